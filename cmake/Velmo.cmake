@@ -1,0 +1,17 @@
+# velmo_add_library(<name> [QT] [DEPS lib...])
+# Builds the static library velmo_<name> from every .cpp file of the calling folder. Libraries
+# without QT must stay free of Qt; they may depend only on other Qt-free libraries.
+function(velmo_add_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(velmo_${name} STATIC ${sources})
+  target_include_directories(velmo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(velmo_${name} PUBLIC velmo_${dep})
+  endforeach()
+  if(ARG_QT)
+    set_target_properties(velmo_${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(velmo_${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core Qt6::PrintSupport)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMO_LIBRARIES velmo_${name})
+endfunction()

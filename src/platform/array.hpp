@@ -1,0 +1,118 @@
+#pragma once
+// Arrays used from index 1. Storage is sized from 0 (element 0 exists and is unused by
+// convention), so an array dimensioned to n holds indices 0..n. Indexing outside the bounds
+// raises error 9 (subscript out of range), as the procedures' handlers expect.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/error.hpp"
+
+namespace velmo {
+
+template <class T>
+class Array1 {
+ public:
+  Array1() = default;
+  explicit Array1(long upper) { ReDim(upper); }
+
+  // Re-dimension to indices 0..upper, clearing every element.
+  void ReDim(long upper) {
+    if (upper < -1) RaiseError(kErrSubscript);
+    data_.assign(static_cast<std::size_t>(upper + 1), T{});
+  }
+  // Re-dimension to indices 0..upper, keeping the elements that remain in range.
+  void ReDimPreserve(long upper) {
+    if (upper < -1) RaiseError(kErrSubscript);
+    data_.resize(static_cast<std::size_t>(upper + 1), T{});
+  }
+  void Erase() { data_.clear(); }
+
+  // Highest valid index; -1 when never dimensioned.
+  [[nodiscard]] long Upper() const noexcept { return static_cast<long>(data_.size()) - 1; }
+  [[nodiscard]] bool Empty() const noexcept { return data_.empty(); }
+
+  T& operator()(long i) { return data_[Check(i)]; }
+  const T& operator()(long i) const { return data_[Check(i)]; }
+  T& operator[](long i) { return data_[Check(i)]; }
+  const T& operator[](long i) const { return data_[Check(i)]; }
+
+  void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  // Contiguous storage from element 0.
+  [[nodiscard]] T* data() noexcept { return data_.data(); }
+  [[nodiscard]] const T* data() const noexcept { return data_.data(); }
+  [[nodiscard]] std::vector<T>& vector() noexcept { return data_; }
+  [[nodiscard]] const std::vector<T>& vector() const noexcept { return data_; }
+
+  bool operator==(const Array1&) const = default;
+
+ private:
+  std::size_t Check(long i) const {
+    if (i < 0 || i >= static_cast<long>(data_.size())) RaiseError(kErrSubscript);
+    return static_cast<std::size_t>(i);
+  }
+  std::vector<T> data_;
+};
+
+// An alignment-shaped matrix indexed (site, sequence), both from 1 (row and column 0 exist and
+// are unused). All sequences of one site are contiguous, because nearly every analysis walks the
+// sites and, at each site, the sequences.
+template <class T>
+class SiteMatrix {
+ public:
+  SiteMatrix() = default;
+  SiteMatrix(long sites, long sequences) { ReDim(sites, sequences); }
+
+  void ReDim(long sites, long sequences) {
+    if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
+    sites_ = sites;
+    seqs_ = sequences;
+    data_.assign(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
+  }
+  // Keeps every cell that stays in range, whichever dimension changes.
+  void ReDimPreserve(long sites, long sequences) {
+    if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
+    if (sequences == seqs_) {
+      data_.resize(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
+      sites_ = sites;
+      return;
+    }
+    SiteMatrix<T> grown(sites, sequences);
+    const long s_end = std::min(sites, sites_);
+    const long q_end = std::min(sequences, seqs_);
+    for (long s = 0; s <= s_end; ++s)
+      for (long q = 0; q <= q_end; ++q) grown.data_[grown.Offset(s, q)] = data_[Offset(s, q)];
+    *this = std::move(grown);
+  }
+  void Erase() {
+    data_.clear();
+    sites_ = seqs_ = -1;
+  }
+
+  [[nodiscard]] long Sites() const noexcept { return sites_; }
+  [[nodiscard]] long Sequences() const noexcept { return seqs_; }
+
+  T& operator()(long site, long seq) { return data_[Checked(site, seq)]; }
+  const T& operator()(long site, long seq) const { return data_[Checked(site, seq)]; }
+
+  // The cells of one site, indexed by sequence from 0 (index 0 unused).
+  [[nodiscard]] T* Site(long site) { return data_.data() + Checked(site, 0); }
+  [[nodiscard]] const T* Site(long site) const { return data_.data() + Checked(site, 0); }
+
+  void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  bool operator==(const SiteMatrix&) const = default;
+
+ private:
+  std::size_t Offset(long site, long seq) const {
+    return static_cast<std::size_t>(site) * static_cast<std::size_t>(seqs_ + 1) + static_cast<std::size_t>(seq);
+  }
+  std::size_t Checked(long site, long seq) const {
+    if (site < 0 || site > sites_ || seq < 0 || seq > seqs_) RaiseError(kErrSubscript);
+    return Offset(site, seq);
+  }
+  long sites_ = -1;
+  long seqs_ = -1;
+  std::vector<T> data_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,42 @@
+#pragma once
+// Text to number, integer conversions and checked arithmetic.
+#include <cstdint>
+#include <string_view>
+
+namespace velmo {
+
+// The leading number of a text: leading blanks and tabs are skipped, then an optional sign,
+// digits with at most one decimal point, and an optional exponent (E or D). Reading stops at the
+// first character that does not fit; a text that does not start with a number reads as 0.
+[[nodiscard]] double Val(std::string_view text);
+// True when the whole text (blanks around it allowed) is one number.
+[[nodiscard]] bool IsNumeric(std::string_view text);
+
+// Rounding to whole numbers, half to even, with error 6 (overflow) outside the width.
+[[nodiscard]] std::int16_t CInt(double value);
+[[nodiscard]] std::int32_t CLng(double value);
+// The same from a text: a text that is not a number raises error 13 (type mismatch).
+[[nodiscard]] std::int16_t CIntText(std::string_view text);
+[[nodiscard]] std::int32_t CLngText(std::string_view text);
+// Floor (Int) and truncation toward zero (Fix).
+[[nodiscard]] double Int(double value);
+[[nodiscard]] double Fix(double value);
+// To single precision, with error 6 beyond its range.
+[[nodiscard]] float CSng(double value);
+
+// Checked arithmetic where the procedures rely on the runtime's errors: a / b raises 11
+// (division by zero) for b = 0, or 6 (overflow) for 0 / 0; a result that is not finite raises 6.
+[[nodiscard]] double Divide(double a, double b);
+// Integer division and remainder (truncating), error 11 for a zero divisor.
+[[nodiscard]] long long IntDivide(long long a, long long b);
+[[nodiscard]] long long Mod(long long a, long long b);
+// A value stored into a 16- or 32-bit integer: error 6 outside the width.
+[[nodiscard]] std::int16_t CheckInt16(long long value);
+[[nodiscard]] std::int32_t CheckInt32(long long value);
+// Error 6 unless the value is finite.
+double CheckFinite(double value);
+// Square root and logarithm with the runtime's error 5 for arguments out of their domain.
+[[nodiscard]] double Sqr(double value);
+[[nodiscard]] double Log(double value);
+
+}  // namespace velmo

@@ -1,0 +1,40 @@
+#pragma once
+// Number to text, as the reports need it.
+//
+// Numeric masks ("0", "0.000", "0.#####", " 0.000;-0.000", ...): "0" is a digit always shown,
+// "#" a digit shown only when significant, "." the decimal point (shown even when no decimal
+// digit follows it), any other character is copied. Up to three sections separated by ";" give
+// the positive, negative and zero forms; in a negative section the value is written without its
+// sign (the section carries its own). Rounding: the value is first taken to 15 significant
+// digits, then rounded half away from zero to the mask's decimals. A negative value that rounds
+// to zero under a one-section mask keeps its minus sign ("-0.000"), as the platform did; reports
+// that must not show it say so and test for it.
+//
+// Text masks: a run of k "@" right-aligns a text in k places, filling with blanks on the left;
+// a leading "!" left-aligns it, filling on the right; a longer text is written whole.
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+[[nodiscard]] std::string Format(double value, std::string_view mask);
+// A text through an "@" / "!@" mask.
+[[nodiscard]] std::string FormatText(std::string_view text, std::string_view mask);
+
+// Plain text of a number: up to 15 significant digits (7 for single precision), no trailing
+// zeros, no leading blank; exponent form ("1E+15", "1.5E-07") outside the plain range.
+[[nodiscard]] std::string CStr(double value);
+[[nodiscard]] std::string CStrSingle(float value);
+[[nodiscard]] std::string CStr(long long value);
+[[nodiscard]] inline std::string CStr(int value) { return CStr(static_cast<long long>(value)); }
+[[nodiscard]] inline std::string CStr(long value) { return CStr(static_cast<long long>(value)); }
+[[nodiscard]] inline std::string CStr(short value) { return CStr(static_cast<long long>(value)); }
+// The leading-blank form: a blank before a non-negative number, the minus sign otherwise.
+[[nodiscard]] std::string Str(double value);
+[[nodiscard]] std::string StrSingle(float value);
+[[nodiscard]] std::string Str(long long value);
+[[nodiscard]] inline std::string Str(int value) { return Str(static_cast<long long>(value)); }
+[[nodiscard]] inline std::string Str(long value) { return Str(static_cast<long long>(value)); }
+[[nodiscard]] inline std::string Str(short value) { return Str(static_cast<long long>(value)); }
+
+}  // namespace velmo

@@ -1,0 +1,39 @@
+#pragma once
+// String helpers with the program's 1-based conventions. Texts are bytes; case conversion
+// touches only the ASCII letters, so 8-bit names pass through unchanged.
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+[[nodiscard]] std::string UCase(std::string_view s);
+[[nodiscard]] std::string LCase(std::string_view s);
+// Trimming removes blanks (' ') only; tabs and line breaks stay.
+[[nodiscard]] std::string Trim(std::string_view s);
+[[nodiscard]] std::string LTrim(std::string_view s);
+[[nodiscard]] std::string RTrim(std::string_view s);
+// Position (from 1) of the first occurrence of `needle` in `hay` at or after position `start`;
+// 0 when absent. An empty needle is found at `start` (when start <= length + 1).
+[[nodiscard]] long InStr(long start, std::string_view hay, std::string_view needle);
+[[nodiscard]] inline long InStr(std::string_view hay, std::string_view needle) { return InStr(1, hay, needle); }
+// Position (from 1) of the last occurrence; 0 when absent.
+[[nodiscard]] long InStrRev(std::string_view hay, std::string_view needle);
+[[nodiscard]] std::string Left(std::string_view s, long n);
+[[nodiscard]] std::string Right(std::string_view s, long n);
+// Substring from position `start` (1-based) of at most `length` bytes; to the end when length < 0.
+[[nodiscard]] std::string Mid(std::string_view s, long start, long length = -1);
+// The byte at position `pos` (1-based) as a one-character text, empty when out of range.
+[[nodiscard]] std::string CharAt(std::string_view s, long pos);
+// A run of n copies of c.
+[[nodiscard]] std::string StringOf(long n, char c);
+[[nodiscard]] inline std::string Space(long n) { return StringOf(n, ' '); }
+[[nodiscard]] inline long Len(std::string_view s) { return static_cast<long>(s.size()); }
+// Replaces every occurrence of `from` by `to`.
+[[nodiscard]] std::string Replace(std::string_view s, std::string_view from, std::string_view to);
+
+// Line breaks of report text and messages.
+inline constexpr std::string_view kCrLf = "\r\n";
+inline constexpr char kCr = '\r';
+inline constexpr char kLf = '\n';
+
+}  // namespace velmo

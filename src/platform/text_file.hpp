@@ -1,0 +1,97 @@
+#pragma once
+// Text files as bytes.
+//
+// Reading: a line ends at CR LF or at CR alone; a line feed alone does not end a line (it stays
+// in the line's text). The readers depend on this to recognise files written with LF endings.
+// Writing: lines end with CR LF unless a line ending is chosen. A write that replaces a user's file
+// goes to a temporary file in the same folder that is renamed over the original only once it is
+// complete, so a failure never leaves a truncated file.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+enum class LineEnding { CrLf = 1, Cr = 2, Lf = 3 };
+[[nodiscard]] std::string_view LineEndingText(LineEnding e);
+
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opens for reading; raises error 53 (file not found) or 75 (path access) on failure.
+  void Open(const std::string& path);
+  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
+  void Close() noexcept;
+
+  // Reads the next line without its terminator. Raises error 62 past the end of the file.
+  [[nodiscard]] std::string LineInput();
+  // Same, returning false at the end of the file instead of raising.
+  bool ReadLine(std::string& line);
+  // Reads up to n bytes.
+  [[nodiscard]] std::string ReadBytes(std::size_t n);
+  [[nodiscard]] bool Eof();
+  // Length of the file in bytes, and bytes consumed so far.
+  [[nodiscard]] std::int64_t Lof() const noexcept { return length_; }
+  [[nodiscard]] std::int64_t Loc() const noexcept { return consumed_; }
+
+ private:
+  int Get();
+  int Peek();
+  std::FILE* file_ = nullptr;
+  std::int64_t length_ = 0;
+  std::int64_t consumed_ = 0;
+};
+
+// Writes to a new file (or replaces one safely): the bytes go to a temporary file beside the
+// target, and Commit renames it over the target. Without Commit the target is untouched.
+class SafeFileWriter {
+ public:
+  SafeFileWriter() = default;
+  ~SafeFileWriter();
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  // Raises error 75 (path access) or 70 (permission denied) when the folder cannot be written.
+  void Open(const std::string& path);
+  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
+  // Flushes, closes and renames over the target; raises error 75 on failure (target untouched).
+  void Commit();
+  // Drops the temporary file; the target is untouched.
+  void Abandon() noexcept;
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string target_;
+  std::string temp_;
+  bool failed_ = false;
+};
+
+// An append-mode text file (the session output log); each write is flushed.
+class AppendFile {
+ public:
+  AppendFile() = default;
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  void Open(const std::string& path, bool truncate);
+  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
+  void Close() noexcept;
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Whole-file helpers.
+[[nodiscard]] std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, std::string_view bytes);  // through SafeFileWriter
+
+}  // namespace velmo

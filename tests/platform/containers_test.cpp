@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/array.hpp"
+#include "platform/fixed_text.hpp"
+#include "platform/strings.hpp"
+
+namespace velmo {
+namespace {
+
+int ErrorOf(auto&& f) {
+  try {
+    f();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(ArrayTest, IndexedFromOneWithPreserveAndBounds) {
+  Array1<int> a(3);
+  a(1) = 10;
+  a(3) = 30;
+  a.ReDimPreserve(5);
+  EXPECT_EQ(a(1), 10);
+  EXPECT_EQ(a(3), 30);
+  EXPECT_EQ(a(5), 0);
+  EXPECT_EQ(a.Upper(), 5);
+  a.ReDim(2);
+  EXPECT_EQ(a(1), 0);
+  EXPECT_EQ(ErrorOf([&] { (void)a(3); }), kErrSubscript);
+  EXPECT_EQ(ErrorOf([&] { (void)a(-1); }), kErrSubscript);
+}
+
+TEST(SiteMatrixTest, SequencesOfASiteAreContiguous) {
+  SiteMatrix<char> m(3, 4);
+  for (long s = 1; s <= 3; ++s)
+    for (long q = 1; q <= 4; ++q) m(s, q) = static_cast<char>('a' + s * 4 + q);
+  const char* site2 = m.Site(2);
+  for (long q = 1; q <= 4; ++q) EXPECT_EQ(site2[q], m(2, q));
+  EXPECT_EQ(&m(2, 4) + 1, &m(3, 0));
+  m.ReDimPreserve(5, 4);  // more sites keep the cells
+  EXPECT_EQ(m(3, 4), 'a' + 16);
+  EXPECT_EQ(m(5, 4), 0);
+  m.ReDimPreserve(5, 6);  // more sequences keep them too
+  EXPECT_EQ(m(3, 4), 'a' + 16);
+  EXPECT_EQ(m(1, 6), 0);
+  EXPECT_EQ(ErrorOf([&] { (void)m(6, 1); }), kErrSubscript);
+  EXPECT_EQ(ErrorOf([&] { (void)m(1, 7); }), kErrSubscript);
+}
+
+TEST(FixedTextTest, PaddedAndCut) {
+  FixedText20 a("abc");
+  EXPECT_EQ(a.str(), "abc                 ");
+  a = "abcdefghijklmnopqrstuvwxy";
+  EXPECT_EQ(a.str(), "abcdefghijklmnopqrst");
+  FixedText1 one;
+  EXPECT_EQ(one.str(), " ");
+  FixedText2 two("xyz");
+  EXPECT_EQ(two.str(), "xy");
+  FixedText20 bytes(std::string("\xe9t\xe9"));  // 8-bit names are kept as bytes
+  EXPECT_EQ(bytes.str().substr(0, 3), "\xe9t\xe9");
+}
+
+TEST(StringsTest, OneBasedHelpers) {
+  EXPECT_EQ(UCase("acgt-?\xe9"), "ACGT-?\xe9");
+  EXPECT_EQ(LCase("ACGT"), "acgt");
+  EXPECT_EQ(Trim("  a b\t "), "a b\t");
+  EXPECT_EQ(LTrim("  a "), "a ");
+  EXPECT_EQ(RTrim("  a "), "  a");
+  EXPECT_EQ(InStr("abcabc", "c"), 3);
+  EXPECT_EQ(InStr(4, "abcabc", "c"), 6);
+  EXPECT_EQ(InStr(7, "abcabc", "c"), 0);
+  EXPECT_EQ(InStr("abc", "x"), 0);
+  EXPECT_EQ(InStr(2, "abc", ""), 2);
+  EXPECT_EQ(InStrRev("a/b/c", "/"), 4);
+  EXPECT_EQ(Left("abc", 2), "ab");
+  EXPECT_EQ(Left("abc", 5), "abc");
+  EXPECT_EQ(Right("abc", 2), "bc");
+  EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(Mid("abcdef", 5), "ef");
+  EXPECT_EQ(Mid("abc", 9, 2), "");
+  EXPECT_EQ(CharAt("abc", 3), "c");
+  EXPECT_EQ(StringOf(3, '-'), "---");
+  EXPECT_EQ(Space(0), "");
+  EXPECT_EQ(Replace("a\r\nb\r\n", "\r\n", "|"), "a|b|");
+}
+
+}  // namespace
+}  // namespace velmo

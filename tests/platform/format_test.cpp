@@ -1,0 +1,104 @@
+#include "platform/format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velmo {
+namespace {
+
+struct MaskCase {
+  double value;
+  const char* mask;
+  const char* expected;
+};
+
+// Every mask the reports use, with halves (rounded away from zero after taking the value to 15
+// significant digits), negatives, zero and large values.
+TEST(FormatTest, NumericMasks) {
+  const MaskCase cases[] = {
+      {0.0, "0", "0"},
+      {2.5, "0", "3"},
+      {3.5, "0", "4"},
+      {-2.5, "0", "-3"},
+      {1234567.0, "0", "1234567"},
+      {0.05, "0.0", "0.1"},
+      {0.25, "0.0", "0.3"},
+      {-0.25, "0.0", "-0.3"},
+      {0.125, "0.00", "0.13"},
+      {1.005, "0.00", "1.01"},  // binary 1.00499999999999989..., 15 digits give 1.00500000000000
+      {2.675, "0.00", "2.68"},
+      {0.0005, "0.000", "0.001"},
+      {-1.2345, "0.000", "-1.235"},
+      {12345.6789, "0.000", "12345.679"},
+      {0.00005, "0.0000", "0.0001"},
+      {-0.12345, "0.0000", "-0.1235"},
+      {0.000005, "0.00000", "0.00001"},
+      {0.123456, "0.00000", "0.12346"},
+      {1e10, "0.00000", "10000000000.00000"},
+      {0.00000005, "0.0000000", "0.0000001"},
+      {0.0012345675, "0.0000000", "0.0012346"},
+      {0.999999, "0.00000", "1.00000"},
+      {9.9995, "0.000", "10.000"},
+      {0.5, "#.00", ".50"},
+      {0.0, "0.#####", "0."},
+      {1.25, "0.#####", "1.25"},
+      {2.0, "0.0#", "2.0"},
+      // Masks with a sign slot: the negative section carries its own sign.
+      {0.1234, " 0.000;-0.000", " 0.123"},
+      {-0.1234, " 0.000;-0.000", "-0.123"},
+      {0.0, " 0.000;-0.000", " 0.000"},
+      {1.5, "0.0000 ", "1.5000 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+}
+
+// A negative value that rounds to zero keeps its minus sign under a one-section mask, as the
+// platform's formatting did; with a sign-slot mask it takes the negative section.
+TEST(FormatTest, NegativeRoundingToZero) {
+  const MaskCase cases[] = {
+      {-0.4, "0", "-0"},
+      {-0.04, "0.0", "-0.0"},
+      {-0.004, "0.00", "-0.00"},
+      {-0.0004, "0.000", "-0.000"},
+      {-0.00004, "0.0000", "-0.0000"},
+      {-0.000004, "0.00000", "-0.00000"},
+      {-0.00000004, "0.0000000", "-0.0000000"},
+      {-0.0004, " 0.000;-0.000", "-0.000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+}
+
+TEST(FormatTest, TextMasks) {
+  EXPECT_EQ(FormatText("12", "@@@@@"), "   12");
+  EXPECT_EQ(FormatText("12", "!@@@@@"), "12   ");
+  EXPECT_EQ(FormatText("123456", "@@@"), "123456");   // a longer text is written whole
+  EXPECT_EQ(FormatText("123456", "!@@@"), "123456");
+  EXPECT_EQ(FormatText("", "@@@"), "   ");
+  EXPECT_EQ(FormatText("abc", "@@@"), "abc");
+  EXPECT_EQ(Format(42, "@@@@@@"), "    42");         // a number through a text mask: its plain text
+  EXPECT_EQ(Format(0.5, "!@@@@@"), "0.5  ");
+}
+
+TEST(FormatTest, PlainAndLeadingBlankText) {
+  EXPECT_EQ(CStr(12LL), "12");
+  EXPECT_EQ(CStr(-7), "-7");
+  EXPECT_EQ(Str(12), " 12");
+  EXPECT_EQ(Str(-7), "-7");
+  EXPECT_EQ(CStr(0.5), "0.5");
+  EXPECT_EQ(CStr(1.0 / 3.0), "0.333333333333333");
+  EXPECT_EQ(CStr(2.0 / 3.0), "0.666666666666667");
+  EXPECT_EQ(CStr(123456789012345.0), "123456789012345");
+  EXPECT_EQ(CStr(1e15), "1E+15");
+  EXPECT_EQ(CStr(0.0001), "0.0001");
+  EXPECT_EQ(CStr(0.00001), "0.00001");
+  EXPECT_EQ(CStr(0.0000015), "1.5E-06");
+  EXPECT_EQ(Str(0.25), " 0.25");
+  EXPECT_EQ(CStrSingle(1.0f / 3.0f), "0.3333333");
+  EXPECT_EQ(StrSingle(2.5f), " 2.5");
+  EXPECT_EQ(CStrSingle(16290.0f), "16290");
+  EXPECT_EQ(CStr(0.0), "0");
+}
+
+}  // namespace
+}  // namespace velmo
