@@ -1,0 +1,100 @@
+#pragma once
+// The printer as the Qt-free code sees it: a page surface measured in centimetres with a
+// movable origin, a current position, fonts, text lines, new pages and the end of the document.
+// The windowing layer implements it on a real printer or a PDF file; tests use RecordingPrinter.
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+enum class PageOrientation { Portrait = 1, Landscape = 2 };
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // True when a printer (or PDF target) is available at all.
+  [[nodiscard]] virtual bool Available() const = 0;
+  // Asks for a font; returns true when the printer has it (then it is the current font).
+  virtual bool SelectFont(const std::string& name, double points) = 0;
+  // Selects the printer's own fixed-pitch font (used when the named fonts are missing).
+  virtual void SelectFixedPitchFont() = 0;
+  [[nodiscard]] virtual std::string FontName() const = 0;
+  [[nodiscard]] virtual double FontSize() const = 0;
+  virtual void SetOrientation(PageOrientation o) = 0;
+  [[nodiscard]] virtual PageOrientation Orientation() const = 0;
+  // Page geometry in centimetres, from the current origin.
+  [[nodiscard]] virtual double PageHeight() const = 0;
+  [[nodiscard]] virtual double PageWidth() const = 0;
+  virtual void SetOrigin(double x_cm, double y_cm) = 0;
+  [[nodiscard]] virtual double CurrentX() const = 0;
+  [[nodiscard]] virtual double CurrentY() const = 0;
+  virtual void SetCurrentX(double cm) = 0;
+  virtual void SetCurrentY(double cm) = 0;
+  [[nodiscard]] virtual double TextHeight(const std::string& text) const = 0;
+  [[nodiscard]] virtual double TextWidth(const std::string& text) const = 0;
+  // Prints one line at the current position and moves to the start of the next line. A text
+  // with line breaks (CR LF or CR) prints as several lines; a line that passes the bottom of the
+  // page continues on a new page by itself.
+  virtual void PrintLine(const std::string& text) = 0;
+  virtual void NewPage() = 0;
+  virtual void EndDoc() = 0;
+  virtual void KillDoc() = 0;
+  [[nodiscard]] virtual int Page() const = 0;
+};
+
+// The installed printer (a RecordingPrinter-like stand-in that has no printer until one is
+// installed; Available() is false).
+[[nodiscard]] Printer& printer();
+void InstallPrinter(Printer* p);  // nullptr restores the stand-in
+
+// Records every call: which fonts it was asked for, the lines per page. `fonts` lists the fonts it
+// claims to have (empty: none but the fixed-pitch one).
+class RecordingPrinter final : public Printer {
+ public:
+  struct FontOffer {
+    std::string name;
+    double points;
+  };
+  RecordingPrinter();   // installs itself
+  ~RecordingPrinter() override;
+
+  bool available = true;
+  std::vector<FontOffer> fonts{{"Courier New", 9}};
+  std::vector<FontOffer> asked;
+  std::vector<std::vector<std::string>> pages{{}};
+  bool ended = false;
+  bool killed = false;
+  double page_height_cm = 27.0;
+  double line_height_cm = 0.4;
+
+  bool Available() const override { return available; }
+  bool SelectFont(const std::string& name, double points) override;
+  void SelectFixedPitchFont() override;
+  std::string FontName() const override { return font_; }
+  double FontSize() const override { return size_; }
+  void SetOrientation(PageOrientation o) override { orientation_ = o; }
+  PageOrientation Orientation() const override { return orientation_; }
+  double PageHeight() const override { return page_height_cm; }
+  double PageWidth() const override { return 19.0; }
+  void SetOrigin(double, double) override {}
+  double CurrentX() const override { return x_; }
+  double CurrentY() const override { return y_; }
+  void SetCurrentX(double cm) override { x_ = cm; }
+  void SetCurrentY(double cm) override { y_ = cm; }
+  double TextHeight(const std::string&) const override { return line_height_cm; }
+  double TextWidth(const std::string& t) const override { return 0.19 * static_cast<double>(t.size()); }
+  void PrintLine(const std::string& text) override;
+  void NewPage() override;
+  void EndDoc() override { ended = true; }
+  void KillDoc() override { killed = true; }
+  int Page() const override { return static_cast<int>(pages.size()); }
+
+ private:
+  std::string font_ = "Courier";
+  double size_ = 10;
+  PageOrientation orientation_ = PageOrientation::Portrait;
+  double x_ = 0, y_ = 0;
+  Printer* previous_;
+};
+
+}  // namespace velmo
