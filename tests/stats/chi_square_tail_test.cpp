@@ -4,6 +4,7 @@
 
 #include "platform/error.hpp"
 #include "platform/format.hpp"
+#include "support/error_of.hpp"
 #include "stats/chi_square_tail.hpp"
 
 namespace velmo {
@@ -39,15 +40,9 @@ TEST(ChiSquareTailTest, FarTailsAndHugeStatistics) {
 TEST(ChiSquareTailTest, NoDegreeOfFreedomAndBadInput) {
   // A chi-square with no degree of freedom is 0 with certainty.
   for (double x : {0.0, 0.5, 30.0, 5000.0}) EXPECT_EQ(ComputeChiSquareUpperTail(x, 0), 1.0) << x;
-  for (double x : {-1e-9, -3.0, static_cast<double>(NAN)}) {
-    try {
-      (void)ComputeChiSquareUpperTail(x, 1);
-      ADD_FAILURE() << x;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), kErrInvalidCall) << x;
-    }
-  }
-  EXPECT_THROW((void)ComputeChiSquareUpperTail(2, -2), RuntimeError);
+  for (double x : {-1e-9, -3.0, static_cast<double>(NAN)})
+    EXPECT_EQ(test::ErrorOf([&] { (void)ComputeChiSquareUpperTail(x, 1); }), kErrInvalidCall) << x;
+  EXPECT_EQ(test::ErrorOf([] { (void)ComputeChiSquareUpperTail(2, -2); }), kErrInvalidCall);
 }
 
 // Where the series is kept (x/2 up to 700 and a tail from 0.001) it agrees to 1e-6 absolute;

@@ -4,6 +4,7 @@
 
 #include "platform/error.hpp"
 #include "platform/format.hpp"
+#include "support/error_of.hpp"
 #include "stats/numeric.hpp"
 
 namespace velmo {
@@ -44,14 +45,8 @@ TEST(HarmonicSumTest, FractionalSampleSizes) {
   double a2 = 0;
   EXPECT_EQ(Format(ComputeHarmonicSumsFractional(4.5, a2), "0.0000000"), "1.9583333");
   EXPECT_EQ(Format(a2, "0.0000000"), "1.3923611");
-  for (double bad : {3e9, -3e9, 1.0 / 0.0}) {
-    try {
-      (void)ComputeHarmonicSumsFractional(bad, a2);
-      ADD_FAILURE() << bad;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), kErrOverflow);
-    }
-  }
+  for (double bad : {3e9, -3e9, 1.0 / 0.0})
+    EXPECT_EQ(test::ErrorOf([&] { (void)ComputeHarmonicSumsFractional(bad, a2); }), kErrOverflow) << bad;
 }
 
 TEST(JukesCantorTest, CorrectionAndNotApplicable) {
@@ -88,12 +83,7 @@ TEST(LastSignificantDecimalTest, Cases) {
                {"." + std::string(40000, '1'), 0}};
   for (const auto& c : cases) {
     if (c.text.size() > 30000) {
-      try {
-        (void)GetLastSignificantDecimal(c.text);
-        ADD_FAILURE() << "long text";
-      } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), kErrOverflow);
-      }
+      EXPECT_EQ(test::ErrorOf([&] { (void)GetLastSignificantDecimal(c.text); }), kErrOverflow);
       continue;
     }
     EXPECT_EQ(GetLastSignificantDecimal(c.text), c.decimals) << c.text;
