@@ -88,6 +88,24 @@ TEST(MannWhitneyUTableTest, TellingRowsAndExactTails) {
   }
 }
 
+// The same entries from an independent program's null distribution, computed in doubles. On the
+// three entries whose tail is exactly 0.05 a double tail could fall either side; the exact counts
+// above decide those, so they are the only ones allowed to differ.
+TEST(MannWhitneyUTableTest, AgreesWithIndependentTails) {
+  struct {
+    int m, n, levels[4];
+  } reference[] = {
+#include "u_table_scipy.inc"
+  };
+  ASSERT_EQ(std::size(reference), 189u);
+  for (const auto& r : reference)
+    for (int level = 0; level < 4; ++level) {
+      const bool exact_tie = level == 0 && ((r.m == 3 && r.n == 3) || (r.m == 9 && r.n == 3) || (r.m == 14 && r.n == 2));
+      if (exact_tie) continue;
+      EXPECT_EQ(MannWhitneyUCriticalValue(r.m, r.n, level), r.levels[level]) << r.m << " " << r.n << " " << level;
+    }
+}
+
 TEST(MannWhitneyUTableTest, Marks) {
   struct {
     int s1, s2;
