@@ -52,7 +52,9 @@ TEST(MannWhitneyUTableTest, EveryEntryFollowsTheRule) {
         const int entry = MannWhitneyUCriticalValue(m, n, level);
         ASSERT_EQ(entry, RuleEntry(m, n, level, counts)) << m << " " << n << " " << level;
         if (entry == 1000) ++unreachable[level];
-        if (level > 0) ASSERT_GE(entry, MannWhitneyUCriticalValue(m, n, level - 1));
+        if (level > 0) {
+          ASSERT_GE(entry, MannWhitneyUCriticalValue(m, n, level - 1));
+        }
         ++entries;
       }
     }
