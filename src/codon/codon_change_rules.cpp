@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "codon/genetic_code.hpp"
+#include "data/run_state.hpp"
 #include "platform/convert.hpp"
 #include "platform/random.hpp"
 

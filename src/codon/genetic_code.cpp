@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/run_state.hpp"
 #include "platform/error.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
@@ -12,9 +13,8 @@ namespace {
 Array1<char> StandardCodeTable();
 }  // namespace
 
-// The program starts under the standard code.
+// The program starts under the standard code. (IsNuclearCode is declared with the run state.)
 Array1<char> AminoAcidOfCodon = StandardCodeTable();
-std::int16_t IsNuclearCode = 1;
 Array1<FixedText<3>> CodonDegeneracy(64);
 
 namespace {
@@ -92,11 +92,9 @@ Array1<char> StandardCodeTable() {
   return t;
 }
 
-StateReset reset_genetic_code([] {
-  AminoAcidOfCodon = StandardCodeTable();
-  IsNuclearCode = 1;
-  CodonDegeneracy.ReDim(64);
-});
+StateReset reset_degeneracy([] { CodonDegeneracy.ReDim(64); });
+// The start-up builds the standard code.
+StateReset reset_genetic_code([] { SetGeneticCode(0); }, ResetPhase::StartUp);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/run_state.hpp"
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 
@@ -22,8 +23,8 @@ inline constexpr std::int16_t kGeneticCodeCount = 10;
 
 // One-letter amino acid per codon index 1 to 64 under the current code ("*" for a stop codon).
 extern Array1<char> AminoAcidOfCodon;
-// 1 when the current code is a nuclear code (1, 8, 9 and any number outside 2 to 10), else 0.
-extern std::int16_t IsNuclearCode;
+// IsNuclearCode (declared with the run state) is 1 when the current code is a nuclear code (1, 8,
+// 9 and any number outside 2 to 10), else 0; SetGeneticCode writes it.
 // Three degeneracy digits per codon index (one per position): "0" no synonymous alternative,
 // "1" one half, "2" one third, "3" two thirds, "4" all, among the single-base changes that do not
 // give a stop codon. Blank until the first BuildCodonDegeneracyTable.
