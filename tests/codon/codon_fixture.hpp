@@ -81,3 +81,30 @@ inline std::vector<int> AllCoding(long sites) {
 }
 
 }  // namespace velmo::test
+
+#include <deque>
+
+#include "platform/random.hpp"
+
+namespace velmo::test {
+
+// A random source that returns scripted values (then 0) and counts the draws; installs itself.
+class ScriptedRandom final : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::deque<double> values = {}) : values_(std::move(values)) { InstallRandomSource(this); }
+  ~ScriptedRandom() override { InstallRandomSource(nullptr); }
+  double Next() override {
+    ++draws;
+    if (values_.empty()) return 0.0;
+    const double v = values_.front();
+    values_.pop_front();
+    return v;
+  }
+  void Reseed(std::uint32_t) override {}
+  int draws = 0;
+
+ private:
+  std::deque<double> values_;
+};
+
+}  // namespace velmo::test
