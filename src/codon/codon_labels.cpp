@@ -5,6 +5,7 @@
 #include "codon/codon_walk.hpp"
 #include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "platform/error.hpp"
 #include "stats/parsimony_informative.hpp"
 
 namespace velmo {
@@ -35,6 +36,7 @@ void BuildSiteCodonLabels(std::int16_t /*mode*/) {
 }
 
 std::int16_t IsMultiStateSiteParsimonyInformative(std::int32_t site) {
+  if (NumSequences > SequenceMatrix.Sequences()) RaiseError(kErrSubscript);
   return IsParsimonyInformativeMultiState(CountNucleotides(SequenceMatrix.Site(site), NumSequences)) ? 1 : 0;
 }
 
