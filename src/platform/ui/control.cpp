@@ -58,7 +58,8 @@ Control::Control(Container& parent, std::string name, int index, QWidget* widget
     : form_(&parent.OwnerForm()), name_(std::move(name)), index_(index), widget_(widget) {
   widget->setProperty(kControlProperty, QVariant::fromValue<void*>(this));
   widget->setObjectName(QString::fromStdString(FullName()));
-  widget->installEventFilter(new KeyFilter(this));
+  key_filter_ = new KeyFilter(this);
+  widget->installEventFilter(key_filter_);
   widget->show();
   form_->AddControl(this);
   WatchFocus();
@@ -67,8 +68,13 @@ Control::Control(Container& parent, std::string name, int index, QWidget* widget
 Control::~Control() {
   form_->RemoveControl(this);
   if (widget_) {
+    // The widget may be in the middle of delivering the event that unloaded the form (a button's
+    // Click): it is cut off from this control now and deleted once that event has returned.
     widget_->setProperty(kControlProperty, QVariant());
-    delete widget_.data();
+    delete key_filter_;
+    QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+    widget_->hide();
+    widget_->deleteLater();
   }
 }
 

@@ -95,6 +95,7 @@ class Control {
   std::string name_;
   int index_;
   QPointer<QWidget> widget_;
+  QObject* key_filter_ = nullptr;
   bool enabled_ = true;
   bool visible_ = true;
 };

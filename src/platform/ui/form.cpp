@@ -96,9 +96,10 @@ Form::~Form() {
   if (g_active == this) g_active = nullptr;
   static_cast<FormWidget*>(root_)->Detach();
   // Controls are members of the derived class and are gone by now; they unregistered themselves.
+  // Deleted once the event that unloaded the form has returned (see ~Control).
   QWidget* w = sub_ ? sub_ : root_;
   w->hide();
-  delete w;
+  w->deleteLater();
 }
 
 QWidget* Form::Window() const { return sub_ ? sub_ : root_; }
@@ -338,5 +339,7 @@ void CollectUnloadedForms() {
   dead.clear();
   for (auto& f : keep) g_unloaded.push_back(std::move(f));
 }
+
+void DeleteUnloadedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace velmo::ui

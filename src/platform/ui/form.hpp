@@ -140,6 +140,8 @@ Form* LoadForm(const std::string& name);
 void UnloadAllForms();
 // Frees the forms unloaded since the last call (when no handler is running).
 void CollectUnloadedForms();
+// Deletes the widgets of freed forms at once (their deletion otherwise waits for the event loop).
+void DeleteUnloadedWidgets();
 
 template <class F>
 FormSlot& SlotOf() {

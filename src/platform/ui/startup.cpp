@@ -33,6 +33,7 @@ void StopProgram() {
   UnloadAllForms();
   if (Form* main = LoadedForm(kMainWindowName)) main->ForceUnload();
   CollectUnloadedForms();
+  DeleteUnloadedWidgets();
   InstallHost(nullptr);
   InstallPrinter(nullptr);
   g_host.reset();
