@@ -317,6 +317,7 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"answer Maybe\n", 1, "unknown button \"Maybe\""},
       {"answer Yes\n", 1, "unused: 1 message-box answer(s)"},
       {"clock 2026-13-01 10:00\n", 1, "clock takes YYYY-MM-DD HH:MM"},
+      {"close zuvodadu\nmenu f1\n", 2, "the program has ended"},
   };
   for (const auto& c : cases) {
     const ScriptResult r = RunScript(c.script);
