@@ -12,6 +12,7 @@
 #include "platform/ui/picture_box.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
+#include "platform/ui/units.hpp"
 #include "ui_fixture.hpp"
 
 namespace velmo::ui {
@@ -34,6 +35,17 @@ TEST(FileFilterTest, DescriptionPatternPairs) {
   ASSERT_EQ(parsed.size(), 2u);
   EXPECT_EQ(parsed[0].description, "Output");
   EXPECT_EQ(parsed[0].patterns, std::vector<std::string>{"*.out"});
+}
+
+TEST(TextForWindowsTest, LineBreaksAndMessageDescriptions) {
+  EXPECT_EQ(ToQt("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));  // CR alone and CR LF both break lines
+  EXPECT_EQ(FromQt("a\nb", true), "a\r\nb");
+  EXPECT_EQ(ToQt("Fst \xe9t\xe9"), QString::fromUtf8("Fst \u00e9t\u00e9"));  // Latin-1 bytes
+  MessageRequest r{"Exit ?\r\rNow\r\n", MsgButtons::YesNo, MsgIcon::Question, 2, "Velmo"};
+  EXPECT_EQ(DescribeMessage(r), "[Velmo] question Yes/No: Exit ?\\n\\nNow\\n");
+  EXPECT_EQ(Px(15), 1);
+  EXPECT_EQ(Px(-12000), -800);
+  EXPECT_EQ(Twips(21), 315);
 }
 
 using MainWindowTest = testing::UiTest;
