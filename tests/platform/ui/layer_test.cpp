@@ -1,4 +1,5 @@
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
@@ -147,6 +148,18 @@ TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
   // A child window appears in the Window menu while it is shown.
   ChildForm& child = The<ChildForm>();
   child.Show();
+
+  // F1 opens the topic of the control, else of its form.
+  static const HelpTopic form_topic({4242, "Picture window", "Shows a picture.", {}});
+  static const HelpTopic control_topic({4243, "The picture", "What is drawn.", {}});
+  child.help_context = 4242;
+  for (int control_context : {0, 4243}) {
+    child.Picture1.help_context = control_context;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(child.Picture1.Widget(), &f1);
+    const std::string shown = LoadedForm("HelpWindow")->FindControl("Text2")->ShownText();
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), control_context ? "The picture" : "Picture window");
+  }
   auto listed = [] {
     std::vector<std::string> out;
     for (QAction* a : MenuNamed("ww").Menu()->actions()) out.push_back(a->text().toStdString());
