@@ -156,6 +156,8 @@ class OuterDialog final : public Form {
     };
   }
   void Load() override { CentreOnMainWindow(); }
+  void Activate() override { ++activations; }
+  int activations = 0;
   Label Label1{*this, "Label1"};
   CommandButton Command1{*this, "Command1", -1, "&Inner..."};
   CommandButton Command2{*this, "Command2", -1, "OK"};
@@ -164,6 +166,7 @@ class OuterDialog final : public Form {
 VELMO_REGISTER_FORM(OuterDialog);
 
 int g_outer_returns = 0;
+int g_outer_activations = 0;
 int g_recent_clicked = 0;
 [[maybe_unused]] const bool menus_added = [] {
   AddMainWindowSetup([](MainWindow& w) {
@@ -180,6 +183,7 @@ int g_recent_clicked = 0;
     MenuNamed("MenuTestDialog").Click = [] {
       The<OuterDialog>().Show(Modal);
       ++g_outer_returns;
+      g_outer_activations = The<OuterDialog>().activations;
       MsgBox("Outer returned: " + The<OuterDialog>().Label1.Caption(), MsgButtons::OK, MsgIcon::Information);
       The<OuterDialog>().Unload();
     };
@@ -261,6 +265,7 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   EXPECT_EQ(ReadFile(Path("grid.txt")), "H0\tH1\tH2\n0\t1\t2\n0\t2\t4\n");
   EXPECT_EQ(f.Grid1.TextMatrix(2, 2), "4");  // answered No: not cleared
   EXPECT_EQ(g_outer_returns, 1);
+  EXPECT_EQ(g_outer_activations, 3);  // shown, back from the inner dialog, shown again
   EXPECT_EQ(g_recent_clicked, 1);  // hiding and showing again kept the dialog modal
   EXPECT_FALSE(IsLoaded<InnerDialog>());
   EXPECT_FALSE(IsLoaded<OuterDialog>());
