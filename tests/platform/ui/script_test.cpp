@@ -61,6 +61,9 @@ class TestForm final : public Form {
     Command3.Move(5400, 3600, 1500, 375);
     Command1.Click = [this] { PrintLongText(); };
     Command2.Click = [this] { SaveText(); };
+    Command4.Click = [] {
+      if (const auto o = ShowPageSetup(printer().Orientation())) printer().SetOrientation(*o);
+    };
     Command3.Click = [this] {
       if (MsgBox("Clear the grid?", MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) == MsgResult::Yes) Grid1.Clear();
     };
@@ -116,6 +119,7 @@ class TestForm final : public Form {
   CommandButton Command1{*this, "Command1", -1, "&Print"};
   CommandButton Command2{*this, "Command2", -1, "&Save"};
   CommandButton Command3{*this, "Command3", -1, "&Clear"};
+  CommandButton Command4{*this, "Command4", -1, "Page Set&up..."};
   int text3_changes = 0;
   int printed_pages = 0;
   int cancelled_saves = 0;
@@ -225,6 +229,8 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
       "file cancel\n"
       "click TestForm.Command2\n"
       "set TestForm.Text1 12345\n"
+      "page-setup landscape\n"
+      "click TestForm.Command4\n"
       "print " + Path("long.pdf") + "\n"
       "click TestForm.Command1\n"
       "answer No\n"
@@ -273,6 +279,13 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   // The long text continued over several pages by itself, and no line was lost or doubled.
   EXPECT_GE(f.printed_pages, 3);
   const std::string info = Shell("pdfinfo '" + Path("long.pdf") + "'");
+  // Printed across the page, as set up.
+  double width = 0, height = 0;
+  const auto size_at = info.find("Page size:");
+  ASSERT_NE(size_at, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size_at, "Page size: %lf x %lf", &width, &height), 2) << info;
+  EXPECT_GT(width, height);
+  printer().SetOrientation(PageOrientation::Portrait);
   const auto pages_at = info.find("Pages:");
   ASSERT_NE(pages_at, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), f.printed_pages) << info;
