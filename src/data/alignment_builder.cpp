@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/data_model.hpp"
 #include "platform/error.hpp"
 
 namespace velmo {
@@ -21,7 +22,7 @@ void AlignmentBuilder::BeginSequence(const FixedText20& name) {
   if (count_ == std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
   const std::int64_t later = count_ - 1;  // rows of later sequences so far
   const std::int64_t in_chunk = later % rows_per_chunk_;
-  if (in_chunk == 0) chunks_.push_back(std::make_unique<char[]>(static_cast<std::size_t>(rows_per_chunk_ * sites_)));
+  if (in_chunk == 0) chunks_.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(rows_per_chunk_ * sites_)));
   row_ = chunks_.back().get() + in_chunk * sites_;
   names_.push_back(name);
   ++count_;
@@ -60,6 +61,14 @@ void AlignmentBuilder::LayOut(SiteMatrix<char>& matrix, Array1<FixedText20>& nam
     chunks_[c].reset();
   }
   chunks_.clear();
+}
+
+void StoreSequentialRead(AlignmentBuilder& rows) {
+  if (rows.Sequences() > 0) rows.LayOut(FileSequenceMatrix, SequenceNames);
+  NumSites = rows.Sites();
+  NumSequences = rows.Sequences();
+  FileInterleaved(1) = 0;
+  FileBlockWidth(1) = 60;
 }
 
 }  // namespace velmo

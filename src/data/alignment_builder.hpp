@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/character_rules.hpp"
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 
@@ -16,16 +17,10 @@ namespace velmo {
 
 class AlignmentBuilder {
  public:
-  // --- The first sequence ---
-  void StoreFirst(char symbol) { first_.push_back(symbol); }
-  [[nodiscard]] std::int64_t FirstLength() const noexcept { return static_cast<std::int64_t>(first_.size()); }
-  // Fixes the number of sites; raises error 6 beyond 32 bits.
+  // Ends the first sequence, which fixes the number of sites; raises error 6 beyond 32 bits.
   void EndFirst(const FixedText20& name);
-
-  // --- Later sequences (after EndFirst) ---
-  // Starts the next sequence; its cells are written with Store(site, symbol), sites 1 to Sites().
+  // Starts the next sequence (after EndFirst); its symbols take sites 1 to Sites().
   void BeginSequence(const FixedText20& name);
-  void Store(std::int64_t site, char symbol) { row_[site - 1] = symbol; }
   // The first sequence's symbol at a site (1 to Sites()).
   [[nodiscard]] char First(std::int64_t site) const { return first_[static_cast<std::size_t>(site - 1)]; }
 
@@ -34,6 +29,25 @@ class AlignmentBuilder {
 
   // Writes the matrix (Sites() x Sequences()) and the names, releasing the rows as it goes.
   void LayOut(SiteMatrix<char>& matrix, Array1<FixedText20>& names);
+
+  enum class Take { Stored, DotInFirst, TooLong };
+  // Takes one Store or Match byte (of SequenceChars()) as the next site of the current sequence
+  // (the first while EndFirst has not run): a match copies the first sequence's symbol.
+  [[nodiscard]] Take Symbol(unsigned char byte, std::int64_t& site) {
+    const SequenceCharTable& chars = SequenceChars();
+    const bool match = chars.rule[byte] == CharRule::Match;
+    if (count_ == 0) {
+      if (match) return Take::DotInFirst;
+      ++site;
+      first_.push_back(chars.stored[byte]);
+      return Take::Stored;
+    }
+    if (site >= sites_) return Take::TooLong;
+    row_[site] = match ? first_[static_cast<std::size_t>(site)] : chars.stored[byte];
+    ++site;
+    return Take::Stored;
+  }
+  [[nodiscard]] bool InFirst() const noexcept { return count_ == 0; }
 
  private:
   std::string first_;
@@ -44,5 +58,9 @@ class AlignmentBuilder {
   std::int64_t rows_per_chunk_ = 1;
   char* row_ = nullptr;
 };
+
+// The read alignment into FileSequenceMatrix, SequenceNames, NumSites and NumSequences, read as
+// sequential: FileInterleaved(1) 0 and FileBlockWidth(1) 60.
+void StoreSequentialRead(AlignmentBuilder& rows);
 
 }  // namespace velmo

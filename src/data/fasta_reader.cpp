@@ -29,6 +29,26 @@ FixedText20 HeaderName(std::string_view line) {
 // Thrown out of the scan after a refusal box has been shown.
 struct Refused {};
 
+// One sequence line by the character rules; ">" is invalid inside a line.
+void ScanLine(std::string_view line, AlignmentBuilder& rows, std::int64_t& site) {
+  const SequenceCharTable& chars = SequenceChars();
+  for (const char ch : line) {
+    const auto b = static_cast<unsigned char>(ch);
+    const CharRule rule = chars.rule[b];
+    if (rule == CharRule::Skip) continue;
+    if (rule == CharRule::Store || rule == CharRule::Match) {
+      switch (rows.Symbol(b, site)) {
+        case AlignmentBuilder::Take::Stored: continue;
+        case AlignmentBuilder::Take::DotInFirst: ReportMegaFileError(0, "."); break;
+        case AlignmentBuilder::Take::TooLong: ReportUnequalSequenceLengths(); break;
+      }
+      throw Refused{};
+    }
+    ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
+    throw Refused{};
+  }
+}
+
 }  // namespace
 
 void ReadFastaFile(const std::string& path) {
@@ -41,7 +61,6 @@ void ReadFastaFile(const std::string& path) {
     ReadErrorFlag = 1;
     return;
   }
-  const SequenceCharTable& chars = SequenceChars();
   try {
     ReadProgress progress(in.Lof());
     std::string line;
@@ -49,48 +68,15 @@ void ReadFastaFile(const std::string& path) {
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
     AlignmentBuilder rows;
-    bool first = true;
     while (!done) {
       const FixedText20 name = HeaderName(line);
+      const bool first = rows.InFirst();
       if (!first) rows.BeginSequence(name);
-      const std::int64_t sites = rows.Sites();
-      std::int64_t c = 0;
+      std::int64_t site = 0;
       in.LineInput(line);
       bytes_read += static_cast<std::int64_t>(line.size());
-      while (true) {
-        if (!line.empty() && line[0] == '>') break;  // the next header
-        for (const char ch : line) {
-          const auto b = static_cast<unsigned char>(ch);
-          switch (chars.rule[b]) {
-            case CharRule::Skip: continue;
-            case CharRule::Store:
-            case CharRule::Match: {
-              char symbol = chars.stored[b];
-              if (chars.rule[b] == CharRule::Match) {
-                if (first) {
-                  ReportMegaFileError(0, ".");
-                  throw Refused{};
-                }
-                symbol = 0;
-              }
-              ++c;
-              if (first) {
-                rows.StoreFirst(symbol);
-              } else {
-                if (c > sites) {
-                  ReportUnequalSequenceLengths();
-                  throw Refused{};
-                }
-                rows.Store(c, symbol ? symbol : rows.First(c));
-              }
-              break;
-            }
-            case CharRule::Star:
-            case CharRule::Invalid:
-              ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-              throw Refused{};
-          }
-        }
+      while (line.empty() || line[0] != '>') {  // up to the next header
+        ScanLine(line, rows, site);
         if (in.Eof()) {
           done = true;
           break;
@@ -100,10 +86,9 @@ void ReadFastaFile(const std::string& path) {
       }
       if (first) {
         rows.EndFirst(name);
-        first = false;
         progress.Show(bytes_read, true);
       } else {
-        if (c != sites) {
+        if (site != rows.Sites()) {
           ReportUnequalSequenceLengths();
           throw Refused{};
         }
@@ -113,17 +98,11 @@ void ReadFastaFile(const std::string& path) {
     line.clear();
     line.shrink_to_fit();
     in.Close();
-    if (!first) rows.LayOut(FileSequenceMatrix, SequenceNames);
-    NumSites = rows.Sites();
-    NumSequences = rows.Sequences();
-    FileInterleaved(1) = 0;
-    FileBlockWidth(1) = 60;
+    StoreSequentialRead(rows);
   } catch (const Refused&) {
     ReadErrorFlag = 1;
   } catch (const std::exception& e) {
-    in.Close();
-    ReportDataFileReadError(ErrorNumberOf(e));
-    ReadErrorFlag = 1;
+    FailRead(in, e);
   }
 }
 

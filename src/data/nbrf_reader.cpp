@@ -39,7 +39,7 @@ class NbrfReader {
     while (true) {
       // Header, description, first sequence line.
       const FixedText20 name = EntryName(line_);
-      if (!first_) rows_.BeginSequence(name);
+      if (!rows_.InFirst()) rows_.BeginSequence(name);
       Next();
       Next();
       sites_ = 0;
@@ -79,40 +79,26 @@ class NbrfReader {
     const SequenceCharTable& chars = SequenceChars();
     for (const char ch : line_) {
       const auto b = static_cast<unsigned char>(ch);
-      switch (chars.rule[b]) {
-        case CharRule::Skip: continue;
-        case CharRule::Star: return true;
-        case CharRule::Store:
-        case CharRule::Match: {
-          char symbol = chars.stored[b];
-          if (chars.rule[b] == CharRule::Match && first_) {
-            ReportMegaFileError(0, ".");
-            throw Refused{};
-          }
-          ++sites_;
-          if (first_) {
-            rows_.StoreFirst(symbol);
-            break;
-          }
-          if (sites_ > rows_.Sites()) {
-            ReportUnequalSequenceLengths();
-            throw Refused{};
-          }
-          rows_.Store(sites_, chars.rule[b] == CharRule::Match ? rows_.First(sites_) : symbol);
-          break;
+      const CharRule rule = chars.rule[b];
+      if (rule == CharRule::Skip) continue;
+      if (rule == CharRule::Star) return true;
+      if (rule == CharRule::Store || rule == CharRule::Match) {
+        switch (rows_.Symbol(b, sites_)) {
+          case AlignmentBuilder::Take::Stored: continue;
+          case AlignmentBuilder::Take::DotInFirst: ReportMegaFileError(0, "."); break;
+          case AlignmentBuilder::Take::TooLong: ReportUnequalSequenceLengths(); break;
         }
-        case CharRule::Invalid:
-          ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-          throw Refused{};
+        throw Refused{};
       }
+      ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
+      throw Refused{};
     }
     return false;
   }
 
   void EndEntry(const FixedText20& name) {
-    if (first_) {
+    if (rows_.InFirst()) {
       rows_.EndFirst(name);
-      first_ = false;
       progress_.Show(bytes_read_, true);
       return;
     }
@@ -128,10 +114,6 @@ class NbrfReader {
   std::string line_;
   std::int64_t bytes_read_ = 0;
   std::int64_t sites_ = 0;
-  bool first_ = true;
-
- public:
-  [[nodiscard]] bool AnyEntry() const noexcept { return !first_; }
 };
 
 }  // namespace
@@ -143,17 +125,11 @@ void ReadNbrfFile(const std::string& path) {
     NbrfReader reader(in);
     reader.Read();
     in.Close();
-    if (reader.AnyEntry()) reader.rows_.LayOut(FileSequenceMatrix, SequenceNames);
-    NumSites = reader.rows_.Sites();
-    NumSequences = reader.rows_.Sequences();
-    FileInterleaved(1) = 0;
-    FileBlockWidth(1) = 60;
+    StoreSequentialRead(reader.rows_);
   } catch (const Refused&) {
     ReadErrorFlag = 1;
   } catch (const std::exception& e) {
-    in.Close();
-    ReportDataFileReadError(ErrorNumberOf(e));
-    ReadErrorFlag = 1;
+    FailRead(in, e);
   }
 }
 

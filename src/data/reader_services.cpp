@@ -127,6 +127,12 @@ void ReportDataFileReadError(int error_number) {
   ShowDataFileBox(DataFileErrorText("Input data file: ", reason), MsgIcon::Exclamation);
 }
 
+void FailRead(TextReader& reader, const std::exception& error) {
+  reader.Close();
+  ReportDataFileReadError(ErrorNumberOf(error));
+  ReadErrorFlag = 1;
+}
+
 void ReportDataFileNotFound() {
   ShowDataFileBox(DataFileErrorText("Input data file:  ", " File not found or already open"), MsgIcon::Exclamation);
 }

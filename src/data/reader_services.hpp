@@ -5,6 +5,7 @@
 // Each refusal box turns the busy state off first and empties the status text afterwards. The
 // readers own their file and close it on every return, so the boxes take no file.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ void ReportMegaFileError(std::int16_t code, std::string_view character);
 // matrix, anything else "Bad or unknown file format". Does not set ReadErrorFlag.
 void ReportDataFileReadError(int error_number);
 void ReportDataFileNotFound();
+// A reader's failure path for an error it caught: closes its file, shows ReportDataFileReadError
+// for the error and sets ReadErrorFlag.
+void FailRead(TextReader& reader, const std::exception& error);
 // "Sequences are of unequal lengths"; sets ReadErrorFlag.
 void ReportUnequalSequenceLengths();
 // NewLine + NewLine + "NOTE: Velmo does not accept DNA ambiguity codes!" for M, R, W, S, Y, K in
