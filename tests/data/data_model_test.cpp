@@ -105,7 +105,7 @@ TEST(DataModelTest, ResetReturnsToTheStartUpValues) {
   EXPECT_EQ(FileBlockWidth(1), 60);
   EXPECT_EQ(FileUseMatchChar(1), 1);
   EXPECT_EQ(FileGapChar(1), " ");
-  EXPECT_EQ(FileLineEnding(1), 0);
+  EXPECT_EQ(FileLineEnding(1), 1);  // CR LF from the start, for a NEXUS file opened first
   EXPECT_EQ(FileGeneticCode(1), 0);
   EXPECT_EQ(NexusLastBlockIndex(1), 0);
   EXPECT_TRUE(NexusBlockText(1).Empty());
