@@ -327,8 +327,12 @@ bool ReadNexusCodonsBlock(NexusInput& in, std::string& line, std::int16_t slot, 
   texts(block_count) = first;
   ++block_count;
 
-  std::string second = line;
-  ReadNexusTextToDelimiter(in, line, ';', second);
+  std::string second;
+  // A block that ends right after its lists: the "END;" line itself is the second entry.
+  if (!BeginsWithUpper(line, "END")) {
+    second = line;
+    ReadNexusTextToDelimiter(in, line, ';', second);
+  }
   const std::string nul(1, kNul);
   const std::string gencode = GetNexusOption(second, "GENCODE");
   if (gencode != nul) {
