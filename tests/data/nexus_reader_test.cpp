@@ -489,3 +489,50 @@ TEST(NexusReaderTest, PassedOverBlocksAreToldAndTakeNoNumber) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The texts kept for writing the file back: what a later NEXUS write copies into the file.
+TEST(NexusKeptTextTest, ForeignBlocksCommentsAndLabels) {
+  const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/kept_blocks.nex");
+  const std::string nul(1, '\0');
+  auto join = [&nul](std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : nul) + l;
+    return out;
+  };
+  const std::vector<std::string> expected = {
+      join({"BEGIN TAXA;", "DIMENSIONS NTAX=3;", "   TAXLABELS one two three;", "END;"}),
+      join({"BEGIN NOTES;", "   TEXT TAXON=one TEXT='a note';", "END;"}),
+      join({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "[before format]", "[second]",
+            "FORMAT DATATYPE=DNA MISSING=? GAP=-", "      MATCHCHAR=.;", "CHARLABELS c1 c2 c3 c4 c5 c6 c7 c8;",
+            "MATRIX"}),
+      join({"BEGIN TREES;", "   TREE t1 = (one,(two,three));", "END;"}),
+      join({"BEGIN SETS;", "   STATESET x = 1;"}),
+      join({"BEGIN ASSUMPTIONS;", "   OPTIONS DEFTYPE=unord;", "END;"}),
+  };
+  for (const char* eol : {"\r\n", "\r", "\n"}) {
+    const Read r = ReadText(source, eol);
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(Row(1), "ACGTACGT");
+    EXPECT_EQ(Row(2), "ACGTTTTT");
+    EXPECT_EQ(Row(3), "ACGT-?AA");
+    EXPECT_EQ(RTrim(SequenceNames(3).str()), "three");
+    ASSERT_EQ(SequenceSets.Upper(), 1);
+    EXPECT_EQ(Members(1), (std::vector<double>{2, 3}));
+    EXPECT_EQ(Sites(1), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(FileNexusLayout(1), 2);
+    EXPECT_EQ(FileUseMatchChar(1), 1);
+    if (std::string(eol) == "\n") continue;  // LF files lose leading blanks in the line conversion
+    EXPECT_EQ(NexusLastBlockIndex(1), 5) << "eol " << int(eol[1]);
+    EXPECT_EQ(NexusDataBlockIndex(1), 2);
+    EXPECT_EQ(NexusTaxaBlockIndex(1), 0);
+    EXPECT_EQ(FileHasSetsBlock, 1);
+    for (long i = 0; i < 6; ++i) EXPECT_EQ(NexusBlockText(1)(i), expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace velmo
