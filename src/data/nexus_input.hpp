@@ -1,12 +1,12 @@
 #pragma once
-// The line source of the NEXUS reader. A line ends at CR LF or at CR alone; a file whose first
-// line break is a line feed alone is read as its CR LF conversion would read: LF, CR and CR LF
-// each end a line, and after every line break the blanks, CRs and LFs that follow are skipped.
-// A NUL byte in the file is refused: the kept block texts use NUL as their line separator.
+// The line source of the NEXUS reader: the file's lines as the shared reader services give them
+// (CR LF or CR; a file whose first break is LF alone through the LF rule of
+// ConvertUnixLineEndings). A NUL byte in the file is refused: the kept block texts use NUL as
+// their line separator.
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <vector>
+
+#include "platform/text_file.hpp"
 
 namespace velmo {
 
@@ -15,32 +15,20 @@ inline constexpr int kErrNexusNulByte = 9001;
 
 class NexusInput {
  public:
-  NexusInput() = default;
-  ~NexusInput();
-  NexusInput(const NexusInput&) = delete;
-  NexusInput& operator=(const NexusInput&) = delete;
-
-  // Raises the runtime's file errors when the file cannot be opened.
-  void Open(const std::string& path);
-  void Close() noexcept;
-  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
+  // Opens through ConvertUnixLineEndings; false (after its message) when the file cannot be read.
+  bool Open(const std::string& path);
+  void Close() noexcept { reader_.Close(); }
+  [[nodiscard]] bool IsOpen() const noexcept { return reader_.IsOpen(); }
   // The next line without its line break; false at the end of the input.
   bool ReadLine(std::string& line);
   // The same, raising error 62 past the end.
   [[nodiscard]] std::string LineInput();
   // True when no line is left.
-  [[nodiscard]] bool AtEnd();
-  [[nodiscard]] std::int64_t Length() const noexcept { return length_; }
+  [[nodiscard]] bool AtEnd() { return !reader_.IsOpen() || reader_.Eof(); }
+  [[nodiscard]] std::int64_t Length() const noexcept { return reader_.Lof(); }
 
  private:
-  int Get();
-  int Peek();
-  bool Fill();
-  std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
-  std::size_t pos_ = 0, end_ = 0;
-  std::int64_t length_ = 0;
-  int mode_ = 0;  // 0 not known yet, 1 CR / CR LF, 2 LF
+  TextReader reader_;
 };
 
 }  // namespace velmo

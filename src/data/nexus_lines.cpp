@@ -1,7 +1,8 @@
 // Lines, comments, commands, options, kept block texts and the error box of the NEXUS reader.
 #include "data/data_model.hpp"
 #include "data/nexus_reader.hpp"
-#include "data/reader_services_pending.hpp"
+#include "data/reader_services.hpp"
+#include "shell/run_helpers.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
@@ -250,7 +251,8 @@ void ShowNexusReadError(NexusInput& in, int code, long number, bool out_of_memor
   MsgBox(text, MsgButtons::OK, MsgIcon::Information, "NEXUS");
   // Only the reader's own input is closed: the session output log and any other file stay open.
   in.Close();
-  ReaderBusyOff();
+  SetBusyIndicator(0);
+  host().SetStatusText("");
 }
 
 }  // namespace velmo

@@ -9,7 +9,8 @@
 #include "codonpref/codon_preference_tables.hpp"
 #include "codonpref/vlm_file.hpp"
 #include "data/data_model.hpp"
-#include "data/reader_services_pending.hpp"
+#include "data/reader_services.hpp"
+#include "shell/run_helpers.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
@@ -214,7 +215,7 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
   bool characters_read = false, codons_read = false, codonusage_read = false, data_read = false;
   CodonUsageState cu;
   try {
-    in.Open(path);
+    if (!in.Open(path)) throw NexusFailure{0};
     auto& texts = NexusBlockText(slot);
     if (texts.Upper() < 10) texts.ReDimPreserve(10);
     long capacity = texts.Upper();
@@ -314,7 +315,9 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
   NexusLastBlockIndex(slot) = static_cast<std::int16_t>(count - 1);
   in.Close();
   if (!result) {
-    ReaderBusyOff();
+    // Whatever message came before (the parser's own, say), a refused file leaves no busy state.
+    SetBusyIndicator(0);
+    host().SetStatusText("");
     return false;
   }
   FileGapChar(slot) = std::string(1, NexusGapSymbol);

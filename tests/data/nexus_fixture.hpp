@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "data/data_model.hpp"
+#include "data/read_start.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/state.hpp"
 
@@ -50,7 +51,7 @@ class TempFolder {
   std::filesystem::path dir_;
 };
 
-// The state the open road leaves before a read: start-up values, no kept NEXUS block.
+// The state the open road leaves before a read: start-up values, then the reset of every read.
 inline void StartUp() {
   ResetProgramState();
   InitGeneticCodeNames();
@@ -60,9 +61,7 @@ inline void StartUp() {
 
 inline void StartRead(const std::string& path) {
   StartUp();
-  NexusLastBlockIndex(1) = -1;
-  NexusDataBlockIndex(1) = -1;
-  NexusTaxaBlockIndex(1) = -1;
+  ResetFileForRead();
   ReadingFileIndex = 1;
   DataFilePath = path;
 }
