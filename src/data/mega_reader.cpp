@@ -1,10 +1,13 @@
 #include "data/mega_reader.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "data/alignment_builder.hpp"
 #include "data/data_model.hpp"
+#include "data/matrix_layout.hpp"
 #include "data/read_progress.hpp"
 #include "data/reader_services.hpp"
 #include "platform/error.hpp"
@@ -264,6 +267,7 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
     }
     const long n = static_cast<long>(rows.size()) - 1;
     if (n > 32767) RaiseError(kErrOverflow);
+    std::vector<std::int64_t> lengths(static_cast<std::size_t>(n) + 1, width);
     std::int64_t offset = width, current = width;
     std::int64_t differing = 0, differing_end = -1;
     // Later blocks: `name` is the current entry's name.
@@ -276,10 +280,13 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
       else
         current = offset;
       std::string& row = rows[static_cast<std::size_t>(q)];
+      std::int64_t& row_length = lengths[static_cast<std::size_t>(q)];
       auto store = [&](char s) {
         ++current;
-        if (static_cast<std::int64_t>(row.size()) < current) row.resize(static_cast<std::size_t>(current), '\0');
+        if (static_cast<std::int64_t>(row.size()) < current)
+          row.resize(std::max<std::size_t>(static_cast<std::size_t>(current), 2 * row.size()), '\0');
         row[static_cast<std::size_t>(current - 1)] = s;
+        if (current > row_length) row_length = current;
       };
       more = scan.ReadEntry([&](char c) {
         if (IsBase(c)) store(c);
@@ -310,19 +317,19 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
     if (current < 1) RaiseError(kErrInvalidCall, "no site");
     for (long q = 1; q <= n; ++q) {
       const std::string& row = rows[static_cast<std::size_t>(q)];
-      if (static_cast<std::int64_t>(row.size()) != current || row.find('\0') != std::string::npos)
+      if (lengths[static_cast<std::size_t>(q)] != current ||
+          std::memchr(row.data(), '\0', static_cast<std::size_t>(current)))
         throw MegaRefusal{30, 0};
     }
     NumSites = static_cast<std::int32_t>(current);
     NumSequences = n;
-    FileSequenceMatrix.ReDim(NumSites, n);
+    std::vector<const char*> row_data;
     SequenceNames.ReDim(n);
     for (long q = 1; q <= n; ++q) {
       SequenceNames(q) = names[static_cast<std::size_t>(q)];
-      const std::string& row = rows[static_cast<std::size_t>(q)];
-      for (long s = 1; s <= NumSites; ++s) FileSequenceMatrix(s, q) = row[static_cast<std::size_t>(s - 1)];
-      std::string().swap(rows[static_cast<std::size_t>(q)]);
+      row_data.push_back(rows[static_cast<std::size_t>(q)].data());
     }
+    LayOutSequenceRows(row_data, NumSites, FileSequenceMatrix);
     FileInterleaved(1) = 1;
     FileBlockWidth(1) = static_cast<std::int32_t>(width);
   });

@@ -1,7 +1,10 @@
 // The MATRIX rows of a NEXUS DATA or CHARACTERS block, sequential or interleaved.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "data/data_model.hpp"
+#include "data/matrix_layout.hpp"
 #include "data/nexus_reader.hpp"
 #include "platform/convert.hpp"
 #include "platform/host.hpp"
@@ -62,49 +65,89 @@ RowName TakeRowName(const std::string& line) {
   return r;
 }
 
-bool IsBase(char c) { return c == 'A' || c == 'C' || c == 'T' || c == 'G'; }
+// What a character of a row does, by the character table (tested on the upper-cased character
+// in this order: bases, match symbol, gap symbol, blank and tab, missing symbol, "[", "U", ";").
+enum Act : unsigned char { kBad, kStore, kMatch, kSkip, kComment, kEnd };
+struct RowTable {
+  Act act[256];
+  char symbol[256];
+};
 
-// Reads the symbols of one row from index i of the current line. Stores through store(symbol)
-// (false when beyond NCHAR). Returns the outcome of one line.
+RowTable MakeRowTable() {
+  RowTable t{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    Act a = kBad;
+    char sym = c;
+    if (c == 'A' || c == 'C' || c == 'T' || c == 'G') a = kStore;
+    else if (c == NexusMatchSymbol && c != kNul) a = kMatch;
+    else if (c == NexusGapSymbol) a = kStore, sym = '-';
+    else if (c == ' ' || c == '\t') a = kSkip;
+    else if (c == NexusMissingSymbol) a = kStore, sym = '?';
+    else if (c == '[') a = kComment;
+    else if (c == 'U') a = kStore, sym = 'T';
+    else if (c == ';') a = kEnd;
+    t.act[b] = a;
+    t.symbol[b] = sym;
+  }
+  return t;
+}
+
+// The rows of the matrix being read, sequence after sequence (NUL until a row stores a symbol);
+// laid out as the (site, sequence) matrix once the matrix is complete.
+std::vector<char> g_rows;
+RowTable g_table;
+
+char& Cell(long taxon, long column) {
+  return g_rows[static_cast<std::size_t>(taxon - 1) * static_cast<std::size_t>(NexusDeclaredCharacters) +
+                static_cast<std::size_t>(column - 1)];
+}
+
 enum class LineEnd { UsedUp, Semicolon, Failed, Rest };
 
-template <class Store>
-LineEnd ScanRow(NexusInput& in, std::string& line, std::string& upper, std::size_t i, long taxon,
-                long& column, long comment_stop_a, long comment_stop_b, Store store) {
-  while (i < upper.size()) {
-    const char c = upper[i];
-    char symbol = 0;
-    if (IsBase(c)) {
-      symbol = c;
-    } else if (c == NexusMatchSymbol) {
-      if (taxon == 1) return LineEnd::Failed;
-      if (column > NexusDeclaredCharacters) return LineEnd::Failed;
-      symbol = FileSequenceMatrix(column, 1);
-    } else if (c == NexusGapSymbol) {
-      symbol = '-';
-    } else if (c == ' ' || c == '\t') {
-      ++i;
-      continue;
-    } else if (c == NexusMissingSymbol) {
-      symbol = '?';
-    } else if (c == '[') {
-      if (column == comment_stop_a || column == comment_stop_b) return LineEnd::Rest;
-      line.erase(0, i);
-      std::string scratch, dropped;
-      SkipNexusCommentInFile(in, line, false, scratch, 2, dropped);
-      upper = UCase(line);
-      i = 0;
-      continue;
-    } else if (c == 'U') {
-      symbol = 'T';
-    } else if (c == ';') {
-      return LineEnd::Semicolon;
-    } else {
-      NexusBadCharacter = std::string(1, c);
-      return LineEnd::Failed;
+// Reads the symbols of one row from index i of the current line into Cell(taxon, column ...).
+LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column, long comment_stop_a,
+                long comment_stop_b) {
+  const long nchar = NexusDeclaredCharacters;
+  char* const dst = &Cell(taxon, 1) - 1;  // dst[column]
+  const char* const first = &Cell(1, 1) - 1;
+  const Act* const act = g_table.act;
+  const char* const symbol = g_table.symbol;
+  while (i < line.size()) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    switch (act[b]) {
+      case kSkip: ++i; continue;
+      case kStore: {
+        // A run of plain symbols, the common case.
+        const char* p = line.data() + i;
+        const char* const e = line.data() + line.size();
+        while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
+          if (column > nchar) return LineEnd::Failed;
+          dst[column++] = symbol[static_cast<unsigned char>(*p++)];
+        }
+        i = static_cast<std::size_t>(p - line.data());
+        continue;
+      }
+      case kMatch:
+        if (taxon == 1 || column > nchar) return LineEnd::Failed;
+        dst[column] = first[column];
+        ++column;
+        ++i;
+        continue;
+      case kComment: {
+        if (column == comment_stop_a || column == comment_stop_b) return LineEnd::Rest;
+        line.erase(0, i);
+        std::string scratch, dropped;
+        SkipNexusCommentInFile(in, line, false, scratch, 2, dropped);
+        i = 0;
+        continue;
+      }
+      case kEnd: return LineEnd::Semicolon;
+      case kBad:
+        NexusBadCharacter = std::string(1, symbol[b]);
+        return LineEnd::Failed;
     }
-    if (!store(symbol)) return LineEnd::Failed;
-    ++i;
   }
   return LineEnd::UsedUp;
 }
@@ -113,17 +156,10 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   const long nchar = NexusDeclaredCharacters;
   const RowName rn = TakeRowName(line);
   SetSequenceName(t, rn.name);
-  std::string upper = UCase(line);
   std::size_t i = rn.scan;
   long column = 1;
-  auto store = [&](char s) {
-    if (column > nchar) return false;
-    FileSequenceMatrix(column, t) = s;
-    ++column;
-    return true;
-  };
   while (true) {
-    const LineEnd e = ScanRow(in, line, upper, i, t, column, nchar + 1, nchar + 1, store);
+    const LineEnd e = ScanRow(in, line, i, t, column, nchar + 1, nchar + 1);
     if (e == LineEnd::Failed) return false;
     if (e == LineEnd::Semicolon) return column - 1 == nchar && t == NexusDeclaredTaxa;
     if (e == LineEnd::Rest || column > nchar) return column - 1 == nchar;
@@ -131,7 +167,6 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
     do {
       if (!in.ReadLine(line)) return false;
     } while (line.empty());
-    upper = UCase(line);
     i = 0;
   }
 }
@@ -145,15 +180,8 @@ int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& st
     rn.scan = 0;
   }
   if (start == 1) SetSequenceName(t, rn.name);
-  std::string upper = UCase(line);
   long column = start;
-  auto store = [&](char s) {
-    if (column > nchar) return false;
-    FileSequenceMatrix(column, t) = s;
-    ++column;
-    return true;
-  };
-  const LineEnd e = ScanRow(in, line, upper, rn.scan, t, column, nchar + 1, end != 0 ? end + 1 : -1, store);
+  const LineEnd e = ScanRow(in, line, rn.scan, t, column, nchar + 1, end != 0 ? end + 1 : -1);
   if (e == LineEnd::Failed) return 0;
   const bool first_block = start == 1;
   if (first_block) start = column - 1;
@@ -170,6 +198,16 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
   const long ntax = NexusDeclaredTaxa;
   const long nchar = NexusDeclaredCharacters;
   g_gauge = 1;
+  g_table = MakeRowTable();
+  g_rows.assign(static_cast<std::size_t>(ntax) * static_cast<std::size_t>(nchar), kNul);
+  struct Release {
+    ~Release() { std::vector<char>().swap(g_rows); }
+  } release;
+  auto lay_out = [&] {
+    std::vector<const char*> rows;
+    for (long t = 1; t <= ntax; ++t) rows.push_back(&Cell(t, 1));
+    LayOutSequenceRows(rows, nchar, FileSequenceMatrix);
+  };
   std::string comments;
   if (interleave != "S") {
     for (long t = 1; t <= ntax; ++t) {
@@ -180,6 +218,7 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
         ReadNexusLine(in, line, comments);
       }
     }
+    lay_out();
     FileInterleaved(slot) = 0;
     FileBlockWidth(slot) = 60;
     return true;
@@ -220,16 +259,10 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
 
   // The first sequence with a cell that no row filled.
   long missing = 0;
-  for (long site = 1; site <= NumSites && missing != 1; ++site) {
-    const char* cells = FileSequenceMatrix.Site(site);
-    const long upto = missing ? missing - 1 : NumSequences;
-    for (long s = 1; s <= upto; ++s)
-      if (cells[s] == kNul) {
-        missing = s;
-        break;
-      }
-  }
+  for (long t = 1; t <= ntax && !missing; ++t)
+    if (std::memchr(&Cell(t, 1), kNul, static_cast<std::size_t>(nchar))) missing = t;
   if (missing) throw NexusFailure{65, missing};
+  lay_out();
   return true;
 }
 

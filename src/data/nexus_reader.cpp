@@ -85,7 +85,8 @@ bool ReadNexusAlignmentBlock(NexusInput& in, std::string& line, std::int16_t slo
   // Every cell takes at least one byte of the file: a larger declaration cannot be a matrix.
   const long long cells = static_cast<long long>(NexusDeclaredTaxa) * NexusDeclaredCharacters;
   if (cells > in.Length()) throw NexusFailure{0};
-  FileSequenceMatrix.ReDim(NexusDeclaredCharacters, NexusDeclaredTaxa);
+  // The matrix itself is laid out by the matrix reader once its rows are read.
+  FileSequenceMatrix.Erase();
   SequenceNames.ReDim(NexusDeclaredTaxa);
   SiteCodonPosition.ReDim(NexusDeclaredCharacters);
   NumSequences = NexusDeclaredTaxa;
