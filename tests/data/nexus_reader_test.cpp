@@ -532,6 +532,13 @@ TEST(NexusKeptTextTest, ForeignBlocksCommentsAndLabels) {
     EXPECT_EQ(FileHasSetsBlock, 1);
     for (long i = 0; i < 6; ++i) EXPECT_EQ(NexusBlockText(1)(i), expected[static_cast<std::size_t>(i)]) << i;
   }
+  // The next file keeps nothing of this one: only its own block is kept.
+  const Read next = ReadText(Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"));
+  ASSERT_TRUE(next.ok);
+  EXPECT_EQ(NexusLastBlockIndex(1), 0);
+  EXPECT_EQ(NexusTaxaBlockIndex(1), -1);
+  EXPECT_EQ(FileHasSetsBlock, 0);
+  for (long i = 1; i <= NexusBlockText(1).Upper(); ++i) EXPECT_EQ(NexusBlockText(1)(i), "") << i;
 }
 
 }  // namespace
