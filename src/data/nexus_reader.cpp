@@ -252,11 +252,14 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
             result = ReadNexusSetsBlock(in, line, slot, count);
             FileHasSetsBlock = 1;
           }
-        } else {
-          // Passed over: no block number, no kept text, and the user is told.
+        } else if (NexusBlockState == 1) {
+          // Between TAXA and CHARACTERS: passed over without a block number or kept text, and
+          // the user is told.
           TellBlockPassedOver(codons ? "CODONS" : "SETS");
           counted = false;
         }
+        // Before any data block it is passed over and counted, so a DATA or TAXA block after
+        // it is no longer the first block.
       } else if (NexusBeginsWith(name, "VELMO")) {
         result = ReadNexusProgramBlock(in, line, slot);
         counted = false;

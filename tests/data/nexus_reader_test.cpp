@@ -132,6 +132,9 @@ TEST(NexusReaderTest, Refusals) {
        "Missing character in sequence: 2"},
       {"NOTES before DATA", Nexus("BEGIN NOTES;\nTEXT x;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
        "Error Reading the DATA block"},
+      {"CODONS before DATA", Nexus("BEGIN CODONS;\nCODESET * U = Universal: all;\nEND;\n" + std::string(kData2x4) +
+                                    "a ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the DATA block"},
       {"TAXA then DATA",
        Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
        "Error Reading the DATA block"},
