@@ -546,3 +546,51 @@ TEST(NexusKeptTextTest, ForeignBlocksCommentsAndLabels) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The program's own dialect, as its NEXUS writer puts it out (also opened end to end).
+TEST(NexusDialectTest, OwnDialectReadsWhole) {
+  const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/dialect.nex");
+  Read r = ReadText(source, "\n");  // kept as written (CR LF)
+  ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(NumSequences, 3);
+  EXPECT_EQ(NumSites, 25);
+  EXPECT_EQ(Row(1), "AAAATGAAACCCGGGTTTAAATAAA");
+  EXPECT_EQ(Row(2), "AAGATGCAACCCGGGTATAAATAAA");
+  EXPECT_EQ(Row(3), "AAAA-GAAACCC?GGTTTAAATCAA");
+  EXPECT_EQ(RTrim(SequenceNames(1).str()), "seq_1");
+  EXPECT_EQ(FileInterleaved(1), 1);
+  EXPECT_EQ(FileBlockWidth(1), 10);
+  EXPECT_EQ(FileNexusLayout(1), 2);
+  EXPECT_EQ(FileIsRna(1), 0);
+  EXPECT_EQ(FileHaploid(1), 1);
+  EXPECT_EQ(FileChromosomalLocation(1), 6);
+  EXPECT_EQ(FileCodingRegionsDefined(1), 1);
+  EXPECT_EQ(FileGeneticCode(1), 2);
+  EXPECT_EQ(SiteCodonPosition(4), 1);
+  EXPECT_EQ(SiteCodonPosition(20), 2);
+  EXPECT_EQ(SiteCodonPosition(21), 3);
+  EXPECT_EQ(SiteCodonPosition(22), 0);
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "myMito");
+  EXPECT_EQ(SequenceSets.Upper(), 2);
+  EXPECT_EQ(DomainSets.Upper(), 3);
+  EXPECT_EQ(NexusTaxaBlockIndex(1), 0);
+  EXPECT_EQ(NexusDataBlockIndex(1), 1);
+  EXPECT_EQ(NexusLastBlockIndex(1), 5);  // TAXA, CHARACTERS, TREES, SETS and the two CODONS entries
+  EXPECT_EQ(NexusBlockText(1)(3), std::string("BEGIN SETS;") + '\0' + "   CharPartition parts = one: 1-10, two: 11-25;");
+
+  // The last table made for the nuclear code while the file's code is mtDNA Mammals.
+  std::string other = source;
+  other.replace(other.find("GENETICCODE=mtDNA.Mam myMito"), 28, "GENETICCODE=Universal myMito");
+  r = ReadText(other, "\n");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "The Genetic Code defined does not agree with the Codon Preference Table!");
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "None");
+}
+
+}  // namespace
+}  // namespace velmo
