@@ -594,3 +594,24 @@ TEST(NexusDialectTest, OwnDialectReadsWhole) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(NexusReaderTest, UnreadableFile) {
+  TempFolder dir;
+  StartRead(dir.Path());
+  RecordingHost rec;
+  host().SetBusy(true);
+  EXPECT_FALSE(ReadNexusFile(dir.Path(), 1));  // a folder
+  const auto boxes = rec.Messages();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Error Reading Nexus file");
+  EXPECT_EQ(boxes[1].text, "Error Reading Nexus File");
+  EXPECT_EQ(boxes[1].title, "NEXUS");
+  EXPECT_FALSE(host().Busy());
+  EXPECT_EQ(dir.FileCount(), 0u);
+}
+
+}  // namespace
+}  // namespace velmo
