@@ -79,6 +79,19 @@ bool TextReader::ReadLine(std::string& line) {
   return true;
 }
 
+bool TextReader::SkipLine() {
+  if (Eof()) return false;
+  while (true) {
+    const int c = Get();
+    if (c == EOF) break;
+    if (c == '\r') {
+      if (Peek() == '\n') Get();
+      break;
+    }
+  }
+  return true;
+}
+
 std::string TextReader::LineInput() {
   std::string line;
   if (!ReadLine(line)) RaiseError(62, "Input past end of file");

@@ -32,6 +32,8 @@ class TextReader {
   [[nodiscard]] std::string LineInput();
   // Same, returning false at the end of the file instead of raising.
   bool ReadLine(std::string& line);
+  // Reads past the next line break (CR LF or CR) without keeping the text; false at the end.
+  bool SkipLine();
   // Reads up to n bytes.
   [[nodiscard]] std::string ReadBytes(std::size_t n);
   [[nodiscard]] bool Eof();

@@ -208,7 +208,24 @@ void MenuModel::Reset() {
     s.greyed = !(b.index == 0 || b.index == 8 || b.index == 9 || b.index == 10);
     buttons_.push_back(std::move(s));
   }
+  panels_ = {{"Caption", "Velmoscope"}, {"Panel3D4", ""}, {"Panel3D7", "0"}, {"Panel3D3", ""}};
   Notify("");
+}
+
+std::string MenuModel::Panel(std::string_view name) const {
+  for (const auto& [n, t] : panels_)
+    if (n == name) return t;
+  RaiseError(kErrSubscript, "No panel " + std::string(name));
+}
+
+void MenuModel::SetPanel(std::string_view name, const std::string& text) {
+  for (auto& [n, t] : panels_)
+    if (n == name) {
+      t = text;
+      Notify(n);
+      return;
+    }
+  RaiseError(kErrSubscript, "No panel " + std::string(name));
 }
 
 const MenuItemState& MenuModel::Item(std::string_view name) const {

@@ -49,6 +49,11 @@ class MenuModel {
   void SetChecked(std::string_view name, bool on);
   void SetCaption(std::string_view name, const std::string& caption);
 
+  // Texts of the main window outside the menus: "Caption" (the window caption), "Panel3D4" (the
+  // active file), "Panel3D7" (the number of open files), "Panel3D3" (the clock).
+  [[nodiscard]] std::string Panel(std::string_view name) const;
+  void SetPanel(std::string_view name, const std::string& text);
+
   // Toolbar buttons by array index.
   [[nodiscard]] const ToolbarButtonState& Button(int index) const;
   void SetButtonGreyed(int index, bool greyed);
@@ -66,6 +71,7 @@ class MenuModel {
   void Notify(const std::string& name);
   std::vector<MenuItemState> items_;
   std::vector<ToolbarButtonState> buttons_;
+  std::vector<std::pair<std::string, std::string>> panels_;
   std::function<void(const std::string&)> listener_;
 };
 

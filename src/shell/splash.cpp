@@ -8,9 +8,6 @@
 
 namespace velmo {
 
-float SplashHelixPhase = 0;
-static StateReset reset_splash([] { SplashHelixPhase = 0; });
-
 int ComplementBaseIndex(int base) {
   switch (base) {
     case 0: return 3;
@@ -51,4 +48,16 @@ int SplashHelix::FilledRows() const {
   return i;
 }
 
+}  // namespace velmo
+
+namespace velmo {
+std::int16_t SplashHidden = 0;
+std::function<void()> OnSplashHidden;
+static StateReset reset_splash_hidden([] { SplashHidden = 0; });
+
+void HideSplashPanel() {
+  if (SplashHidden != 0) return;
+  SplashHidden = -1;
+  if (OnSplashHidden) OnSplashHidden();
+}
 }  // namespace velmo

@@ -3,14 +3,13 @@
 // curves. This holds the geometry and the rows; the main window draws them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "data/run_state.hpp"
 #include "platform/array.hpp"
 
 namespace velmo {
-
-// Phase of the helix curves while the rows are laid out (single precision).
-extern float SplashHelixPhase;
 
 // 0 -> 3, 1 -> 2, 2 -> 1, anything else -> 0: A pairs with T, C with G.
 [[nodiscard]] int ComplementBaseIndex(int base);
@@ -47,4 +46,13 @@ class SplashHelix {
   Array1<std::int16_t> y_;
 };
 
+}  // namespace velmo
+
+namespace velmo {
+// Set once the start-up picture is hidden (-1); never cleared.
+extern std::int16_t SplashHidden;
+// Hides the start-up picture for the rest of the run (nothing when already hidden); the main
+// window's listener hides the picture and slows its timer to 60 s.
+void HideSplashPanel();
+extern std::function<void()> OnSplashHidden;
 }  // namespace velmo
