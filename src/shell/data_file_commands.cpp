@@ -11,13 +11,12 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/sequence_sets.hpp"
-#include "shell/busy_indicator.hpp"
+#include "shell/run_helpers.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
-#include "shell/run_helpers.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {

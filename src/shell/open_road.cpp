@@ -5,6 +5,12 @@
 #include <sys/stat.h>
 
 #include "data/data_model.hpp"
+#include "data/fasta_reader.hpp"
+#include "data/nbrf_reader.hpp"
+#include "data/phylip_reader.hpp"
+#include "data/read_start.hpp"
+#include "data/reader_services.hpp"
+#include "data/site_classes.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/convert.hpp"
@@ -13,7 +19,7 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/sequence_sets.hpp"
-#include "shell/busy_indicator.hpp"
+#include "shell/run_helpers.hpp"
 #include "shell/commands.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/data_file_format.hpp"
@@ -23,13 +29,21 @@
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
 #include "shell/recent_files.hpp"
-#include "shell/run_helpers.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
 
 OpenRoadSteps& open_road_steps() {
-  static OpenRoadSteps steps;
+  static OpenRoadSteps steps = [] {
+    OpenRoadSteps s;
+    s.ReadNbrfFile = ReadNbrfFile;
+    s.ReadFastaFile = ReadFastaFile;
+    s.ReadPhylipFile = ReadPhylipFile;
+    s.ResetForRead = ResetFileForRead;
+    s.ClassifySites = ClassifySites;
+    s.ComputeSiteDiversity = ComputeSiteDiversity;
+    return s;
+  }();
   return steps;
 }
 
@@ -53,22 +67,7 @@ void Idle() {
   host().SetStatusText("");
 }
 
-// The data-file refusal layout: the indented heading, the file and the reason.
-void DataFileErrorBox(const std::string& lead, const std::string& reason) {
-  SetBusyIndicator(0);
-  MsgBox("        Data File Error !" + NewLine + NewLine + lead + DataFilePath + kCr + kCr + reason, MsgButtons::OK,
-         MsgIcon::Exclamation);
-  host().SetStatusText("");
-}
-void ReportBadFormat() { DataFileErrorBox("Input data file: ", "Bad or unknown file format"); }
-void ReportNotFound() { DataFileErrorBox("Input data file:  ", " File not found or already open"); }
-void ReportOutOfMemory() {
-  SetBusyIndicator(0);
-  MsgBox("        Out of memory !!!" + NewLine + NewLine +
-             "Try to reduce the number of programs running, or try to increase the RAM or virtual memory.",
-         MsgButtons::OK, MsgIcon::Critical);
-  host().SetStatusText("");
-}
+void ReportBadFormat() { ReportDataFileReadError(0); }
 
 // Gives back what a failed open allocated: no alignment of a failed file stays in memory.
 void ReleaseFailedOpen() {
@@ -259,11 +258,11 @@ bool fbLeer1(std::int16_t index) {
     if (number == kErrOutOfMemory) {
       // Too large for memory: the open is abandoned, the session goes on.
       ReleaseFailedOpen();
-      ReportOutOfMemory();
+      ReportDataFileReadError(kErrOutOfMemory);
     } else if (!opened) {
-      ReportNotFound();
+      ReportDataFileNotFound();
     } else {
-      ReportBadFormat();
+      ReportDataFileReadError(number);
     }
     Idle();
     return false;

@@ -10,13 +10,24 @@
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
-#include "shell/busy_indicator.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
+
+void SetBusyIndicator(std::int16_t busy) {
+  Host& h = host();
+  if (busy == 1) {
+    h.SetBusy(true);
+    h.SetGauge(1);
+    return;
+  }
+  h.SetGauge(0);
+  h.SetBusy(false);
+  h.SetGaugeCaption("For Help, press F1");
+}
 
 SingleSetDialogChoice Form9Choice;
 static StateReset reset_form9_choice([] { Form9Choice = {}; });

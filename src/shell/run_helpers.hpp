@@ -7,6 +7,10 @@
 
 namespace velmo {
 
+// 1: busy on (wait cursor, gauge showing progress from 1 %). Any other value: busy off (gauge at
+// 0 %, default cursor, gauge caption "For Help, press F1"). A flag, not a count.
+void SetBusyIndicator(std::int16_t busy);
+
 // What the single-set options dialog chose at its last OK: its sliding-window box (ticked 1) and
 // its option "In Coding and Noncoding Regions" (chosen 1). 0 until the dialog sets them.
 struct SingleSetDialogChoice {

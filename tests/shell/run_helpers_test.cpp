@@ -6,10 +6,9 @@
 #include "data/run_state.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
-#include "shell/busy_indicator.hpp"
+#include "shell/run_helpers.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
-#include "shell/run_helpers.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
