@@ -4,6 +4,8 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "codon/codon_labels.hpp"
+#include "codon/codon_site_classes.hpp"
 #include "data/data_model.hpp"
 #include "data/fasta_reader.hpp"
 #include "data/nbrf_reader.hpp"
@@ -42,6 +44,8 @@ OpenRoadSteps& open_road_steps() {
     s.ResetForRead = ResetFileForRead;
     s.ClassifySites = ClassifySites;
     s.ComputeSiteDiversity = ComputeSiteDiversity;
+    s.BuildSiteCodonLabels = BuildSiteCodonLabels;
+    s.RefreshCodonSiteClasses = RefreshCodonSiteClasses;
     return s;
   }();
   return steps;

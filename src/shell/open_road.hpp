@@ -27,7 +27,7 @@ struct OpenRoadSteps {
   std::function<void()> ClassifySites;
   std::function<void()> ComputeSiteDiversity;
   std::function<void(std::int16_t mode)> BuildSiteCodonLabels;
-  std::function<void(std::int32_t selector)> RefreshCodonSiteClasses;
+  std::function<void(std::int16_t selector)> RefreshCodonSiteClasses;
 };
 [[nodiscard]] OpenRoadSteps& open_road_steps();
 
