@@ -71,6 +71,13 @@ class CommandsTest : public ::testing::Test {
   std::function<void(const std::string&)> on_dialog;
 };
 
+std::shared_ptr<CodPrefUnPref> Table(const std::string& name) {
+  auto t = std::make_shared<CodPrefUnPref>();
+  t->sName(name);
+  t->sGC(1);
+  return t;
+}
+
 // Beginnings of the messages, enough to tell them apart.
 const char* kNoSets = "No Sequence Sets (Populations) defined !";
 const char* kNoCoding = "No Protein Coding Region Defined !";
@@ -284,7 +291,7 @@ TEST_F(CommandsTest, GeneFlowAndCodonPreferenceRefuseByTheirCounts) {
   ResetProgramState();
   LoadData(4);
   FileCodingRegionsDefined(1) = 1;
-  CurrentCodonPreferenceTable = std::make_shared<CodPrefUnPref>("Drosophila", 1);
+  CurrentCodonPreferenceTable = Table("Drosophila");
   AddSet({1, 2});
   AddSet({3});
   SequenceIncluded(3) = false;
@@ -293,7 +300,7 @@ TEST_F(CommandsTest, GeneFlowAndCodonPreferenceRefuseByTheirCounts) {
   EXPECT_EQ(Texts()[0], kFile + "\r\nThere are less than 2 populations with included sequences. Can't analyse the data.");
   // A table named UNKNOWN in any case counts as none.
   host.Clear();
-  CurrentCodonPreferenceTable = std::make_shared<CodPrefUnPref>("unKnown", 1);
+  CurrentCodonPreferenceTable = Table("unKnown");
   host.QueueAnswer(MsgResult::No);
   RunCommand("MenuPrefUnprefCodons");
   ASSERT_EQ(Texts().size(), 1u);
