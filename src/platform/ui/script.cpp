@@ -94,7 +94,9 @@ class Runner final : public DialogAnswers {
     QEventLoop loop;
     finish_ = [&loop] { loop.quit(); };
     timer_.start();
-    loop.exec();
+    // Ending the program (closing the main window) leaves every event loop; the script still
+    // runs to its end, where the remaining lines fail.
+    while (!done_) loop.exec();
     SetTraceSink(nullptr);
     InstallDialogAnswers(previous_answers_);
     CollectUnloadedForms();
@@ -162,11 +164,14 @@ class Runner final : public DialogAnswers {
   void Step() {
     if (done_) return;
     // Wait until every modal show that has ended has returned to the code that opened it.
-    for (Form* f : ModalForms())
-      if (f->ModalEnding()) {
-        timer_.start();
-        return;
-      }
+    if (!ModalForms().empty() && ModalForms().back()->ModalEnding()) {
+      timer_.start();
+      return;
+    }
+    if (result_.ok && next_ < lines_.size() && !LoadedForm(kMainWindowName)) {
+      current_line_ = lines_[next_].number;
+      Fail("the program has ended (its main window is closed)");
+    }
     if (!result_.ok || next_ >= lines_.size()) {
       Finish();
       return;
@@ -390,6 +395,7 @@ class Runner final : public DialogAnswers {
 }  // namespace
 
 ScriptResult RunScript(std::string_view text, const std::string& log_path) {
+  if (!qApp) return {false, 0, "no QApplication: the program is not started", {}};
   Runner r(text, log_path);
   return r.Run();
 }
