@@ -26,6 +26,7 @@
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/units.hpp"
 #include "shell/commands.hpp"
@@ -383,10 +384,7 @@ class QtWindows final : public WindowServices {
   }
   void HelpQuit() override { ui::QuitHelp(); }
   bool OpenAddress(const std::string& address) override { return ui::OpenUrl(address); }
-  [[noreturn]] void EndProcess(int status) override {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
+  [[noreturn]] void EndProcess(int status) override { ui::EndProgramProcess(status); }
 };
 
 QtWindows qt_windows;
