@@ -15,6 +15,7 @@
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/ui_fixture.hpp"
+#include "shell/dialog_table.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/splash.hpp"
 
@@ -180,6 +181,25 @@ TEST_F(MainWindowTest, ExitAndClosingTheWindow) {
   EXPECT_NE(ReadWholeFile(Path("exit_file.log")).find("the program ended with status 0"), std::string::npos);
   EXPECT_EQ(RunProcess(open + "answer Yes\nclose zuvodadu\n", "close_window"), 0);
   EXPECT_NE(ReadWholeFile(Path("close_window.log")).find("the program ended with status 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Every form of the command table that is not listed as pending has its opener.
+TEST(DialogTable, BuiltDialogsAreRegistered) {
+  InstallShellForms();
+  const auto& pending = PendingDialogs();
+  for (const auto& e : CommandTable()) {
+    const std::string d = e.dialog;
+    if (d.empty() || d.find('.') != std::string::npos || d == "HelpViewer" || d == "Browser") continue;
+    if (std::find(pending.begin(), pending.end(), d) != pending.end()) continue;
+    EXPECT_TRUE(DialogRegistered(d)) << e.item << " -> " << d;
+  }
+  EXPECT_TRUE(DialogRegistered("Mega_opcion"));
 }
 
 }  // namespace
