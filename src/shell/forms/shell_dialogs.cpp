@@ -78,6 +78,14 @@ const HelpTopic data_information_topic({1100, "Data Information",
                                         "genetic code, the preferred codons table and the sequence and domain sets.",
                                         {"data information", "summary", "data file"}});
 
+const HelpTopic help_menu_topic({1010, "The Help menu",
+                                  "Contents (F2, or the Help button of the toolbar) lists every help topic; Search for "
+                                  "Help on finds topics by a word. Velmo Web Page and Velmo Bug Reports open the "
+                                  "program's documentation in the desktop's browser. Citation shows how to cite Velmo, "
+                                  "and About Velmo shows the version, with System Info for the computer's details.\r\n"
+                                  "\r\nIn every window, F1 opens the help topic of that window.",
+                                  {"help", "contents", "search", "citation", "about", "web page"}});
+
 // --- The MEGA reading dialog -----------------------------------------------------------------
 
 class MegaOpcion final : public Form {
