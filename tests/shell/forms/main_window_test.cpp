@@ -204,3 +204,29 @@ TEST(DialogTable, BuiltDialogsAreRegistered) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST_F(MainWindowTest, HelpMenuWindows) {
+  std::string script = "menu cit\nexpect-caption Form3.Label1 \"The suggested citation for Velmo is:\"\nclick Form3.Command1\n"
+           "menu acerca\nexpect-caption AcercaDe \"Velmo for Linux\"\n";
+  // The credits: 2003, 2001, 1998, 1996, then 2003 again; Esc closes the picture window too.
+  const char* captions[] = {"... and the data analysts (2003)", "... and the data analysts (2001)",
+                            "...and the data analysts (1998)", "...and the data analysts (1996)",
+                            "... and the data analysts (2003)"};
+  const char* forms[] = {"Form18d", "Form18c", "Form18b", "Form18", "Form18d"};
+  for (int k = 0; k < 5; ++k) {
+    if (k > 0) script += "menu acerca\n";
+    script += "click AcercaDe.Label4\n";
+    script += std::string("expect-caption ") + forms[k] + " \"" + captions[k] + "\"\n";
+    script += std::string("key ") + forms[k] + ".Command1 27\n";
+  }
+  // The about box stays hidden after the credits until About is chosen again.
+  script += "menu acerca\nclick AcercaDe.cmdOK\n";
+  const auto r = Run(script);
+  EXPECT_SCRIPT_OK(r);
+}
+
+}  // namespace
+}  // namespace velmo
