@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "codon/genetic_code.hpp"
 #include "data/run_state.hpp"
@@ -74,13 +75,20 @@ void SetComplex(const CodonPairs& pairs, CodonPositionValues& classes) {
   for (int p = 1; p <= 3; ++p) classes[p] = pairs.Varies(p) ? -8 : -9;
 }
 
+// Of three codons, the one pair that differs at `d` positions (the cases that ask for it have
+// exactly one), earlier codon first.
+std::pair<int, int> PairOfThreeDifferingAt(const CodonPairs& pairs, int d) {
+  std::pair<int, int> found{1, 2};
+  for (int i = 1; i <= 2; ++i)
+    for (int j = i + 1; j <= 3; ++j)
+      if (pairs.Differences(i, j) == d) found = {i, j};
+  return found;
+}
+
 // Three codons, two varying positions with two nucleotides each: a chain through the codon that
 // is outside the one pair differing at both positions.
 void Chain(CodonPairs& pairs, CodonPositionValues& classes) {
-  int far_i = 1, far_j = 2;
-  for (int i = 1; i <= 2; ++i)
-    for (int j = i + 1; j <= 3; ++j)
-      if (pairs.Differences(i, j) == 2) far_i = i, far_j = j;
+  const auto [far_i, far_j] = PairOfThreeDifferingAt(pairs, 2);
   const int middle = 6 - far_i - far_j;
   const CodonPositionValues first = pairs.Edge(far_i, middle);
   const CodonPositionValues second = pairs.Edge(middle, far_j);
@@ -106,10 +114,7 @@ int Sum(const CodonPositionValues& v) { return v[1] + v[2] + v[3]; }
 // codon joins either codon of the near pair; the tree with more synonymous changes wins, and a tie
 // is drawn.
 void TwoTrees(CodonPairs& pairs, CodonPositionValues& classes) {
-  int a = 1, b = 2;
-  for (int i = 1; i <= 2; ++i)
-    for (int j = i + 1; j <= 3; ++j)
-      if (pairs.Differences(i, j) == 1) a = i, b = j;
+  const auto [a, b] = PairOfThreeDifferingAt(pairs, 1);
   const int c = 6 - a - b;
   const CodonPositionValues near_ab = pairs.Edge(a, b);
   const CodonPositionValues tree1 = JoinTree(near_ab, pairs.Edge(b, c));
@@ -177,7 +182,7 @@ void Star(CodonPairs& pairs, int count, CodonPositionValues& classes) {
 
 std::int16_t ListPresentCodons(std::uint64_t present, Array1<CodonText>& list) {
   const int n = std::popcount(present);
-  if (list.Upper() < n) list.ReDim(n);
+  if (list.Upper() != n) list.ReDimPreserve(n);
   int k = 0;
   while (present != 0) {
     const int bit = std::countr_zero(present);

@@ -28,7 +28,7 @@ std::int16_t ResolvePolymorphicCodon(const Array1<CodonText>& codons, std::int16
                                      CodonPositionValues& classes);
 
 // The distinct codons of a 64-bit presence mask (bit i - 1 for codon index i), in ascending
-// index, into list(1..n); returns n. The list is resized to n when it is shorter.
+// index, into list(1..n); returns n. The list is resized to hold exactly n codons.
 std::int16_t ListPresentCodons(std::uint64_t present, Array1<CodonText>& list);
 
 }  // namespace velmo

@@ -123,12 +123,14 @@ std::int16_t GetCodonIndex(std::string_view codon) {
 }
 
 char BaseOfCodon(int index, int position) noexcept {
+  if (index < 1 || index > 64) return '\0';
   const int i = index - 1;
   const int digit = position == 1 ? i / 16 : position == 2 ? (i / 4) % 4 : i % 4;
   return kBases[digit];
 }
 
 FixedText<3> CodonTextOfIndex(int index) {
+  if (index < 1 || index > 64) RaiseError(kErrSubscript);
   const char text[3] = {BaseOfCodon(index, 1), BaseOfCodon(index, 2), BaseOfCodon(index, 3)};
   return FixedText<3>(std::string_view(text, 3));
 }

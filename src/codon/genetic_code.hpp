@@ -45,9 +45,9 @@ void SetGeneticCode(std::int16_t code);
 // The index of a codon text; only its first three characters are read. Error 13 for a text shorter
 // than three characters or with any other character in its first three places.
 [[nodiscard]] std::int16_t GetCodonIndex(std::string_view codon);
-// The base (T, C, A or G) at position 1, 2 or 3 of a codon index.
+// The base (T, C, A or G) at position 1, 2 or 3 of a codon index (0 for an index outside 1 to 64).
 [[nodiscard]] char BaseOfCodon(int index, int position) noexcept;
-// The three-letter text of a codon index.
+// The three-letter text of a codon index; error 9 outside 1 to 64.
 [[nodiscard]] FixedText<3> CodonTextOfIndex(int index);
 
 // The degeneracy digit of a codon position from its number of synonymous and of stop

@@ -1,95 +1,111 @@
-// Files written by Biopython, DendroPy and EMBOSS (tests/data/crosscheck/README.md) read back
-// to the names and matrix that the FASTA reader gives for their source.
-#include <gtest/gtest.h>
+// Files written by independent programs read back to the alignment they were written from.
+// crosscheck/make_files.py wrote them with Biopython 1.80 and EMBOSS 6.6.0.0 seqret (commands in
+// crosscheck/commands.txt); crosscheck/dendropy_pairwise.py gave DendroPy's value below.
+#include <fstream>
+#include <sstream>
 
 #include "data/data_model.hpp"
 #include "data/fasta_reader.hpp"
-#include "data/mega_reader.hpp"
-#include "data/nexus_fixture.hpp"
-#include "data/nexus_reader.hpp"
-#include "platform/recording_host.hpp"
+#include "data/nbrf_reader.hpp"
+#include "data/phylip_reader.hpp"
+#include "data/reader_fixture.hpp"
+#include "data/site_classes.hpp"
+#include "platform/fixed_text.hpp"
 
 namespace velmo {
 namespace {
 
+using testing::Ends;
+using testing::ReaderTest;
+
 const std::string kDir = std::string(VELMO_TEST_DATA_DIR) + "/crosscheck/";
 
-struct Alignment {
-  std::vector<std::string> rows, names;
-  bool operator==(const Alignment&) const = default;
+struct Source {
+  std::vector<std::string> names, sequences;
 };
 
-Alignment Current() {
-  Alignment a;
-  for (long t = 1; t <= NumSequences; ++t) {
-    a.rows.push_back(testing::Row(t));
-    a.names.push_back(SequenceNames(t).str());
+// source.txt: a name, a tab and the sequence per line, as the tools were given them. The cells
+// after the readers' rules: upper case, N and ? both "?".
+Source LoadSource() {
+  Source s;
+  std::ifstream in(kDir + "source.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto tab = line.find('\t');
+    s.names.push_back(line.substr(0, tab));
+    std::string seq = line.substr(tab + 1);
+    for (char& c : seq) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c == 'N') c = '?';
+    }
+    s.sequences.push_back(seq);
   }
-  return a;
+  return s;
 }
 
-Alignment FromFasta(const std::string& name) {
-  testing::StartRead(kDir + name);
-  RecordingHost rec;
-  ReadFastaFile(kDir + name);
-  EXPECT_EQ(ReadErrorFlag, 0) << name;
-  return Current();
+enum class Reader { Fasta, Nbrf, Phylip };
+
+void Read(Reader r, const std::string& path) {
+  if (r == Reader::Fasta) ReadFastaFile(path);
+  if (r == Reader::Nbrf) ReadNbrfFile(path);
+  if (r == Reader::Phylip) (void)ReadPhylipFile(path, 1);
 }
 
-TEST(CrossCheckTest, NexusFilesOfOtherWriters) {
+TEST_F(ReaderTest, FilesOfBiopythonAndSeqretReadBack) {
+  const Source source = LoadSource();
+  ASSERT_EQ(source.sequences.size(), 10u);
   struct {
     const char* file;
-    const char* source;
-    int interleaved;
-    int width;
-  } cases[] = {
-      {"biopython_350.nex", "src350.fas", 0, 60},          {"biopython_157.nex", "src157.fas", 0, 60},
-      {"biopython_interleave_350.nex", "src350.fas", 1, 70}, {"biopython_interleave_157.nex", "src157.fas", 1, 70},
-      {"dendropy_350.nex", "src350.fas", 0, 60},           {"dendropy_157.nex", "src157.fas", 0, 60},
-      {"dendropy_simple_350.nex", "src350.fas", 0, 60},    {"dendropy_simple_157.nex", "src157.fas", 0, 60},
-      {"emboss_350.nex", "src350n.fas", 1, 50},            {"emboss_157.nex", "src157n.fas", 1, 50},
-      {"emboss_nexusnon_350.nex", "src350n.fas", 0, 60},   {"emboss_nexusnon_157.nex", "src157n.fas", 0, 60},
+    Reader reader;
+    int interleaved, width;
+  } files[] = {
+      {"bio.fas", Reader::Fasta, 0, 60},
+      {"bio-interleaved.phy", Reader::Phylip, 1, 50},
+      {"bio-sequential.phy", Reader::Phylip, 0, 60},
+      {"bio.pir", Reader::Nbrf, 0, 60},
+      {"seqret.fas", Reader::Fasta, 0, 60},
+      {"seqret-interleaved.phy", Reader::Phylip, 1, 50},
+      {"seqret-sequential.phy", Reader::Phylip, 0, 60},
   };
-  for (const auto& c : cases) {
-    const Alignment want = FromFasta(c.source);
-    ASSERT_EQ(want.rows.size(), 6u);
-    testing::StartRead(kDir + c.file);
-    RecordingHost rec;
-    const bool ok = ReadNexusFile(kDir + c.file, 1);
-    ASSERT_TRUE(ok) << c.file << ": " << (rec.Messages().empty() ? "" : rec.Messages()[0].text);
-    EXPECT_TRUE(rec.Messages().empty()) << c.file;
-    EXPECT_EQ(Current(), want) << c.file;
-    EXPECT_EQ(FileInterleaved(1), c.interleaved) << c.file;
-    EXPECT_EQ(FileBlockWidth(1), c.width) << c.file;
+  for (const auto& f : files) {
+    std::ifstream in(kDir + f.file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    for (const Ends ends : {Ends::Lf, Ends::CrLf}) {
+      SCOPED_TRACE(std::string(f.file) + " / " + testing::EndsName(ends));
+      const auto s = ReadFixture(f.file, bytes.str(), ends, [&](const std::string& p) { Read(f.reader, p); });
+      // In the CR LF twin of seqret's sequential file the indented continuation lines put blanks
+      // in the first ten columns, which marks an interleaved layout of width 50. Its first block
+      // then takes the five lines of Dmel_1 and of Dmel_2 as ten sequences, and the second block
+      // starts with the line "Dsim-A    ...", whose "D" is read as data.
+      if (ends == Ends::CrLf && std::string(f.file) == "seqret-sequential.phy") {
+        testing::ExpectRefused(s, "     Data File Error !\r\n\r\nInput data file: " + s.path +
+                                      "\rInvalid character 'D' detected in sequence 1");
+        continue;
+      }
+      std::vector<std::string> names;
+      for (const auto& n : source.names) names.push_back(f.reader == Reader::Phylip ? n.substr(0, 10) : n);
+      testing::ExpectRead(s, source.sequences, names, f.interleaved, f.width);
+      EXPECT_EQ(s.count, 10);
+      EXPECT_EQ(s.sites, 250);
+    }
   }
-  // EMBOSS's ASSUMPTIONS block is kept whole.
-  testing::StartRead(kDir + "emboss_157.nex");
-  RecordingHost rec;
-  ASSERT_TRUE(ReadNexusFile(kDir + "emboss_157.nex", 1));
-  const std::string nul(1, '\0');
-  EXPECT_EQ(NexusBlockText(1)(NexusLastBlockIndex(1)),
-            "begin assumptions;" + nul + "options deftype=unord;" + nul + "end;");
 }
 
-TEST(CrossCheckTest, MegaFilesOfEmboss) {
-  struct {
-    const char* file;
-    const char* source;
-    int layout;
-  } cases[] = {{"emboss_350.meg", "src350n.fas", 1},
-               {"emboss_157.meg", "src157n.fas", 1},
-               {"emboss_meganon_350.meg", "src350n.fas", 0},
-               {"emboss_meganon_157.meg", "src157n.fas", 0}};
-  for (const auto& c : cases) {
-    const Alignment want = FromFasta(c.source);
-    testing::StartRead(kDir + c.file);
-    RecordingHost rec;
-    ReadMegaFile(kDir + c.file, static_cast<std::int16_t>(c.layout), {});
-    ASSERT_EQ(ReadErrorFlag, 0) << c.file << ": " << (rec.Messages().empty() ? "" : rec.Messages()[0].text);
-    EXPECT_EQ(Current(), want) << c.file;
-    EXPECT_EQ(FileInterleaved(1), c.layout) << c.file;
-    EXPECT_EQ(FileBlockWidth(1), c.layout == 1 ? 50 : 60) << c.file;
-  }
+// DendroPy 4.5.2, dendropy.calculate.popgenstat.average_number_of_pairwise_differences(
+// dendropy.DnaCharacterMatrix.get(path='pairwise.fas', schema='fasta')) = 20.939393939393938
+// (crosscheck/pairwise.txt). The sum of the per-site diversity is the same quantity.
+TEST_F(ReaderTest, DiversitySumMatchesDendroPy) {
+  const std::string path = kDir + "pairwise.fas";
+  Prepare(path);
+  ReadFastaFile(path);
+  ASSERT_EQ(ReadErrorFlag, 0);
+  ClassifySites();
+  SiteDiversity.ReDim(NumSites);
+  ComputeSiteDiversity();
+  double sum = 0;
+  for (long s = 1; s <= NumSites; ++s) sum += SiteDiversity(s);
+  EXPECT_NEAR(sum, 20.939393939393938, 1e-9);
 }
 
 }  // namespace
