@@ -7,8 +7,6 @@
 namespace velmo {
 namespace {
 
-[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
-
 class ActiveSetsTest : public test::SetFormsTest {
  protected:
   void SetUp() override {

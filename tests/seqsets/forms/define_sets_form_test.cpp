@@ -8,8 +8,6 @@
 namespace velmo {
 namespace {
 
-[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
-
 using test::Members;
 
 class DefineSetsTest : public test::SetFormsTest {

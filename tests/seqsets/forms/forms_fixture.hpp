@@ -12,6 +12,10 @@
 
 namespace velmo::test {
 
+// One application for the whole test program.
+inline ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
+
 inline void AddTestMenus() {
   static const bool added = [] {
     ui::AddMainWindowSetup([](ui::MainWindow&) {

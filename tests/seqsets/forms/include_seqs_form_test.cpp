@@ -11,8 +11,6 @@
 namespace velmo {
 namespace {
 
-[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
-
 class IncludeSeqsTest : public test::SetFormsTest {
  protected:
   void TearDown() override {
