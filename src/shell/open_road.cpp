@@ -8,7 +8,9 @@
 #include "codon/codon_site_classes.hpp"
 #include "data/data_model.hpp"
 #include "data/fasta_reader.hpp"
+#include "data/mega_reader.hpp"
 #include "data/nbrf_reader.hpp"
+#include "data/nexus_reader.hpp"
 #include "data/phylip_reader.hpp"
 #include "data/read_start.hpp"
 #include "data/reader_services.hpp"
@@ -41,6 +43,10 @@ OpenRoadSteps& open_road_steps() {
     s.ReadNbrfFile = ReadNbrfFile;
     s.ReadFastaFile = ReadFastaFile;
     s.ReadPhylipFile = ReadPhylipFile;
+    s.ReadNexusFile = ReadNexusFile;
+    s.ReadMegaFile = [](const std::string& path, std::int16_t layout, char gap, char missing, char match) {
+      ReadMegaFile(path, layout, MegaSymbols{gap, missing, match});
+    };
     s.ResetForRead = ResetFileForRead;
     s.ClassifySites = ClassifySites;
     s.ComputeSiteDiversity = ComputeSiteDiversity;
@@ -178,21 +184,17 @@ bool fbLeer1(std::int16_t index) {
         DataFileFormat = kFormatFasta;
         break;
       case FirstLineFormat::Mega: {
-        // The reader continues after the first line, which is skipped without keeping its text.
-        in.Open(DataFilePath);
-        in.SkipLine();
+        in.Close();
+        // The layout and symbols come from the MEGA reading dialog; Cancel ends the open silently.
         MegaLayoutChoice = 2;
-        OpenDialog("Mega_opcion", "MEGA Data File...");
+        OpenDialog("Mega_opcion", "MEGA Data File");
         windows().BringMainToFront();
-        if (MegaLayoutChoice == 2) {
-          in.Close();
+        if (MegaLayoutChoice != 0 && MegaLayoutChoice != 1) {
           Idle();
           return false;
         }
-        auto& reader = MegaLayoutChoice == 0 ? steps.ReadMegaSequential : steps.ReadMegaInterleaved;
-        if (!reader) RaiseError(kErrInvalidCall);
-        reader(in, 1);
-        in.Close();
+        if (!steps.ReadMegaFile) RaiseError(kErrInvalidCall);
+        steps.ReadMegaFile(DataFilePath, MegaLayoutChoice, FileGapChar(1)[0], FileMissingChar(1)[0], FileMatchChar(1)[0]);
         DataFileFormat = kFormatMega;
         break;
       }

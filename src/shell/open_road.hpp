@@ -8,17 +8,15 @@
 
 namespace velmo {
 
-class TextReader;
-
 // The steps of the road that other parts of the program provide. Each reader leaves ReadErrorFlag
 // at 1 (after its own message) when it refuses the file; the NEXUS and PHYLIP readers also return
 // false for a refusal.
 struct OpenRoadSteps {
   std::function<void(const std::string& path)> ReadNbrfFile;
   std::function<void(const std::string& path)> ReadFastaFile;
-  // The MEGA readers continue from the still-open file, positioned after its first line.
-  std::function<void(TextReader& in, std::int16_t slot)> ReadMegaSequential;
-  std::function<void(TextReader& in, std::int16_t slot)> ReadMegaInterleaved;
+  // The MEGA reader with the layout (0 sequential, 1 interleaved) and the symbols that the MEGA
+  // reading dialog stored at slot 1 (gap, missing, match).
+  std::function<void(const std::string& path, std::int16_t layout, char gap, char missing, char match)> ReadMegaFile;
   std::function<bool(const std::string& path, std::int16_t slot)> ReadNexusFile;
   std::function<bool(const std::string& path, std::int16_t slot)> ReadPhylipFile;
   // The data model's reset at the start of a read: empties the alignment, its counts and the

@@ -174,9 +174,7 @@ CheckBox::CheckBox(Container& parent, std::string name, int index, const std::st
     : Control(parent, std::move(name), index, new QCheckBox(parent.ContainerWidget())) {
   box_ = static_cast<QCheckBox*>(Widget());
   SetCaption(caption);
-  QObject::connect(box_, &QCheckBox::stateChanged, box_, [this] {
-    if (!quiet_) Fire(Click);
-  });
+  QObject::connect(box_, &QCheckBox::stateChanged, box_, [this] { Fire(Click); });
 }
 void CheckBox::SetCaption(const std::string& text) { box_->setText(ToQt(text)); }
 std::string CheckBox::Caption() const { return FromQt(box_->text()); }
@@ -208,7 +206,7 @@ OptionButton::OptionButton(Container& parent, std::string name, int index, const
   SetCaption(caption);
   // Click fires when the button becomes selected, not when a sibling clears it.
   QObject::connect(button_, &QRadioButton::toggled, button_, [this](bool on) {
-    if (on && !quiet_) Fire(Click);
+    if (on) Fire(Click);
   });
 }
 void OptionButton::SetCaption(const std::string& text) { button_->setText(ToQt(text)); }
@@ -341,6 +339,13 @@ void ListControl::SetItemData(int index, long value) {
 long ListControl::ItemData(int index) const {
   return index >= 0 && static_cast<std::size_t>(index) < data_.size() ? data_[static_cast<std::size_t>(index)] : 0;
 }
+void ListControl::NoteInserted(int index) {
+  data_.resize(static_cast<std::size_t>(ListCount() - 1), 0);
+  data_.insert(data_.begin() + index, 0);
+}
+void ListControl::NoteRemoved(int index) {
+  if (static_cast<std::size_t>(index) < data_.size()) data_.erase(data_.begin() + index);
+}
 int ListControl::Find(const std::string& entry) const {
   for (int i = 0; i < ListCount(); ++i)
     if (List(i) == entry) return i;
@@ -355,7 +360,9 @@ std::string ListControl::UserSet(const std::string& value) {
   const int i = Find(value);
   if (i < 0) return FullName() + " has no entry \"" + value + "\"";
   SetFocus();
-  SetListIndex(i);
+  // Picking the entry that is already chosen still clicks the list, as it does for a user.
+  if (i == ListIndex()) Fire(Click);
+  else SetListIndex(i);
   return {};
 }
 
@@ -373,21 +380,18 @@ ComboBox::ComboBox(Container& parent, std::string name, int index, bool drop_dow
 }
 void ComboBox::AddItem(const std::string& text, int index) {
   quiet_ = true;
-  if (index < 0 || index >= ListCount()) {
-    combo_->addItem(ToQt(text));
-    data_.resize(static_cast<std::size_t>(ListCount()), 0);
-  } else {
-    combo_->insertItem(index, ToQt(text));
-    data_.resize(static_cast<std::size_t>(ListCount() - 1), 0);
-    data_.insert(data_.begin() + index, 0);
-  }
+  const int at = index < 0 || index >= ListCount() ? ListCount() : index;
+  combo_->insertItem(at, ToQt(text));
+  NoteInserted(at);
   if (combo_->count() == 1 && !combo_->isEditable()) combo_->setCurrentIndex(-1);
   quiet_ = false;
 }
 void ComboBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
+  quiet_ = true;
   combo_->removeItem(index);
-  if (static_cast<std::size_t>(index) < data_.size()) data_.erase(data_.begin() + index);
+  quiet_ = false;
+  NoteRemoved(index);
 }
 void ComboBox::Clear() {
   quiet_ = true;
@@ -397,13 +401,7 @@ void ComboBox::Clear() {
 }
 int ComboBox::ListCount() const { return combo_->count(); }
 std::string ComboBox::List(int index) const { return FromQt(combo_->itemText(index)); }
-void ComboBox::SetListIndex(int index) {
-  if (index == combo_->currentIndex()) {
-    Fire(Click);
-    return;
-  }
-  combo_->setCurrentIndex(index);
-}
+void ComboBox::SetListIndex(int index) { combo_->setCurrentIndex(index); }
 int ComboBox::ListIndex() const { return combo_->currentIndex(); }
 void ComboBox::SetText(const std::string& text) {
   if (combo_->isEditable()) combo_->setEditText(ToQt(text));
@@ -420,19 +418,14 @@ ListBox::ListBox(Container& parent, std::string name, int index, bool multi_sele
   });
 }
 void ListBox::AddItem(const std::string& text, int index) {
-  if (index < 0 || index >= ListCount()) {
-    list_->addItem(ToQt(text));
-    data_.resize(static_cast<std::size_t>(ListCount()), 0);
-  } else {
-    list_->insertItem(index, ToQt(text));
-    data_.resize(static_cast<std::size_t>(ListCount() - 1), 0);
-    data_.insert(data_.begin() + index, 0);
-  }
+  const int at = index < 0 || index >= ListCount() ? ListCount() : index;
+  list_->insertItem(at, ToQt(text));
+  NoteInserted(at);
 }
 void ListBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
   delete list_->takeItem(index);
-  if (static_cast<std::size_t>(index) < data_.size()) data_.erase(data_.begin() + index);
+  NoteRemoved(index);
 }
 void ListBox::Clear() {
   quiet_ = true;

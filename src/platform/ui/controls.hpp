@@ -89,7 +89,6 @@ class CheckBox : public Control {
 
  private:
   QCheckBox* box_;
-  bool quiet_ = false;
 };
 
 // Option buttons in one container form one group: selecting one clears the others.
@@ -106,7 +105,6 @@ class OptionButton : public Control {
 
  private:
   QRadioButton* button_;
-  bool quiet_ = false;
 };
 
 class CommandButton : public Control {
@@ -186,6 +184,9 @@ class ListControl : public Control {
   std::string UserSet(const std::string& value) override;
 
  protected:
+  // Keeps the item data in step with an entry added or removed at `index`.
+  void NoteInserted(int index);
+  void NoteRemoved(int index);
   std::vector<long> data_;
 };
 

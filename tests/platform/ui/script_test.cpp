@@ -93,7 +93,7 @@ class TestForm final : public Form {
     r.filter = "Text Files (*.txt) |*.txt |All Files (*.*) |*.*";
     const auto path = ShowFileDialog(r);
     if (!path) {
-      Label1.SetCaption("cancelled");
+      ++cancelled_saves;
       return;
     }
     SafeFileWriter w;
@@ -118,6 +118,7 @@ class TestForm final : public Form {
   CommandButton Command3{*this, "Command3", -1, "&Clear"};
   int text3_changes = 0;
   int printed_pages = 0;
+  int cancelled_saves = 0;
   std::vector<int> option1_clicks;
 };
 VELMO_REGISTER_FORM(TestForm);
@@ -163,12 +164,18 @@ class OuterDialog final : public Form {
 VELMO_REGISTER_FORM(OuterDialog);
 
 int g_outer_returns = 0;
+int g_recent_clicked = 0;
 [[maybe_unused]] const bool menus_added = [] {
   AddMainWindowSetup([](MainWindow& w) {
     (void)w;
     MenuNamed("MenuTools").Add("MenuTestForm", "Test &Form");
     MenuNamed("MenuTools").Add("MenuTestDialog", "Test &Dialog...", "Ctrl+T");
     MenuNamed("MenuTools").Add("MenuTestOff", "Disabled Item").SetEnabled(false);
+    for (int i = 1; i <= 2; ++i) {
+      MenuItem& m = MenuNamed("MenuTools").Add("MenuRecent", std::to_string(i), "", i);
+      m.SetVisible(i == 1);
+      m.Click = [i] { g_recent_clicked = i; };
+    }
     MenuNamed("MenuTestForm").Click = [] { The<TestForm>().Show(); };
     MenuNamed("MenuTestDialog").Click = [] {
       The<OuterDialog>().Show(Modal);
@@ -206,6 +213,14 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
       "save-grid TestForm.Grid1 " + Path("grid.txt") + "\n"
       "file " + Path("saved.txt") + "\n"
       "click TestForm.Command2\n"
+      "set TestForm.Text1 9\n"
+      "file " + Path("saved.txt") + "\n"
+      "answer No\n"
+      "click TestForm.Command2\n"
+      "expect-message already exists\n"
+      "file cancel\n"
+      "click TestForm.Command2\n"
+      "set TestForm.Text1 12345\n"
       "print " + Path("long.pdf") + "\n"
       "click TestForm.Command1\n"
       "answer No\n"
@@ -223,6 +238,7 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
       "click OuterDialog.Command2\n"
       "expect-message Outer returned:   hello\n"
       "expect-enabled MenuTestOff 0\n"
+      "menu MenuRecent(1)\n"
       "expect-enabled TestForm.Text1 1\n";
   const ScriptResult r = RunScript(script, Path("script.log"));
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadFile(Path("script.log"));
@@ -239,11 +255,13 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   EXPECT_EQ(f.option1_clicks, std::vector<int>{1});
   EXPECT_EQ(f.Combo1.ListIndex(), 2);
   EXPECT_EQ(ReadFile(Path("text1.txt")), "12345");
-  EXPECT_EQ(ReadFile(Path("saved.txt")), "12345");
+  EXPECT_EQ(ReadFile(Path("saved.txt")), "12345");  // not replaced: answered No, then cancelled
+  EXPECT_EQ(f.cancelled_saves, 2);
   EXPECT_EQ(ReadFile(Path("list.txt")), "* Alpha\n  Beta\n* Gamma\n");
   EXPECT_EQ(ReadFile(Path("grid.txt")), "H0\tH1\tH2\n0\t1\t2\n0\t2\t4\n");
   EXPECT_EQ(f.Grid1.TextMatrix(2, 2), "4");  // answered No: not cleared
-  EXPECT_EQ(g_outer_returns, 1);  // hiding and showing again kept the dialog modal
+  EXPECT_EQ(g_outer_returns, 1);
+  EXPECT_EQ(g_recent_clicked, 1);  // hiding and showing again kept the dialog modal
   EXPECT_FALSE(IsLoaded<InnerDialog>());
   EXPECT_FALSE(IsLoaded<OuterDialog>());
 
@@ -288,6 +306,7 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"menu MenuTestForm\nclick TestForm.Command3\n", 2, "unanswered message box [Velmo] question Yes/No: Clear"},
       {"menu MenuTestForm\nclick TestForm.Command2\n", 2, "unanswered save dialog \"Save Text\""},
       {"menu MenuTestOff\n", 1, "menu item MenuTestOff is disabled"},
+      {"menu MenuRecent(2)\n", 1, "menu item MenuRecent(2) is hidden"},
       {"menu MenuTestForm\nanswer Yes\nclick TestForm.Command3\nexpect-message Nothing like it\n", 4,
        "the last message box did not contain \"Nothing like it\""},
       {"menu MenuTestForm\nexpect-enabled TestForm.Text1 0\n", 2, "TestForm.Text1 is enabled"},
@@ -298,6 +317,7 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"answer Maybe\n", 1, "unknown button \"Maybe\""},
       {"answer Yes\n", 1, "unused: 1 message-box answer(s)"},
       {"clock 2026-13-01 10:00\n", 1, "clock takes YYYY-MM-DD HH:MM"},
+      {"close zuvodadu\nmenu f1\n", 2, "the program has ended"},
   };
   for (const auto& c : cases) {
     const ScriptResult r = RunScript(c.script);
