@@ -182,3 +182,33 @@ TEST_F(SeqsetsEndToEndTest, SetsInclusionAndTheAnalysedSets) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// A NEXUS file: its sets are in the list, and the file can be updated in place only while every
+// sequence is included.
+TEST_F(SeqsetsEndToEndTest, NexusUpdateOnlyWithEverySequenceIncluded) {
+  const std::string fixture = std::string(VELMO_TEST_DATA_DIR) + "/seqsets/sets4.nex";
+  Run("file " + fixture + "\n"
+      "menu leer\n"
+      "click Form1.Command1\n"
+      "expect-enabled MenuUpdateNEXUS 1\n"
+      "menu MenuIncluirSeqs\n"
+      "save-list Include_seqs.Combo1 " + Path("combo.txt") + "\n"
+      "set Include_seqs.Combo1 second\n"
+      "click Include_seqs.Command2\n"
+      "expect-enabled MenuUpdateNEXUS 0\n"
+      "menu MenuIncluirSeqs\n"
+      "click Include_seqs.cmdall\n"
+      "click Include_seqs.Command2\n"
+      "expect-enabled MenuUpdateNEXUS 1\n",
+      "nexus.log");
+  EXPECT_EQ(ReadWholeFile(Path("combo.txt")), "* Select Sequence Sets...\n  first\n  second\n");
+  ASSERT_EQ(SequenceSets.Upper(), 2);
+  EXPECT_EQ(test::Members(2), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(NumSequences, 4);
+}
+
+}  // namespace
+}  // namespace velmo
