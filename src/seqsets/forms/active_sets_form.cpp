@@ -8,38 +8,16 @@ namespace velmo {
 
 GeneFlowOpt2::GeneFlowOpt2() : Form(kName, "Include/Exclude Populations", 8700, 5400) {
   SetBorderStyle(ui::BorderStyle::FixedDialog);
-  Frame1.Move(120, 120, 3600, 4320);
-  List1.Move(120, 300, 3360, 3420);
-  Option1.Move(120, 3840, 1560, 300);
-  Option2.Move(1800, 3840, 1680, 300);
-  Frame2.Move(4800, 120, 3600, 4320);
-  List2.Move(120, 300, 3360, 3420);
-  Option3.Move(120, 3840, 1560, 300);
-  Option4.Move(1800, 3840, 1680, 300);
-  Command1.Move(3900, 1560, 720, 420);
-  Command2.Move(3900, 2220, 720, 420);
+  LayOutListPair(Frame1, List1, Option1, Option2, Frame2, List2, Option3, Option4, Command1, Command2);
   Command1.SetToolTip("Include population/s");
   Command2.SetToolTip("Exclude population/s");
   Command6.Move(5340, 4740, 1440, 420);
   Command5.Move(6960, 4740, 1440, 420);
   Command6.SetCancel(true);
-  UseExtendedSelection(List1);
-  UseExtendedSelection(List2);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Frame2, &Option1, &Option2, &Option3, &Option4,
-                                                           &Command1, &Command2, &Command5, &Command6})
-    UseSetDialogFont(*c);
-  Command1.Click = [this] {
-    WorkCopy->MoveSequences(list1, list2);
-    RefreshButtons();
-  };
-  Command2.Click = [this] {
-    WorkCopy->MoveSequences(list2, list1);
-    RefreshButtons();
-  };
-  Option1.Click = [this] { forms_class::SelectList(list1, true); };
-  Option2.Click = [this] { forms_class::SelectList(list1, false); };
-  Option3.Click = [this] { forms_class::SelectList(list2, true); };
-  Option4.Click = [this] { forms_class::SelectList(list2, false); };
+  UseSetDialogFont(Command5);
+  UseSetDialogFont(Command6);
+  WireListPair([this]() -> forms_class& { return *WorkCopy; }, list1, list2, Option1, Option2, Option3, Option4,
+               Command1, Command2, [this] { RefreshButtons(); });
   Command5.Click = [this] { Ok(); };
   Command6.Click = [this] { Hide(); };
 }

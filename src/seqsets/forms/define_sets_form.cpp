@@ -13,16 +13,7 @@ constexpr int kRed = 255;
 
 GeneFlowOpt1::GeneFlowOpt1() : Form(kName, "Define Sequence Sets", 8700, 6900) {
   SetBorderStyle(ui::BorderStyle::FixedDialog);
-  Frame1.Move(120, 120, 3600, 4320);
-  List1.Move(120, 300, 3360, 3420);
-  Option1.Move(120, 3840, 1560, 300);
-  Option2.Move(1800, 3840, 1680, 300);
-  Frame2.Move(4800, 120, 3600, 4320);
-  List2.Move(120, 300, 3360, 3420);
-  Option3.Move(120, 3840, 1560, 300);
-  Option4.Move(1800, 3840, 1680, 300);
-  Command1.Move(3900, 1560, 720, 420);
-  Command2.Move(3900, 2220, 720, 420);
+  LayOutListPair(Frame1, List1, Option1, Option2, Frame2, List2, Option3, Option4, Command1, Command2);
   Command1.SetToolTip("Include sequence/s ");
   Command2.SetToolTip("Exclude sequence/s");
   Frame3.Move(120, 4560, 3600, 780);
@@ -34,25 +25,10 @@ GeneFlowOpt1::GeneFlowOpt1() : Form(kName, "Define Sequence Sets", 8700, 6900) {
   Command6.Move(4800, 6240, 1740, 420);
   SSCommand1.Move(6660, 6240, 1740, 420);
   Command6.SetCancel(true);
-  UseExtendedSelection(List1);
-  UseExtendedSelection(List2);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Frame2, &Frame3, &Option1, &Option2, &Option3,
-                                                           &Option4, &Command1, &Command2, &Command3, &Command4,
-                                                           &Command6, &SSCommand1, &Label3})
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame3, &Command3, &Command4, &Command6, &SSCommand1, &Label3})
     UseSetDialogFont(*c);
-
-  Command1.Click = [this] {
-    WorkCopy->MoveSequences(list1, list2);
-    RefreshButtons();
-  };
-  Command2.Click = [this] {
-    WorkCopy->MoveSequences(list2, list1);
-    RefreshButtons();
-  };
-  Option1.Click = [this] { forms_class::SelectList(list1, true); };
-  Option2.Click = [this] { forms_class::SelectList(list1, false); };
-  Option3.Click = [this] { forms_class::SelectList(list2, true); };
-  Option4.Click = [this] { forms_class::SelectList(list2, false); };
+  WireListPair([this]() -> forms_class& { return *WorkCopy; }, list1, list2, Option1, Option2, Option3, Option4,
+               Command1, Command2, [this] { RefreshButtons(); });
   Combo1.Click = [this] { ComboChosen(); };
   Command3.Click = [this] { AddNewSet(); };
   Command4.Click = [this] { ModifySet(); };

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QStringList>
+#include <tuple>
 
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/units.hpp"
@@ -54,6 +55,42 @@ void UiItemList::SelectAll(bool on) {
     return;
   }
   ItemList::SelectAll(on);
+}
+
+void LayOutListPair(ui::Frame& frame1, ui::ListBox& list1, ui::OptionButton& all1, ui::OptionButton& none1,
+                    ui::Frame& frame2, ui::ListBox& list2, ui::OptionButton& all2, ui::OptionButton& none2,
+                    ui::CommandButton& include, ui::CommandButton& exclude) {
+  int left = 120;
+  for (auto [frame, list, all, none] : {std::tuple{&frame1, &list1, &all1, &none1}, std::tuple{&frame2, &list2, &all2, &none2}}) {
+    frame->Move(left, 120, 3600, 4320);
+    list->Move(120, 300, 3360, 3420);
+    all->Move(120, 3840, 1560, 300);
+    none->Move(1800, 3840, 1680, 300);
+    UseExtendedSelection(*list);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{frame, all, none}) UseSetDialogFont(*c);
+    left = 4800;
+  }
+  include.Move(3900, 1560, 720, 420);
+  exclude.Move(3900, 2220, 720, 420);
+  UseSetDialogFont(include);
+  UseSetDialogFont(exclude);
+}
+
+void WireListPair(std::function<forms_class&()> copy, ItemList& l1, ItemList& l2, ui::OptionButton& all1,
+                  ui::OptionButton& none1, ui::OptionButton& all2, ui::OptionButton& none2,
+                  ui::CommandButton& include, ui::CommandButton& exclude, std::function<void()> moved) {
+  include.Click = [copy, &l1, &l2, moved] {
+    copy().MoveSequences(l1, l2);
+    moved();
+  };
+  exclude.Click = [copy, &l1, &l2, moved] {
+    copy().MoveSequences(l2, l1);
+    moved();
+  };
+  all1.Click = [&l1] { forms_class::SelectList(l1, true); };
+  none1.Click = [&l1] { forms_class::SelectList(l1, false); };
+  all2.Click = [&l2] { forms_class::SelectList(l2, true); };
+  none2.Click = [&l2] { forms_class::SelectList(l2, false); };
 }
 
 void UseExtendedSelection(ui::ListBox& list) {
