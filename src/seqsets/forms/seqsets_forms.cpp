@@ -6,7 +6,9 @@
 #include "seqsets/forms/define_sets_form.hpp"
 #include "seqsets/forms/include_seqs_form.hpp"
 #include "seqsets/set_dialog_wrappers.hpp"
+#include "data/run_state.hpp"
 #include "shell/commands.hpp"
+#include "shell/data_file_commands.hpp"
 #include "shell/dialog_table.hpp"
 
 namespace velmo {
@@ -84,6 +86,9 @@ void InstallSeqsetsForms() {
   RegisterDialog("dlgDefPop", [] { RunDefineSequenceSetsDialog(DefPopDisplayNames); });
   RegisterDialog("dlgActivePop", [] { RunIncludeExcludePopulationsDialog(); });
   RegisterDialog("Include_seqs", [] { ui::The<Include_seqs>().Show(ui::Modal); });
+  // Closing the file clears the mismatch estimates, as every change of the data does.
+  if (!ClearMismatchEstimates)
+    ClearMismatchEstimates = [] { EstimatedThetaInitial = EstimatedThetaFinal = EstimatedTau = 0; };
 }
 
 }  // namespace velmo
