@@ -14,28 +14,12 @@
 #include "codon/codon_site_classes.hpp"
 #include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/site_classes.hpp"
 #include "platform/state.hpp"
 
 namespace {
 
 using namespace velmo;
-
-std::int16_t ClassOfSite(const char* cells, long n) {
-  long count[4] = {0, 0, 0, 0};
-  for (long q = 1; q <= n; ++q) {
-    const int d = BaseDigit(cells[q]);
-    if (d == 0) return 5;
-    ++count[d - 1];
-  }
-  int variants = 0, singletons = 0;
-  for (long c : count) {
-    variants += c > 0;
-    singletons += c == 1;
-  }
-  if (variants <= 1) return 0;
-  if (variants == 2) return singletons > 0 ? 1 : 2;
-  return static_cast<std::int16_t>(variants);
-}
 
 // Fills the working alignment once per shape.
 void Prepare(long sequences, long sites) {
@@ -60,7 +44,7 @@ void Prepare(long sequences, long sites) {
     for (int p = 0; p < 3; ++p) SiteCodonPosition[first + p] = static_cast<std::int16_t>(p + 1);
   }
   SiteClass.ReDim(sites);
-  for (long s = 1; s <= sites; ++s) SiteClass[s] = ClassOfSite(SequenceMatrix.Site(s), sequences);
+  for (long s = 1; s <= sites; ++s) SiteClass[s] = ClassifySiteColumn(SequenceMatrix.Site(s), SiteRows(NumSequences));
   FileCodingRegionsDefined[FileSlot()] = 1;
   FileGeneticCode[FileSlot()] = 1;
   prepared_sequences = sequences;

@@ -46,8 +46,9 @@ class Host {
 void InstallHost(Host* h);  // nullptr restores the silent host
 
 // The gauge's flood percentage as the procedures read it: the value last written through
-// SetGaugePercent or RaiseGauge (0 at start-up and after a state reset). Long loops write the gauge
-// only when their percentage grows, so they read it first.
+// SetGaugePercent or RaiseGauge (0 at start-up and after a state reset). Write the gauge through
+// these, not through Host::SetGauge, so that the percentage stays readable: long loops write it
+// only when their percentage grows.
 [[nodiscard]] int GaugePercent();
 void SetGaugePercent(int percent);
 // Writes the percentage to the gauge only when it is larger than GaugePercent(); true when written.

@@ -1,38 +1,17 @@
 #pragma once
-// Loads small alignments into the working data model as the open road leaves it (the included
-// sequences with their site classes), for the codon tests. Fixture files are plain FASTA.
+// Puts alignments into the working data model as the open road leaves it (the included sequences
+// with their site classes), for the codon tests: fixture files through the FASTA reader, small
+// alignments written in the test directly.
 #include <string>
 #include <vector>
 
 #include "data/data_model.hpp"
+#include "data/fasta_reader.hpp"
+#include "data/site_classes.hpp"
 #include "platform/array.hpp"
 #include "platform/error.hpp"
-#include "platform/text_file.hpp"
 
 namespace velmo::test {
-
-// The variability class of one site: 0 invariable, 1 two variants one a singleton, 2 two variants
-// both shared, 3 three, 4 four, 5 a gap or missing data in some sequence.
-inline std::int16_t SiteClassOf(const std::vector<std::string>& seqs, std::size_t i) {
-  long n[4] = {0, 0, 0, 0};
-  for (const auto& s : seqs) {
-    switch (s[i]) {
-      case 'A': ++n[0]; break;
-      case 'C': ++n[1]; break;
-      case 'G': ++n[2]; break;
-      case 'T': ++n[3]; break;
-      default: return 5;
-    }
-  }
-  int variants = 0, singletons = 0;
-  for (long c : n) {
-    if (c > 0) ++variants;
-    if (c == 1) ++singletons;
-  }
-  if (variants <= 1) return 0;
-  if (variants == 2) return singletons > 0 ? 1 : 2;
-  return static_cast<std::int16_t>(variants);
-}
 
 inline void LoadWorkingAlignment(const std::vector<std::string>& seqs) {
   NumSequences = static_cast<std::int32_t>(seqs.size());
@@ -42,28 +21,18 @@ inline void LoadWorkingAlignment(const std::vector<std::string>& seqs) {
   SiteCodonPosition.ReDim(NumSites);
   for (long s = 1; s <= NumSites; ++s) {
     for (long q = 1; q <= NumSequences; ++q) SequenceMatrix(s, q) = seqs[q - 1][s - 1];
-    SiteClass[s] = SiteClassOf(seqs, static_cast<std::size_t>(s - 1));
+    SiteClass[s] = ClassifySiteColumn(SequenceMatrix.Site(s), SiteRows(NumSequences));
   }
 }
 
-// The sequences of a FASTA fixture under tests/data/codon/.
-inline std::vector<std::string> ReadFastaFixture(const std::string& name) {
-  const std::string text = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/codon/" + name);
-  std::vector<std::string> seqs;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '>')
-      seqs.emplace_back();
-    else if (!seqs.empty())
-      seqs.back() += line;
-  }
-  return seqs;
+// Opens a FASTA fixture under tests/data/codon/ as the open road does, with every sequence
+// included: the reader, the site classes, the working copy and no coding positions yet.
+inline void OpenFastaFixture(const std::string& name) {
+  ReadFastaFile(std::string(VELMO_TEST_DATA_DIR) + "/codon/" + name);
+  if (ReadErrorFlag != 0) RaiseError(kErrFileNotFound, "fixture not read: " + name);
+  ClassifySites();
+  SequenceMatrix = FileSequenceMatrix;
+  SiteCodonPosition.ReDim(NumSites);
 }
 
 // Sets the coding positions of sites 1, 2, ... as the coding-region dialog leaves them.

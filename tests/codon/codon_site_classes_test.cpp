@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codon/codon_fixture.hpp"
+#include "codon/codon_labels.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 using test::AllCoding;
 using test::LoadWorkingAlignment;
-using test::ReadFastaFixture;
+using test::OpenFastaFixture;
 using test::ScriptedRandom;
 using test::SetCodingPositions;
 
@@ -38,7 +39,7 @@ class CodonSiteClassesTest : public ::testing::Test {
   // (1 2 0 3), a codon with a repeated first position (1 1 2 3), two more codons and a trailing
   // open codon (1 2).
   static void LoadClassesFixture(std::int16_t code) {
-    LoadWorkingAlignment(ReadFastaFixture("classes.fas"));
+    OpenFastaFixture("classes.fas");
     std::vector<int> positions = AllCoding(54);
     for (int p : {1, 2, 0, 3, 1, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}) positions.push_back(p);
     ASSERT_EQ(static_cast<long>(positions.size()), NumSites);
@@ -50,7 +51,16 @@ class CodonSiteClassesTest : public ::testing::Test {
 TEST_F(CodonSiteClassesTest, EveryCaseOfTheFixture) {
   LoadClassesFixture(1);
   ScriptedRandom random;  // every draw 0: the first alternative
+  // The open road's two calls.
+  BuildSiteCodonLabels(0);
   RefreshCodonSiteClasses(0);
+  const struct {
+    long site;
+    const char* label;
+  } labels[] = {{1, "1*"}, {3, "1*"}, {4, "2P"}, {5, "2h"}, {6, "2e"}, {52, "2M"}, {54, "2t"}, {55, "1T"},
+                {56, "1h"}, {57, "4n"}, {58, "1r"}, {59, "2G"}, {60, "3#"}, {61, "2l"}, {62, "2u"}, {63, "1P"},
+                {66, "2P"}, {69, "  "}, {70, "  "}};
+  for (const auto& l : labels) EXPECT_EQ(SiteCodonLabels[l.site].str(), l.label) << "site " << l.site;
   const struct {
     long first;
     std::vector<int> expected;
@@ -134,7 +144,7 @@ TEST_F(CodonSiteClassesTest, ComplexCodonWithAStopSetsNoFlag) {
 }
 
 TEST_F(CodonSiteClassesTest, AllSixtyFourCodonsAtOneCodon) {
-  LoadWorkingAlignment(ReadFastaFixture("all64.fas"));
+  OpenFastaFixture("all64.fas");
   ASSERT_EQ(NumSequences, 64);
   SetCodingPositions(AllCoding(3));
   RefreshCodonSiteClasses(0);

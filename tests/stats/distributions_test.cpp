@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/error.hpp"
+#include "support/error_of.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "stats/distributions.hpp"
@@ -11,14 +13,7 @@
 namespace velmo {
 namespace {
 
-int ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 TEST(LogFactorialTableTest, BuildsAndShrinks) {
   BuildLogFactorialTable(0);
@@ -46,7 +41,9 @@ TEST(LogFactorialTableTest, ReusedSumsEqualAFreshLoop) {
   double running = 0;
   for (int i = 2; i <= 32767; ++i) {
     running = std::log(static_cast<double>(i)) + running;
-    if (i <= 100) ASSERT_EQ(LogFactorialTableElement(i), running) << i;
+    if (i <= 100) {
+      ASSERT_EQ(LogFactorialTableElement(i), running) << i;
+    }
     ASSERT_EQ(LogFactorial(i), running) << i;
   }
   BuildLogFactorialTable(1);

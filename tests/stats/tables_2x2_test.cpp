@@ -5,6 +5,7 @@
 
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
+#include "support/error_of.hpp"
 #include "platform/format.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
@@ -17,14 +18,7 @@
 namespace velmo {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 TEST(Table2x2Test, PartFigures) {
   EXPECT_EQ(Format(ComputeChiSquare2x2(10, 2, 3, 15), "0.00000"), "13.03167");

@@ -15,6 +15,7 @@
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/ui_fixture.hpp"
+#include "shell/dialog_table.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/splash.hpp"
 
@@ -180,6 +181,51 @@ TEST_F(MainWindowTest, ExitAndClosingTheWindow) {
   EXPECT_NE(ReadWholeFile(Path("exit_file.log")).find("the program ended with status 0"), std::string::npos);
   EXPECT_EQ(RunProcess(open + "answer Yes\nclose zuvodadu\n", "close_window"), 0);
   EXPECT_NE(ReadWholeFile(Path("close_window.log")).find("the program ended with status 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Every form of the command table that is not listed as pending has its opener.
+TEST(DialogTable, BuiltDialogsAreRegistered) {
+  InstallShellForms();
+  const auto& pending = PendingDialogs();
+  for (const auto& e : CommandTable()) {
+    const std::string d = e.dialog;
+    if (d.empty() || d.find('.') != std::string::npos || d == "HelpViewer" || d == "Browser") continue;
+    if (std::find(pending.begin(), pending.end(), d) != pending.end()) continue;
+    EXPECT_TRUE(DialogRegistered(d)) << e.item << " -> " << d;
+  }
+  EXPECT_TRUE(DialogRegistered("Mega_opcion"));
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST_F(MainWindowTest, HelpMenuWindows) {
+  std::string script = "menu cit\nexpect-caption Form3.Label1 \"The suggested citation for Velmo is:\"\nclick Form3.Command1\n"
+           "menu acerca\nexpect-caption AcercaDe \"Velmo for Linux\"\n";
+  // The credits: 2003, 2001, 1998, 1996, then 2003 again; Esc closes the picture window too.
+  const char* captions[] = {"... and the data analysts (2003)", "... and the data analysts (2001)",
+                            "...and the data analysts (1998)", "...and the data analysts (1996)",
+                            "... and the data analysts (2003)"};
+  const char* forms[] = {"Form18d", "Form18c", "Form18b", "Form18", "Form18d"};
+  for (int k = 0; k < 5; ++k) {
+    if (k > 0) script += "menu acerca\n";
+    script += "click AcercaDe.Label4\n";
+    script += std::string("expect-caption ") + forms[k] + " \"" + captions[k] + "\"\n";
+    script += std::string("key ") + forms[k] + ".Command1 27\n";
+  }
+  // The about box stays hidden after the credits until About is chosen again.
+  script += "menu acerca\nclick AcercaDe.cmdOK\n";
+  const auto r = Run(script);
+  EXPECT_SCRIPT_OK(r);
 }
 
 }  // namespace
