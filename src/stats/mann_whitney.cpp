@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/convert.hpp"
@@ -32,12 +33,16 @@ class TieRuns {
   std::vector<std::int32_t> counts_;
 };
 
-std::vector<double> SortedCopy(const Array1<double>& sample) {
-  std::vector<double> v(sample.data() + 1, sample.data() + 1 + sample.Upper());
-  for (const double x : v)
-    if (std::isnan(x)) RaiseError(kErrInvalidCall);
-  std::sort(v.begin(), v.end());
-  return v;
+// Copies a sample (positions 1..upper) to `to` and sorts it there; a NaN raises error 5.
+double* SortedCopy(const Array1<double>& sample, double* to) {
+  const long n = sample.Upper();
+  const double* from = sample.data() + 1;
+  for (long i = 0; i < n; ++i) {
+    if (std::isnan(from[i])) RaiseError(kErrInvalidCall);
+    to[i] = from[i];
+  }
+  std::sort(to, to + n);
+  return to + n;
 }
 
 }  // namespace
@@ -73,8 +78,10 @@ double ComputeMannWhitneyZ(double u, std::int32_t n1, std::int32_t n2, double ti
 double RunMannWhitneyUTest(const Array1<double>& sample1, const Array1<double>& sample2, double& u) {
   const long n1 = sample1.Upper(), n2 = sample2.Upper();
   if (n1 < 1 || n2 < 1) RaiseError(kErrDivisionByZero);
-  (void)CheckInt32(static_cast<long long>(n1) + n2);
-  const std::vector<double> x = SortedCopy(sample1), y = SortedCopy(sample2);
+  // Both sorted samples share one working array: x = [0, n1), y = [n1, n1 + n2).
+  std::vector<double> work(static_cast<std::size_t>(CheckInt32(static_cast<long long>(n1) + n2)));
+  const std::span<const double> x(work.data(), SortedCopy(sample1, work.data()));
+  const std::span<const double> y(x.data() + x.size(), SortedCopy(sample2, work.data() + n1));
 
   TieRuns runs;
   double rank_sum1 = 0, rank_sum2 = 0;

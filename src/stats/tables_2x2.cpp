@@ -69,7 +69,7 @@ float ComputeGTest2x2(float a, float b, float c, float d) {
   const float positive = static_cast<float>(XLogX(a) + XLogX(b) + XLogX(c) + XLogX(d) + XLogX(n));
   const float difference = static_cast<float>(static_cast<double>(positive) - XLogX(a + b) - XLogX(a + c) -
                                               XLogX(b + d) - XLogX(c + d));
-  const float g = static_cast<float>(2.0 * difference);
+  const float g = static_cast<float>(CheckFinite(2.0 * difference));
   return g < 0 ? 0.0f : g;
 }
 

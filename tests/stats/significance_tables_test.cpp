@@ -52,7 +52,9 @@ TEST(MannWhitneyUTableTest, EveryEntryFollowsTheRule) {
         const int entry = MannWhitneyUCriticalValue(m, n, level);
         ASSERT_EQ(entry, RuleEntry(m, n, level, counts)) << m << " " << n << " " << level;
         if (entry == 1000) ++unreachable[level];
-        if (level > 0) ASSERT_GE(entry, MannWhitneyUCriticalValue(m, n, level - 1));
+        if (level > 0) {
+          ASSERT_GE(entry, MannWhitneyUCriticalValue(m, n, level - 1));
+        }
         ++entries;
       }
     }
@@ -86,6 +88,24 @@ TEST(MannWhitneyUTableTest, TellingRowsAndExactTails) {
     EXPECT_EQ(20 * tail, total) << e.m;
     EXPECT_EQ(MannWhitneyUCriticalValue(e.m, e.n, 0), e.u);
   }
+}
+
+// The same entries from an independent program's null distribution, computed in doubles. On the
+// three entries whose tail is exactly 0.05 a double tail could fall either side; the exact counts
+// above decide those, so they are the only ones allowed to differ.
+TEST(MannWhitneyUTableTest, AgreesWithIndependentTails) {
+  struct {
+    int m, n, levels[4];
+  } reference[] = {
+#include "u_table_scipy.inc"
+  };
+  ASSERT_EQ(std::size(reference), 189u);
+  for (const auto& r : reference)
+    for (int level = 0; level < 4; ++level) {
+      const bool exact_tie = level == 0 && ((r.m == 3 && r.n == 3) || (r.m == 9 && r.n == 3) || (r.m == 14 && r.n == 2));
+      if (exact_tie) continue;
+      EXPECT_EQ(MannWhitneyUCriticalValue(r.m, r.n, level), r.levels[level]) << r.m << " " << r.n << " " << level;
+    }
 }
 
 TEST(MannWhitneyUTableTest, Marks) {

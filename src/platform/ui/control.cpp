@@ -21,6 +21,12 @@ class KeyFilter : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+      control_->OwnerForm().ShowHelpFor(control_);
+      return true;
+    }
+    // Shortcuts and access keys (Ctrl, Alt) are the menus' and the buttons', not typed keys.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     int code = 0;
     if (k->key() == Qt::Key_Backspace) code = 8;
     else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) code = 13;

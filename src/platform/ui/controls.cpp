@@ -275,10 +275,6 @@ void Frame::SetCaption(const std::string& text) {
   caption_ = text;
   box_->setTitle(ToQt(text));
 }
-void Frame::SetEnabled(bool on) {
-  // A disabled frame disables what it holds without changing their own Enabled values.
-  Control::SetEnabled(on);
-}
 
 // ---- Panel
 class PanelWidget : public QFrame {
@@ -360,7 +356,9 @@ std::string ListControl::UserSet(const std::string& value) {
   const int i = Find(value);
   if (i < 0) return FullName() + " has no entry \"" + value + "\"";
   SetFocus();
-  SetListIndex(i);
+  // Picking the entry that is already chosen still clicks the list, as it does for a user.
+  if (i == ListIndex()) Fire(Click);
+  else SetListIndex(i);
   return {};
 }
 
@@ -386,7 +384,9 @@ void ComboBox::AddItem(const std::string& text, int index) {
 }
 void ComboBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
+  quiet_ = true;
   combo_->removeItem(index);
+  quiet_ = false;
   NoteRemoved(index);
 }
 void ComboBox::Clear() {
@@ -397,13 +397,7 @@ void ComboBox::Clear() {
 }
 int ComboBox::ListCount() const { return combo_->count(); }
 std::string ComboBox::List(int index) const { return FromQt(combo_->itemText(index)); }
-void ComboBox::SetListIndex(int index) {
-  if (index == combo_->currentIndex()) {
-    Fire(Click);
-    return;
-  }
-  combo_->setCurrentIndex(index);
-}
+void ComboBox::SetListIndex(int index) { combo_->setCurrentIndex(index); }
 int ComboBox::ListIndex() const { return combo_->currentIndex(); }
 void ComboBox::SetText(const std::string& text) {
   if (combo_->isEditable()) combo_->setEditText(ToQt(text));

@@ -6,7 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <algorithm>
 #include <map>
 
@@ -40,6 +40,10 @@ class FormWidget : public QWidget {
       f->Activated();
     }
     return QWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (form_ && e->key() == Qt::Key_F1) form_->ShowHelpFor(nullptr);
+    else QWidget::keyPressEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
@@ -82,13 +86,6 @@ Form::Form(std::string name, const std::string& caption, int width, int height, 
   root_->setObjectName(QString::fromStdString(name_));
   SetCaption(caption);
   Window()->resize(Px(width), Px(height));
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), root_);
-  f1->setContext(Qt::WindowShortcut);
-  QObject::connect(f1, &QShortcut::activated, root_, [this] {
-    const Control* c = ActiveControl();
-    const int ctx = c && c->help_context ? c->help_context : help_context;
-    Dispatch([ctx] { ShowHelp(ctx); });
-  });
   Trace("load " + name_);
 }
 
@@ -125,9 +122,19 @@ void Form::NoteFocus(Control* c) {
 }
 
 void Form::Activated() {
-  if (g_active == this || unloaded_) return;
+  if (g_active == this || unloaded_ || !Window()->isVisible()) return;
+  // A window behind the innermost shown modal dialog cannot become active (the platform may
+  // still report a late activation of it).
+  for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it) {
+    if (!(*it)->Visible()) continue;
+    if (*it != this && (std::find(g_modal.begin(), g_modal.end(), this) != g_modal.end() ||
+                        Window()->windowModality() != Qt::ApplicationModal))
+      return;
+    break;
+  }
   Form* previous = g_active;
   g_active = this;
+  Trace("activate " + name_);
   if (previous) Dispatch([previous] { previous->Deactivate(); });
   Dispatch([this] { Activate(); });
 }
@@ -180,6 +187,8 @@ void Form::Show(ShowMode mode) {
     if (vis) w->show();
   }
   Trace("end modal " + name_);
+  // The dialog underneath becomes the active window again.
+  if (!g_modal.empty() && g_modal.back()->Visible()) g_modal.back()->Activated();
 }
 
 void Form::EndModalIfHidden() {
@@ -227,6 +236,13 @@ void Form::ForceUnload() {
   if (g_active == this) g_active = nullptr;
   Trace("unload " + name_);
   if (FormSlot* s = FindFormSlot(name_); s && s->instance.get() == this) g_unloaded.push_back(std::move(s->instance));
+}
+
+void Form::ShowHelpFor(const Control* c) {
+  int context = c && c->help_context ? c->help_context : help_context;
+  if (!context)
+    if (Form* main = LoadedForm(kMainWindowName)) context = main->help_context;
+  Dispatch([context] { ShowHelp(context); });
 }
 
 void Form::UserClose() { Unload(UnloadMode::User); }

@@ -97,6 +97,8 @@ class Form : public Container {
   void RemoveControl(Control* c);
   void NoteFocus(Control* c);
   void UserClose();  // the window's close button
+  // F1: the help topic of the control (when it has one), else of the form, else of the main window.
+  void ShowHelpFor(const Control* c);
   void EndModalIfHidden();
   void ForceUnload();  // unloads without QueryUnload (end of a script, end of the program)
   // The buttons that answer Enter and Esc (set by CommandButton::SetDefault / SetCancel).

@@ -73,6 +73,13 @@ VELMO_REGISTER_FORM(HelpWindow);
 
 HelpWindow& Window() {
   HelpWindow& w = The<HelpWindow>();
+  // Over a modal dialog the help window must take input too: it is then modal itself until it
+  // is closed (the dialog's modal show goes on underneath).
+  const Qt::WindowModality m = ModalForms().empty() ? Qt::NonModal : Qt::ApplicationModal;
+  if (w.Window()->windowModality() != m) {
+    w.Window()->hide();
+    w.Window()->setWindowModality(m);
+  }
   w.Show();
   return w;
 }

@@ -113,7 +113,11 @@ void MainWindow::QueryUnload(bool& cancel, UnloadMode) {
   if (on_close && !on_close()) cancel = true;
 }
 
-void MainWindow::UnloadEvent(bool&) { QCoreApplication::quit(); }
+void MainWindow::UnloadEvent(bool&) {
+  // The other windows go first: their widgets belong to this window's.
+  UnloadAllForms();
+  QCoreApplication::quit();
+}
 
 void AddMainWindowSetup(std::function<void(MainWindow&)> setup) { Setups().push_back(std::move(setup)); }
 

@@ -1,4 +1,5 @@
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include "platform/ui/picture_box.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
+#include "platform/ui/units.hpp"
 #include "ui_fixture.hpp"
 
 namespace velmo::ui {
@@ -34,6 +36,17 @@ TEST(FileFilterTest, DescriptionPatternPairs) {
   ASSERT_EQ(parsed.size(), 2u);
   EXPECT_EQ(parsed[0].description, "Output");
   EXPECT_EQ(parsed[0].patterns, std::vector<std::string>{"*.out"});
+}
+
+TEST(TextForWindowsTest, LineBreaksAndMessageDescriptions) {
+  EXPECT_EQ(ToQt("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));  // CR alone and CR LF both break lines
+  EXPECT_EQ(FromQt("a\nb", true), "a\r\nb");
+  EXPECT_EQ(ToQt("Fst \xe9t\xe9"), QString::fromUtf8("Fst \u00e9t\u00e9"));  // Latin-1 bytes
+  MessageRequest r{"Exit ?\r\rNow\r\n", MsgButtons::YesNo, MsgIcon::Question, 2, "Velmo"};
+  EXPECT_EQ(DescribeMessage(r), "[Velmo] question Yes/No: Exit ?\\n\\nNow\\n");
+  EXPECT_EQ(Px(15), 1);
+  EXPECT_EQ(Px(-12000), -800);
+  EXPECT_EQ(Twips(21), 315);
 }
 
 using MainWindowTest = testing::UiTest;
@@ -135,6 +148,18 @@ TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
   // A child window appears in the Window menu while it is shown.
   ChildForm& child = The<ChildForm>();
   child.Show();
+
+  // F1 opens the topic of the control, else of its form.
+  static const HelpTopic form_topic({4242, "Picture window", "Shows a picture.", {}});
+  static const HelpTopic control_topic({4243, "The picture", "What is drawn.", {}});
+  child.help_context = 4242;
+  for (int control_context : {0, 4243}) {
+    child.Picture1.help_context = control_context;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(child.Picture1.Widget(), &f1);
+    const std::string shown = LoadedForm("HelpWindow")->FindControl("Text2")->ShownText();
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), control_context ? "The picture" : "Picture window");
+  }
   auto listed = [] {
     std::vector<std::string> out;
     for (QAction* a : MenuNamed("ww").Menu()->actions()) out.push_back(a->text().toStdString());
