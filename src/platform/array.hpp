@@ -4,14 +4,39 @@
 // raises error 9 (subscript out of range), as the procedures' handlers expect.
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "platform/error.hpp"
 
 namespace velmo {
 
+namespace detail {
+// std::vector<bool> packs bits and hands out proxies, so an array of flags keeps each flag in a
+// one-byte cell of its own and still gives out real bool references.
+struct BoolCell {
+  bool value = false;
+  bool operator==(const BoolCell&) const = default;
+};
+template <class T>
+struct ArrayCell {
+  using type = T;
+  static T& Ref(T& c) noexcept { return c; }
+  static const T& Ref(const T& c) noexcept { return c; }
+};
+template <>
+struct ArrayCell<bool> {
+  using type = BoolCell;
+  static bool& Ref(BoolCell& c) noexcept { return c.value; }
+  static const bool& Ref(const BoolCell& c) noexcept { return c.value; }
+};
+}  // namespace detail
+
 template <class T>
 class Array1 {
+  using Cell = typename detail::ArrayCell<T>::type;
+  static constexpr bool kPlain = !std::is_same_v<T, bool>;
+
  public:
   Array1() = default;
   explicit Array1(long upper) { ReDim(upper); }
@@ -19,12 +44,12 @@ class Array1 {
   // Re-dimension to indices 0..upper, clearing every element.
   void ReDim(long upper) {
     if (upper < -1) RaiseError(kErrSubscript);
-    data_.assign(static_cast<std::size_t>(upper + 1), T{});
+    data_.assign(static_cast<std::size_t>(upper + 1), Cell{});
   }
   // Re-dimension to indices 0..upper, keeping the elements that remain in range.
   void ReDimPreserve(long upper) {
     if (upper < -1) RaiseError(kErrSubscript);
-    data_.resize(static_cast<std::size_t>(upper + 1), T{});
+    data_.resize(static_cast<std::size_t>(upper + 1), Cell{});
   }
   void Erase() { data_.clear(); }
 
@@ -32,17 +57,19 @@ class Array1 {
   [[nodiscard]] long Upper() const noexcept { return static_cast<long>(data_.size()) - 1; }
   [[nodiscard]] bool Empty() const noexcept { return data_.empty(); }
 
-  T& operator()(long i) { return data_[Check(i)]; }
-  const T& operator()(long i) const { return data_[Check(i)]; }
-  T& operator[](long i) { return data_[Check(i)]; }
-  const T& operator[](long i) const { return data_[Check(i)]; }
+  T& operator()(long i) { return detail::ArrayCell<T>::Ref(data_[Check(i)]); }
+  const T& operator()(long i) const { return detail::ArrayCell<T>::Ref(data_[Check(i)]); }
+  T& operator[](long i) { return detail::ArrayCell<T>::Ref(data_[Check(i)]); }
+  const T& operator[](long i) const { return detail::ArrayCell<T>::Ref(data_[Check(i)]); }
 
-  void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
-  // Contiguous storage from element 0.
-  [[nodiscard]] T* data() noexcept { return data_.data(); }
-  [[nodiscard]] const T* data() const noexcept { return data_.data(); }
-  [[nodiscard]] std::vector<T>& vector() noexcept { return data_; }
-  [[nodiscard]] const std::vector<T>& vector() const noexcept { return data_; }
+  void Fill(const T& v) {
+    for (Cell& c : data_) detail::ArrayCell<T>::Ref(c) = v;
+  }
+  // Contiguous storage from element 0 (not for arrays of bool, whose cells are wrapped).
+  [[nodiscard]] T* data() noexcept requires kPlain { return data_.data(); }
+  [[nodiscard]] const T* data() const noexcept requires kPlain { return data_.data(); }
+  [[nodiscard]] std::vector<T>& vector() noexcept requires kPlain { return data_; }
+  [[nodiscard]] const std::vector<T>& vector() const noexcept requires kPlain { return data_; }
 
   bool operator==(const Array1&) const = default;
 
@@ -51,7 +78,7 @@ class Array1 {
     if (i < 0 || i >= static_cast<long>(data_.size())) RaiseError(kErrSubscript);
     return static_cast<std::size_t>(i);
   }
-  std::vector<T> data_;
+  std::vector<Cell> data_;
 };
 
 // An alignment-shaped matrix indexed (site, sequence), both from 1 (row and column 0 exist and

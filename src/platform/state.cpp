@@ -1,19 +1,28 @@
 #include "platform/state.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace velmo {
 namespace {
-std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets;
+struct Entry {
+  std::function<void()> reset;
+  ResetPhase phase;
+};
+std::vector<Entry>& Resets() {
+  static std::vector<Entry> resets;
   return resets;
 }
 }  // namespace
 
-StateReset::StateReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+StateReset::StateReset(std::function<void()> reset, ResetPhase phase) {
+  Resets().push_back({std::move(reset), phase});
+}
 
 void ResetProgramState() {
-  for (auto& r : Resets()) r();
+  for (ResetPhase phase : {ResetPhase::Clear, ResetPhase::StartUp})
+    for (auto& r : Resets())
+      if (r.phase == phase) r.reset();
 }
 
 }  // namespace velmo

@@ -7,14 +7,18 @@
 //   static velmo::StateReset reset_data_model([] { velmo::NumSequences = 0; ... });
 //
 // ResetProgramState() runs every registered reset, which tests call to start from the start-up
-// values.
+// values. Resets run in two rounds: first every Clear reset (each puts its own variables back to
+// their declared values), then every StartUp reset (the start-up initialisers that fill tables and
+// defaults across subsystems), so that no clear undoes what a start-up initialiser filled.
 #include <functional>
 
 namespace velmo {
 
+enum class ResetPhase { Clear = 0, StartUp = 1 };
+
 class StateReset {
  public:
-  explicit StateReset(std::function<void()> reset);
+  explicit StateReset(std::function<void()> reset, ResetPhase phase = ResetPhase::Clear);
 };
 
 void ResetProgramState();

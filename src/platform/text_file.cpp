@@ -1,5 +1,6 @@
 #include "platform/text_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -42,54 +43,96 @@ void TextReader::Open(const std::string& path) {
   std::fseek(file_, 0, SEEK_END);
   length_ = std::ftell(file_);
   std::fseek(file_, 0, SEEK_SET);
+  if (length_ < 0) {
+    Close();
+    RaiseError(kErrPathAccess);
+  }
   consumed_ = 0;
+  breaks_ = LineBreaks::CrOrCrLf;
+  constexpr std::size_t kBuffer = 1 << 16;
+  buffer_.resize(kBuffer);
+  pos_ = end_ = 0;
 }
 
 void TextReader::Close() noexcept {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  pos_ = end_ = 0;
+}
+
+// Refills the buffer; false at the end of the file (or when the file cannot be read further).
+bool TextReader::Fill() {
+  if (!file_ || consumed_ >= length_) return false;
+  pos_ = 0;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (end_ == 0) length_ = consumed_;  // the file ended early (shrunk or unreadable): stop here
+  return end_ > 0;
 }
 
 int TextReader::Get() {
-  const int c = std::getc(file_);
-  if (c != EOF) ++consumed_;
-  return c;
+  if (pos_ == end_ && !Fill()) return EOF;
+  ++consumed_;
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 int TextReader::Peek() {
-  const int c = std::getc(file_);
-  if (c != EOF) std::ungetc(c, file_);
-  return c;
+  if (pos_ == end_ && !Fill()) return EOF;
+  return static_cast<unsigned char>(buffer_[pos_]);
 }
 
 bool TextReader::Eof() { return !file_ || consumed_ >= length_; }
 
+void TextReader::SkipAfterBreak() {
+  for (int c = Peek(); c == ' ' || c == '\r' || c == '\n'; c = Peek()) Get();
+}
+
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
   if (Eof()) return false;
+  const bool lf_ends = breaks_ != LineBreaks::CrOrCrLf;
   while (true) {
-    const int c = Get();
-    if (c == EOF) break;
-    if (c == '\r') {
-      if (Peek() == '\n') Get();
-      break;
+    if (pos_ == end_ && !Fill()) return true;  // the last line, without a break
+    // Take the run of ordinary bytes at once.
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = begin;
+    if (lf_ends) {
+      while (p != stop && *p != '\r' && *p != '\n') ++p;
+    } else {
+      while (p != stop && *p != '\r') ++p;
     }
-    line.push_back(static_cast<char>(c));
+    line.append(begin, static_cast<std::size_t>(p - begin));
+    const auto taken = static_cast<std::size_t>(p - begin);
+    pos_ += taken;
+    consumed_ += static_cast<std::int64_t>(taken);
+    if (p == stop) continue;
+    const int c = Get();  // the break
+    if (c == '\r' && Peek() == '\n') Get();
+    if (breaks_ == LineBreaks::AnySkipBlanks) SkipAfterBreak();
+    return true;
   }
-  return true;
 }
 
 std::string TextReader::LineInput() {
   std::string line;
-  if (!ReadLine(line)) RaiseError(62, "Input past end of file");
+  LineInput(line);
   return line;
 }
 
+void TextReader::LineInput(std::string& line) {
+  if (!ReadLine(line)) RaiseError(62, "Input past end of file");
+}
+
 std::string TextReader::ReadBytes(std::size_t n) {
-  std::string out(n, '\0');
-  const std::size_t got = file_ ? std::fread(out.data(), 1, n, file_) : 0;
-  out.resize(got);
-  consumed_ += static_cast<std::int64_t>(got);
+  std::string out;
+  out.reserve(std::min<std::size_t>(n, static_cast<std::size_t>(std::max<std::int64_t>(length_ - consumed_, 0))));
+  while (out.size() < n) {
+    if (pos_ == end_ && !Fill()) break;
+    const std::size_t take = std::min(n - out.size(), end_ - pos_);
+    out.append(buffer_.data() + pos_, take);
+    pos_ += take;
+    consumed_ += static_cast<std::int64_t>(take);
+  }
   return out;
 }
 

@@ -3,6 +3,9 @@
 //
 // Reading: a line ends at CR LF or at CR alone; a line feed alone does not end a line (it stays
 // in the line's text). The readers depend on this to recognise files written with LF endings.
+// A reader may choose another rule for a file whose first line break is a line feed alone
+// (LineBreaks): any of LF, CR and CR LF then ends a line, and optionally the blanks, CRs and LFs
+// that follow each break are skipped (empty lines and leading blanks disappear).
 // Writing: lines end with CR LF unless a line ending is chosen. A write that replaces a user's file
 // goes to a temporary file in the same folder that is renamed over the original only once it is
 // complete, so a failure never leaves a truncated file.
@@ -14,6 +17,12 @@
 namespace velmo {
 
 enum class LineEnding { CrLf = 1, Cr = 2, Lf = 3 };
+
+enum class LineBreaks {
+  CrOrCrLf,          // CR LF or CR ends a line; LF stays in the line
+  Any,               // LF, CR or CR LF ends a line; nothing is dropped
+  AnySkipBlanks,     // as Any, and blanks, CRs and LFs after each break are skipped
+};
 [[nodiscard]] std::string_view LineEndingText(LineEnding e);
 
 class TextReader {
@@ -25,13 +34,19 @@ class TextReader {
 
   // Opens for reading; raises error 53 (file not found) or 75 (path access) on failure.
   void Open(const std::string& path);
+  // The line-break rule from here on (CrOrCrLf after Open).
+  void SetLineBreaks(LineBreaks rule) noexcept { breaks_ = rule; }
+  [[nodiscard]] LineBreaks GetLineBreaks() const noexcept { return breaks_; }
   [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
   void Close() noexcept;
 
   // Reads the next line without its terminator. Raises error 62 past the end of the file.
   [[nodiscard]] std::string LineInput();
-  // Same, returning false at the end of the file instead of raising.
+  // Same, returning false at the end of the file instead of raising. The line's storage is
+  // reused from call to call, so long lines cost no repeated allocation.
   bool ReadLine(std::string& line);
+  // Same as ReadLine but raises error 62 past the end of the file.
+  void LineInput(std::string& line);
   // Reads up to n bytes.
   [[nodiscard]] std::string ReadBytes(std::size_t n);
   [[nodiscard]] bool Eof();
@@ -42,9 +57,15 @@ class TextReader {
  private:
   int Get();
   int Peek();
+  bool Fill();
+  void SkipAfterBreak();
   std::FILE* file_ = nullptr;
   std::int64_t length_ = 0;
   std::int64_t consumed_ = 0;
+  LineBreaks breaks_ = LineBreaks::CrOrCrLf;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
 };
 
 // Writes to a new file (or replaces one safely): the bytes go to a temporary file beside the

@@ -1,0 +1,109 @@
+#include "data/fasta_reader.hpp"
+
+#include <string_view>
+
+#include "data/alignment_builder.hpp"
+#include "data/character_rules.hpp"
+#include "data/data_model.hpp"
+#include "data/read_progress.hpp"
+#include "data/reader_services.hpp"
+#include "platform/error.hpp"
+#include "platform/host.hpp"
+#include "platform/text_file.hpp"
+
+namespace velmo {
+
+namespace {
+
+// The name of a header line: from its second byte, after blanks and tabs, up to the next blank
+// or tab. A header without a name fails the read.
+FixedText20 HeaderName(std::string_view line) {
+  std::size_t p = 1;
+  while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+  std::size_t e = p;
+  while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
+  if (e == p) RaiseError(kErrInvalidCall, "header without a name");
+  return FixedText20(line.substr(p, e - p));
+}
+
+// Thrown out of the scan after a refusal box has been shown.
+struct Refused {};
+
+// One sequence line by the character rules; ">" is invalid inside a line.
+void ScanLine(std::string_view line, AlignmentBuilder& rows, std::int64_t& site) {
+  const SequenceCharTable& chars = SequenceChars();
+  for (const char ch : line) {
+    const auto b = static_cast<unsigned char>(ch);
+    const CharRule rule = chars.rule[b];
+    if (rule == CharRule::Skip) continue;
+    if (rule == CharRule::Store || rule == CharRule::Match) {
+      switch (rows.Symbol(b, site)) {
+        case AlignmentBuilder::Take::Stored: continue;
+        case AlignmentBuilder::Take::DotInFirst: ReportMegaFileError(0, "."); break;
+        case AlignmentBuilder::Take::TooLong: ReportUnequalSequenceLengths(); break;
+      }
+      throw Refused{};
+    }
+    ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
+    throw Refused{};
+  }
+}
+
+}  // namespace
+
+void ReadFastaFile(const std::string& path) {
+  TextReader in;
+  if (ConvertUnixLineEndings(path, in) == 0) {
+    std::string text = "Input data file: ";
+    text += DataFileShortName;
+    text += "\r\rError Reading Nexus File";
+    MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
+    ReadErrorFlag = 1;
+    return;
+  }
+  try {
+    ReadProgress progress(in.Lof());
+    std::string line;
+    in.LineInput(line);
+    std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
+    bool done = in.Eof();
+    AlignmentBuilder rows;
+    while (!done) {
+      const FixedText20 name = HeaderName(line);
+      const bool first = rows.InFirst();
+      if (!first) rows.BeginSequence(name);
+      std::int64_t site = 0;
+      in.LineInput(line);
+      bytes_read += static_cast<std::int64_t>(line.size());
+      while (line.empty() || line[0] != '>') {  // up to the next header
+        ScanLine(line, rows, site);
+        if (in.Eof()) {
+          done = true;
+          break;
+        }
+        in.LineInput(line);
+        bytes_read += static_cast<std::int64_t>(line.size());
+      }
+      if (first) {
+        rows.EndFirst(name);
+        progress.Show(bytes_read, true);
+      } else {
+        if (site != rows.Sites()) {
+          ReportUnequalSequenceLengths();
+          throw Refused{};
+        }
+        progress.Show(bytes_read, false);
+      }
+    }
+    line.clear();
+    line.shrink_to_fit();
+    in.Close();
+    StoreSequentialRead(rows);
+  } catch (const Refused&) {
+    ReadErrorFlag = 1;
+  } catch (const std::exception& e) {
+    FailRead(in, e);
+  }
+}
+
+}  // namespace velmo

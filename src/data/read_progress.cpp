@@ -1,0 +1,16 @@
+#include "data/read_progress.hpp"
+
+#include "platform/host.hpp"
+
+namespace velmo {
+
+void ReadProgress::Show(std::int64_t done, bool force) {
+  if (total_ <= 0) return;
+  const int percent = static_cast<int>(done * 100 / total_);
+  if (force || percent > shown_) {
+    host().SetGauge(percent);
+    shown_ = percent;
+  }
+}
+
+}  // namespace velmo

@@ -1,0 +1,53 @@
+#pragma once
+// Services shared by the data-file readers: the line rule of a file whose lines end in LF alone,
+// the data-file refusal boxes, and the note on DNA ambiguity codes.
+//
+// Each refusal box turns the busy state off first and empties the status text afterwards. The
+// readers own their file and close it on every return, so the boxes take no file.
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/text_file.hpp"
+
+namespace velmo {
+
+enum class FirstLineBreak { None, Cr, Lf };
+
+// The first line break of a file (CR alone or CR LF count as Cr). Raises the file's open or read
+// error.
+[[nodiscard]] FirstLineBreak FindFirstLineBreak(const std::string& path);
+
+// Opens a FASTA, NEXUS or PHYLIP file for line input. While it looks, the status text reads
+// "Transforming UNIX file. Please wait..."; the previous text is put back afterwards.
+//   2: the first line break is CR or CR LF (or there is none): lines end at CR LF or CR.
+//   1: the first line break is LF alone: any LF, CR or CR LF ends a line, and the blanks, CRs and
+//      LFs after each break are skipped, so empty lines and leading blanks disappear (the first
+//      line is kept whole).
+//   0: the file cannot be read: "Error Reading Nexus file" was shown; `reader` is closed.
+// Nothing is written anywhere: the lines stream from the file itself.
+[[nodiscard]] std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader);
+
+// Opens a NBRF/PIR or MEGA file, whose every line counts: when its first line break is LF alone,
+// LF ends lines as well as CR LF and CR, and no line is dropped. Raises the open error.
+void OpenKeepingEveryLine(const std::string& path, TextReader& reader);
+
+// "        Data File Error !" + NewLine + NewLine + "Input data file: " + DataFilePath + CR + CR +
+// the reason, warning icon, title "Velmo". Codes 0, 1, 3 and 30 (other codes show nothing). Sets
+// ReadErrorFlag.
+void ReportMegaFileError(std::int16_t code, std::string_view character);
+// The box for the error being handled (0 for none): 7 out of memory, 8888 a PHYLIP distance
+// matrix, anything else "Bad or unknown file format". Does not set ReadErrorFlag.
+void ReportDataFileReadError(int error_number);
+void ReportDataFileNotFound();
+// A reader's failure path for an error it caught: closes its file, shows ReportDataFileReadError
+// for the error and sets ReadErrorFlag.
+void FailRead(TextReader& reader, const std::exception& error);
+// "Sequences are of unequal lengths"; sets ReadErrorFlag.
+void ReportUnequalSequenceLengths();
+// NewLine + NewLine + "NOTE: Velmo does not accept DNA ambiguity codes!" for M, R, W, S, Y, K in
+// either case; empty otherwise.
+[[nodiscard]] std::string CheckAmbiguityCode(std::string_view character);
+
+}  // namespace velmo

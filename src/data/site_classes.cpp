@@ -1,0 +1,125 @@
+#include "data/site_classes.hpp"
+
+#include "data/data_model.hpp"
+#include "platform/host.hpp"
+
+namespace velmo {
+
+namespace {
+
+struct BaseCounts {
+  std::int32_t a = 0, t = 0, c = 0, g = 0;
+};
+
+// Counts A, T, C and G; false at the first "-" or "?".
+template <class Rows>
+bool CountBases(const char* cells, const Rows& rows, BaseCounts& n) {
+  for (std::int32_t k = 0, e = rows.size(); k < e; ++k) {
+    switch (cells[rows[k]]) {
+      case 'A': ++n.a; break;
+      case 'T': ++n.t; break;
+      case 'C': ++n.c; break;
+      case 'G': ++n.g; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+template <class Rows>
+std::int16_t Classify(const char* cells, const Rows& rows) {
+  const std::int32_t n = rows.size();
+  if (n == 0) return 0;
+  const char f = cells[rows[0]];
+  if (f == '?' || f == '-') return 5;
+  std::int32_t k = 1;
+  while (k < n && cells[rows[k]] == f) ++k;
+  if (k == n) return 0;
+  BaseCounts counts;
+  if (!CountBases(cells, rows, counts)) return 5;
+  const int absent = (counts.a == 0) + (counts.t == 0) + (counts.c == 0) + (counts.g == 0);
+  if (absent == 2) {
+    const bool singleton = counts.a == 1 || counts.t == 1 || counts.c == 1 || counts.g == 1;
+    return singleton ? 1 : 2;
+  }
+  return absent == 1 ? 3 : 4;
+}
+
+template <class Rows>
+double Value(const char* cells, const Rows& rows, std::int16_t site_class) {
+  const std::int32_t n = rows.size();
+  if (site_class == 0) return 0;
+  if (site_class == 5) {
+    std::int32_t gaps = 0;
+    for (std::int32_t k = 0; k < n; ++k) gaps += cells[rows[k]] == '-';
+    return gaps;
+  }
+  BaseCounts counts;
+  (void)CountBases(cells, rows, counts);
+  const double dn = n;
+  double sum = 0;
+  for (const std::int32_t count : {counts.a, counts.t, counts.c, counts.g}) {
+    const double p = count / dn;
+    sum += p * p;
+  }
+  return (1 - sum) * dn / (dn - 1);
+}
+
+struct FirstRows {
+  std::int32_t n;
+  [[nodiscard]] std::int32_t size() const noexcept { return n; }
+  [[nodiscard]] std::int32_t operator[](std::int32_t k) const noexcept { return k + 1; }
+};
+
+struct ListedRows {
+  std::span<const std::int32_t> rows;
+  [[nodiscard]] std::int32_t size() const noexcept { return static_cast<std::int32_t>(rows.size()); }
+  [[nodiscard]] std::int32_t operator[](std::int32_t k) const noexcept { return rows[static_cast<std::size_t>(k)]; }
+};
+
+// A gauge percentage written only when it changes (the first comparison is against 0).
+class GaugeSteps {
+ public:
+  void Show(int percent) {
+    if (percent == last_) return;
+    host().SetGauge(percent);
+    last_ = percent;
+  }
+
+ private:
+  int last_ = 0;
+};
+
+}  // namespace
+
+std::int16_t ClassifySiteColumn(const char* cells, const SiteRows& rows) {
+  return rows.Listed() ? Classify(cells, ListedRows{rows.List()}) : Classify(cells, FirstRows{rows.size()});
+}
+
+double SiteColumnValue(const char* cells, const SiteRows& rows, std::int16_t site_class) {
+  return rows.Listed() ? Value(cells, ListedRows{rows.List()}, site_class)
+                       : Value(cells, FirstRows{rows.size()}, site_class);
+}
+
+void ClassifySites() {
+  SiteClass.ReDim(NumSites);
+  const FirstRows rows{NumSequences};
+  GaugeSteps gauge;
+  const std::int64_t sites = NumSites;
+  for (std::int64_t s = 1; s <= sites; ++s) {
+    SiteClass(s) = Classify(FileSequenceMatrix.Site(s), rows);
+    gauge.Show(static_cast<int>(s * 80 / sites));
+  }
+}
+
+void ComputeSiteDiversity() {
+  const FirstRows rows{NumSequences};
+  GaugeSteps gauge;
+  const std::int64_t sites = NumSites;
+  for (std::int64_t s = 1; s <= sites; ++s) {
+    SiteDiversity(s) = Value(FileSequenceMatrix.Site(s), rows, SiteClass(s));
+    gauge.Show(static_cast<int>(s * 20 / sites + 80));
+  }
+}
+
+}  // namespace velmo

@@ -1,0 +1,126 @@
+// Files written by independent programs read back to the alignment they were written from.
+// crosscheck/make_files.py wrote them with Biopython 1.80 and EMBOSS 6.6.0.0 seqret (commands in
+// crosscheck/commands.txt); crosscheck/dendropy_pairwise.py gave DendroPy's value below.
+#include <fstream>
+#include <sstream>
+
+#include "data/data_model.hpp"
+#include "data/fasta_reader.hpp"
+#include "data/nbrf_reader.hpp"
+#include "data/phylip_reader.hpp"
+#include "data/reader_fixture.hpp"
+#include "data/site_classes.hpp"
+#include "platform/fixed_text.hpp"
+
+namespace velmo {
+namespace {
+
+using testing::Capture;
+using testing::DataFileBox;
+using testing::Ends;
+using testing::ReaderTest;
+using testing::WithEnds;
+
+const std::string kDir = std::string(VELMO_TEST_DATA_DIR) + "/crosscheck/";
+
+struct Source {
+  std::vector<std::string> names, sequences;
+};
+
+// source.txt: a name, a tab and the sequence per line, as the tools were given them. The cells
+// after the readers' rules: upper case, N and ? both "?".
+Source LoadSource() {
+  Source s;
+  std::ifstream in(kDir + "source.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto tab = line.find('\t');
+    s.names.push_back(line.substr(0, tab));
+    std::string seq = line.substr(tab + 1);
+    for (char& c : seq) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c == 'N') c = '?';
+    }
+    s.sequences.push_back(seq);
+  }
+  return s;
+}
+
+enum class Reader { Fasta, Nbrf, Phylip };
+
+void Read(Reader r, const std::string& path) {
+  if (r == Reader::Fasta) ReadFastaFile(path);
+  if (r == Reader::Nbrf) ReadNbrfFile(path);
+  if (r == Reader::Phylip) (void)ReadPhylipFile(path, 1);
+}
+
+TEST_F(ReaderTest, FilesOfBiopythonAndSeqretReadBack) {
+  const Source source = LoadSource();
+  ASSERT_EQ(source.sequences.size(), 10u);
+  struct {
+    const char* file;
+    Reader reader;
+    int interleaved, width;
+  } files[] = {
+      {"bio.fas", Reader::Fasta, 0, 60},
+      {"bio-interleaved.phy", Reader::Phylip, 1, 50},
+      {"bio-sequential.phy", Reader::Phylip, 0, 60},
+      {"bio.pir", Reader::Nbrf, 0, 60},
+      {"seqret.fas", Reader::Fasta, 0, 60},
+      {"seqret-interleaved.phy", Reader::Phylip, 1, 50},
+      {"seqret-sequential.phy", Reader::Phylip, 0, 60},
+  };
+  for (const auto& f : files) {
+    std::ifstream in(kDir + f.file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    for (const Ends ends : {Ends::Lf, Ends::CrLf}) {
+      SCOPED_TRACE(std::string(f.file) + " / " + testing::EndsName(ends));
+      ResetProgramState();
+      const std::string path = WriteFile(f.file, WithEnds(bytes.str(), ends));
+      Prepare(path);
+      RecordingHost rec;
+      Read(f.reader, path);
+      const auto s = Capture(rec);
+      // In the CR LF twin of seqret's sequential file the indented continuation lines put blanks
+      // in the first ten columns, which marks an interleaved layout of width 50. Its first block
+      // then takes the five lines of Dmel_1 and of Dmel_2 as ten sequences, and the second block
+      // starts with the line "Dsim-A    ...", whose "D" is read as data.
+      if (ends == Ends::CrLf && std::string(f.file) == "seqret-sequential.phy") {
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(s.boxes[0].text, "     Data File Error !\r\n\r\nInput data file: " + path +
+                                       "\rInvalid character 'D' detected in sequence 1");
+        EXPECT_EQ(s.error, 1);
+        continue;
+      }
+      ASSERT_TRUE(s.boxes.empty()) << s.boxes[0].text;
+      EXPECT_EQ(s.count, 10);
+      EXPECT_EQ(s.sites, 250);
+      EXPECT_EQ(s.sequences, source.sequences);
+      std::vector<std::string> names;
+      for (const auto& n : source.names) names.push_back(FixedText20(f.reader == Reader::Phylip ? n.substr(0, 10) : n).str());
+      EXPECT_EQ(s.names, names);
+      EXPECT_EQ(s.interleaved, f.interleaved);
+      EXPECT_EQ(s.width, f.width);
+    }
+  }
+}
+
+// DendroPy 4.5.2, dendropy.calculate.popgenstat.average_number_of_pairwise_differences(
+// dendropy.DnaCharacterMatrix.get(path='pairwise.fas', schema='fasta')) = 20.939393939393938
+// (crosscheck/pairwise.txt). The sum of the per-site diversity is the same quantity.
+TEST_F(ReaderTest, DiversitySumMatchesDendroPy) {
+  const std::string path = kDir + "pairwise.fas";
+  Prepare(path);
+  ReadFastaFile(path);
+  ASSERT_EQ(ReadErrorFlag, 0);
+  ClassifySites();
+  SiteDiversity.ReDim(NumSites);
+  ComputeSiteDiversity();
+  double sum = 0;
+  for (long s = 1; s <= NumSites; ++s) sum += SiteDiversity(s);
+  EXPECT_NEAR(sum, 20.939393939393938, 1e-9);
+}
+
+}  // namespace
+}  // namespace velmo
