@@ -1,0 +1,160 @@
+#include "stats/haplotypes.hpp"
+
+#include <cmath>
+#include <exception>
+
+#include "data/analysed_sets.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
+#include "platform/host.hpp"
+#include "stats/failure.hpp"
+
+namespace velmo {
+namespace {
+
+// The partition of rows 1..n into groups, refined site by site. Group ids are numbered in the
+// order of their first rows, and each refinement keeps that numbering rule, so the final ids list
+// the groups in founder order. A site is first checked against the runs of consecutive rows that
+// share a group: within a run every row must carry its group founder's nucleotide. Only a site
+// that fails the check is used to split groups.
+class Partition {
+ public:
+  explicit Partition(long n) : n_(n), group_(static_cast<std::size_t>(n) + 1, 0), founder_{1} {
+    if (n >= 1) runs_.push_back({1, n, 1});
+  }
+
+  [[nodiscard]] long Groups() const { return static_cast<long>(founder_.size()); }
+
+  void Refine(const char* column) {
+    if (!Splits(column)) return;
+    // New ids in order of first appearance by row; per old group, a short list of the
+    // nucleotides met so far with their new ids.
+    struct Branch {
+      char nucleotide;
+      std::int32_t id;
+      std::int32_t next;
+    };
+    std::vector<std::int32_t> head(founder_.size(), -1);
+    std::vector<Branch> branches;
+    branches.reserve(founder_.size() + 8);
+    std::vector<long> founders;
+    founders.reserve(founder_.size() + 8);
+    for (long j = 1; j <= n_; ++j) {
+      const std::int32_t old = group_[static_cast<std::size_t>(j)];
+      std::int32_t b = head[static_cast<std::size_t>(old)];
+      while (b >= 0 && branches[static_cast<std::size_t>(b)].nucleotide != column[j])
+        b = branches[static_cast<std::size_t>(b)].next;
+      if (b < 0) {
+        branches.push_back({column[j], static_cast<std::int32_t>(founders.size()), head[static_cast<std::size_t>(old)]});
+        b = static_cast<std::int32_t>(branches.size()) - 1;
+        head[static_cast<std::size_t>(old)] = b;
+        founders.push_back(j);
+      }
+      group_[static_cast<std::size_t>(j)] = branches[static_cast<std::size_t>(b)].id;
+    }
+    founder_.swap(founders);
+    runs_.clear();
+    for (long j = 1; j <= n_;) {
+      const std::int32_t g = group_[static_cast<std::size_t>(j)];
+      long e = j;
+      while (e < n_ && group_[static_cast<std::size_t>(e) + 1] == g) ++e;
+      runs_.push_back({j, e, founder_[static_cast<std::size_t>(g)]});
+      j = e + 1;
+    }
+  }
+
+  [[nodiscard]] std::vector<std::int32_t> Sizes() const {
+    std::vector<std::int32_t> sizes(founder_.size(), 0);
+    for (long j = 1; j <= n_; ++j) ++sizes[static_cast<std::size_t>(group_[static_cast<std::size_t>(j)])];
+    return sizes;
+  }
+
+ private:
+  struct Run {
+    long begin, end, founder;
+  };
+
+  [[nodiscard]] bool Splits(const char* column) const {
+    for (const Run& run : runs_) {
+      const char expected = column[run.founder];
+      unsigned char differ = 0;
+      for (long j = run.begin; j <= run.end; ++j) differ |= static_cast<unsigned char>(column[j] ^ expected);
+      if (differ) return true;
+    }
+    return false;
+  }
+
+  long n_;
+  std::vector<std::int32_t> group_;  // by row
+  std::vector<long> founder_;        // by group id: its first row
+  std::vector<Run> runs_;
+};
+
+}  // namespace
+
+std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t last,
+                                              const std::function<void(long)>& progress) {
+  const long n = Set1SequenceCount;
+  if (n < 0) RaiseError(kErrSubscript);
+  if (first <= last && (first < 0 || last > SiteClassSet1.Upper())) RaiseError(kErrSubscript);
+  const std::int16_t* cls = SiteClassSet1.data();
+  auto considered = [&](long site) { return cls[site] != 0 && cls[site] != 5; };
+  long total = 0;
+  for (long site = first; site <= last; ++site)
+    if (considered(site)) ++total;
+  if (total > 0 && (last > Set1Matrix.Sites() || n > Set1Matrix.Sequences())) RaiseError(kErrSubscript);
+
+  Partition partition(n);
+  long done = 0, reported = 0;
+  for (long site = first; site <= last && partition.Groups() < n; ++site) {
+    if (!considered(site)) continue;
+    partition.Refine(Set1Matrix.Site(site));
+    ++done;
+    if (progress && n > 1) {
+      const long i = static_cast<long>(static_cast<double>(done) / static_cast<double>(total) * (n - 1));
+      if (i > reported) progress(reported = i);
+    }
+  }
+  if (progress && n > 1 && reported < n - 1) progress(n - 1);
+  // With no row at all, the last row's rule still opens one group.
+  if (n == 0) return {1};
+  return partition.Sizes();
+}
+
+double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int16_t& h, double& variance) {
+  try {
+    const std::int32_t n = Set1SequenceCount;
+    int gauge = 0;
+    const std::vector<std::int32_t> sizes = GroupSet1Haplotypes(first, last, [&](long i) {
+      const int percent = static_cast<int>(Int(static_cast<double>(i) / (n - 1) * 100));
+      if (percent > gauge) host().SetGauge(gauge = percent);
+    });
+    h = CheckInt16(static_cast<long long>(sizes.size()));
+    double sum2 = 0, sum3 = 0;
+    for (const std::int32_t size : sizes) {
+      const double p = Divide(size, n);
+      sum2 += p * p;
+      sum3 += p * p * p;
+    }
+    const double pairs = CheckInt32(static_cast<long long>(n) * (n - 1));
+    variance = Divide(2, pairs) * (2.0 * (n - 2) * (sum3 - sum2 * sum2) + sum2 - sum2 * sum2);
+    return Divide((1 - sum2) * n, n - 1);
+  } catch (const std::exception&) {
+    ReportStatisticsFailure("Error computing the Haplotype Diversity");
+    return 0;
+  }
+}
+
+std::int16_t BuscaLineasIdenticas(std::int32_t first, std::int32_t last) {
+  try {
+    std::int32_t largest = 1;
+    for (const std::int32_t size : GroupSet1Haplotypes(first, last))
+      if (size > largest) largest = size;
+    return CheckInt16(largest);
+  } catch (const std::exception&) {
+    ReportStatisticsFailure("Error computing BuscaLineasIdenticas()");
+    return 0;
+  }
+}
+
+}  // namespace velmo

@@ -1,0 +1,28 @@
+#pragma once
+// Haplotypes of the analysed set 1 over a region: the sequences are grouped by identity at the
+// region's sites whose class is neither 0 (invariable) nor 5 (a gap or missing data in some
+// sequence of the set); groups are listed in the order of their first sequences.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace velmo {
+
+// Haplotype diversity Hd = (1 - sum p^2) n / (n - 1) of the Set1SequenceCount sequences, with its
+// sampling variance in `variance` and the number of haplotypes in `h`. The progress gauge rises
+// to 100 as the grouping goes. On an error (n below 2 among them) it shows "Error computing the
+// Haplotype Diversity", sets AnalysisFailed and returns 0; h is then already set and the variance
+// untouched.
+[[nodiscard]] double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int16_t& h,
+                                               double& variance);
+// The size of the largest group of identical sequences; on an error "Error computing
+// BuscaLineasIdenticas()", AnalysisFailed set, 0.
+[[nodiscard]] std::int16_t BuscaLineasIdenticas(std::int32_t first, std::int32_t last);
+
+// The group sizes in the order of their first sequences. `progress`, when given, is called with
+// i = 1 .. n - 1 (not necessarily every i, always ending with n - 1) as the work advances.
+// Raises error 9 when the region or the rows lie outside the set's arrays.
+[[nodiscard]] std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t last,
+                                                            const std::function<void(long)>& progress = {});
+
+}  // namespace velmo

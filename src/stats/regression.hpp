@@ -1,0 +1,19 @@
+#pragma once
+// The R2 statistic of population growth from the singletons of set 1, and the least-squares line.
+#include "platform/array.hpp"
+
+namespace velmo {
+
+// R2 over RegionStart..RegionEnd for the AnalysisSampleSize sequences of set 1, with k the
+// region's average number of differences and S = RegionPolymorphicSites from the region scan
+// just before. On an error (S = 0 among them) it shows "Error computing the Kimbo and Tarsel R2
+// Test.", sets AnalysisFailed and returns 0.
+[[nodiscard]] double ComputeR2FromData(double k);
+
+// The slope b of y = a + bx over the points 1..n (n the upper index of x), with the intercept in
+// `a` and Student's t of the slope in `t` (0 when its standard error is 0). On an error (no point,
+// or two points with different x) it shows "Error computing Regresion statistics.", sets
+// AnalysisFailed and returns 0; the outputs keep what was written before the failure.
+[[nodiscard]] double ComputeLinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t);
+
+}  // namespace velmo
