@@ -8,7 +8,7 @@ void ReadProgress::Show(std::int64_t done, bool force) {
   if (total_ <= 0) return;
   const int percent = static_cast<int>(done * 100 / total_);
   if (force || percent > shown_) {
-    host().SetGauge(percent);
+    SetGaugePercent(percent);
     shown_ = percent;
   }
 }

@@ -82,7 +82,7 @@ class GaugeSteps {
  public:
   void Show(int percent) {
     if (percent == last_) return;
-    host().SetGauge(percent);
+    SetGaugePercent(percent);
     last_ = percent;
   }
 

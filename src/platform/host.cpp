@@ -1,5 +1,7 @@
 #include "platform/host.hpp"
 
+#include "platform/state.hpp"
+
 namespace velmo {
 
 std::string_view ButtonName(MsgResult r) {
@@ -70,7 +72,22 @@ class SilentHost final : public Host {
 };
 SilentHost g_silent;
 Host* g_host = &g_silent;
+int g_gauge_percent = 0;
+StateReset reset_gauge([] { g_gauge_percent = 0; });
 }  // namespace
+
+int GaugePercent() { return g_gauge_percent; }
+
+void SetGaugePercent(int percent) {
+  g_gauge_percent = percent;
+  g_host->SetGauge(percent);
+}
+
+bool RaiseGauge(int percent) {
+  if (percent <= g_gauge_percent) return false;
+  SetGaugePercent(percent);
+  return true;
+}
 
 Host& host() { return *g_host; }
 void InstallHost(Host* h) { g_host = h ? h : &g_silent; }

@@ -45,6 +45,15 @@ class Host {
 [[nodiscard]] Host& host();
 void InstallHost(Host* h);  // nullptr restores the silent host
 
+// The gauge's flood percentage as the procedures read it: the value last written through
+// SetGaugePercent or RaiseGauge (0 at start-up and after a state reset). Write the gauge through
+// these, not through Host::SetGauge, so that the percentage stays readable: long loops write it
+// only when their percentage grows.
+[[nodiscard]] int GaugePercent();
+void SetGaugePercent(int percent);
+// Writes the percentage to the gauge only when it is larger than GaugePercent(); true when written.
+bool RaiseGauge(int percent);
+
 // Shorthand for a message box.
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  const std::string& title = "Velmo", int default_button = 1);

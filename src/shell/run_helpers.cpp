@@ -8,10 +8,10 @@ void SetBusyIndicator(std::int16_t busy) {
   Host& h = host();
   if (busy == 1) {
     h.SetBusy(true);
-    h.SetGauge(1);
+    SetGaugePercent(1);
     return;
   }
-  h.SetGauge(0);
+  SetGaugePercent(0);
   h.SetBusy(false);
   h.SetGaugeCaption("For Help, press F1");
 }
