@@ -67,6 +67,10 @@ extern SiteMatrix<double> LdRegressionCoefficients;  // (statistic 0..4, coeffic
 extern Array1<float> GeneConversionSiteMarks;
 extern std::int16_t WindowTooBig;
 extern std::int16_t BetweenSetsWindowTooBig;
+// The estimates of the last mismatch distribution (0: none); every change of the data clears them.
+extern double EstimatedThetaInitial;
+extern double EstimatedThetaFinal;
+extern double EstimatedTau;
 
 // --- Graph data ---
 extern SiteMatrix<float> GraphData;  // (column, point); column 1 the x value

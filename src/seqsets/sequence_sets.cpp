@@ -6,20 +6,22 @@ namespace velmo {
 
 Array1<PoblacionSecuencias> SequenceSets(0);
 
-double PoblacionSecuencias::secuencia(std::int16_t i) const { return members_(i); }
+std::int32_t PoblacionSecuencias::secuencia(std::int32_t i) const { return members_(i); }
 
-void PoblacionSecuencias::secuenciaPop(double j, double value) {
-  if (j == max_ + 1) {
-    members_.ReDimPreserve(static_cast<long>(j));
-    members_(static_cast<long>(j)) = value;
-    max_ = j;
-    return;
-  }
-  if (j >= 1 && j <= max_ && j == static_cast<double>(static_cast<long>(j))) {
-    members_(static_cast<long>(j)) = value;
-    return;
-  }
-  RaiseError(kErrSubscript);
+void PoblacionSecuencias::secuenciaPop(std::int32_t j, std::int32_t value) {
+  if (j != max_ + 1) RaiseError(kErrSubscript);
+  members_.ReDimPreserve(j);
+  members_(j) = value;
+  max_ = j;
+}
+
+void PoblacionSecuencias::Copy(const PoblacionSecuencias& other) {
+  if (&other == this) return;
+  nombre_ = other.nombre_;
+  active_ = other.active_;
+  max_ = other.max_;
+  members_.ReDim(max_);
+  for (std::int32_t i = 1; i <= max_; ++i) members_(i) = other.members_(i);
 }
 
 void ClearSequenceSets() { SequenceSets.ReDim(0); }
