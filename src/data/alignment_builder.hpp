@@ -17,10 +17,15 @@ namespace velmo {
 
 class AlignmentBuilder {
  public:
+  // The first sequence symbol by symbol (the NEXUS and MEGA readers store them themselves).
+  void StoreFirst(char symbol) { first_.push_back(symbol); }
+  [[nodiscard]] std::int64_t FirstLength() const noexcept { return static_cast<std::int64_t>(first_.size()); }
   // Ends the first sequence, which fixes the number of sites; raises error 6 beyond 32 bits.
   void EndFirst(const FixedText20& name);
   // Starts the next sequence (after EndFirst); its symbols take sites 1 to Sites().
   void BeginSequence(const FixedText20& name);
+  // A later sequence's cell at a site (1 to Sites()).
+  void Store(std::int64_t site, char symbol) { row_[site - 1] = symbol; }
   // The first sequence's symbol at a site (1 to Sites()).
   [[nodiscard]] char First(std::int64_t site) const { return first_[static_cast<std::size_t>(site - 1)]; }
 
