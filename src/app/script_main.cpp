@@ -1,4 +1,8 @@
 // velmo-script SCRIPT [--log FILE]: starts the program and drives its windows with a script.
+#include "dialogs/forms/form9.hpp"
 #include "platform/ui/script.hpp"
 
-int main(int argc, char** argv) { return velmo::ui::ScriptMain(argc, argv); }
+int main(int argc, char** argv) {
+  velmo::RegisterPolymorphismDialogs();
+  return velmo::ui::ScriptMain(argc, argv);
+}
