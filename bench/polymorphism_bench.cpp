@@ -70,7 +70,7 @@ BENCHMARK(BM_PairwiseSteps)
     ->Args({2000, 2000})
     ->Unit(benchmark::kMillisecond);
 
-// 1,000,000 sites of 100 sequences: every 20th site segregating, every 500th a gap site.
+// 1,000,000 sites of 100 sequences without gaps, every 20th site segregating.
 void PrepareWindows() {
   static bool prepared = false;
   if (prepared) return;
@@ -81,10 +81,7 @@ void PrepareWindows() {
   velmo::SiteClassSet1.ReDim(kSites);
   velmo::SiteDiversitySet1.ReDim(kSites);
   for (long s = 1; s <= kSites; ++s) {
-    if (s % 500 == 0) {
-      velmo::SiteClassSet1(s) = 5;
-      velmo::SiteDiversitySet1(s) = 1;
-    } else if (s % 20 == 0) {
+    if (s % 20 == 0) {
       velmo::SiteClassSet1(s) = static_cast<std::int16_t>(1 + rng() % 4);
       velmo::SiteDiversitySet1(s) = 0.02 + (rng() % 1000) / 2000.0;
     }
