@@ -101,16 +101,36 @@ std::string TajimaDCell(double d) {
   return cell;
 }
 
+namespace {
+
+// One window profile: the planned count J, the plot data re-dimensioned to (0..columns, 0..J),
+// the prefix sums, then the walk; `row` gives each window's cells and plot values.
+struct WindowProfile {
+  std::int32_t windows = 0;
+  std::vector<std::vector<std::string>> rows;
+};
+WindowProfile WalkProfile(
+    long columns,
+    const std::function<std::vector<std::string>(const RegionPrefixSums&, std::int32_t, const WindowPlace&)>& row) {
+  const std::int16_t planned = PlannedWindowCount();
+  RefreshOpenWindows();
+  GraphData.ReDim(columns, planned);
+  const RegionPrefixSums sums(RegionStart, RegionEnd);
+  WindowProfile p;
+  p.rows.reserve(static_cast<std::size_t>(planned));
+  p.windows = WalkSlidingWindows(planned, [&](std::int32_t r, const WindowPlace& w) {
+    p.rows.push_back(row(sums, r, w));
+    GraphData(1, r) = static_cast<float>(w.midpoint);
+  });
+  return p;
+}
+
+}  // namespace
+
 void WriteSlidingWindowPiTheta() {
   try {
     const double a1 = ComputeHarmonicA1Double(Set1SequenceCount);
-    const std::int16_t planned = PlannedWindowCount();
-    RefreshOpenWindows();
-    GraphData.ReDim(4, planned);
-    const RegionPrefixSums sums(RegionStart, RegionEnd);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(static_cast<std::size_t>(planned));
-    const std::int32_t windows = WalkSlidingWindows(planned, [&](std::int32_t r, const WindowPlace& w) {
+    WindowProfile p = WalkProfile(4, [&](const RegionPrefixSums& sums, std::int32_t r, const WindowPlace& w) {
       const double l = w.net;
       const std::int32_t s = sums.Segregating(w.first, w.last);
       double pi = 0, theta = 0;
@@ -118,19 +138,18 @@ void WriteSlidingWindowPiTheta() {
         pi = sums.Diversity(w.first, w.last) / l;
         theta = s / (a1 * l);
       }
-      rows.push_back({WindowRangeCell(w), WindowMidpointCell(w), Format(pi, "0.00000"), Format(theta, "0.00000"),
-                      FormatText(CStr(s), "@@@@")});
-      GraphData(1, r) = static_cast<float>(w.midpoint);
       GraphData(2, r) = static_cast<float>(pi);
       GraphData(3, r) = static_cast<float>(theta);
       GraphData(4, r) = static_cast<float>(s);
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), Format(pi, "0.00000"),
+                                      Format(theta, "0.00000"), FormatText(CStr(s), "@@@@")};
     });
     ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "Pi", "Theta", "S"}, {1650, 950, 920, 920, 520},
-                                   std::move(rows));
+                                   std::move(p.rows));
     g.fixed_alignment = {3, 3, 3, 3, 3};
     g.col_alignment[4] = 1;
     result_output().SetGrid(g);
-    GraphPointCount = windows;
+    GraphPointCount = p.windows;
     SetToolbarState(57);
     GraphKind = 1;
     WindowTooBig = 0;
@@ -146,13 +165,7 @@ void WriteSlidingWindowPiTheta() {
 void WriteSlidingWindowTajimaD(bool total_mutations) {
   try {
     const TajimaConstants c = ComputeTajimaConstants(Set1SequenceCount);
-    const std::int16_t planned = PlannedWindowCount();
-    RefreshOpenWindows();
-    GraphData.ReDim(2, planned);
-    const RegionPrefixSums sums(RegionStart, RegionEnd);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(static_cast<std::size_t>(planned));
-    const std::int32_t windows = WalkSlidingWindows(planned, [&](std::int32_t r, const WindowPlace& w) {
+    WindowProfile p = WalkProfile(2, [&](const RegionPrefixSums& sums, std::int32_t r, const WindowPlace& w) {
       std::int32_t s = sums.Variable(w.first, w.last);
       if (total_mutations) s += sums.ExtraMutations(w.first, w.last);
       double d = 0;
@@ -161,15 +174,14 @@ void WriteSlidingWindowTajimaD(bool total_mutations) {
         d = TajimaD(c, sums.Diversity(w.first, w.last), s);
         mark = TajimaDSignificanceMark(d);
       }
-      rows.push_back({WindowRangeCell(w), WindowMidpointCell(w), TajimaDCell(d), mark});
-      GraphData(1, r) = static_cast<float>(w.midpoint);
       GraphData(2, r) = static_cast<float>(d);
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TajimaDCell(d), mark};
     });
-    ResultGrid g = MakeWindowTable(4390, {"Window", "Midpoint", "D", "Sign"}, {1650, 950, 920, 520}, std::move(rows));
+    ResultGrid g = MakeWindowTable(4390, {"Window", "Midpoint", "D", "Sign"}, {1650, 950, 920, 520}, std::move(p.rows));
     g.fixed_alignment = {3, 3, 3, -1};
     g.col_alignment[2] = 7;
     result_output().SetGrid(g);
-    GraphPointCount = windows;
+    GraphPointCount = p.windows;
     SetToolbarState(57);
     GraphKind = 5;
     AppendOutputText(NewLine + FormatSlidingWindowHeader() +

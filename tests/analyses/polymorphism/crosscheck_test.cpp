@@ -1,17 +1,16 @@
 // The printed statistics against an independent library. libsequence 1.9 computed the values
-// below for the six gap-free fixtures in tests/data/analyses/polymorphism/libsequence (from the
-// reference data of its README: coalescent samples of 15 x 400 and 40 x 800 sites, every
+// below for the six gap-free alignments of the shared reference data (peer-libsequence, its
+// README: coalescent samples of 15 x 400 and 40 x 800 sites, every
 // segregating site with two variants): polymorphic sites S, total mutations Eta, k (ThetaPi),
 // Watterson's theta per sequence, Tajima's D, haplotype diversity Hd and the number of haplotypes.
 // libsequence's Hd is n/(n - 1) (1 - sum p^2), as here.
-#include <fstream>
-
 #include "analyses/polymorphism/summary.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
 #include "analyses/polymorphism/theta_variances.hpp"
 #include "platform/format.hpp"
 #include "polymorphism_fixture.hpp"
+#include "support/fasta_rows.hpp"
 
 namespace velmo {
 namespace {
@@ -35,21 +34,6 @@ const Reference kLibsequence[] = {
     {"p2_003.fas", 85, 85, 18.9961538462, 19.9833407637, -0.1799646307, 0.9371794872, 20},
 };
 
-std::vector<std::string> ReadFasta(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '>')
-      rows.emplace_back();
-    else
-      rows.back() += line;
-  }
-  return rows;
-}
-
 bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
   for (const auto& l : lines)
     if (l == want) return true;
@@ -60,7 +44,7 @@ class CrossCheckTest : public test::PolymorphismTest {};
 
 TEST_F(CrossCheckTest, LibsequenceValues) {
   for (const Reference& r : kLibsequence) {
-    const auto rows = ReadFasta(std::string(VELMO_TEST_DATA_DIR) + "/analyses/polymorphism/libsequence/" + r.file);
+    const auto rows = test::ReadFastaRows(std::string(VELMO_SHARED_DATA_DIR) + "/peer-libsequence/" + r.file);
     ASSERT_FALSE(rows.empty()) << r.file;
     test::OpenForRun(rows, 2);
     WritePolymorphismSummary();
@@ -121,7 +105,7 @@ const Simulated kSimulated[] = {
 
 TEST_F(CrossCheckTest, BioPlusPlusAndDendroPyValues) {
   for (const Simulated& r : kSimulated) {
-    const auto rows = ReadFasta(std::string(VELMO_TEST_DATA_DIR) + "/analyses/polymorphism/crosscheck/" + r.file);
+    const auto rows = test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR) + "/analyses/polymorphism/crosscheck/" + r.file);
     ASSERT_EQ(static_cast<int>(rows.size()), r.n) << r.file;
     test::OpenForRun(rows, 2);
     WritePolymorphismSummary();
@@ -152,7 +136,9 @@ TEST_F(CrossCheckTest, BioPlusPlusAndDendroPyValues) {
       for (const auto& l : lines)
         if (l.rfind(" Tajima's D: " + Format(d, "0.00000") + "     Statistical significance: ", 0) == 0) found = true;
       EXPECT_TRUE(found) << r.file << (mutations ? " from Eta" : " from S");
-      if (!mutations) EXPECT_EQ(Format(r.dendropy_d, "0.00000"), Format(d, "0.00000"));
+      if (!mutations) {
+        EXPECT_EQ(Format(r.dendropy_d, "0.00000"), Format(d, "0.00000"));
+      }
     }
   }
 }
