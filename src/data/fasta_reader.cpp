@@ -29,24 +29,12 @@ FixedText20 HeaderName(std::string_view line) {
 // Thrown out of the scan after a refusal box has been shown.
 struct Refused {};
 
-// One sequence line by the character rules; ">" is invalid inside a line.
+// One sequence line by the character rules; "*" and ">" are invalid inside a line.
 void ScanLine(std::string_view line, AlignmentBuilder& rows, std::int64_t& site) {
-  const SequenceCharTable& chars = SequenceChars();
-  for (const char ch : line) {
-    const auto b = static_cast<unsigned char>(ch);
-    const CharRule rule = chars.rule[b];
-    if (rule == CharRule::Skip) continue;
-    if (rule == CharRule::Store || rule == CharRule::Match) {
-      switch (rows.Symbol(b, site)) {
-        case AlignmentBuilder::Take::Stored: continue;
-        case AlignmentBuilder::Take::DotInFirst: ReportMegaFileError(0, "."); break;
-        case AlignmentBuilder::Take::TooLong: ReportUnequalSequenceLengths(); break;
-      }
-      throw Refused{};
-    }
-    ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-    throw Refused{};
-  }
+  const AlignmentBuilder::Scan scan = rows.ScanLine(line, site);
+  if (scan.stop == AlignmentBuilder::Stop::End) return;
+  ReportScanStop(scan, line);
+  throw Refused{};
 }
 
 }  // namespace
@@ -67,7 +55,7 @@ void ReadFastaFile(const std::string& path) {
     in.LineInput(line);
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
-    AlignmentBuilder rows;
+    AlignmentBuilder rows(FileSequenceMatrix, CountHeaderLines(path));
     while (!done) {
       const FixedText20 name = HeaderName(line);
       const bool first = rows.InFirst();

@@ -31,7 +31,7 @@ struct Refused {};
 
 class NbrfReader {
  public:
-  explicit NbrfReader(TextReader& in) : in_(in), progress_(in.Lof()) {}
+  NbrfReader(TextReader& in, std::int64_t most) : rows_(FileSequenceMatrix, most), in_(in), progress_(in.Lof()) {}
 
   void Read() {
     Next();
@@ -76,24 +76,11 @@ class NbrfReader {
 
   // One sequence line; true when a "*" ended the sequence.
   bool Scan() {
-    const SequenceCharTable& chars = SequenceChars();
-    for (const char ch : line_) {
-      const auto b = static_cast<unsigned char>(ch);
-      const CharRule rule = chars.rule[b];
-      if (rule == CharRule::Skip) continue;
-      if (rule == CharRule::Star) return true;
-      if (rule == CharRule::Store || rule == CharRule::Match) {
-        switch (rows_.Symbol(b, sites_)) {
-          case AlignmentBuilder::Take::Stored: continue;
-          case AlignmentBuilder::Take::DotInFirst: ReportMegaFileError(0, "."); break;
-          case AlignmentBuilder::Take::TooLong: ReportUnequalSequenceLengths(); break;
-        }
-        throw Refused{};
-      }
-      ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-      throw Refused{};
-    }
-    return false;
+    const AlignmentBuilder::Scan scan = rows_.ScanLine(line_, sites_);
+    if (scan.stop == AlignmentBuilder::Stop::End) return false;
+    if (scan.stop == AlignmentBuilder::Stop::Star) return true;
+    ReportScanStop(scan, line_);
+    throw Refused{};
   }
 
   void EndEntry(const FixedText20& name) {
@@ -122,7 +109,7 @@ void ReadNbrfFile(const std::string& path) {
   TextReader in;
   try {
     OpenKeepingEveryLine(path, in);
-    NbrfReader reader(in);
+    NbrfReader reader(in, CountHeaderLines(path));
     reader.Read();
     in.Close();
     StoreSequentialRead(reader.rows_);

@@ -89,6 +89,8 @@ void SetStartUpDefaults(bool with_toolbar) {
   FileInterleaved(1) = 1;
   FileBlockWidth(1) = 60;
   FileUseMatchChar(1) = 1;
+  // A NEXUS file opened first keeps the line ending it finds, so it needs one from the start.
+  FileLineEnding(1) = 1;
   ShowIdentityDots = 1;
   PolymorphicLowerCase = 1;
   if (with_toolbar && ShowStartUpToolbarPictures) ShowStartUpToolbarPictures();

@@ -77,7 +77,12 @@ std::vector<std::string> SplitSections(std::string_view mask) {
 }
 
 // Writes |value| through one section. Returns the text and whether the rounded value is zero.
+std::string FormatScientific(double value, const std::string& section, std::size_t e_pos, bool* rounds_to_zero);
+
 std::string FormatSection(double value, const std::string& section, bool* rounds_to_zero) {
+  for (std::size_t i = 0; i + 1 < section.size(); ++i)
+    if ((section[i] == 'E' || section[i] == 'e') && (section[i + 1] == '+' || section[i + 1] == '-'))
+      return FormatScientific(value, section, i, rounds_to_zero);
   // The number field: from the first placeholder to the last placeholder or point.
   std::size_t first = std::string::npos, last = 0;
   for (std::size_t i = 0; i < section.size(); ++i) {
@@ -122,6 +127,52 @@ std::string FormatSection(double value, const std::string& section, bool* rounds
   return text;
 }
 
+// "0.000000E+00": one integer digit, the mask's decimals, and a signed exponent of at least as
+// many digits as the mask has after the sign ("E-" shows the sign only for negative exponents).
+std::string FormatScientific(double value, const std::string& section, std::size_t e_pos, bool* rounds_to_zero) {
+  const std::string mantissa_mask = section.substr(0, e_pos);
+  const char e_char = section[e_pos];
+  const bool always_sign = section[e_pos + 1] == '+';
+  std::size_t k = e_pos + 2;
+  int exp_min = 0;
+  while (k < section.size() && (section[k] == '0' || section[k] == '#')) {
+    if (section[k] == '0') ++exp_min;
+    ++k;
+  }
+  const std::string suffix = section.substr(k);
+  int decimals = 0;
+  if (const auto dot = mantissa_mask.find('.'); dot != std::string::npos)
+    for (std::size_t i = dot + 1; i < mantissa_mask.size(); ++i)
+      if (mantissa_mask[i] == '0' || mantissa_mask[i] == '#') ++decimals;
+  Decimal d = ToDecimal(value, 15);
+  int exp10 = 0;
+  if (!d.digits.empty()) {
+    exp10 = d.point - 1;
+    d.point = 1;  // mantissa in [1, 10)
+    d = RoundDecimal(d, decimals);
+    if (d.point == 2) {  // rounded up to 10
+      d.point = 1;
+      ++exp10;
+    }
+  }
+  *rounds_to_zero = d.digits.empty();
+  // The mantissa is written from the decimal digits, so no digit is lost to a second rounding.
+  const auto first = mantissa_mask.find_first_of("0#.");
+  std::string text = mantissa_mask.substr(0, first == std::string::npos ? 0 : first);
+  text.push_back(d.digits.empty() ? '0' : d.digits[0]);
+  if (mantissa_mask.find('.') != std::string::npos) {
+    text.push_back('.');
+    for (int i = 1; i <= decimals; ++i)
+      text.push_back(static_cast<std::size_t>(i) < d.digits.size() ? d.digits[static_cast<std::size_t>(i)] : '0');
+  }
+  text.push_back(e_char);
+  if (exp10 < 0) text.push_back('-');
+  else if (always_sign) text.push_back('+');
+  std::string e = std::to_string(exp10 < 0 ? -exp10 : exp10);
+  while (static_cast<int>(e.size()) < exp_min) e.insert(e.begin(), '0');
+  return text + e + suffix;
+}
+
 std::string PlainNumber(double value, int sig) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
@@ -130,7 +181,7 @@ std::string PlainNumber(double value, int sig) {
   const bool neg = value < 0;
   std::string out = neg ? "-" : "";
   const int exp10 = d.point - 1;
-  if (exp10 >= sig || exp10 < -5) {
+  if (exp10 >= sig || exp10 < -4) {
     out.push_back(d.digits[0]);
     if (d.digits.size() > 1) {
       out.push_back('.');

@@ -22,7 +22,8 @@ namespace velmo {
 [[nodiscard]] std::string FormatText(std::string_view text, std::string_view mask);
 
 // Plain text of a number: up to 15 significant digits (7 for single precision), no trailing
-// zeros, no leading blank; exponent form ("1E+15", "1.5E-07") outside the plain range.
+// zeros, no leading blank; exponent form ("1E+15", "1.5E-05") from 10^15 (10^7 for single
+// precision) up and below 0.0001.
 [[nodiscard]] std::string CStr(double value);
 [[nodiscard]] std::string CStrSingle(float value);
 [[nodiscard]] std::string CStr(long long value);

@@ -28,6 +28,22 @@ static_assert(std::is_same_v<decltype(GraphData(1, 1)), float&>);
 static_assert(std::is_same_v<decltype(Set1SequenceCount), std::int32_t>);
 static_assert(std::is_same_v<decltype(ChosenSet1), std::int16_t>);
 static_assert(std::is_same_v<decltype(DataFileLoaded(1)), std::int16_t&>);
+static_assert(std::is_same_v<decltype(FileSequenceMatrix(1, 1)), char&>);
+static_assert(std::is_same_v<decltype(FileGapChar(1)), FixedText1&>);
+static_assert(std::is_same_v<decltype(SiteDiversity(1)), double&>);
+static_assert(std::is_same_v<decltype(SiteClass(1)), std::int16_t&>);
+static_assert(std::is_same_v<decltype(AnalysisCode), std::int16_t>);
+static_assert(std::is_same_v<decltype(AuxResultCount), std::int16_t>);
+static_assert(std::is_same_v<decltype(RegionStart), std::int32_t>);
+static_assert(std::is_same_v<decltype(NetSites), std::int32_t>);
+static_assert(std::is_same_v<decltype(PairwiseComparisonCount), std::int32_t>);
+static_assert(std::is_same_v<decltype(ConcatenatedFileCount), std::int32_t>);
+static_assert(std::is_same_v<decltype(RegionDiversitySum), double>);
+static_assert(std::is_same_v<decltype(SplashHelixPhase), float>);
+static_assert(std::is_same_v<decltype(GeneConversionSiteMarks(1)), float&>);
+static_assert(std::is_same_v<decltype(SiteVariantPair(1)), FixedText2&>);
+static_assert(std::is_same_v<decltype(Set1Names(1)), FixedText20&>);
+static_assert(std::is_same_v<decltype(SiteDiversitySet2(1)), double&>);
 
 void Dirty() {
   DataFilePath = "x";
@@ -89,7 +105,7 @@ TEST(DataModelTest, ResetReturnsToTheStartUpValues) {
   EXPECT_EQ(FileBlockWidth(1), 60);
   EXPECT_EQ(FileUseMatchChar(1), 1);
   EXPECT_EQ(FileGapChar(1), " ");
-  EXPECT_EQ(FileLineEnding(1), 0);
+  EXPECT_EQ(FileLineEnding(1), 1);  // CR LF from the start, for a NEXUS file opened first
   EXPECT_EQ(FileGeneticCode(1), 0);
   EXPECT_EQ(NexusLastBlockIndex(1), 0);
   EXPECT_TRUE(NexusBlockText(1).Empty());

@@ -91,7 +91,7 @@ TEST(StartUpTablesTest, TablesAndDefaults) {
       {"OutputHasGrid", OutputHasGrid, 0}, {"IncludeNoncodingRegions", IncludeNoncodingRegions, 0},
       {"DataViewOpen", DataViewOpen, 0},   {"FileInterleaved", FileInterleaved(1), 1},
       {"FileBlockWidth", FileBlockWidth(1), 60}, {"FileUseMatchChar", FileUseMatchChar(1), 1},
-      {"ShowIdentityDots", ShowIdentityDots, 1}, {"PolymorphicLowerCase", PolymorphicLowerCase, 1},
+      {"FileLineEnding", FileLineEnding(1), 1},  {"ShowIdentityDots", ShowIdentityDots, 1}, {"PolymorphicLowerCase", PolymorphicLowerCase, 1},
       {"sets", SequenceSets.Upper(), 0},   {"MinGridRows", MinGridRows, 20},
       {"PrinterOrientation", PrinterOrientation, 1}, {"DomainSets", DomainSets.Upper(), 0},
   };

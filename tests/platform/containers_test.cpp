@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/error_of.hpp"
+
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 #include "platform/strings.hpp"
@@ -7,14 +9,7 @@
 namespace velmo {
 namespace {
 
-int ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 TEST(ArrayTest, IndexedFromOneWithPreserveAndBounds) {
   Array1<int> a(3);

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.hpp"
+#include "support/error_of.hpp"
 
 namespace velmo {
 namespace {
 
-int ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 TEST(ConvertTest, ValReadsTheLeadingNumber) {
   struct {

@@ -49,6 +49,13 @@ TEST(FormatTest, NumericMasks) {
       {-0.1234, " 0.000;-0.000", "-0.123"},
       {0.0, " 0.000;-0.000", " 0.000"},
       {1.5, "0.0000 ", "1.5000 "},
+      // Exponent masks: one digit, the decimals, a signed exponent of at least two digits.
+      {1.2345678e12, "0.000000E+00", "1.234568E+12"},
+      {5e-13, "0.000000E+00", "5.000000E-13"},
+      {9.9999999e11, "0.000000E+00", "1.000000E+12"},
+      {-2.5e-12, "0.000000E+00", "-2.500000E-12"},
+      {0.0, "0.000000E+00", "0.000000E+00"},
+      {1.5e100, "0.00E+00", "1.50E+100"},
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " " << c.mask;
 }
@@ -91,7 +98,9 @@ TEST(FormatTest, PlainAndLeadingBlankText) {
   EXPECT_EQ(CStr(123456789012345.0), "123456789012345");
   EXPECT_EQ(CStr(1e15), "1E+15");
   EXPECT_EQ(CStr(0.0001), "0.0001");
-  EXPECT_EQ(CStr(0.00001), "0.00001");
+  EXPECT_EQ(CStr(0.00001), "1E-05");
+  EXPECT_EQ(CStr(0.000015), "1.5E-05");
+  EXPECT_EQ(CStr(-0.00012), "-0.00012");
   EXPECT_EQ(CStr(0.0000015), "1.5E-06");
   EXPECT_EQ(Str(0.25), " 0.25");
   EXPECT_EQ(CStrSingle(1.0f / 3.0f), "0.3333333");

@@ -122,9 +122,19 @@ void Form::NoteFocus(Control* c) {
 }
 
 void Form::Activated() {
-  if (g_active == this || unloaded_) return;
+  if (g_active == this || unloaded_ || !Window()->isVisible()) return;
+  // A window behind the innermost shown modal dialog cannot become active (the platform may
+  // still report a late activation of it).
+  for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it) {
+    if (!(*it)->Visible()) continue;
+    if (*it != this && (std::find(g_modal.begin(), g_modal.end(), this) != g_modal.end() ||
+                        Window()->windowModality() != Qt::ApplicationModal))
+      return;
+    break;
+  }
   Form* previous = g_active;
   g_active = this;
+  Trace("activate " + name_);
   if (previous) Dispatch([previous] { previous->Deactivate(); });
   Dispatch([this] { Activate(); });
 }
@@ -177,6 +187,8 @@ void Form::Show(ShowMode mode) {
     if (vis) w->show();
   }
   Trace("end modal " + name_);
+  // The dialog underneath becomes the active window again.
+  if (!g_modal.empty() && g_modal.back()->Visible()) g_modal.back()->Activated();
 }
 
 void Form::EndModalIfHidden() {

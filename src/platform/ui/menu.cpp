@@ -29,6 +29,9 @@ MenuItem::MenuItem(std::string name, int index, MenuItem* parent, QAction* actio
 
 MenuItem::~MenuItem() {
   items_.clear();
+  // The action may outlive the item until its window is deleted.
+  QObject::disconnect(action_, nullptr, nullptr, nullptr);
+  if (menu_) QObject::disconnect(menu_, &QMenu::aboutToShow, nullptr, nullptr);
   auto it = ItemsByName().find(FullName());
   if (it != ItemsByName().end() && it->second == this) ItemsByName().erase(it);
 }

@@ -61,6 +61,9 @@ class TestForm final : public Form {
     Command3.Move(5400, 3600, 1500, 375);
     Command1.Click = [this] { PrintLongText(); };
     Command2.Click = [this] { SaveText(); };
+    Command4.Click = [] {
+      if (const auto o = ShowPageSetup(printer().Orientation())) printer().SetOrientation(*o);
+    };
     Command3.Click = [this] {
       if (MsgBox("Clear the grid?", MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) == MsgResult::Yes) Grid1.Clear();
     };
@@ -116,6 +119,7 @@ class TestForm final : public Form {
   CommandButton Command1{*this, "Command1", -1, "&Print"};
   CommandButton Command2{*this, "Command2", -1, "&Save"};
   CommandButton Command3{*this, "Command3", -1, "&Clear"};
+  CommandButton Command4{*this, "Command4", -1, "Page Set&up..."};
   int text3_changes = 0;
   int printed_pages = 0;
   int cancelled_saves = 0;
@@ -156,6 +160,8 @@ class OuterDialog final : public Form {
     };
   }
   void Load() override { CentreOnMainWindow(); }
+  void Activate() override { ++activations; }
+  int activations = 0;
   Label Label1{*this, "Label1"};
   CommandButton Command1{*this, "Command1", -1, "&Inner..."};
   CommandButton Command2{*this, "Command2", -1, "OK"};
@@ -164,6 +170,7 @@ class OuterDialog final : public Form {
 VELMO_REGISTER_FORM(OuterDialog);
 
 int g_outer_returns = 0;
+int g_outer_activations = 0;
 int g_recent_clicked = 0;
 [[maybe_unused]] const bool menus_added = [] {
   AddMainWindowSetup([](MainWindow& w) {
@@ -180,6 +187,7 @@ int g_recent_clicked = 0;
     MenuNamed("MenuTestDialog").Click = [] {
       The<OuterDialog>().Show(Modal);
       ++g_outer_returns;
+      g_outer_activations = The<OuterDialog>().activations;
       MsgBox("Outer returned: " + The<OuterDialog>().Label1.Caption(), MsgButtons::OK, MsgIcon::Information);
       The<OuterDialog>().Unload();
     };
@@ -221,6 +229,8 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
       "file cancel\n"
       "click TestForm.Command2\n"
       "set TestForm.Text1 12345\n"
+      "page-setup landscape\n"
+      "click TestForm.Command4\n"
       "print " + Path("long.pdf") + "\n"
       "click TestForm.Command1\n"
       "answer No\n"
@@ -261,6 +271,7 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   EXPECT_EQ(ReadFile(Path("grid.txt")), "H0\tH1\tH2\n0\t1\t2\n0\t2\t4\n");
   EXPECT_EQ(f.Grid1.TextMatrix(2, 2), "4");  // answered No: not cleared
   EXPECT_EQ(g_outer_returns, 1);
+  EXPECT_EQ(g_outer_activations, 3);  // shown, back from the inner dialog, shown again
   EXPECT_EQ(g_recent_clicked, 1);  // hiding and showing again kept the dialog modal
   EXPECT_FALSE(IsLoaded<InnerDialog>());
   EXPECT_FALSE(IsLoaded<OuterDialog>());
@@ -268,6 +279,13 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   // The long text continued over several pages by itself, and no line was lost or doubled.
   EXPECT_GE(f.printed_pages, 3);
   const std::string info = Shell("pdfinfo '" + Path("long.pdf") + "'");
+  // Printed across the page, as set up.
+  double width = 0, height = 0;
+  const auto size_at = info.find("Page size:");
+  ASSERT_NE(size_at, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size_at, "Page size: %lf x %lf", &width, &height), 2) << info;
+  EXPECT_GT(width, height);
+  printer().SetOrientation(PageOrientation::Portrait);
   const auto pages_at = info.find("Pages:");
   ASSERT_NE(pages_at, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), f.printed_pages) << info;
