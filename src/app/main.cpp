@@ -1,8 +1,11 @@
-// Velmo's entry point: the program starts through the windowing layer.
+// Velmo's entry point: the shell's windows and the analysis dialogs join the windowing layer,
+// which starts the program.
 #include "dialogs/forms/form9.hpp"
 #include "platform/ui/startup.hpp"
+#include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
+  velmo::InstallShellForms();
   velmo::RegisterPolymorphismDialogs();
   return velmo::ui::RunProgram(argc, argv);
 }

@@ -344,6 +344,8 @@ void RunCommand(const std::string& item) {
   it->second();
 }
 
+bool HasCommand(const std::string& item) { return Handlers().count(item) != 0; }
+
 void ToolbarClick(int index) {
   if (index == 0) HideSplashPanel();
   const std::string item = MainMenu().Button(index).mirrored;

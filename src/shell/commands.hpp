@@ -12,6 +12,8 @@ namespace velmo {
 // Runs the Click of a menu item ("MenuDnaPol", "mnuFicheros(2)", "export(3)", ...). An unknown
 // name raises error 9.
 void RunCommand(const std::string& item);
+// Whether the item has a command (separators and plain menus have none).
+[[nodiscard]] bool HasCommand(const std::string& item);
 // Click of toolbar button i (0 to 11).
 void ToolbarClick(int index);
 
