@@ -2,10 +2,12 @@
 // which starts the program.
 #include "dialogs/forms/form9.hpp"
 #include "platform/ui/startup.hpp"
+#include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
   velmo::RegisterPolymorphismDialogs();
+  velmo::InstallSeqsetsForms();
   return velmo::ui::RunProgram(argc, argv);
 }

@@ -20,6 +20,29 @@ Array1<PoblacionSecuencias> ValidSetsCopy(const Array1<PoblacionSecuencias>& set
   return copy;
 }
 
+namespace {
+
+// The common steps of show: nothing without a Load; the dialog's own load code; a modal showing
+// and its sets kept; any other failure as `failed`.
+template <class Dialog, class LoadDialog>
+std::int16_t ShowDialog(bool loaded, Dialog* dialog, LoadDialog load, Array1<PoblacionSecuencias>& kept, bool& shown,
+                        std::int16_t not_loaded, std::int16_t failed) {
+  if (!loaded) return not_loaded;
+  try {
+    if (!dialog) return failed;
+    const std::int16_t code = load(*dialog);
+    if (code != 0) return code;
+    dialog->ShowModal();
+    kept = dialog->getPop();
+    shown = true;
+    return 0;
+  } catch (const std::exception&) {
+    return failed;
+  }
+}
+
+}  // namespace
+
 // ---- dlgDefPop
 
 dlgDefPop::dlgDefPop() {
@@ -49,18 +72,9 @@ std::int16_t dlgDefPop::Load(const Array1<PoblacionSecuencias>& sets, const std:
 }
 
 std::int16_t dlgDefPop::show() {
-  if (!loaded_) return 1200;
-  try {
-    if (!dialog_) return 1201;
-    const std::int16_t code = dialog_->tPop(display_names_, sets_copy_, help_context_);
-    if (code != 0) return code;
-    dialog_->ShowModal();
-    kept_ = dialog_->getPop();
-    shown_ = true;
-    return 0;
-  } catch (const std::exception&) {
-    return 1201;
-  }
+  return ShowDialog(
+      loaded_, dialog_.get(), [this](DefineSetsDialog& d) { return d.tPop(display_names_, sets_copy_, help_context_); },
+      kept_, shown_, 1200, 1201);
 }
 
 void dlgDefPop::mPop(Array1<PoblacionSecuencias>& sets) const {
@@ -91,18 +105,9 @@ std::int16_t dlgActivePop::Load(const Array1<PoblacionSecuencias>& sets, const s
 }
 
 std::int16_t dlgActivePop::show() {
-  if (!loaded_) return 5200;
-  try {
-    if (!dialog_) return 5201;
-    const std::int16_t code = dialog_->tPop(sets_copy_, help_context_, included_);
-    if (code != 0) return code;
-    dialog_->ShowModal();
-    kept_ = dialog_->getPop();
-    shown_ = true;
-    return 0;
-  } catch (const std::exception&) {
-    return 5201;
-  }
+  return ShowDialog(
+      loaded_, dialog_.get(), [this](ActiveSetsDialog& d) { return d.tPop(sets_copy_, help_context_, included_); },
+      kept_, shown_, 5200, 5201);
 }
 
 void dlgActivePop::mPop(Array1<PoblacionSecuencias>& sets) const {

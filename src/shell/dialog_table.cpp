@@ -135,7 +135,7 @@ const std::vector<std::string>& PendingDialogs() {
   // Each later piece of the program removes its dialog here as it lands.
   static const std::vector<std::string> pending = {
       "DataFileWriters", "Form2", "SessionLog.Open", "SessionLog.Close", "SaveCurrentOutput", "PrintCurrentOutput", "Form16", "Form14", "Form15", "TBPrefUnPref",
-      "dlgDefPop", "dlgActivePop", "Include_seqs", "Form8", "mulpop1", "Form4", "Form9", "Form9b",
+      "Form8", "mulpop1", "Form4", "Form9", "Form9b",
       "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };
   return pending;
