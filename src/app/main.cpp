@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
   velmo::RegisterPolymorphismDialogs();
+  velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
   return velmo::ui::RunProgram(argc, argv);
 }

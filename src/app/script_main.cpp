@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
   velmo::RegisterPolymorphismDialogs();
+  velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
   return velmo::ui::ScriptMain(argc, argv);
 }

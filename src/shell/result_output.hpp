@@ -38,6 +38,8 @@ class ResultOutput {
   [[nodiscard]] virtual std::string Text() const = 0;
   // Replaces the text (loading the text window when it is not loaded).
   virtual void SetText(const std::string& text) = 0;
+  // Adds a block at the end of the text, in one assignment.
+  virtual void Append(const std::string& block) { SetText(Text() + block); }
   // Shows the table in the grid window (loading it, placed by PlaceResultsGridWindow).
   virtual void SetGrid(const ResultGrid& grid) = 0;
   [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
@@ -50,10 +52,7 @@ class ResultOutput {
 void InstallResultOutput(ResultOutput* target);  // nullptr restores the in-memory one
 
 // Shorthands.
-inline void AppendOutputText(const std::string& block) {
-  ResultOutput& o = result_output();
-  o.SetText(o.Text() + block);
-}
+inline void AppendOutputText(const std::string& block) { result_output().Append(block); }
 
 // The in-memory target.
 class MemoryResultOutput final : public ResultOutput {

@@ -69,5 +69,7 @@ class Form9 final : public ui::Form {
 // Registers the openers of the single-set dialog (DNA Polymorphism and Tajima's Test) and of the
 // gap and segregating-site settings with the main window's commands.
 void RegisterPolymorphismDialogs();
+// The analyses' text and tables go to the output windows (Form5, Form10).
+void InstallFormsOutput();
 
 }  // namespace velmo

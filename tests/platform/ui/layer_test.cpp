@@ -139,7 +139,8 @@ TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
                              Path("found.txt") + "\nmenu MenuTestSysInfo\nsave-text SysInfo.Text1 " + Path("sys.txt") +
                              "\nclick SysInfo.Command1\n");
   ASSERT_TRUE(r.ok) << r.line << ": " << r.reason;
-  EXPECT_EQ(ReadFile(Path("found.txt")), "  The main window\n");
+  // The program's other topics may mention the toolbar too; the main window's comes first.
+  EXPECT_EQ(ReadFile(Path("found.txt")).rfind("  The main window\n", 0), 0u);
   EXPECT_TRUE(SearchHelp("no such word").empty());
   // The system-information window unloaded itself from its own button.
   EXPECT_EQ(LoadedForm("SysInfo"), nullptr);
