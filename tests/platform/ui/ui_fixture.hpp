@@ -22,7 +22,7 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "test_platform_ui";
     static char* argv[] = {name, nullptr};
     // Several test files of one program may each register this environment: one application.
-    if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
+    if (!qApp) app_ = new QApplication(argc, argv);
   }
   void TearDown() override {
     delete app_;

@@ -181,6 +181,13 @@ TEST_F(MainWindowTest, ExitAndClosingTheWindow) {
                        "exit_file"),
             0);
   EXPECT_NE(ReadWholeFile(Path("exit_file.log")).find("the program ended with status 0"), std::string::npos);
+  // With the session log open, the confirmed exit writes its closing line first.
+  EXPECT_EQ(RunProcess("clock 2026-12-15 09:30\nfile " + Path("session.out") + "\nanswer OK\nmenu MenuSendAllOutput\n" +
+                           open + "answer Yes\nmenu salir\n",
+                       "exit_log"),
+            0);
+  const std::string log = ReadWholeFile(Path("session.out"));
+  EXPECT_EQ(log.substr(log.size() - 62), " Velmo Session Terminated on  15 - December - 2026  09:30:00\r\n");
   EXPECT_EQ(RunProcess(open + "answer Yes\nclose zuvodadu\n", "close_window"), 0);
   EXPECT_NE(ReadWholeFile(Path("close_window.log")).find("the program ended with status 0"), std::string::npos);
 }
