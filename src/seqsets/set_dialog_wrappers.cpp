@@ -7,8 +7,15 @@
 
 namespace velmo {
 
-std::function<std::unique_ptr<DefineSetsDialog>()> MakeDefineSetsDialog;
-std::function<std::unique_ptr<ActiveSetsDialog>()> MakeActiveSetsDialog;
+// Function-local, so that the forms library may install them while the program starts.
+DefineSetsDialogFactory& MakeDefineSetsDialog() {
+  static DefineSetsDialogFactory factory;
+  return factory;
+}
+ActiveSetsDialogFactory& MakeActiveSetsDialog() {
+  static ActiveSetsDialogFactory factory;
+  return factory;
+}
 
 Array1<PoblacionSecuencias> ValidSetsCopy(const Array1<PoblacionSecuencias>& sets) {
   long valid = 0;
@@ -46,7 +53,7 @@ std::int16_t ShowDialog(bool loaded, Dialog* dialog, LoadDialog load, Array1<Pob
 // ---- dlgDefPop
 
 dlgDefPop::dlgDefPop() {
-  if (MakeDefineSetsDialog) dialog_ = MakeDefineSetsDialog();
+  if (MakeDefineSetsDialog()) dialog_ = MakeDefineSetsDialog()();
 }
 dlgDefPop::~dlgDefPop() = default;
 
@@ -84,7 +91,7 @@ void dlgDefPop::mPop(Array1<PoblacionSecuencias>& sets) const {
 // ---- dlgActivePop
 
 dlgActivePop::dlgActivePop() {
-  if (MakeActiveSetsDialog) dialog_ = MakeActiveSetsDialog();
+  if (MakeActiveSetsDialog()) dialog_ = MakeActiveSetsDialog()();
 }
 dlgActivePop::~dlgActivePop() = default;
 

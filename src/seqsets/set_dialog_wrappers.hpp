@@ -40,9 +40,12 @@ class ActiveSetsDialog {
   [[nodiscard]] virtual Array1<PoblacionSecuencias> getPop() const = 0;
 };
 
-// Installed by the forms library; empty until then (show then fails with 1201 / 5201).
-extern std::function<std::unique_ptr<DefineSetsDialog>()> MakeDefineSetsDialog;
-extern std::function<std::unique_ptr<ActiveSetsDialog>()> MakeActiveSetsDialog;
+// The dialogs' factories, installed by the forms library; empty until then (show then fails with
+// 1201 / 5201).
+using DefineSetsDialogFactory = std::function<std::unique_ptr<DefineSetsDialog>()>;
+using ActiveSetsDialogFactory = std::function<std::unique_ptr<ActiveSetsDialog>()>;
+[[nodiscard]] DefineSetsDialogFactory& MakeDefineSetsDialog();
+[[nodiscard]] ActiveSetsDialogFactory& MakeActiveSetsDialog();
 
 // Sets 1 to the last of `sets` that can be handed to a dialog (member count not below 0), copied
 // and numbered from 1 in their order.

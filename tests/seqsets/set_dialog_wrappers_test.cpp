@@ -36,18 +36,21 @@ class WrapperTest : public test::SeqsetsTest {
  protected:
   void SetUp() override {
     SeqsetsTest::SetUp();
-    saved_ = MakeDefineSetsDialog;
-    MakeDefineSetsDialog = [] { return std::make_unique<FakeDefine>(); };
+    saved_ = MakeDefineSetsDialog();
+    saved_active_ = MakeActiveSetsDialog();
+    MakeDefineSetsDialog() = [] { return std::make_unique<FakeDefine>(); };
     FakeDefine::names.clear();
     FakeDefine::sets_in = -1;
     FakeDefine::load_code = 0;
     FakeDefine::shown = false;
   }
   void TearDown() override {
-    MakeDefineSetsDialog = saved_;
+    MakeDefineSetsDialog() = saved_;
+    MakeActiveSetsDialog() = saved_active_;
     SeqsetsTest::TearDown();
   }
-  decltype(MakeDefineSetsDialog) saved_;
+  DefineSetsDialogFactory saved_;
+  ActiveSetsDialogFactory saved_active_;
 };
 
 TEST_F(WrapperTest, DisplayNamesMarkExcludedSequences) {
@@ -85,13 +88,13 @@ TEST_F(WrapperTest, StatusCodes) {
     EXPECT_EQ(sets(1).nombre(), "keep");
   }
   {
-    MakeDefineSetsDialog = nullptr;  // no dialog to show
+    MakeDefineSetsDialog() = nullptr;  // no dialog to show
     dlgDefPop w;
     EXPECT_EQ(w.Load(sets, {"", "a"}, "", 1161, Array1<bool>(1)), 0);
     EXPECT_EQ(w.show(), 1201);
   }
   {
-    MakeActiveSetsDialog = nullptr;
+    MakeActiveSetsDialog() = nullptr;
     dlgActivePop w;
     EXPECT_EQ(w.show(), 5200);
     EXPECT_EQ(w.Load(sets, "", 1162, Array1<bool>(1)), 0);

@@ -1,12 +1,17 @@
 #include "seqsets/forms/include_seqs_form.hpp"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
 #include <QWidget>
 #include <exception>
+#include <functional>
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
+#include "platform/ui/events.hpp"
 #include "seqsets/inclusion.hpp"
 #include "seqsets/sequence_sets.hpp"
 #include "shell/menu_model.hpp"
@@ -15,6 +20,27 @@
 namespace velmo {
 
 namespace {
+
+// The Up and Down arrows on a check box act as its "up" and "down" keys ("&" and "(", their key
+// codes), which typed characters alone would not give.
+class ArrowKeys final : public QObject {
+ public:
+  ArrowKeys(QObject* parent, std::function<void(int& key)> on_key) : QObject(parent), on_key_(std::move(on_key)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int code = static_cast<QKeyEvent*>(event)->key();
+    if (code != Qt::Key_Up && code != Qt::Key_Down) return QObject::eventFilter(watched, event);
+    ui::Dispatch([this, code] {
+      int key = code == Qt::Key_Up ? '&' : '(';
+      on_key_(key);
+    });
+    return true;
+  }
+
+ private:
+  std::function<void(int& key)> on_key_;
+};
+
 constexpr int kRowTops[Include_seqs::kRows + 1] = {0,    0,    250,  510,  760,  1020, 1270, 1530,
                                                    1780, 2040, 2290, 2550, 2800, 3060, 3310, 3570};
 }
@@ -50,6 +76,10 @@ Include_seqs::Include_seqs() : Form(kName, "Include / Exclude Sequences", 7425, 
 
   check3d1.OnClick([this](int k) { BoxClicked(k); });
   check3d1.OnKeyPress([this](int k, int& key) { KeyOnBox(k, key); });
+  for (int k = 1; k <= kRows; ++k) {
+    QWidget* w = check3d1(k).Widget();
+    w->installEventFilter(new ArrowKeys(w, [this, k](int& key) { KeyOnBox(k, key); }));
+  }
   VScroll1.Change = [this] { ShowIncludeCheckPage(VScroll1.Value()); };
   Label1.Click = [this] { SSOption1.SetValue(true); };
   Label2.Click = [this] { SSOption2.SetValue(true); };

@@ -6,7 +6,9 @@
 #include "seqsets/forms/define_sets_form.hpp"
 #include "seqsets/forms/include_seqs_form.hpp"
 #include "seqsets/set_dialog_wrappers.hpp"
+#include "data/run_state.hpp"
 #include "shell/commands.hpp"
+#include "shell/data_file_commands.hpp"
 #include "shell/dialog_table.hpp"
 
 namespace velmo {
@@ -74,16 +76,27 @@ void RegisterHelp() {
        {"populations", "active", "gene flow"}});
 }
 
-}  // namespace
-
-void InstallSeqsetsForms() {
+// The dialogs, their openers and help topics; also run while the program starts, so that every
+// program linked with this library has them.
+void InstallDialogs() {
   static const bool help = (RegisterHelp(), true);
   (void)help;
-  MakeDefineSetsDialog = [] { return std::make_unique<DefineSetsForm>(); };
-  MakeActiveSetsDialog = [] { return std::make_unique<ActiveSetsForm>(); };
+  MakeDefineSetsDialog() = [] { return std::make_unique<DefineSetsForm>(); };
+  MakeActiveSetsDialog() = [] { return std::make_unique<ActiveSetsForm>(); };
   RegisterDialog("dlgDefPop", [] { RunDefineSequenceSetsDialog(DefPopDisplayNames); });
   RegisterDialog("dlgActivePop", [] { RunIncludeExcludePopulationsDialog(); });
   RegisterDialog("Include_seqs", [] { ui::The<Include_seqs>().Show(ui::Modal); });
+}
+
+[[maybe_unused]] const bool dialogs_installed = (InstallDialogs(), true);
+
+}  // namespace
+
+void InstallSeqsetsForms() {
+  InstallDialogs();
+  // Closing the file clears the mismatch estimates, as every change of the data does.
+  if (!ClearMismatchEstimates)
+    ClearMismatchEstimates = [] { EstimatedThetaInitial = EstimatedThetaFinal = EstimatedTau = 0; };
 }
 
 }  // namespace velmo

@@ -1,6 +1,9 @@
 // Include / Exclude Sequences, through the windows by script and through its controls.
 #include "seqsets/forms/include_seqs_form.hpp"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "data/run_state.hpp"
 #include "forms_fixture.hpp"
 #include "platform/error.hpp"
@@ -67,6 +70,9 @@ TEST_F(IncludeSeqsTest, PagesOf15RowsAndPickingASet) {
   EXPECT_EQ(d.VScroll1.Value(), 11);
   EXPECT_EQ(d.check3d1(15).UserKey('('), "");
   EXPECT_EQ(d.VScroll1.Value(), 12);
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(d.check3d1(1).Widget(), &up);
+  EXPECT_EQ(d.VScroll1.Value(), 11);  // the arrow keys act as the up and down keys
   d.Unload();
 }
 
