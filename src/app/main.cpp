@@ -1,10 +1,14 @@
-// Velmo's entry point: the shell's windows join the windowing layer, which starts the program.
+// Velmo's entry point: the shell's windows and the analysis dialogs join the windowing layer,
+// which starts the program.
+#include "dialogs/forms/form9.hpp"
 #include "platform/ui/startup.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
+  velmo::RegisterPolymorphismDialogs();
+  velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
   return velmo::ui::RunProgram(argc, argv);
 }

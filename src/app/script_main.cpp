@@ -1,10 +1,13 @@
 // velmo-script SCRIPT [--log FILE]: starts the program and drives its windows with a script.
+#include "dialogs/forms/form9.hpp"
 #include "platform/ui/script.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
+  velmo::RegisterPolymorphismDialogs();
+  velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
   return velmo::ui::ScriptMain(argc, argv);
 }

@@ -124,10 +124,17 @@ const std::vector<CommandEntry>& CommandTable() {
   return table;
 }
 
+bool CommandPending(const CommandEntry& e) {
+  const auto& names = PendingDialogs();
+  if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
+  // The single-set dialog runs DNA Polymorphism and Tajima's Test; its other analyses are pending.
+  return !(std::string_view(e.dialog) == "Form9" && (e.code == 2 || e.code == 5));
+}
+
 const std::vector<std::string>& PendingDialogs() {
   // Each later piece of the program removes its dialog here as it lands.
   static const std::vector<std::string> pending = {
-      "DataFileWriters", "Form2", "Form16", "Form17", "Form14", "Form15", "TBPrefUnPref",
+      "DataFileWriters", "Form2", "Form16", "Form14", "Form15", "TBPrefUnPref",
       "Form8", "mulpop1", "Form4", "Form9", "Form9b",
       "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };

@@ -32,5 +32,7 @@ struct CommandEntry {
 [[nodiscard]] const std::vector<CommandEntry>& CommandTable();
 // The dialogs of the table that are not built in this version: their commands show the notice.
 [[nodiscard]] const std::vector<std::string>& PendingDialogs();
+// True when the command still shows the notice: its dialog is pending and does not run its code.
+[[nodiscard]] bool CommandPending(const CommandEntry& e);
 
 }  // namespace velmo

@@ -13,6 +13,7 @@
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
+#include "shell/result_output.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
@@ -38,6 +39,7 @@ const char* const kOutputWindows[] = {"Form5", "Form8", "Form10", "Form10b", "Ou
 
 void UnloadOutputWindows() {
   for (const char* f : kOutputWindows) windows().Unload(f);
+  result_output().Clear();
 }
 
 std::int16_t CodeMod1000() { return static_cast<std::int16_t>(AnalysisCode % 1000); }

@@ -4,6 +4,7 @@
 // main caption, repaints, the data-view rebuild, releasing the file copy of the alignment, the
 // fatal exit, one shared warning, the minimum sample and the default region.
 #include <cstdint>
+#include <string>
 
 namespace velmo {
 
@@ -11,11 +12,21 @@ namespace velmo {
 // 0 %, default cursor, gauge caption "For Help, press F1"). A flag, not a count.
 void SetBusyIndicator(std::int16_t busy);
 
-// What the single-set options dialog chose at its last OK: its sliding-window box (ticked 1) and
-// its option "In Coding and Noncoding Regions" (chosen 1). 0 until the dialog sets them.
+// What the single-set options dialog held at its last OK, copied from its controls: the texts of
+// its number boxes, the data set, its check boxes (ticked 1) and option buttons (chosen 1). The run
+// and the analyses read this record, never the controls. 0 and empty until the dialog sets them.
 struct SingleSetDialogChoice {
-  std::int16_t SlidingWindow = 0;
-  std::int16_t CodingAndNoncoding = 0;
+  std::int16_t SlidingWindow = 0;       // "Compute" in the sliding-window frame
+  std::int16_t CodingAndNoncoding = 0;  // the second option (code 8: "In Coding and Noncoding Regions")
+  std::string FromSite;                 // "From site: "
+  std::string ToSite;                   // "to:"
+  std::string WindowLength;             // "Window length:  "
+  std::string StepSize;                 // "Step size: "
+  std::int16_t DataSet = 0;             // list index of "Data Set:" (0 all included sequences)
+  std::int16_t VarianceOfPi = 0;        // code 2: "Compute Variance of Pi"
+  std::int16_t JukesCantor = 0;         // code 2: "Compute Pi (Jukes and Cantor)"
+  std::int16_t MissingData = 0;         // code 2: "Nuc. Diversity w/missing data"
+  std::int16_t FirstOption = 1;         // the first option (codes 5, 11: "The total number of mutations")
 };
 extern SingleSetDialogChoice Form9Choice;
 

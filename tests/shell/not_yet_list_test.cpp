@@ -23,9 +23,8 @@ TEST(NotYetList, ReadmeAgreesWithTheDialogTable) {
   for (auto it = std::sregex_iterator(section.begin(), section.end(), line); it != std::sregex_iterator(); ++it)
     listed.insert((*it)[1]);
   std::set<std::string> pending;
-  const auto& names = PendingDialogs();
   for (const auto& e : CommandTable())
-    if (std::find(names.begin(), names.end(), e.dialog) != names.end()) pending.insert(e.item);
+    if (CommandPending(e)) pending.insert(e.item);
   EXPECT_EQ(listed, pending);
   for (const auto& item : listed) EXPECT_TRUE(MainMenu().Has(item)) << item;
 }

@@ -10,6 +10,7 @@
 #include "stats/haplotypes.hpp"
 #include "stats/region_scans.hpp"
 #include "stats/set1_fixture.hpp"
+#include "support/fasta_rows.hpp"
 
 namespace velmo {
 namespace {
@@ -160,21 +161,6 @@ TEST_F(HaplotypeTest, MatchesPlainGroupingOnRandomSets) {
 
 // Reference values: libsequence 1.9 on the six alignments of the shared reference data
 // (libsequence-values.tsv: K haplotypes, Hd, S and k, the average number of differences).
-std::vector<std::string> ReadFasta(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '>')
-      rows.emplace_back();
-    else if (!rows.empty())
-      rows.back() += line;
-  }
-  return rows;
-}
-
 TEST_F(HaplotypeTest, AgreesWithLibsequence) {
   struct {
     const char* file;
@@ -186,7 +172,7 @@ TEST_F(HaplotypeTest, AgreesWithLibsequence) {
       {"p2_002.fas", 27, 78, 0.9756410256, 10.1000000000}, {"p2_003.fas", 20, 85, 0.9371794872, 18.9961538462},
   };
   for (const auto& c : cases) {
-    const std::vector<std::string> rows = ReadFasta(std::string(VELMO_SHARED_DATA_DIR) + "/peer-libsequence/" + c.file);
+    const std::vector<std::string> rows = test::ReadFastaRows(std::string(VELMO_SHARED_DATA_DIR) + "/peer-libsequence/" + c.file);
     ASSERT_GE(rows.size(), 2u) << c.file;
     test::LoadSet1(rows);
     const int sites = static_cast<int>(rows[0].size());

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "dialogs/forms/form9.hpp"
+#include "seqsets/forms/seqsets_forms.hpp"
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
@@ -199,6 +201,8 @@ namespace {
 // Every form of the command table that is not listed as pending has its opener.
 TEST(DialogTable, BuiltDialogsAreRegistered) {
   InstallShellForms();
+  InstallSeqsetsForms();
+  RegisterPolymorphismDialogs();
   const auto& pending = PendingDialogs();
   for (const auto& e : CommandTable()) {
     const std::string d = e.dialog;

@@ -1,0 +1,195 @@
+#include "analyses/polymorphism/sliding_windows.hpp"
+
+#include <algorithm>
+
+#include "analyses/polymorphism/tajima_critical.hpp"
+#include "analyses/polymorphism/tajima_test.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "shell/enabling.hpp"
+#include "shell/run_helpers.hpp"
+#include "shell/window_geometry.hpp"
+#include "stats/numeric.hpp"
+
+namespace velmo {
+
+RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : first_(first) {
+  const std::size_t len = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+  segregating_.assign(len + 1, 0);
+  variable_.assign(len + 1, 0);
+  extra_.assign(len + 1, 0);
+  hi_.assign(len + 1, 0.0);
+  lo_.assign(len + 1, 0.0);
+  for (std::size_t i = 1; i <= len; ++i) {
+    const std::int32_t site = first + static_cast<std::int32_t>(i) - 1;
+    const std::int16_t c = SiteClassSet1(site);
+    const double x = c != 5 ? SiteDiversitySet1(site) : 0.0;
+    segregating_[i] = segregating_[i - 1] + (c != 5 && x > 0 ? 1 : 0);
+    variable_[i] = variable_[i - 1] + (c >= 1 && c <= 4 ? 1 : 0);
+    extra_[i] = extra_[i - 1] + (c == 4 ? 2 : c == 3 ? 1 : 0);
+    // Two-sum: hi + lo carries the prefix without the rounding of a plain running sum.
+    const double s = hi_[i - 1] + x;
+    const double bb = s - hi_[i - 1];
+    const double err = (hi_[i - 1] - (s - bb)) + (x - bb);
+    hi_[i] = s;
+    lo_[i] = lo_[i - 1] + err;
+  }
+}
+
+double RegionPrefixSums::Diversity(std::int32_t a, std::int32_t b) const {
+  const double h1 = hi_[static_cast<std::size_t>(b - first_ + 1)];
+  const double h0 = -hi_[static_cast<std::size_t>(a - first_)];
+  const double s = h1 + h0;
+  const double bb = s - h1;
+  const double err = (h1 - (s - bb)) + (h0 - bb);
+  return s + (err + (lo_[static_cast<std::size_t>(b - first_ + 1)] - lo_[static_cast<std::size_t>(a - first_)]));
+}
+
+std::int16_t PlannedWindowCount() {
+  return CheckInt16(static_cast<long long>(
+      Int(Divide(static_cast<double>(RegionEnd) - RegionStart, static_cast<double>(SlidingWindowStep))) + 1));
+}
+
+std::int32_t WalkSlidingWindows(std::int16_t planned,
+                                const std::function<void(std::int32_t, const WindowPlace&)>& visit) {
+  const WindowWalk walk(RegionStart, RegionEnd);
+  std::int32_t r = 0;
+  WindowPlace w;
+  w.first = RegionStart;
+  for (;;) {
+    w.last = walk.FindEnd(w.first, SlidingWindowLength, w.net);
+    w.midpoint = walk.Midpoint(w.first, w.last, w.net);
+    if (++r > planned) RaiseError(kErrSubscript);
+    visit(r, w);
+    RaiseGauge(static_cast<int>(Int(static_cast<double>(r) / planned * 100)));
+    if (w.last >= RegionEnd) break;
+    w.first = walk.Advance(w.first, SlidingWindowStep);
+  }
+  RaiseGauge(100);
+  return r;
+}
+
+ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
+                           std::vector<std::vector<std::string>> rows) {
+  ResultGrid g;
+  const long w = static_cast<long>(rows.size());
+  g.Resize(1 + std::max<long>(w, MinGridRows), static_cast<long>(headers.size()));
+  g.width = width;
+  g.fixed_cols = 2;
+  g.col_widths = col_widths;
+  g.scroll_bars = w >= MinGridRows ? 2 : 0;
+  g.col_alignment[0] = g.col_alignment[1] = 3;
+  for (std::size_t c = 0; c < headers.size(); ++c) g.cells[0][c] = headers[c];
+  for (long r = 0; r < w; ++r) g.cells[static_cast<std::size_t>(r + 1)] = std::move(rows[static_cast<std::size_t>(r)]);
+  return g;
+}
+
+std::string WindowRangeCell(const WindowPlace& w) {
+  return FormatText(CStr(w.first) + "-" + CStr(w.last), "@@@@@@@@@@@");
+}
+std::string WindowMidpointCell(const WindowPlace& w) { return FormatText(CStr(w.midpoint), "@@@@@"); }
+
+std::string TajimaDCell(double d) {
+  std::string cell = Format(d, "0.0000");
+  if (cell.size() == 6) cell = " " + cell;
+  return cell;
+}
+
+namespace {
+
+// One window profile: the planned count J, the plot data re-dimensioned to (0..columns, 0..J),
+// the prefix sums, then the walk; `row` gives each window's cells and plot values.
+struct WindowProfile {
+  std::int32_t windows = 0;
+  std::vector<std::vector<std::string>> rows;
+};
+WindowProfile WalkProfile(
+    long columns,
+    const std::function<std::vector<std::string>(const RegionPrefixSums&, std::int32_t, const WindowPlace&)>& row) {
+  const std::int16_t planned = PlannedWindowCount();
+  RefreshOpenWindows();
+  GraphData.ReDim(columns, planned);
+  const RegionPrefixSums sums(RegionStart, RegionEnd);
+  WindowProfile p;
+  p.rows.reserve(static_cast<std::size_t>(planned));
+  p.windows = WalkSlidingWindows(planned, [&](std::int32_t r, const WindowPlace& w) {
+    p.rows.push_back(row(sums, r, w));
+    GraphData(1, r) = static_cast<float>(w.midpoint);
+  });
+  return p;
+}
+
+}  // namespace
+
+void WriteSlidingWindowPiTheta() {
+  try {
+    const double a1 = ComputeHarmonicA1Double(Set1SequenceCount);
+    WindowProfile p = WalkProfile(4, [&](const RegionPrefixSums& sums, std::int32_t r, const WindowPlace& w) {
+      const double l = w.net;
+      const std::int32_t s = sums.Segregating(w.first, w.last);
+      double pi = 0, theta = 0;
+      if (w.net != 0) {
+        pi = sums.Diversity(w.first, w.last) / l;
+        theta = s / (a1 * l);
+      }
+      GraphData(2, r) = static_cast<float>(pi);
+      GraphData(3, r) = static_cast<float>(theta);
+      GraphData(4, r) = static_cast<float>(s);
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), Format(pi, "0.00000"),
+                                      Format(theta, "0.00000"), FormatText(CStr(s), "@@@@")};
+    });
+    ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "Pi", "Theta", "S"}, {1650, 950, 920, 920, 520},
+                                   std::move(p.rows));
+    g.fixed_alignment = {3, 3, 3, 3, 3};
+    g.col_alignment[4] = 1;
+    result_output().SetGrid(g);
+    GraphPointCount = p.windows;
+    SetToolbarState(57);
+    GraphKind = 1;
+    WindowTooBig = 0;
+  } catch (const std::exception&) {
+    AnalysisFailed = 1;
+    MsgBox("Input data file: " + DataFileShortName + kCr + kCr + "Output too big.  Can't display it." + kCr +
+               "Try to increase the step size (Sliding window)",
+           MsgButtons::OK, MsgIcon::Exclamation);
+    WindowTooBig = 1;
+  }
+}
+
+void WriteSlidingWindowTajimaD(bool total_mutations) {
+  try {
+    const TajimaConstants c = ComputeTajimaConstants(Set1SequenceCount);
+    WindowProfile p = WalkProfile(2, [&](const RegionPrefixSums& sums, std::int32_t r, const WindowPlace& w) {
+      std::int32_t s = sums.Variable(w.first, w.last);
+      if (total_mutations) s += sums.ExtraMutations(w.first, w.last);
+      double d = 0;
+      std::string mark;
+      if (s != 0) {
+        d = TajimaD(c, sums.Diversity(w.first, w.last), s);
+        mark = TajimaDSignificanceMark(d);
+      }
+      GraphData(2, r) = static_cast<float>(d);
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TajimaDCell(d), mark};
+    });
+    ResultGrid g = MakeWindowTable(4390, {"Window", "Midpoint", "D", "Sign"}, {1650, 950, 920, 520}, std::move(p.rows));
+    g.fixed_alignment = {3, 3, 3, -1};
+    g.col_alignment[2] = 7;
+    result_output().SetGrid(g);
+    GraphPointCount = p.windows;
+    SetToolbarState(57);
+    GraphKind = 5;
+    AppendOutputText(NewLine + FormatSlidingWindowHeader() +
+                     "   n.d., not determined;  # P<0.10;  * P<0.05;  ** P<0.01;  *** P<0.001");
+  } catch (const std::exception&) {
+    AnalysisFailed = 1;
+    MsgBox("Error computing Tajima's Test in SW: ", MsgButtons::OK, MsgIcon::Exclamation);
+  }
+}
+
+}  // namespace velmo

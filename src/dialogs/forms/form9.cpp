@@ -1,0 +1,341 @@
+#include "dialogs/forms/form9.hpp"
+
+#include <exception>
+
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "dialogs/forms/form17.hpp"
+#include "dialogs/single_set_run.hpp"
+#include "platform/convert.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "platform/ui/help.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/run_helpers.hpp"
+
+namespace velmo {
+
+namespace {
+
+// Whole-number boxes take digits, Backspace and Enter; decimal boxes also "," and ".".
+void WholeNumberKey(int& key) {
+  if ((key < '0' || key > '9') && key != 8 && key != 13) key = 0;
+}
+void FilterRealKey(int& key) {
+  if ((key < '0' || key > '9') && key != 8 && key != 13 && key != 44 && key != 46) key = 0;
+}
+void SelectOnFocus(ui::TextBox& box) {
+  box.GotFocus = [&box] { box.SelectAll(); };
+  box.LostFocus = [&box] { box.SetSelLength(0); };
+}
+
+constexpr int kWide = 7300;
+constexpr int kNarrow = 3700;
+constexpr int kRight = 3600;  // left edge of a group beside the region frame
+constexpr int kTop = 700;      // top of the region frame and of a group beside it
+constexpr int kBelow = 2050;   // top of a group under the region frame
+
+}  // namespace
+
+Form9::Form9() : Form(kName, "Options", kWide, 4700) {
+  SetBorderStyle(ui::BorderStyle::FixedDialog);
+  Label1.Move(240, 260, 900, 255);
+  Combo1.Move(1200, 200, 3800, 315);
+  Frame1.Move(120, kTop, 3300, 1200);
+  Label2.Move(150, 400, 1100, 255);
+  Text1.Move(1350, 350, 1000, 315);
+  Label3.Move(150, 800, 1100, 255);
+  Text2.Move(1350, 750, 1000, 315);
+  Frame2.Move(kRight, kTop, 3500, 1950);
+  Check3D2.Move(150, 300, 1500, 255);
+  Label4.Move(150, 700, 1400, 255);
+  Text3.Move(1600, 650, 800, 315);
+  Label5.Move(2500, 700, 600, 255);
+  Label10.Move(150, 1100, 1400, 255);
+  Text4.Move(1600, 1050, 800, 315);
+  Label11.Move(2500, 1100, 600, 255);
+  Frame3.Move(120, kBelow, 3300, 1500);
+  Check3D1.Move(150, 300, 3000, 255);
+  Check1JC.Move(150, 650, 3000, 255);
+  Check3D3.Move(150, 1000, 3000, 255);
+  Label6.Move(150, 700, 1500, 255);
+  Text6.Move(1700, 650, 800, 315);
+  Frame3D4.Move(120, kBelow, 3300, 1500);
+  Option3D1.Move(150, 300, 3000, 255);
+  Option3D2.Move(150, 650, 3000, 255);
+  SSFrame1.Move(150, 1000, 3100, 1300);
+  SSFrame2.Move(120, kBelow, 3300, 1500);
+  SSOption1.Move(150, 300, 3000, 255);
+  Label8.Move(450, 560, 2600, 255);
+  SSOption2.Move(150, 850, 3000, 255);
+  Label9.Move(450, 1110, 2600, 255);
+  for (int i = 0; i <= 2; ++i) {
+    ui::Label& l = Label7.Add(i, &SSFrame1);
+    l.Move(150, 250 + i * 350, 1500, 255);
+    ui::TextBox& t = Text5.Add(i, &SSFrame1);
+    t.Move(1700, 200 + i * 350, 900, 315);
+    t.SetMaxLength(7);
+    t.SetAlignment(ui::Align::Right);
+    SelectOnFocus(t);
+  }
+  ui::Label& gaps = Label7.Add(3, &Frame2);
+  gaps.Move(150, 1500, 3150, 285);
+  gaps.SetBorder(true);
+  Command1.Move(kWide - 2800, 4000, 1200, 375);
+  Command2.Move(kWide - 1500, 4000, 1200, 375);
+
+  for (ui::TextBox* box : {&Text1, &Text2, &Text3, &Text4}) {
+    box->SetAlignment(ui::Align::Right);
+    box->KeyPress = WholeNumberKey;
+    SelectOnFocus(*box);
+  }
+  Text1.SetMaxLength(7);
+  Text2.SetMaxLength(7);
+  Text3.SetMaxLength(6);
+  Text4.SetMaxLength(6);
+  Text5.OnKeyPress([](int, int& key) { FilterRealKey(key); });
+  Text6.SetMaxLength(6);
+  Text6.SetAlignment(ui::Align::Right);
+  Text6.KeyPress = FilterRealKey;
+  SelectOnFocus(Text6);
+
+  Command2.SetDefault(true);
+  Command1.SetCancel(true);
+  Command2.Click = [this] { Ok(); };
+  Command1.Click = [] { SingleSetCancel(); };
+
+  // The check boxes of DNA Polymorphism exclude each other as the layout model says.
+  Check3D1.Click = [this] {
+    if (laying_out_ || AnalysisCode != 2) return;
+    checks_.ClickVariance(Check3D1.Value() == 1);
+    ApplyChecks();
+  };
+  Check1JC.Click = [this] {
+    if (laying_out_ || AnalysisCode != 2) return;
+    checks_.ClickJukesCantor(Check1JC.Value() == 1);
+    ApplyChecks();
+  };
+  Check3D3.Click = [this] {
+    if (laying_out_ || AnalysisCode != 2) return;
+    checks_.ClickMissing(Check3D3.Value() == 1);
+    ApplyChecks();
+  };
+  Check3D2.Click = [this] {
+    if (laying_out_) return;
+    checks_.ClickWindow(Check3D2.Value() == 1);
+    ApplyChecks();
+  };
+  Option3D1.Click = [this] {
+    if (laying_out_) return;
+    EnableModelParameters(Option3D1.Value() ? 1 : 2);
+    FollowSpectrumLabel();
+  };
+  Option3D2.Click = [this] {
+    if (laying_out_) return;
+    EnableModelParameters(Option3D2.Value() ? 2 : 1);
+    FollowSpectrumLabel();
+  };
+  const auto analysis_click = [this] {
+    if (laying_out_) return;
+    if (SSOption1.Value()) {
+      ShowPairwiseParameters();
+    } else {
+      Label7(2).SetCaption("Time in N units");
+      Text5(0).SetText("0");
+      Text5(1).SetText("1");
+      Text5(2).SetText("0.6");
+    }
+    FollowSpectrumLabel();
+  };
+  SSOption1.Click = analysis_click;
+  SSOption2.Click = analysis_click;
+}
+
+void Form9::Load() {
+  try {
+    InputRejected = 0;
+    AnalysisFailed = 0;
+    RunOutcome = 0;
+    SetCaption(AnalysisTitles(AnalysisCode) + ". Options");
+    FillOptionsDataSetCombo();
+    LayoutAnalysisOptions();
+    help_context = 10000 + AnalysisCode;
+    single_set_dialog_hooks.show_again = [this] { Show(ui::Modal); };
+    single_set_dialog_hooks.relayout = [this] { LayoutAnalysisOptions(); };
+    single_set_dialog_hooks.unload = [this] { Unload(); };
+  } catch (const std::exception&) {
+    MsgBox(std::string("Unexpected Error in Dialogue Box 9") + kCr, MsgButtons::OK, MsgIcon::Exclamation);
+  }
+  CentreOnMainWindow();
+}
+
+void Form9::Activate() { Text1.SetFocus(); }
+
+void Form9::FillOptionsDataSetCombo() {
+  Combo1.Clear();
+  for (const std::string& entry : OptionsDataSetEntries()) Combo1.AddItem(entry);
+  Combo1.SetListIndex(0);
+}
+
+void Form9::EnableModelParameters(int mode) {
+  if (mode != 1 && mode != 2) return;
+  const bool on = mode == 2;
+  SSFrame1.SetEnabled(on);
+  for (int i = 0; i <= 2; ++i) {
+    Label7(i).SetEnabled(on);
+    Text5(i).SetEnabled(on);
+  }
+}
+
+void Form9::ShowPairwiseParameters() {
+  Label7(2).SetCaption("Tau = 2ut");
+  if (EstimatedThetaInitial == 0 && EstimatedTau == 0) {
+    Text5(0).SetText("2");
+    Text5(1).SetText("200");
+    Text5(2).SetText("5");
+  } else {
+    Text5(0).SetText(CStr(EstimatedThetaInitial));
+    Text5(1).SetText(CStr(EstimatedThetaFinal));
+    Text5(2).SetText(CStr(EstimatedTau));
+  }
+}
+
+void Form9::FollowSpectrumLabel() {
+  if (AnalysisCode != 15) return;
+  Label9.SetVisible(!(Option3D2.Value() && SSOption2.Value()));
+}
+
+void Form9::ApplyChecks() {
+  Check3D1.SetEnabled(checks_.variance_enabled);
+  Check1JC.SetEnabled(checks_.jukes_cantor_enabled);
+  Check3D3.SetEnabled(checks_.missing_enabled);
+  Frame3.SetEnabled(checks_.options_frame_enabled);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Text3, &Text4, &Label4, &Label5, &Label10, &Label11})
+    c->SetEnabled(checks_.window_boxes_enabled);
+}
+
+void Form9::LayoutAnalysisOptions() {
+  laying_out_ = true;
+  std::int32_t from = 0;
+  const std::int32_t to = GetSelectedRegionBounds(from);
+  Text1.SetText(CStr(from));
+  Text2.SetText(CStr(to));
+  AnalysisNumSites = NumSites;
+  const WindowDefaults window = WindowDefaultsFor(NumSites);
+  Text3.SetText(CStr(window.length));
+  Text4.SetText(CStr(window.step));
+  Label7(3).SetCaption(WindowGapLabel());
+  for (ui::CheckBox* c : {&Check3D2, &Check1JC, &Check3D3, &Check3D1}) c->SetValue(0);
+  Option3D1.SetValue(true);
+  checks_ = Code2Checks{};
+  ApplyChecks();
+  Frame3.SetEnabled(true);
+
+  const SingleSetArrangement a = ArrangeSingleSetDialog(AnalysisCode);
+  const auto place = [](ui::Frame& f, Place p, int height) {
+    f.SetVisible(p != Place::Hidden);
+    if (p == Place::Right) f.Move(kRight, kTop, 3500, height);
+    if (p == Place::Below) f.Move(120, kBelow, 3300, height);
+  };
+  Frame2.SetVisible(a.sliding_window);
+  place(Frame3, a.options, 1500);
+  Frame3.SetCaption(a.options_caption);
+  const std::pair<ui::CheckBox*, const std::string*> checks[] = {
+      {&Check3D1, &a.check1}, {&Check1JC, &a.check_jc}, {&Check3D3, &a.check3}};
+  for (const auto& [box, caption] : checks) {
+    box->SetVisible(!caption->empty());
+    box->SetCaption(*caption);
+  }
+  Label6.SetVisible(!a.gc_label.empty());
+  Text6.SetVisible(!a.gc_label.empty());
+  Label6.SetCaption(a.gc_label);
+  Text6.SetText(a.gc_text);
+  place(Frame3D4, a.choice, AnalysisCode == 15 ? 2450 : 1100);
+  Frame3D4.SetCaption(a.choice_caption);
+  Option3D1.SetCaption(a.option1);
+  Option3D2.SetCaption(a.option2);
+  if (a.option2_selected) Option3D2.SetValue(true);
+  SSFrame1.SetVisible(AnalysisCode == 15);
+  place(SSFrame2, a.analysis, 1500);
+  SSFrame2.SetCaption(a.analysis_caption);
+  if (AnalysisCode == 15) {
+    Label8.SetCaption("(Mismatch Distribution)");
+    Label9.SetCaption("(Frequency Spectrum)");
+    Label7(0).SetCaption(a.parameter_labels[0]);
+    Label7(1).SetCaption(a.parameter_labels[1]);
+    ShowPairwiseParameters();
+    EnableModelParameters(1);
+    FollowSpectrumLabel();
+  }
+  if (a.narrow) {
+    SetWidth(kNarrow);
+    Combo1.Move(240, 550, 3100, 315);
+    Frame1.Move(120, 1000, 3300, 1200);
+    Command1.Move(240, 2400, 1200, 375);
+    Command2.Move(1800, 2400, 1200, 375);
+    SetHeight(3400);
+  } else {
+    SetWidth(kWide);
+    const bool tall = a.options == Place::Below || a.choice == Place::Below || a.analysis == Place::Below ||
+                      AnalysisCode == 15;
+    const int buttons = tall ? 3800 : 2850;
+    Command1.Move(kWide - 2800, buttons, 1200, 375);
+    Command2.Move(kWide - 1500, buttons, 1200, 375);
+    SetHeight(buttons + 900);
+  }
+  Frame1.SetLeft(120);
+  Frame3D4.SetLeft(a.choice == Place::Right ? kRight : 120);
+  Text2.SetToolTip("Last nt. = " + CStr(NumSites));
+  laying_out_ = false;
+}
+
+void Form9::Ok() {
+  SingleSetDialogChoice c;
+  c.FromSite = Text1.Text();
+  c.ToSite = Text2.Text();
+  c.WindowLength = Text3.Text();
+  c.StepSize = Text4.Text();
+  c.DataSet = static_cast<std::int16_t>(Combo1.ListIndex());
+  c.SlidingWindow = Check3D2.Value() == 1 ? 1 : 0;
+  c.VarianceOfPi = Check3D1.Value() == 1 ? 1 : 0;
+  c.JukesCantor = Check1JC.Value() == 1 ? 1 : 0;
+  c.MissingData = Check3D3.Value() == 1 ? 1 : 0;
+  c.FirstOption = Option3D1.Value() ? 1 : 0;
+  c.CodingAndNoncoding = Option3D2.Value() ? 1 : 0;
+  SingleSetOk(c);
+}
+
+VELMO_REGISTER_FORM(Form9);
+
+const ui::HelpTopic help_dna_polymorphism({10002, "DNA Polymorphism",
+    "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
+    "The report gives the number of segregating sites S, the total number of mutations Eta, the number of\r\n"
+    "haplotypes h and the haplotype diversity Hd with its variance, the nucleotide diversity Pi, and\r\n"
+    "Watterson's and the finite-sites estimates of theta with the variances of theta and of k.\r\n"
+    "Options: the sampling variance of Pi and Pi with the Jukes and Cantor correction (n.a. when no pair\r\n"
+    "of sequences can be corrected).\r\n"
+    "Sliding window: Pi, Theta and S for each window go to the table (Window, Midpoint, Pi, Theta, S) and\r\n"
+    "to the graph data. The Data menu chooses whether sites with gaps count in the window length.",
+    {"polymorphism", "haplotype", "nucleotide diversity", "theta", "sliding window", "Jukes"}});
+const ui::HelpTopic help_tajima({10005, "Tajima's Test",
+    "Choose the data set and the region, and whether the test uses the total number of mutations or the\r\n"
+    "number of segregating sites, then press OK. At least four sequences are needed.\r\n"
+    "The report gives k, Pi, theta and Tajima's D with its significance (critical values of Tajima 1989;\r\n"
+    "not determined above 1200 sequences).\r\n"
+    "Sliding window: D and its significance mark for each window go to the table (Window, Midpoint, D,\r\n"
+    "Sign) and to the graph data.",
+    {"Tajima", "neutrality", "D", "sliding window"}});
+
+void RegisterPolymorphismDialogs() {
+  RegisterDialog("Form9", [] {
+    if (!SingleSetRunBuilt(AnalysisCode)) {
+      ShowNotBuiltNotice(AnalysisTitles(AnalysisCode));
+      return;
+    }
+    ui::The<Form9>().Show(ui::Modal);
+  });
+  RegisterDialog("Form17", [] { ui::The<Form17>().Show(ui::Modal); });
+}
+
+}  // namespace velmo

@@ -1,0 +1,72 @@
+// The analyses' text and tables in the real output windows: the report in the text window
+// (Form5.Text1) and the table in the result grid (Form10.Grid1), placed by the grid window's rule.
+#include "dialogs/forms/form9.hpp"
+#include "shell/enabling.hpp"
+#include "shell/forms/output_forms.hpp"
+#include "shell/forms/output_services.hpp"
+#include "shell/output_hooks.hpp"
+#include "shell/result_output.hpp"
+#include "shell/run_helpers.hpp"
+#include "shell/result_output.hpp"
+
+namespace velmo {
+namespace {
+
+class FormsOutput final : public ResultOutput {
+ public:
+  std::string Text() const override {
+    return ui::IsLoaded<Form5>() ? ui::The<Form5>().Text1.Text() : std::string();
+  }
+  void SetText(const std::string& text) override { TextWindow().Text1.SetText(text); }
+  void Append(const std::string& block) override { TextWindow().Text1.Append(block); }
+  void SetGrid(const ResultGrid& g) override {
+    grid_ = g;
+    has_grid_ = true;
+    Form10& window = ui::The<Form10>();
+    ByteGrid& grid = window.Grid1;
+    grid.SetWidth(static_cast<int>(g.width));
+    grid.SetRows(static_cast<int>(g.rows));
+    grid.SetCols(static_cast<int>(g.cols));
+    grid.SetFixedCols(static_cast<int>(g.fixed_cols));
+    for (long r = 0; r < g.rows; ++r) grid.SetRowHeight(static_cast<int>(r), static_cast<int>(g.row_height));
+    for (long c = 0; c < g.cols; ++c) {
+      grid.SetColWidth(static_cast<int>(c), static_cast<int>(g.col_widths[static_cast<std::size_t>(c)]));
+      if (g.col_alignment[static_cast<std::size_t>(c)] >= 0)
+        grid.SetColAlignment(static_cast<int>(c), g.col_alignment[static_cast<std::size_t>(c)]);
+    }
+    for (long r = 0; r < g.rows; ++r)
+      for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
+    grid.SetScrollBars(g.scroll_bars != 0);
+    PlaceResultsGridWindow();
+    if (!window.Visible()) window.Show();
+  }
+  const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
+  void Clear() override {
+    grid_ = {};
+    has_grid_ = false;
+  }
+
+ private:
+  // Writing the report opens the text window (a child window shows as it loads).
+  static Form5& TextWindow() {
+    Form5& w = ui::The<Form5>();
+    if (!w.Visible()) w.Show();
+    return w;
+  }
+  ResultGrid grid_;
+  bool has_grid_ = false;
+};
+
+}  // namespace
+
+void InstallFormsOutput() {
+  static FormsOutput output;
+  InstallResultOutput(&output);
+  // Printing, saving and the log read the same windows; closing one counts it closed.
+  InstallOutputServicesOfWindows();
+  OutputHooks& hooks = output_hooks();
+  if (!hooks.track_output_windows) hooks.track_output_windows = [](std::int16_t closing) { TrackOutputWindows(closing); };
+  if (!hooks.set_toolbar_state) hooks.set_toolbar_state = [](std::int16_t state) { SetToolbarState(state); };
+}
+
+}  // namespace velmo

@@ -1,0 +1,257 @@
+#include "dialogs/single_set_run.hpp"
+
+#include <exception>
+
+#include "analyses/polymorphism/pairwise.hpp"
+#include "analyses/polymorphism/sliding_windows.hpp"
+#include "analyses/polymorphism/summary.hpp"
+#include "analyses/polymorphism/tajima_critical.hpp"
+#include "analyses/polymorphism/tajima_test.hpp"
+#include "analyses/polymorphism/theta_variances.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "seqsets/extraction.hpp"
+#include "shell/commands.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/enabling.hpp"
+#include "shell/result_output.hpp"
+#include "shell/windows.hpp"
+
+namespace velmo {
+
+SingleSetDialogHooks single_set_dialog_hooks;
+
+namespace {
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+void Warn(const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation); }
+
+// Raised inside a run to end it after its refusal message.
+struct Refused {};
+
+void Refuse(const SingleSetDialogChoice& c) {
+  ShowInvalidSelection(c);
+  throw Refused{};
+}
+
+// Steps 1 and 2 of the road and the region check: the boxes read as whole numbers.
+void ReadRegionAndWindow(const SingleSetDialogChoice& c) {
+  RegionStart = CLngText(c.FromSite);
+  RegionEnd = CLngText(c.ToSite);
+  if (c.SlidingWindow == 1) {
+    SlidingWindowLength = CLngText(c.WindowLength);
+    SlidingWindowStep = CLngText(c.StepSize);
+    const double region = static_cast<double>(RegionEnd) - RegionStart + 1;
+    if (SlidingWindowLength <= 0) Refuse(c);
+    if (SlidingWindowStep <= 0) Refuse(c);
+    if (region / SlidingWindowStep >= 16350) {
+      ShowTooManyWindowsMessage(1);
+      throw Refused{};
+    }
+    if (SlidingWindowLength > AnalysisNumSites) Refuse(c);
+    if (SlidingWindowLength < SlidingWindowStep) Refuse(c);
+    if (region < SlidingWindowLength) Refuse(c);
+  }
+  if (RegionEnd < RegionStart || RegionStart < 1 || RegionStart > AnalysisNumSites || RegionEnd < 1 ||
+      RegionEnd > AnalysisNumSites)
+    Refuse(c);
+}
+
+// A failure after the output reset is a failed run, not a refusal: its message, the output
+// windows closed, busy off.
+void FailRun() {
+  Warn("Error computing " + AnalysisTitles(AnalysisCode));
+  AnalysisFailed = 1;
+  CloseOutputWindows();
+  SetBusyIndicator(0);
+}
+
+// The common road around the steps of a code: region and window, the reset (busy first for code
+// 2), the extraction and the minimum sample, then the code's steps. Refusals before the reset,
+// a failure after it.
+void RunRoad(const std::function<void()>& before_reset, bool busy_at_reset, const std::function<void()>& steps) {
+  const SingleSetDialogChoice& c = Form9Choice;
+  bool reset = false;
+  try {
+    ReadRegionAndWindow(c);
+    if (before_reset) before_reset();
+    reset = true;
+    ResetOutputForNewAnalysis();
+    if (busy_at_reset) SetBusyIndicator(1);
+    ChosenSet1 = c.DataSet;
+    ExtractSequenceSetForAnalysis(ChosenSet1);
+    if (const std::int16_t minimum = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize); minimum != 0) {
+      ShowMinSequencesMessage(minimum);
+      return;
+    }
+    steps();
+  } catch (const Refused&) {
+  } catch (const std::exception&) {
+    if (reset)
+      FailRun();
+    else
+      ShowInvalidSelection(c);
+  }
+}
+
+}  // namespace
+
+void ShowInvalidSelection(const SingleSetDialogChoice& c) {
+  Warn(" Invalid Selection ");
+  InputRejected = 1;
+  if (c.FromSite.empty() || c.ToSite.empty() || RegionEnd > NumSites || RegionStart > NumSites || RegionEnd < 1 ||
+      RegionStart < 1)
+    RegionEnd = 0;
+}
+
+void ShowMinSequencesMessage(std::int16_t minimum) {
+  Warn("Invalid Selection !" + NewLine + NewLine + "At least " + CStr(minimum) +
+       (minimum == 1 ? " sequence is needed for the present analysis" : " sequences are needed for the present analysis"));
+  InputRejected = 1;
+  Call(single_set_dialog_hooks.show_again);
+}
+
+void ShowTooManyWindowsMessage(std::int16_t) {
+  Warn(" Invalid Selection " + NewLine + NewLine +
+       " There are too many windows to analyze. Try to increase the step size (Sliding window)");
+  InputRejected = 1;
+}
+
+void ShowNumberedRefusal(std::int16_t tipo) {
+  static const char* const kReasons[] = {"Missing data",
+                                         "The minimum value of (theta final, tau) must be lower than 200",
+                                         "The maximum value of Theta initial must be 100000",
+                                         "The maximum value of Theta final must be 100000",
+                                         "The value of Theta final must be higher than 0",
+                                         "",
+                                         "Wrong Range",
+                                         "Wrong Number",
+                                         "The A+T percentage must be higher than 0",
+                                         "The A+T percentage must be lower than 100"};
+  const std::string reason = tipo >= 0 && tipo <= 9 ? kReasons[tipo] : "";
+  Warn("Invalid Selection " + NewLine + NewLine + reason);
+  InputRejected = 1;
+}
+
+bool NormalizeDecimalText(std::string& text) {
+  int separators = 0;
+  for (char& ch : text) {
+    if (ch == '.' || ch == ',') {
+      if (++separators == 2) return false;
+      ch = '.';
+    }
+  }
+  return true;
+}
+
+void RunDnaPolymorphismFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  const bool window = c.SlidingWindow == 1;
+  if (!window && c.MissingData == 1) {
+    // Nucleotide diversity with missing data is not in this version.
+    ShowNotBuiltNotice("Nuc. Diversity w/missing data");
+    InputRejected = 1;
+    return;
+  }
+  RunRoad({}, true, [&] {
+    host().SetStatusText("Computing Haplotype Diversity...");
+    WritePolymorphismSummary();
+    if (NetSites != 0) {
+      PairwisePass pass(!window && c.JukesCantor == 1, NetSites);
+      if (!window && c.VarianceOfPi == 1) {
+        host().SetStatusText("Computing sampling Variance of Pi...");
+        ComputePiSamplingVariance(pass);
+      }
+      if (!window && c.JukesCantor == 1) {
+        host().SetStatusText("Computing Pi (Jukes and Cantor)...");
+        const std::optional<double> pi_jc = ComputePiJukesCantor(pass);
+        AppendOutputText(FormatPiJukesCantorLine(pi_jc));
+      }
+      WriteThetaAndKVariances(window);
+    }
+    if (window) {
+      host().SetStatusText("Computing Pi (Sliding Window)...");
+      WriteSlidingWindowPiTheta();
+      if (WindowTooBig == 1) {
+        CloseOutputWindows();
+        return;
+      }
+      OutputHasGrid = 1;
+      SetToolbarState(57);
+    }
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 2;
+    SetToolbarState(53);
+  });
+}
+
+void RunTajimaTestFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  const bool window = c.SlidingWindow == 1;
+  const bool total_mutations = c.FirstOption == 1;
+  RunRoad([&] { UseSegregatingSites = total_mutations ? 0 : 1; }, false, [&] {
+    WritePolymorphismSummary();
+    InitTajimaDCriticalTable();
+    WriteTajimaTest(total_mutations);
+    if (window) {
+      host().SetStatusText("Computing Tajima's test...");
+      SetBusyIndicator(1);
+      WriteSlidingWindowTajimaD(total_mutations);
+    }
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    if (window) OutputHasGrid = 1;
+    OutputKind = 5;
+    SetToolbarState(53);
+  });
+}
+
+bool SingleSetRunBuilt(std::int16_t code) { return code == 2 || code == 5; }
+
+void SingleSetOk(const SingleSetDialogChoice& choice) {
+  Form9Choice = choice;
+  switch (AnalysisCode) {
+    case 2:
+      RunDnaPolymorphismFromOptions();
+      break;
+    case 5:
+      RunTajimaTestFromOptions();
+      break;
+    default:
+      ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");
+      Call(single_set_dialog_hooks.unload);
+      return;
+  }
+  if (InputRejected != 0) {
+    InputRejected = 0;
+    Call(single_set_dialog_hooks.relayout);
+    return;
+  }
+  if (LargeOutputFileFailed == 0 && LargeOutputDeclined == 0 && AnalysisFailed == 0 && shell_hooks.SetTextOutputTitle &&
+      OutputKind >= 0 && OutputKind <= AnalysisTitles.Upper())
+    shell_hooks.SetTextOutputTitle(AnalysisTitles(OutputKind));
+  SetBusyIndicator(0);
+  if (AnalysisFailed == 0) TrackOutputWindows(0);
+  ShowAnalysisNameInStatus();
+  Call(single_set_dialog_hooks.unload);
+  windows().BringMainToFront();
+  AnalysisCode = 0;
+}
+
+void SingleSetCancel() { Call(single_set_dialog_hooks.unload); }
+
+}  // namespace velmo

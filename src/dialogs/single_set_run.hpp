@@ -1,0 +1,42 @@
+#pragma once
+// The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
+// messages, the run procedures of DNA Polymorphism (code 2) and Tajima's Test (code 5). The dialog
+// copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
+// record. The dialog itself stays loaded and hidden during the run, as the windows require.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/run_helpers.hpp"
+
+namespace velmo {
+
+// What the road asks of the dialog's window.
+struct SingleSetDialogHooks {
+  std::function<void()> show_again;  // visible (and modal) again after a refusal after the reset
+  std::function<void()> relayout;    // LayoutAnalysisOptions after a refusal
+  std::function<void()> unload;      // the dialog is closed
+};
+extern SingleSetDialogHooks single_set_dialog_hooks;
+
+// The refusals; each shows its warning box titled "Velmo" and sets InputRejected.
+void ShowInvalidSelection(const SingleSetDialogChoice& choice);
+void ShowMinSequencesMessage(std::int16_t minimum);
+void ShowTooManyWindowsMessage(std::int16_t kind);
+void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reason of `tipo`
+// At most one "." or ","; then every "," becomes ".". False (text partly rewritten) otherwise.
+[[nodiscard]] bool NormalizeDecimalText(std::string& text);
+
+// The run procedures (Form9Choice holds the dialog's controls).
+void RunDnaPolymorphismFromOptions();
+void RunTajimaTestFromOptions();
+
+// OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
+void SingleSetOk(const SingleSetDialogChoice& choice);
+// Cancel: the dialog is closed, nothing is run.
+void SingleSetCancel();
+
+// The codes whose run is built (the others keep the interim notice).
+[[nodiscard]] bool SingleSetRunBuilt(std::int16_t code);
+
+}  // namespace velmo

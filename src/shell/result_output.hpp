@@ -1,0 +1,73 @@
+#pragma once
+// What the analyses write into the output windows: the report text of the text window ("Output.
+// Text", Text1) and the table of the grid window ("Output. Grid", Grid1). A report replaces the
+// text or appends to it in one assignment per step; a table is laid out and filled in one batch.
+// The windows install their own target; until then (and in tests) the text and the table are kept
+// in memory, and unloading the text or grid window (ResetOutputForNewAnalysis,
+// CloseOutputWindows) empties them.
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// A result table as the grid window shows it: sizes in twips, the grid's alignment codes (0 left
+// top, 1 left centre, 3 centre top, 6 right top, 7 right centre; -1 keeps the grid's default,
+// numbers right and text left), scroll bars 0 none, 2 vertical, 3 both.
+struct ResultGrid {
+  long width = 0;
+  long rows = 0;
+  long cols = 0;
+  long fixed_cols = 0;
+  long row_height = 225;  // of every row
+  std::vector<long> col_widths;
+  std::vector<int> fixed_alignment;
+  std::vector<int> col_alignment;
+  int scroll_bars = 0;
+  std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
+
+  // Re-dimensions to rows x cols with empty cells and default column settings.
+  void Resize(long new_rows, long new_cols);
+  [[nodiscard]] std::string& Cell(long row, long col) { return cells.at(row).at(col); }
+  [[nodiscard]] const std::string& Cell(long row, long col) const { return cells.at(row).at(col); }
+  bool operator==(const ResultGrid&) const = default;
+};
+
+class ResultOutput {
+ public:
+  virtual ~ResultOutput() = default;
+  [[nodiscard]] virtual std::string Text() const = 0;
+  // Replaces the text (loading the text window when it is not loaded).
+  virtual void SetText(const std::string& text) = 0;
+  // Adds a block at the end of the text, in one assignment.
+  virtual void Append(const std::string& block) { SetText(Text() + block); }
+  // Shows the table in the grid window (loading it, placed by PlaceResultsGridWindow).
+  virtual void SetGrid(const ResultGrid& grid) = 0;
+  [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
+  // The windows were unloaded: nothing is shown any more.
+  virtual void Clear() = 0;
+};
+
+// The installed target (the in-memory one until the windows install theirs).
+[[nodiscard]] ResultOutput& result_output();
+void InstallResultOutput(ResultOutput* target);  // nullptr restores the in-memory one
+
+// Shorthands.
+inline void AppendOutputText(const std::string& block) { result_output().Append(block); }
+
+// The in-memory target.
+class MemoryResultOutput final : public ResultOutput {
+ public:
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; ++text_writes; }
+  void SetGrid(const ResultGrid& grid) override { grid_ = grid; has_grid_ = true; }
+  const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
+  void Clear() override { text_.clear(); grid_ = {}; has_grid_ = false; }
+  int text_writes = 0;
+
+ private:
+  std::string text_;
+  ResultGrid grid_;
+  bool has_grid_ = false;
+};
+
+}  // namespace velmo
