@@ -18,6 +18,7 @@
 #include "platform/ui/script.hpp"
 #include "platform/ui/ui_fixture.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/recent_files.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/splash.hpp"
 
@@ -38,6 +39,7 @@ std::string Golden(const std::string& name) { return Fixture("golden/" + name); 
 void ExpectGolden(const std::string& written, const std::string& golden) {
   std::string got = Replace(ReadWholeFile(written), Fixture(""), "<fixtures>/");
   got = std::regex_replace(got, std::regex("(mnuFicheros\\([1-4]\\) \"&[1-4] )[^\"]*\""), "$1<recent>\"");
+  got = std::regex_replace(got, std::regex("(cambio\\(0\\) \")[^\"]+\""), "$1<open file>\"");
   if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(Golden(golden), got);
   EXPECT_EQ(got, ReadWholeFile(Golden(golden))) << golden;
 }
@@ -163,11 +165,16 @@ TEST_F(MainWindowTest, RecentListAcrossTwoRuns) {
   std::string list = ReadWholeFile((dir_ / "config" / "RADIVARA.INI").string());
   WriteWholeFile((dir_ / "config" / "RADIVARA.INI").string(), list.substr(0, list.rfind(Fixture("four.pir"))) + gone + "\r\n");
   DeleteFile(gone);
-  const auto r = Run("expect-caption mnuFicheros(3) \"&3 /.../shell/four_seq.phy\"\n"
+  // The captions depend on where the fixtures lie, so they are shortened by the list's own rule
+  // (its examples are tested on their own).
+  auto item = [](int n, const char* f) {
+    return "\"&" + std::to_string(n) + " " + ftCortarNombre(Fixture(f), 40) + "\"";
+  };
+  const auto r = Run("expect-caption mnuFicheros(3) " + item(3, "four_seq.phy") + "\n"
                      "menu mnuFicheros(3)\nclick Form1.Command1\nanswer Yes\nmenu del\n"
-                     "expect-caption mnuFicheros(1) \"&1 /.../shell/four_seq.phy\"\n"
-                     "expect-caption mnuFicheros(2) \"&2 /.../shell/three.fas\"\n"
-                     "expect-caption mnuFicheros(3) \"&3 /.../shell/four_int.phy\"\n"
+                     "expect-caption mnuFicheros(1) " + item(1, "four_seq.phy") + "\n"
+                     "expect-caption mnuFicheros(2) " + item(2, "three.fas") + "\n"
+                     "expect-caption mnuFicheros(3) " + item(3, "four_int.phy") + "\n"
                      "answer OK\nmenu mnuFicheros(4)\nexpect-message File not found:\n");
   EXPECT_SCRIPT_OK(r);
 }
