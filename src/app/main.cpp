@@ -1,11 +1,4 @@
-// Velmo's entry point: starts the main window.
-#include <QApplication>
-#include <QMainWindow>
+// Velmo's entry point: the program starts through the windowing layer.
+#include "platform/ui/startup.hpp"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Velmoscope");
-  window.showMaximized();
-  return app.exec();
-}
+int main(int argc, char** argv) { return velmo::ui::RunProgram(argc, argv); }

@@ -1,0 +1,196 @@
+#include "platform/ui/grid.hpp"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "platform/ui/events.hpp"
+#include "platform/ui/units.hpp"
+
+namespace velmo::ui {
+namespace {
+Qt::Alignment CodeAlign(int code) {
+  Qt::Alignment h = code <= 2 ? Qt::AlignLeft : code <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
+  const int v = code % 3;
+  return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
+}
+bool LooksNumeric(const QString& s) {
+  bool ok = false;
+  s.trimmed().toDouble(&ok);
+  return ok;
+}
+}  // namespace
+
+Grid::Grid(Container& parent, std::string name, int index)
+    : Control(parent, std::move(name), index, new QTableWidget(2, 2, parent.ContainerWidget())) {
+  table_ = static_cast<QTableWidget*>(Widget());
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->setMinimumSectionSize(1);
+  table_->horizontalHeader()->setMinimumSectionSize(1);
+  QObject::connect(table_, &QTableWidget::cellClicked, table_, [this](int r, int c) {
+    row_ = r;
+    col_ = c;
+    Fire(Click);
+  });
+  Restyle();
+}
+
+QTableWidgetItem* Grid::Cell(int row, int col) const {
+  if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return nullptr;
+  QTableWidgetItem* it = table_->item(row, col);
+  if (!it) {
+    it = new QTableWidgetItem;
+    table_->setItem(row, col, it);
+  }
+  return it;
+}
+
+void Grid::Restyle() {
+  const QColor fixed = table_->palette().color(QPalette::Button);
+  for (int r = 0; r < Rows(); ++r)
+    for (int c = 0; c < Cols(); ++c)
+      if (r < fixed_rows_ || c < fixed_cols_) Cell(r, c)->setBackground(fixed);
+}
+
+void Grid::SetRows(int n) {
+  table_->setRowCount(std::max(0, n));
+  Restyle();
+}
+void Grid::SetCols(int n) {
+  table_->setColumnCount(std::max(0, n));
+  col_align_.resize(static_cast<std::size_t>(std::max(0, n)), 9);
+  Restyle();
+}
+int Grid::Rows() const { return table_->rowCount(); }
+int Grid::Cols() const { return table_->columnCount(); }
+void Grid::SetFixedRows(int n) {
+  fixed_rows_ = n;
+  Restyle();
+}
+void Grid::SetFixedCols(int n) {
+  fixed_cols_ = n;
+  Restyle();
+}
+void Grid::SetRowHeight(int row, int twips) {
+  if (row < 0) {
+    table_->verticalHeader()->setDefaultSectionSize(Px(twips));
+    for (int r = 0; r < Rows(); ++r) table_->setRowHeight(r, Px(twips));
+  } else {
+    table_->setRowHeight(row, Px(twips));
+  }
+}
+void Grid::SetColWidth(int col, int twips) {
+  if (col < 0) {
+    for (int c = 0; c < Cols(); ++c) table_->setColumnWidth(c, Px(twips));
+  } else {
+    table_->setColumnWidth(col, Px(twips));
+  }
+}
+int Grid::RowHeight(int row) const { return Twips(table_->rowHeight(row)); }
+int Grid::ColWidth(int col) const { return Twips(table_->columnWidth(col)); }
+
+void Grid::Align(QTableWidgetItem* it, int code, bool number) const {
+  if (code == 9) it->setTextAlignment(number ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+  else it->setTextAlignment(CodeAlign(code));
+}
+
+void Grid::SetColAlignment(int col, int code) {
+  if (col < 0 || col >= Cols()) return;
+  col_align_[static_cast<std::size_t>(col)] = code;
+  for (int r = fixed_rows_; r < Rows(); ++r)
+    if (auto* it = table_->item(r, col)) Align(it, code, LooksNumeric(it->text()));
+}
+
+void Grid::SetTextMatrix(int row, int col, const std::string& text) {
+  QTableWidgetItem* it = Cell(row, col);
+  if (!it) return;
+  it->setText(ToQt(text));
+  const int code = row < fixed_rows_ || static_cast<std::size_t>(col) >= col_align_.size() ? 9 : col_align_[static_cast<std::size_t>(col)];
+  Align(it, code, LooksNumeric(it->text()));
+}
+std::string Grid::TextMatrix(int row, int col) const {
+  const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
+  return it ? FromQt(it->text()) : std::string();
+}
+void Grid::SetCellAlignment(int code) {
+  if (auto* it = Cell(row_, col_)) Align(it, code, LooksNumeric(it->text()));
+}
+void Grid::SetCellBackColor(const QColor& c) {
+  if (auto* it = Cell(row_, col_)) it->setBackground(c);
+}
+void Grid::SetCellForeColor(const QColor& c) {
+  if (auto* it = Cell(row_, col_)) it->setForeground(c);
+}
+void Grid::SetCellBold(bool on) {
+  if (auto* it = Cell(row_, col_)) {
+    QFont f = it->font();
+    f.setBold(on);
+    it->setFont(f);
+  }
+}
+void Grid::SetGridFont(const std::string& name, double points) { SetFont(name, points); }
+void Grid::SetScrollBars(bool on) {
+  const auto p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  table_->setHorizontalScrollBarPolicy(p);
+  table_->setVerticalScrollBarPolicy(p);
+}
+void Grid::Clear() {
+  table_->clearContents();
+  Restyle();
+}
+
+std::vector<std::string> Grid::ShownRows() const {
+  std::vector<std::string> rows;
+  for (int r = 0; r < Rows(); ++r) {
+    if (table_->isRowHidden(r)) continue;
+    std::string line;
+    for (int c = 0; c < Cols(); ++c) {
+      if (table_->isColumnHidden(c)) continue;
+      if (c) line += '\t';
+      line += TextMatrix(r, c);
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+std::string Grid::UserClick() {
+  if (!Enabled()) return FullName() + " is disabled";
+  Fire(Click);
+  return {};
+}
+
+std::string Grid::UserSet(const std::string& value) {
+  int r = -1, c = -1;
+  if (std::sscanf(value.c_str(), "%d %d", &r, &c) != 2 || r < 0 || c < 0 || r >= Rows() || c >= Cols())
+    return "no cell \"" + value + "\" in " + FullName();
+  if (!Enabled()) return FullName() + " is disabled";
+  row_ = r;
+  col_ = c;
+  table_->setCurrentCell(r, c);
+  Fire(Click);
+  return {};
+}
+
+void FlexGrid::MergeRow(int row, bool on) {
+  for (int c = 0; c < Cols();) {
+    int end = c + 1;
+    if (on)
+      while (end < Cols() && TextMatrix(row, end) == TextMatrix(row, c) && !TextMatrix(row, c).empty()) ++end;
+    if (table_->columnSpan(row, c) != end - c || table_->rowSpan(row, c) != 1) table_->setSpan(row, c, 1, end - c);
+    c = end;
+  }
+}
+void FlexGrid::MergeCol(int col, bool on) {
+  for (int r = 0; r < Rows();) {
+    int end = r + 1;
+    if (on)
+      while (end < Rows() && TextMatrix(end, col) == TextMatrix(r, col) && !TextMatrix(r, col).empty()) ++end;
+    if (table_->rowSpan(r, col) != end - r || table_->columnSpan(r, col) != 1) table_->setSpan(r, col, end - r, 1);
+    r = end;
+  }
+}
+
+}  // namespace velmo::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The grids: FlexGrid, the output grid (rows, columns, fixed rows and columns, row heights and
+// column widths in twips, alignments per column and per cell, the text matrix, cell colours,
+// merging of equal neighbours), and DataGrid, the plain grid of the data views. Row and Col are
+// the current cell; the Cell* setters act on it. Click fires with Row and Col set to the cell.
+#include <string>
+#include <vector>
+
+#include "platform/ui/control.hpp"
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace velmo::ui {
+
+// Cell alignments as the grid codes them: 0 left-top, 1 left-centre, 2 left-bottom, 3 centre-top,
+// 4 centre-centre, 5 centre-bottom, 6 right-top, 7 right-centre, 8 right-bottom, 9 general
+// (text left, numbers right).
+class Grid : public Control {
+ public:
+  Grid(Container& parent, std::string name, int index = -1);
+  void SetRows(int n);
+  void SetCols(int n);
+  [[nodiscard]] int Rows() const;
+  [[nodiscard]] int Cols() const;
+  void SetFixedRows(int n);
+  void SetFixedCols(int n);
+  [[nodiscard]] int FixedRows() const { return fixed_rows_; }
+  [[nodiscard]] int FixedCols() const { return fixed_cols_; }
+  void SetRowHeight(int row, int twips);
+  void SetColWidth(int col, int twips);
+  [[nodiscard]] int RowHeight(int row) const;
+  [[nodiscard]] int ColWidth(int col) const;
+  void SetColAlignment(int col, int code);
+  void SetTextMatrix(int row, int col, const std::string& text);
+  [[nodiscard]] std::string TextMatrix(int row, int col) const;
+  void SetRow(int row) { row_ = row; }
+  void SetCol(int col) { col_ = col; }
+  [[nodiscard]] int Row() const { return row_; }
+  [[nodiscard]] int Col() const { return col_; }
+  void SetText(const std::string& text) { SetTextMatrix(row_, col_, text); }
+  [[nodiscard]] std::string Text() const { return TextMatrix(row_, col_); }
+  void SetCellAlignment(int code);
+  void SetCellBackColor(const QColor& c);
+  void SetCellForeColor(const QColor& c);
+  void SetCellBold(bool on);
+  void SetGridFont(const std::string& name, double points);
+  void SetScrollBars(bool on);
+  void Clear();
+  // Rows as the grid shows them, cells separated by tabs.
+  [[nodiscard]] std::vector<std::string> ShownRows() const;
+  std::string UserClick() override;
+  // Clicks the cell "ROW COL".
+  std::string UserSet(const std::string& value) override;
+
+ protected:
+  QTableWidget* table_;
+  QTableWidgetItem* Cell(int row, int col) const;
+  void Restyle();
+
+ private:
+  void Align(QTableWidgetItem* it, int code, bool number) const;
+  int fixed_rows_ = 1, fixed_cols_ = 1;
+  int row_ = 1, col_ = 1;
+  std::vector<int> col_align_;
+};
+
+class FlexGrid : public Grid {
+ public:
+  using Grid::Grid;
+  // Merges neighbouring cells of equal text in a row (or a column).
+  void MergeRow(int row, bool on);
+  void MergeCol(int col, bool on);
+};
+
+class DataGrid : public Grid {
+ public:
+  using Grid::Grid;
+};
+
+}  // namespace velmo::ui

@@ -1,0 +1,119 @@
+#include "platform/ui/menu.hpp"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <map>
+#include <stdexcept>
+
+#include "platform/ui/events.hpp"
+#include "platform/ui/units.hpp"
+
+namespace velmo::ui {
+namespace {
+std::map<std::string, MenuItem*>& ItemsByName() {
+  static std::map<std::string, MenuItem*> index;
+  return index;
+}
+}  // namespace
+
+MenuItem::MenuItem(std::string name, int index, MenuItem* parent, QAction* action, QMenu* menu)
+    : name_(std::move(name)), index_(index), parent_(parent), action_(action), menu_(menu) {
+  ItemsByName()[FullName()] = this;
+  QObject::connect(action_, &QAction::triggered, action_, [this] {
+    if (!menu_) Dispatch(Click);
+  });
+  if (menu_)
+    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Dispatch(Click); });
+}
+
+MenuItem::~MenuItem() {
+  items_.clear();
+  // The action may outlive the item until its window is deleted.
+  QObject::disconnect(action_, nullptr, nullptr, nullptr);
+  if (menu_) QObject::disconnect(menu_, &QMenu::aboutToShow, nullptr, nullptr);
+  auto it = ItemsByName().find(FullName());
+  if (it != ItemsByName().end() && it->second == this) ItemsByName().erase(it);
+}
+
+std::string MenuItem::FullName() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
+
+MenuItem& MenuItem::Insert(std::unique_ptr<MenuItem> item) {
+  items_.push_back(std::move(item));
+  return *items_.back();
+}
+
+MenuItem& MenuItem::Add(const std::string& name, const std::string& caption, const std::string& shortcut, int index) {
+  QAction* a = caption == "-" ? menu_->addSeparator() : menu_->addAction(ToQt(caption));
+  auto item = std::make_unique<MenuItem>(name, index, this, a, nullptr);
+  if (!shortcut.empty()) item->SetShortcut(shortcut);
+  return Insert(std::move(item));
+}
+
+MenuItem& MenuItem::AddSubmenu(const std::string& name, const std::string& caption, int index) {
+  QMenu* m = menu_->addMenu(ToQt(caption));
+  return Insert(std::make_unique<MenuItem>(name, index, this, m->menuAction(), m));
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+  if (caption == "-") {
+    action_->setSeparator(true);
+  } else {
+    action_->setSeparator(false);
+    action_->setText(ToQt(caption));
+  }
+}
+std::string MenuItem::Caption() const { return action_->isSeparator() ? "-" : FromQt(action_->text()); }
+void MenuItem::SetShortcut(const std::string& shortcut) {
+  action_->setShortcut(QKeySequence(QString::fromStdString(shortcut)));
+  action_->setShortcutContext(Qt::ApplicationShortcut);
+}
+void MenuItem::SetEnabled(bool on) { action_->setEnabled(on); }
+bool MenuItem::Enabled() const { return action_->isEnabled(); }
+void MenuItem::SetVisible(bool on) {
+  visible_ = on;
+  action_->setVisible(on);
+}
+void MenuItem::SetChecked(bool on) {
+  action_->setCheckable(true);
+  action_->setChecked(on);
+}
+bool MenuItem::Checked() const { return action_->isChecked(); }
+
+std::string MenuItem::UserClick() {
+  std::vector<MenuItem*> chain;
+  for (MenuItem* m = this; m; m = m->parent_) chain.insert(chain.begin(), m);
+  for (MenuItem* m : chain) {
+    if (!m->Visible()) return "menu item " + m->FullName() + " is hidden";
+    if (!m->Enabled()) return "menu item " + m->FullName() + " is disabled";
+    if (m->action_->isSeparator()) return "menu item " + m->FullName() + " is a separator";
+  }
+  // Opening each menu on the way fires its Click, as it does for a user.
+  for (MenuItem* m : chain)
+    if (m->menu_ && m != this) Dispatch(m->Click);
+  Dispatch(Click);
+  return {};
+}
+
+MenuItem* FindMenuItem(const std::string& full_name) {
+  auto it = ItemsByName().find(full_name);
+  return it == ItemsByName().end() ? nullptr : it->second;
+}
+
+MenuItem& MenuNamed(const std::string& full_name) {
+  MenuItem* m = FindMenuItem(full_name);
+  if (!m) throw std::out_of_range("no menu item " + full_name);
+  return *m;
+}
+
+MenuBar::~MenuBar() { menus_.clear(); }
+
+MenuItem& MenuBar::AddMenu(const std::string& name, const std::string& caption) {
+  QMenu* m = bar_->addMenu(ToQt(caption));
+  menus_.push_back(std::make_unique<MenuItem>(name, -1, nullptr, m->menuAction(), m));
+  return *menus_.back();
+}
+
+}  // namespace velmo::ui

@@ -1,0 +1,148 @@
+#include "platform/ui/picture_box.hpp"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/ui/units.hpp"
+
+namespace velmo::ui {
+
+class PictureWidget : public QWidget {
+ public:
+  explicit PictureWidget(QWidget* parent) : QWidget(parent) {}
+  PictureBox* box = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (!box) return;
+    p.fillRect(rect(), box->back_);
+    p.drawImage(0, 0, box->image_);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (box) box->EnsureSize();
+  }
+};
+
+PictureBox::PictureBox(Container& parent, std::string name, int index)
+    : Control(parent, std::move(name), index, new PictureWidget(parent.ContainerWidget())) {
+  static_cast<PictureWidget*>(Widget())->box = this;
+  EnsureSize();
+}
+
+void PictureBox::EnsureSize() {
+  const QSize s = Widget()->size().expandedTo(QSize(1, 1));
+  if (image_.size() == s) return;
+  QImage grown(s, QImage::Format_RGB32);
+  grown.fill(back_);
+  QPainter p(&grown);
+  p.drawImage(0, 0, image_);
+  image_ = grown;
+}
+
+void PictureBox::SetScale(double left, double top, double right, double bottom) {
+  scaled_ = true;
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+}
+void PictureBox::ResetScale() { scaled_ = false; }
+
+QPointF PictureBox::Map(double x, double y) const {
+  if (!scaled_) return {x / kTwipsPerPixel, y / kTwipsPerPixel};
+  const QSize s = Widget()->size();
+  return {(x - left_) / (right_ - left_) * s.width(), (y - top_) / (bottom_ - top_) * s.height()};
+}
+double PictureBox::ScaleX(double d) const {
+  return scaled_ ? d / (right_ - left_) * Widget()->width() : d / kTwipsPerPixel;
+}
+double PictureBox::ScaleY(double d) const {
+  return scaled_ ? d / (bottom_ - top_) * Widget()->height() : d / kTwipsPerPixel;
+}
+
+void PictureBox::Cls() {
+  EnsureSize();
+  image_.fill(back_);
+  current_x = scaled_ ? left_ : 0;
+  current_y = scaled_ ? top_ : 0;
+  Widget()->update();
+}
+void PictureBox::SetBackColor(const QColor& c) {
+  back_ = c;
+  Cls();
+}
+void PictureBox::SetFont(const std::string& name, double points, bool bold) {
+  font_ = QFont(QString::fromStdString(name));
+  font_.setPointSizeF(points);
+  font_.setBold(bold);
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c) {
+  EnsureSize();
+  QPainter p(&image_);
+  p.setPen(QPen(c, draw_width_));
+  p.drawLine(Map(x1, y1), Map(x2, y2));
+  current_x = x2;
+  current_y = y2;
+  Widget()->update();
+}
+void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled) {
+  EnsureSize();
+  QPainter p(&image_);
+  const QRectF r = QRectF(Map(x1, y1), Map(x2, y2)).normalized();
+  if (filled) p.fillRect(r, c);
+  else {
+    p.setPen(QPen(c, draw_width_));
+    p.drawRect(r);
+  }
+  current_x = x2;
+  current_y = y2;
+  Widget()->update();
+}
+void PictureBox::Circle(double x, double y, double radius, const QColor& c) {
+  EnsureSize();
+  QPainter p(&image_);
+  p.setPen(QPen(c, draw_width_));
+  p.drawEllipse(Map(x, y), ScaleX(radius), ScaleX(radius));
+  current_x = x;
+  current_y = y;
+  Widget()->update();
+}
+void PictureBox::PSet(double x, double y, const QColor& c) {
+  EnsureSize();
+  const QPointF q = Map(x, y);
+  const int px = static_cast<int>(q.x()), py = static_cast<int>(q.y());
+  if (image_.rect().contains(px, py)) image_.setPixelColor(px, py, c);
+  current_x = x;
+  current_y = y;
+  Widget()->update();
+}
+void PictureBox::Print(const std::string& text) {
+  EnsureSize();
+  QPainter p(&image_);
+  p.setFont(font_);
+  p.setPen(fore_);
+  const QFontMetricsF m(font_, &image_);
+  const QPointF at = Map(current_x, current_y);
+  p.drawText(QPointF(at.x(), at.y() + m.ascent()), ToQt(text));
+  current_x = scaled_ ? left_ : 0;
+  current_y += TextHeight(text);
+  Widget()->update();
+}
+double PictureBox::TextWidth(const std::string& text) const {
+  const double px = QFontMetricsF(font_, &image_).horizontalAdvance(ToQt(text));
+  return scaled_ ? px * (right_ - left_) / std::max(1, Widget()->width()) : px * kTwipsPerPixel;
+}
+double PictureBox::TextHeight(const std::string&) const {
+  const double px = QFontMetricsF(font_, &image_).height();
+  return scaled_ ? px * (bottom_ - top_) / std::max(1, Widget()->height()) : px * kTwipsPerPixel;
+}
+void PictureBox::SetPicture(const QImage& image) {
+  EnsureSize();
+  QPainter p(&image_);
+  p.drawImage(0, 0, image);
+  Widget()->update();
+}
+
+}  // namespace velmo::ui

@@ -1,0 +1,56 @@
+#pragma once
+// A picture box with persistent drawing: everything drawn goes into an image kept with the box,
+// so it stays after being covered or hidden. Coordinates are in twips from the top-left corner,
+// or in the user scale set by SetScale (left, top, right, bottom). Text prints at CurrentX and
+// CurrentY and moves CurrentY to the next line. The box also holds controls.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <string>
+
+#include "platform/ui/control.hpp"
+
+namespace velmo::ui {
+
+class PictureBox : public Control, public Container {
+ public:
+  PictureBox(Container& parent, std::string name, int index = -1);
+  QWidget* ContainerWidget() const override { return Widget(); }
+  Form& OwnerForm() override { return Control::OwnerForm(); }
+
+  void SetScale(double left, double top, double right, double bottom);
+  void ResetScale();  // back to twips
+  void Cls();         // clears to the back colour; CurrentX and CurrentY return to the origin
+  void SetBackColor(const QColor& c);
+  void SetForeColor(const QColor& c) { fore_ = c; }
+  void SetDrawWidth(int pixels) { draw_width_ = pixels; }
+  void SetFont(const std::string& name, double points, bool bold = false);
+  void Line(double x1, double y1, double x2, double y2, const QColor& c);
+  void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, fore_); }
+  // A rectangle with the two corners; `filled` paints it in the colour.
+  void Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled = false);
+  void Circle(double x, double y, double radius, const QColor& c);
+  void PSet(double x, double y, const QColor& c);
+  void Print(const std::string& text);
+  [[nodiscard]] double TextWidth(const std::string& text) const;
+  [[nodiscard]] double TextHeight(const std::string& text) const;
+  double current_x = 0, current_y = 0;
+  void SetPicture(const QImage& image);
+  // What the box shows now, as an image (for the clipboard and for saving as .bmp).
+  [[nodiscard]] QImage Image() const { return image_; }
+
+ private:
+  friend class PictureWidget;
+  QPointF Map(double x, double y) const;
+  double ScaleX(double d) const;
+  double ScaleY(double d) const;
+  void EnsureSize();
+  QImage image_;
+  QColor back_{255, 255, 255}, fore_{0, 0, 0};
+  QFont font_;
+  int draw_width_ = 1;
+  bool scaled_ = false;
+  double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
+};
+
+}  // namespace velmo::ui

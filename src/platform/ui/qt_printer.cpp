@@ -1,0 +1,158 @@
+#include "platform/ui/qt_printer.hpp"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPageLayout>
+#include <QPrinterInfo>
+
+#include "platform/error.hpp"
+#include "platform/ui/events.hpp"
+#include "platform/ui/units.hpp"
+
+namespace velmo::ui {
+
+QtPrinter::QtPrinter() : device_(QPrinter::HighResolution) {
+  device_.setFullPage(false);
+  SelectFixedPitchFont();
+}
+
+QtPrinter::~QtPrinter() { KillDoc(); }
+
+QtPrinter& TheQtPrinter() {
+  static QtPrinter* p = new QtPrinter;  // lives to the end of the program
+  return *p;
+}
+
+void QtPrinter::SetPdfOutput(const std::string& path) {
+  if (path.empty()) {
+    device_.setOutputFormat(QPrinter::NativeFormat);
+    device_.setOutputFileName({});
+  } else {
+    device_.setOutputFormat(QPrinter::PdfFormat);
+    device_.setOutputFileName(QString::fromStdString(path));
+  }
+}
+
+bool QtPrinter::Available() const {
+  return device_.outputFormat() == QPrinter::PdfFormat || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool QtPrinter::SelectFont(const std::string& name, double points) {
+  // Only a font the system really has counts, not a substitute.
+  if (!QFontDatabase::families().contains(QString::fromStdString(name), Qt::CaseInsensitive)) return false;
+  QFont f(QString::fromStdString(name));
+  f.setPointSizeF(points);
+  font_ = f;
+  if (painter_) painter_->setFont(font_);
+  return true;
+}
+
+void QtPrinter::SelectFixedPitchFont() {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSizeF(9);
+  font_ = f;
+  if (painter_) painter_->setFont(font_);
+}
+
+std::string QtPrinter::FontName() const { return QFontInfo(font_).family().toStdString(); }
+
+void QtPrinter::SetOrientation(PageOrientation o) {
+  device_.setPageOrientation(o == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+PageOrientation QtPrinter::Orientation() const {
+  return device_.pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::Landscape
+                                                                       : PageOrientation::Portrait;
+}
+double QtPrinter::PageHeight() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).height() / 10.0; }
+double QtPrinter::PageWidth() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0; }
+
+void QtPrinter::SetOrigin(double x_cm, double y_cm) {
+  origin_x_ = x_cm;
+  origin_y_ = y_cm;
+}
+
+double QtPrinter::DotsPerCm() const { return device_.resolution() / 2.54; }
+
+double QtPrinter::TextHeight(const std::string&) const {
+  return QFontMetricsF(font_, const_cast<QPrinter*>(&device_)).height() / DotsPerCm();
+}
+double QtPrinter::TextWidth(const std::string& text) const {
+  return QFontMetricsF(font_, const_cast<QPrinter*>(&device_)).horizontalAdvance(ToQt(text)) / DotsPerCm();
+}
+
+bool QtPrinter::Begin() {
+  if (painter_) return true;
+  if (failed_) return false;
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(&device_)) {
+    painter_.reset();
+    failed_ = true;
+    return false;
+  }
+  painter_->setFont(font_);
+  page_ = 1;
+  Trace("print to " + (device_.outputFileName().isEmpty() ? std::string("the printer")
+                                                          : device_.outputFileName().toStdString()));
+  return true;
+}
+
+void QtPrinter::PrintLine(const std::string& text) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  const double h = TextHeight(text);
+  const double bottom = origin_y_ + PageHeight();
+  const double dots = DotsPerCm();
+  const QFontMetricsF m(font_, &device_);
+  auto put_line = [&](const std::string& line) {
+    if (y_ + h > bottom + 1e-9 && y_ > origin_y_) NewPage();
+    painter_->drawText(QPointF((x_ - origin_x_) * dots, (y_ - origin_y_) * dots + m.ascent()), ToQt(line));
+    y_ += h;
+    x_ = 0;
+  };
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      put_line(line);
+      line.clear();
+    } else {
+      line.push_back(text[i]);
+    }
+  }
+  put_line(line);
+}
+
+void QtPrinter::NewPage() {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  device_.newPage();
+  ++page_;
+  y_ = origin_y_;
+}
+
+void QtPrinter::Reset() {
+  painter_.reset();
+  origin_x_ = origin_y_ = 0;
+  x_ = y_ = 0;
+  failed_ = false;
+}
+
+void QtPrinter::EndDoc() {
+  if (painter_) {
+    painter_->end();
+    Trace("printed " + std::to_string(page_) + " page(s)");
+  }
+  Reset();
+  page_ = 1;
+}
+
+void QtPrinter::KillDoc() {
+  if (painter_) {
+    device_.abort();
+    painter_->end();
+  }
+  Reset();
+  page_ = 1;
+}
+
+}  // namespace velmo::ui

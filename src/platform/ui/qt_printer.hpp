@@ -1,0 +1,65 @@
+#pragma once
+// The Printer of the Qt-free code on a QPrinter: a real printer, or a PDF file when the print
+// dialog (or the script driver) chose one. Coordinates are centimetres from the origin, which
+// SetOrigin places: SetOrigin(x, y) makes the printable area's top-left corner the point (x, y),
+// so SetOrigin(-0.5, 0) starts lines 0.5 cm right of the printable area's left edge.
+// PageHeight and PageWidth are those of the printable area. A document starts with the first
+// line printed; a line that would pass the bottom of the page starts a new page at the top.
+// The settings (orientation, printer or PDF file) stay for the next document.
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+#include "platform/printer.hpp"
+
+namespace velmo::ui {
+
+class QtPrinter final : public Printer {
+ public:
+  QtPrinter();
+  ~QtPrinter() override;
+
+  // Prints the next documents to this PDF file (empty: to the printer).
+  void SetPdfOutput(const std::string& path);
+  [[nodiscard]] QPrinter& Device() { return device_; }
+
+  bool Available() const override;
+  bool SelectFont(const std::string& name, double points) override;
+  void SelectFixedPitchFont() override;
+  std::string FontName() const override;
+  double FontSize() const override { return font_.pointSizeF(); }
+  void SetOrientation(PageOrientation o) override;
+  PageOrientation Orientation() const override;
+  double PageHeight() const override;
+  double PageWidth() const override;
+  void SetOrigin(double x_cm, double y_cm) override;
+  double CurrentX() const override { return x_; }
+  double CurrentY() const override { return y_; }
+  void SetCurrentX(double cm) override { x_ = cm; }
+  void SetCurrentY(double cm) override { y_ = cm; }
+  double TextHeight(const std::string& text) const override;
+  double TextWidth(const std::string& text) const override;
+  void PrintLine(const std::string& text) override;
+  void NewPage() override;
+  void EndDoc() override;
+  void KillDoc() override;
+  int Page() const override { return page_; }
+
+ private:
+  bool Begin();
+  void Reset();
+  [[nodiscard]] double DotsPerCm() const;
+  QPrinter device_;
+  std::unique_ptr<QPainter> painter_;
+  QFont font_;
+  double origin_x_ = 0, origin_y_ = 0;
+  double x_ = 0, y_ = 0;
+  int page_ = 1;
+  bool failed_ = false;
+};
+
+// The printer the program installs at start-up.
+[[nodiscard]] QtPrinter& TheQtPrinter();
+
+}  // namespace velmo::ui

@@ -1,0 +1,436 @@
+#include "platform/ui/script.hpp"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "platform/clock.hpp"
+#include "platform/error.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "platform/ui/controls.hpp"
+#include "platform/ui/dialogs.hpp"
+#include "platform/ui/events.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/grid.hpp"
+#include "platform/ui/main_window.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/startup.hpp"
+
+namespace velmo::ui {
+namespace {
+
+struct Line {
+  int number;
+  std::string text;
+};
+
+// The first word of a text and the rest after the blanks that follow it.
+std::pair<std::string, std::string> SplitWord(const std::string& s) {
+  const std::string t = LTrim(s);
+  const auto blank = t.find(' ');
+  if (blank == std::string::npos) return {t, {}};
+  return {t.substr(0, blank), LTrim(t.substr(blank + 1))};
+}
+
+// An argument that runs to the end of the line: taken verbatim inside double quotes (a quote
+// inside is written \" and a backslash \\), else without trailing blanks.
+std::string Verbatim(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"') {
+    std::string out;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      if (s[i] == '\\' && i + 1 < s.size()) out.push_back(s[++i]);
+      else if (s[i] == '"') return out;
+      else out.push_back(s[i]);
+    }
+    return out;
+  }
+  return RTrim(s);
+}
+
+std::optional<MsgResult> ParseButton(const std::string& s) {
+  for (MsgResult r : {MsgResult::OK, MsgResult::Cancel, MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore,
+                      MsgResult::Yes, MsgResult::No})
+    if (s == ButtonName(r)) return r;
+  return std::nullopt;
+}
+
+// The innermost modal form that is shown (a modal form hidden during a run blocks nothing).
+Form* TopModal() {
+  const auto& modal = ModalForms();
+  for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+    if ((*it)->Visible()) return *it;
+  return nullptr;
+}
+
+class Runner final : public DialogAnswers {
+ public:
+  Runner(std::string_view text, const std::string& log_path) {
+    std::istringstream in{std::string(text)};
+    std::string s;
+    int n = 0;
+    while (std::getline(in, s)) {
+      ++n;
+      if (!s.empty() && s.back() == '\r') s.pop_back();
+      const std::string t = Trim(s);
+      if (t.empty() || t[0] == '#') continue;
+      lines_.push_back({n, t});
+    }
+    if (!log_path.empty()) log_file_.open(log_path, std::ios::binary | std::ios::trunc);
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Step(); });
+  }
+
+  ScriptResult Run() {
+    previous_answers_ = InstalledDialogAnswers();
+    InstallDialogAnswers(this);
+    SetTraceSink([this](const std::string& l) { Log("    " + l); });
+    QEventLoop loop;
+    finish_ = [&loop] { loop.quit(); };
+    timer_.start();
+    // Ending the program (closing the main window) leaves every event loop; the script still
+    // runs to its end, where the remaining lines fail.
+    while (!done_) loop.exec();
+    SetTraceSink(nullptr);
+    InstallDialogAnswers(previous_answers_);
+    CollectUnloadedForms();
+    return result_;
+  }
+
+  MsgResult Message(const MessageRequest& r) override {
+    last_message_ = r.text;
+    have_message_ = true;
+    if (answers_.empty()) {
+      Fail("unanswered message box " + DescribeMessage(r));
+      return DefaultResult(r);
+    }
+    const MsgResult a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  std::optional<std::string> File(const FileDialogRequest& r) override {
+    if (files_.empty()) {
+      Fail(std::string("unanswered ") + (r.save ? "save" : "open") + " dialog \"" + r.title + "\"");
+      return std::nullopt;
+    }
+    auto a = files_.front();
+    files_.pop_front();
+    Log("    answered " + (a ? *a : std::string("cancel")));
+    return a;
+  }
+  PrintAnswer Print() override {
+    if (prints_.empty()) {
+      Fail("unanswered print dialog");
+      return {true, {}};
+    }
+    PrintAnswer a = prints_.front();
+    prints_.pop_front();
+    Log("    answered " + (a.cancelled ? std::string("cancel") : a.pdf_path));
+    return a;
+  }
+  std::optional<PageOrientation> PageSetup(PageOrientation) override {
+    if (setups_.empty()) {
+      Fail("unanswered page setup dialog");
+      return std::nullopt;
+    }
+    auto a = setups_.front();
+    setups_.pop_front();
+    return a;
+  }
+
+ private:
+  void Log(const std::string& line) {
+    result_.log.push_back(line);
+    if (log_file_) log_file_ << line << '\n' << std::flush;
+  }
+
+  void Fail(const std::string& reason) {
+    if (!result_.ok) {
+      Log("    (after the failure) " + reason);
+      return;
+    }
+    result_.ok = false;
+    result_.line = current_line_;
+    result_.reason = reason;
+    Log("FAILED at line " + std::to_string(current_line_) + ": " + reason);
+  }
+
+  void Step() {
+    if (done_) return;
+    // Wait until every modal show that has ended has returned to the code that opened it.
+    if (!ModalForms().empty() && ModalForms().back()->ModalEnding()) {
+      timer_.start();
+      return;
+    }
+    if (result_.ok && next_ < lines_.size() && !LoadedForm(kMainWindowName)) {
+      current_line_ = lines_[next_].number;
+      Fail("the program has ended (its main window is closed)");
+    }
+    if (!result_.ok || next_ >= lines_.size()) {
+      Finish();
+      return;
+    }
+    const Line& l = lines_[next_++];
+    current_line_ = l.number;
+    Log(std::to_string(l.number) + ": " + l.text);
+    timer_.start();  // the next line runs inside any modal dialog this one opens
+    std::string error;
+    try {
+      error = Execute(l.text);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (!error.empty()) {
+      current_line_ = l.number;
+      Fail(error);
+    }
+    if (!done_ && !timer_.isActive()) timer_.start();
+  }
+
+  void Finish() {
+    done_ = true;
+    timer_.stop();
+    if (result_.ok) {
+      std::string left;
+      if (!answers_.empty()) left += " " + std::to_string(answers_.size()) + " message-box answer(s)";
+      if (!files_.empty()) left += " " + std::to_string(files_.size()) + " file-dialog answer(s)";
+      if (!prints_.empty()) left += " " + std::to_string(prints_.size()) + " print-dialog answer(s)";
+      if (!setups_.empty()) left += " " + std::to_string(setups_.size()) + " page-setup answer(s)";
+      if (!left.empty()) Fail("unused:" + left);
+    }
+    // A modal dialog still open would keep the code that opened it waiting.
+    for (Form* f : std::vector<Form*>(ModalForms())) {
+      Log("    closing " + f->Name() + " (the script ended while it was shown modally)");
+      f->ForceUnload();
+      f->EndModalIfHidden();
+    }
+    Log(result_.ok ? "OK" : "FAILED");
+    if (finish_) finish_();
+  }
+
+  // The form of a "FORM" or "FORM.CONTROL" target, which must be shown and reachable.
+  std::string Reach(const std::string& name, Form*& form) {
+    form = LoadedForm(name);
+    if (!form) return FindFormSlot(name) ? "form " + name + " is not loaded" : "unknown form " + name;
+    if (!form->Visible()) return "form " + name + " is not shown";
+    if (Form* top = TopModal(); top && top != form) return "form " + name + " is behind the modal dialog " + top->Name();
+    return {};
+  }
+
+  std::string Target(const std::string& target, Control*& control, bool need_reach = true) {
+    const auto dot = target.find('.');
+    if (dot == std::string::npos) return "expected FORM.CONTROL, not \"" + target + "\"";
+    const std::string fname = target.substr(0, dot), cname = target.substr(dot + 1);
+    Form* form = nullptr;
+    if (need_reach) {
+      if (std::string e = Reach(fname, form); !e.empty()) return e;
+    } else {
+      form = LoadedForm(fname);
+      if (!form) return FindFormSlot(fname) ? "form " + fname + " is not loaded" : "unknown form " + fname;
+    }
+    control = form->FindControl(cname);
+    if (!control) return "unknown control " + target;
+    if (need_reach) {
+      if (!control->Widget()->isVisibleTo(form->Window())) return target + " is hidden";
+      if (!control->Widget()->isEnabled()) return target + " is disabled";
+    }
+    return {};
+  }
+
+  std::string WriteFile(const std::string& path, const std::string& bytes) {
+    SafeFileWriter w;
+    w.Open(path);
+    w.Write(bytes);
+    w.Commit();
+    Log("    wrote " + path);
+    return {};
+  }
+
+  std::string Execute(const std::string& text) {
+    auto [cmd, rest] = SplitWord(text);
+    if (cmd == "answer") {
+      const auto b = ParseButton(rest);
+      if (!b) return "unknown button \"" + rest + "\" (OK, Cancel, Yes, No, Abort, Retry, Ignore)";
+      answers_.push_back(*b);
+      return {};
+    }
+    if (cmd == "file") {
+      const std::string p = Verbatim(rest);
+      if (p.empty()) return "file needs a path or cancel";
+      files_.push_back(p == "cancel" ? std::nullopt : std::optional<std::string>(p));
+      return {};
+    }
+    if (cmd == "print") {
+      const std::string p = Verbatim(rest);
+      if (p.empty()) return "print needs a PDF path or cancel";
+      prints_.push_back(p == "cancel" ? PrintAnswer{true, {}} : PrintAnswer{false, p});
+      return {};
+    }
+    if (cmd == "page-setup") {
+      if (rest == "portrait") setups_.push_back(PageOrientation::Portrait);
+      else if (rest == "landscape") setups_.push_back(PageOrientation::Landscape);
+      else if (rest == "cancel") setups_.push_back(std::nullopt);
+      else return "page-setup takes portrait, landscape or cancel";
+      return {};
+    }
+    if (cmd == "clock") {
+      DateTime t;
+      char dash1 = 0, dash2 = 0, colon = 0;
+      std::istringstream in(rest);
+      in >> t.year >> dash1 >> t.month >> dash2 >> t.day >> t.hour >> colon >> t.minute;
+      if (!in || dash1 != '-' || dash2 != '-' || colon != ':' || t.month < 1 || t.month > 12 || t.day < 1 ||
+          t.day > 31 || t.hour > 23 || t.minute > 59)
+        return "clock takes YYYY-MM-DD HH:MM, not \"" + rest + "\"";
+      FixClock(t);
+      return {};
+    }
+    if (cmd == "menu") {
+      MenuItem* m = FindMenuItem(rest);
+      if (!m) return "unknown menu item " + rest;
+      if (Form* top = TopModal()) return "the menus are behind the modal dialog " + top->Name();
+      return m->UserClick();
+    }
+    if (cmd == "set") {
+      auto [target, value] = SplitWord(rest);
+      Control* c = nullptr;
+      if (std::string e = Target(target, c); !e.empty()) return e;
+      return c->UserSet(Verbatim(value));
+    }
+    if (cmd == "click") {
+      auto [target, cell] = SplitWord(rest);
+      Control* c = nullptr;
+      if (std::string e = Target(target, c); !e.empty()) return e;
+      if (!cell.empty()) {
+        if (!dynamic_cast<Grid*>(c)) return "only a grid takes a cell after click";
+        return c->UserSet(cell);
+      }
+      return c->UserClick();
+    }
+    if (cmd == "key") {
+      auto [target, code] = SplitWord(rest);
+      Control* c = nullptr;
+      if (std::string e = Target(target, c); !e.empty()) return e;
+      int k = -1;
+      try {
+        k = std::stoi(code);
+      } catch (const std::exception&) {
+      }
+      if (k < 0 || k > 255) return "key takes a key code 0 to 255, not \"" + code + "\"";
+      return c->UserKey(k);
+    }
+    if (cmd == "close") {
+      Form* f = nullptr;
+      if (std::string e = Reach(rest, f); !e.empty()) return e;
+      Dispatch([f] { f->UserClose(); });
+      return {};
+    }
+    if (cmd == "save-text" || cmd == "save-grid" || cmd == "save-list") {
+      auto [target, path] = SplitWord(rest);
+      const std::string p = Verbatim(path);
+      if (p.empty()) return cmd + " needs a path";
+      Control* c = nullptr;
+      if (std::string e = Target(target, c, false); !e.empty()) return e;
+      if (cmd == "save-text") return WriteFile(p, c->ShownText());
+      if (cmd == "save-grid") {
+        auto* g = dynamic_cast<Grid*>(c);
+        if (!g) return target + " is not a grid";
+        std::string out;
+        for (const auto& row : g->ShownRows()) out += row + "\n";
+        return WriteFile(p, out);
+      }
+      auto* l = dynamic_cast<ListControl*>(c);
+      if (!l) return target + " is not a list or combo box";
+      std::string out;
+      for (int i = 0; i < l->ListCount(); ++i) out += (l->Selected(i) ? "* " : "  ") + l->List(i) + "\n";
+      return WriteFile(p, out);
+    }
+    if (cmd == "expect-message") {
+      const std::string want = Verbatim(rest);
+      if (!have_message_) return "no message box was shown";
+      if (last_message_.find(want) == std::string::npos)
+        return "the last message box did not contain \"" + want + "\"";
+      return {};
+    }
+    if (cmd == "expect-enabled") {
+      auto [name, want] = SplitWord(rest);
+      if (want != "0" && want != "1") return "expect-enabled takes 0 or 1";
+      bool enabled = false;
+      if (MenuItem* m = FindMenuItem(name)) {
+        enabled = m->Enabled();
+      } else {
+        Control* c = nullptr;
+        if (name.find('.') == std::string::npos) return "unknown menu item " + name;
+        if (std::string e = Target(name, c, false); !e.empty()) return e;
+        enabled = c->Enabled();
+      }
+      if (enabled != (want == "1")) return name + (enabled ? " is enabled" : " is disabled");
+      return {};
+    }
+    return "unknown command \"" + cmd + "\"";
+  }
+
+  std::vector<Line> lines_;
+  std::size_t next_ = 0;
+  int current_line_ = 0;
+  bool done_ = false;
+  QTimer timer_;
+  std::function<void()> finish_;
+  std::ofstream log_file_;
+  ScriptResult result_;
+  DialogAnswers* previous_answers_ = nullptr;
+  std::deque<MsgResult> answers_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<PrintAnswer> prints_;
+  std::deque<std::optional<PageOrientation>> setups_;
+  std::string last_message_;
+  bool have_message_ = false;
+};
+
+}  // namespace
+
+ScriptResult RunScript(std::string_view text, const std::string& log_path) {
+  if (!qApp) return {false, 0, "no QApplication: the program is not started", {}};
+  Runner r(text, log_path);
+  return r.Run();
+}
+
+int ScriptMain(int argc, char** argv) {
+  std::string script, log;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--log" && i + 1 < argc) log = argv[++i];
+    else if (script.empty() && !a.empty() && a[0] != '-') script = a;
+    else {
+      std::cerr << "usage: velmo-script SCRIPT [--log FILE]\n";
+      return 2;
+    }
+  }
+  if (script.empty()) {
+    std::cerr << "usage: velmo-script SCRIPT [--log FILE]\n";
+    return 2;
+  }
+  std::ifstream in(script, std::ios::binary);
+  if (!in) {
+    std::cerr << "velmo-script: cannot read " << script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  QApplication app(argc, argv);
+  StartProgram();
+  const ScriptResult r = RunScript(text.str(), log);
+  StopProgram();
+  if (!r.ok) {
+    std::cerr << script << ":" << r.line << ": " << r.reason << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velmo::ui

@@ -1,0 +1,188 @@
+#include <QMenuBar>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
+
+#include "platform/host.hpp"
+#include "platform/ui/controls.hpp"
+#include "platform/ui/dialogs.hpp"
+#include "platform/ui/main_window.hpp"
+#include "platform/ui/help.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/picture_box.hpp"
+#include "platform/ui/script.hpp"
+#include "platform/ui/services.hpp"
+#include "platform/ui/units.hpp"
+#include "ui_fixture.hpp"
+
+namespace velmo::ui {
+namespace {
+
+[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new testing::QtEnvironment);
+
+TEST(FileFilterTest, DescriptionPatternPairs) {
+  struct {
+    const char* filter;
+    const char* qt;
+  } cases[] = {
+      {"Text Files (*.txt) |*.txt |All Files (*.*) |*.*", "Text Files (*.txt) (*.txt);;All Files (*.*) (*)"},
+      {"Data (*.fas;*.nex)|*.fas;*.nex", "Data (*.fas;*.nex) (*.fas *.nex)"},
+      {"Bitmap|*.bmp|", "Bitmap (*.bmp)"},
+      {"", "All Files (*)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QtFileFilter(c.filter), c.qt) << c.filter;
+  const auto parsed = ParseFileFilter("Output |*.out |All |*.*");
+  ASSERT_EQ(parsed.size(), 2u);
+  EXPECT_EQ(parsed[0].description, "Output");
+  EXPECT_EQ(parsed[0].patterns, std::vector<std::string>{"*.out"});
+}
+
+TEST(TextForWindowsTest, LineBreaksAndMessageDescriptions) {
+  EXPECT_EQ(ToQt("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));  // CR alone and CR LF both break lines
+  EXPECT_EQ(FromQt("a\nb", true), "a\r\nb");
+  EXPECT_EQ(ToQt("Fst \xe9t\xe9"), QString::fromUtf8("Fst \u00e9t\u00e9"));  // Latin-1 bytes
+  MessageRequest r{"Exit ?\r\rNow\r\n", MsgButtons::YesNo, MsgIcon::Question, 2, "Velmo"};
+  EXPECT_EQ(DescribeMessage(r), "[Velmo] question Yes/No: Exit ?\\n\\nNow\\n");
+  EXPECT_EQ(Px(15), 1);
+  EXPECT_EQ(Px(-12000), -800);
+  EXPECT_EQ(Twips(21), 315);
+}
+
+using MainWindowTest = testing::UiTest;
+
+TEST_F(MainWindowTest, ScreenshotShowsCaptionMenusToolbarAndStatusBar) {
+  MainWindow* main = TheMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->Window()->windowTitle(), "Velmoscope");
+  std::vector<std::string> titles;
+  for (QAction* a : main->Menus().Bar()->actions()) titles.push_back(a->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Data", "D&isplay", "&Analysis", "&Overview", "&Generate",
+                                              "&Tools", "&Window", "&Help"}));
+  EXPECT_TRUE(main->botones.Widget()->isVisible());
+  EXPECT_TRUE(main->mensajes.Widget()->isVisible());
+  EXPECT_EQ(main->gauge1.ShownText(), "For Help, press F1");
+  host().SetStatusText("Ready");
+  EXPECT_EQ(main->Panel3D2.Caption(), "Ready");
+
+  const QImage shot = main->Window()->grab().toImage();
+  const std::filesystem::path file = std::filesystem::path(VELMO_BUILD_DIR) / "screenshots" / "main_window.png";
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(shot.save(QString::fromStdString(file.string())));
+  EXPECT_GT(shot.width(), 400);
+  EXPECT_GT(shot.height(), 300);
+  // The menu bar, the toolbar and the status bar take their rows of the picture.
+  const int top = main->botones.Widget()->mapTo(main->Window(), QPoint(0, 0)).y();
+  const int bottom = main->mensajes.Widget()->mapTo(main->Window(), QPoint(0, 0)).y();
+  EXPECT_GT(top, 0);
+  EXPECT_LT(bottom, shot.height());
+  EXPECT_GT(bottom - top, 200);
+}
+
+TEST_F(MainWindowTest, BusyStateBlocksInputAndRepaintRunsNoOtherEvent) {
+  MainWindow* main = TheMainWindow();
+  CommandButton& b = main->AddToolButton(0, 60, "Open Data File", QPixmap(16, 16));
+  int clicks = 0;
+  b.Click = [&] { ++clicks; };
+  Timer t;
+  int ticks = 0;
+  t.OnTimer = [&] { ++ticks; };
+  t.SetInterval(1);
+  auto press = [&] {
+    QWidget* w = b.Widget();
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QApplication::sendEvent(w, &up);
+  };
+  host().SetBusy(true);
+  press();
+  QThread::msleep(5);
+  host().SetGauge(40);
+  host().Repaint();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(main->gauge1.ShownText(), "40%");
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  host().SetBusy(false);
+  host().SetGaugeCaption("For Help, press F1");
+  press();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(main->gauge1.ShownText(), "For Help, press F1");
+}
+
+// A child window of the main window with a picture.
+class ChildForm final : public Form {
+ public:
+  static constexpr const char* kName = "ChildForm";
+  ChildForm() : Form(kName, "Output. Picture", 4500, 3000, Kind::MdiChild) { Picture1.Move(0, 0, 3000, 1500); }
+  PictureBox Picture1{*this, "Picture1"};
+};
+VELMO_REGISTER_FORM(ChildForm);
+
+[[maybe_unused]] const bool menus_added = [] {
+  AddMainWindowSetup([](MainWindow&) {
+    MenuNamed("f5").Add("MenuTestSysInfo", "System &Information...").Click = [] { ShowSystemInformation(); };
+  });
+  return true;
+}();
+
+TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
+  // Help by context, contents and keyword search.
+  ShowHelp(1000);
+  Form* help = LoadedForm("HelpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_NE(help->FindControl("Text2")->ShownText().find("The main window holds the menus"), std::string::npos);
+  ScriptResult r = RunScript("set HelpWindow.Text1 TOOLBAR\nclick HelpWindow.Command1\nsave-list HelpWindow.List1 " +
+                             Path("found.txt") + "\nmenu MenuTestSysInfo\nsave-text SysInfo.Text1 " + Path("sys.txt") +
+                             "\nclick SysInfo.Command1\n");
+  ASSERT_TRUE(r.ok) << r.line << ": " << r.reason;
+  EXPECT_EQ(ReadFile(Path("found.txt")), "  The main window\n");
+  EXPECT_TRUE(SearchHelp("no such word").empty());
+  // The system-information window unloaded itself from its own button.
+  EXPECT_EQ(LoadedForm("SysInfo"), nullptr);
+  EXPECT_NE(ReadFile(Path("sys.txt")).find("Qt version: 6."), std::string::npos);
+
+  // A child window appears in the Window menu while it is shown.
+  ChildForm& child = The<ChildForm>();
+  child.Show();
+
+  // F1 opens the topic of the control, else of its form.
+  static const HelpTopic form_topic({4242, "Picture window", "Shows a picture.", {}});
+  static const HelpTopic control_topic({4243, "The picture", "What is drawn.", {}});
+  child.help_context = 4242;
+  for (int control_context : {0, 4243}) {
+    child.Picture1.help_context = control_context;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(child.Picture1.Widget(), &f1);
+    const std::string shown = LoadedForm("HelpWindow")->FindControl("Text2")->ShownText();
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), control_context ? "The picture" : "Picture window");
+  }
+  auto listed = [] {
+    std::vector<std::string> out;
+    for (QAction* a : MenuNamed("ww").Menu()->actions()) out.push_back(a->text().toStdString());
+    return out;
+  };
+  EXPECT_EQ(listed(), std::vector<std::string>{"&1 Output. Picture"});
+  child.Hide();
+  EXPECT_TRUE(listed().empty());
+
+  // Drawing stays in the picture; it goes to a .bmp file and to the clipboard.
+  child.Picture1.Box(0, 0, 1500, 750, QColor(255, 0, 0), true);
+  child.Picture1.Line(0, 1200, 3000, 1200, QColor(0, 0, 255));
+  ASSERT_TRUE(SaveBmp(child.Picture1.Image(), Path("picture.bmp")));
+  const QImage saved(QString::fromStdString(Path("picture.bmp")));
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(saved.pixelColor(150, 10), QColor(255, 255, 255));
+  EXPECT_EQ(saved.pixelColor(150, 80), QColor(0, 0, 255));
+  CopyImageToClipboard(child.Picture1.Image());
+  EXPECT_EQ(ClipboardImage().pixelColor(10, 10), QColor(255, 0, 0));
+  CopyTextToClipboard("a\r\nb");
+  EXPECT_EQ(ClipboardText(), "a\r\nb");
+}
+
+}  // namespace
+}  // namespace velmo::ui
