@@ -1,4 +1,8 @@
-// Velmo's entry point: the program starts through the windowing layer.
+// Velmo's entry point: the shell's windows join the windowing layer, which starts the program.
 #include "platform/ui/startup.hpp"
+#include "shell/forms/shell_forms.hpp"
 
-int main(int argc, char** argv) { return velmo::ui::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  velmo::InstallShellForms();
+  return velmo::ui::RunProgram(argc, argv);
+}

@@ -61,6 +61,7 @@ void RecordingPrinter::PrintLine(const std::string& text) {
   auto emit = [&] {
     if (y_ + line_height_cm > page_height_cm) NewPage();
     pages.back().push_back(line);
+    placed.push_back({Page(), x_ - origin_x_, y_ - origin_y_, line});
     y_ += line_height_cm;
     line.clear();
   };

@@ -25,6 +25,8 @@ class Printer {
   // Page geometry in centimetres, from the current origin.
   [[nodiscard]] virtual double PageHeight() const = 0;
   [[nodiscard]] virtual double PageWidth() const = 0;
+  // The coordinates given to the printable area's top left corner (a scale whose left edge is
+  // -0.5 puts x = 0 at 0.5 cm right of that edge).
   virtual void SetOrigin(double x_cm, double y_cm) = 0;
   [[nodiscard]] virtual double CurrentX() const = 0;
   [[nodiscard]] virtual double CurrentY() const = 0;
@@ -55,6 +57,13 @@ class RecordingPrinter final : public Printer {
     std::string name;
     double points;
   };
+  // A printed line: its page (from 1), its position from the printable area's top left (the
+  // current position less the origin) and its text.
+  struct Placed {
+    int page;
+    double x, y;
+    std::string text;
+  };
   RecordingPrinter();   // installs itself
   ~RecordingPrinter() override;
 
@@ -62,6 +71,7 @@ class RecordingPrinter final : public Printer {
   std::vector<FontOffer> fonts{{"Courier New", 9}};
   std::vector<FontOffer> asked;
   std::vector<std::vector<std::string>> pages{{}};
+  std::vector<Placed> placed;
   bool ended = false;
   bool killed = false;
   double page_height_cm = 27.0;
@@ -76,7 +86,10 @@ class RecordingPrinter final : public Printer {
   PageOrientation Orientation() const override { return orientation_; }
   double PageHeight() const override { return page_height_cm; }
   double PageWidth() const override { return 19.0; }
-  void SetOrigin(double, double) override {}
+  void SetOrigin(double x_cm, double y_cm) override {
+    origin_x_ = x_cm;
+    origin_y_ = y_cm;
+  }
   double CurrentX() const override { return x_; }
   double CurrentY() const override { return y_; }
   void SetCurrentX(double cm) override { x_ = cm; }
@@ -94,6 +107,7 @@ class RecordingPrinter final : public Printer {
   double size_ = 10;
   PageOrientation orientation_ = PageOrientation::Portrait;
   double x_ = 0, y_ = 0;
+  double origin_x_ = 0, origin_y_ = 0;
   Printer* previous_;
 };
 

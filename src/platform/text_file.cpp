@@ -113,6 +113,30 @@ bool TextReader::ReadLine(std::string& line) {
   }
 }
 
+bool TextReader::SkipLine() {
+  if (Eof()) return false;
+  const bool lf_ends = breaks_ != LineBreaks::CrOrCrLf;
+  while (true) {
+    if (pos_ == end_ && !Fill()) return true;
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = begin;
+    if (lf_ends) {
+      while (p != stop && *p != '\r' && *p != '\n') ++p;
+    } else {
+      while (p != stop && *p != '\r') ++p;
+    }
+    const auto taken = static_cast<std::size_t>(p - begin);
+    pos_ += taken;
+    consumed_ += static_cast<std::int64_t>(taken);
+    if (p == stop) continue;
+    const int c = Get();
+    if (c == '\r' && Peek() == '\n') Get();
+    if (breaks_ == LineBreaks::AnySkipBlanks) SkipAfterBreak();
+    return true;
+  }
+}
+
 std::string TextReader::LineInput() {
   std::string line;
   LineInput(line);

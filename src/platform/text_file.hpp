@@ -47,6 +47,9 @@ class TextReader {
   bool ReadLine(std::string& line);
   // Same as ReadLine but raises error 62 past the end of the file.
   void LineInput(std::string& line);
+  // Reads past the next line break (by the rule in force) without keeping the text; false at the
+  // end of the file.
+  bool SkipLine();
   // Reads up to n bytes.
   [[nodiscard]] std::string ReadBytes(std::size_t n);
   [[nodiscard]] bool Eof();

@@ -1,6 +1,19 @@
 #include "shell/run_helpers.hpp"
 
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include <cstdlib>
+#include <exception>
+
+#include "platform/error.hpp"
 #include "platform/host.hpp"
+#include "platform/state.hpp"
+#include "platform/strings.hpp"
+#include "shell/enabling.hpp"
+#include "shell/menu_model.hpp"
+#include "shell/output_header.hpp"
+#include "shell/windows.hpp"
 
 namespace velmo {
 
@@ -14,6 +27,199 @@ void SetBusyIndicator(std::int16_t busy) {
   SetGaugePercent(0);
   h.SetBusy(false);
   h.SetGaugeCaption("For Help, press F1");
+}
+
+SingleSetDialogChoice Form9Choice;
+static StateReset reset_form9_choice([] { Form9Choice = {}; });
+
+namespace {
+
+const char* const kOutputWindows[] = {"Form5", "Form8", "Form10", "Form10b", "Output_form"};
+
+void UnloadOutputWindows() {
+  for (const char* f : kOutputWindows) windows().Unload(f);
+}
+
+std::int16_t CodeMod1000() { return static_cast<std::int16_t>(AnalysisCode % 1000); }
+
+// The options dialog that a run hides while it computes, by code modulo 1000.
+const char* RunDialog(int code) {
+  switch (code) {
+    case 1: case 2: case 4: case 5: case 7: case 8: case 11: case 15: case 23: return "Form9";
+    case 3: case 6: case 9: case 12: case 14: case 16: case 17: case 18: return "Form11b";
+    case 10: return "Form13";
+    case 28: return "Form9c";
+    case 29: return "UnPrefPrefOptions";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void ResetOutputForNewAnalysis() {
+  UnloadOutputWindows();
+  TextOutputTrailer.clear();
+  AnalysisOptionB = AnalysisOptionA = AnalysisSubMode = 0;
+  TextOutputOpen = GraphWindowOpen = GridOutputOpen = PolDivOutputOpen = PermutationOutputOpen = 0;
+  OutputHasGrid = PrintFinalResultsOnly = IncludeNoncodingRegions = 0;
+  Set1Matrix.ReDim(0, 0);
+  SiteClassSet1.ReDim(0);
+  SiteDiversitySet1.ReDim(0);
+  Set1Names.ReDim(0);
+  if (const char* dialog = RunDialog(CodeMod1000())) {
+    windows().Hide(dialog);
+    RefreshOpenWindows();
+  }
+  OutputKind = 0;
+  SetToolbarState(58);
+  if (DataViewOpen == 1) {
+    windows().Repaint("mulpop1");
+    windows().RestoreNormal("mulpop1");
+  }
+  MainMenu().SetCaption("salvar", "&Save Current Output...");
+}
+
+void TrackOutputWindows(std::int16_t closing) {
+  if (closing != 0) {
+    OpenOutputWindowCount = static_cast<std::int16_t>(OpenOutputWindowCount - 1);
+    if (OpenOutputWindowCount == 0) {
+      host().SetStatusText("");
+      SetToolbarState(52);
+    }
+    return;
+  }
+  std::int16_t count = 1;
+  switch (CodeMod1000()) {
+    case 2: case 5: case 11: count = Form9Choice.SlidingWindow == 1 ? 2 : 1; break;
+    case 3: case 12: count = AnalysisSubMode == 1 ? 2 : 1; break;
+    case 4:
+      if (LargeOutputFileFailed == 1 || LargeOutputDeclined == 1)
+        count = 0;
+      else if (PairwiseOutputMode != 0 || NoPairwiseComparisons != 0)
+        count = 1;
+      else
+        count = 2;
+      break;
+    case 6: case 16: count = OutputHasGrid == 1 ? 2 : 1; break;
+    case 8:
+      count = ((Form9Choice.CodingAndNoncoding == 1 || FileCodingRegionsDefined(FileSlot()) == 1) &&
+               PairwiseOutputMode != 1)
+                  ? 2
+                  : 1;
+      break;
+    case 9: case 10: count = AuxResultCount != 0 ? 1 : 2; break;
+    case 15: case 18: case 28: case 31: count = 2; break;
+    case 17: case 23: case 29: count = 3; break;
+    default: count = 1; break;
+  }
+  OpenOutputWindowCount = count;
+}
+
+void CloseOutputWindows() {
+  SetToolbarState(52);
+  OutputHasGrid = 0;
+  UnloadOutputWindows();
+  OpenOutputWindowCount = 0;
+  host().SetStatusText("");
+}
+
+void ShowAnalysisNameInStatus() {
+  if (OutputKind >= 1 && OpenOutputWindowCount > 0 && OutputKind <= AnalysisTitles.Upper())
+    host().SetStatusText(AnalysisTitles(OutputKind));
+  else
+    host().SetStatusText("");
+}
+
+void UpdateMainCaption() {
+  MenuModel& menu = MainMenu();
+  if (OpenDataFileCount != 0) {
+    menu.SetPanel("Panel3D4", menu.Caption("cambio(0)"));
+    menu.SetPanel("Caption", "Velmoscope - " + GetDataFileTitle(0));
+  } else {
+    menu.SetPanel("Panel3D4", "");
+    menu.SetPanel("Caption", "Velmoscope");
+  }
+  menu.SetPanel("Panel3D7", std::to_string(OpenDataFileCount));
+}
+
+void RefreshOpenWindows() {
+  WindowServices& w = windows();
+  w.Repaint("botones");
+  w.Repaint("mensajes");
+  w.Repaint("panel3d1");
+  if (DataViewOpen == 1) w.Repaint("mulpop1");
+  if (GridOutputOpen == 1) w.Repaint("Form10");
+  if (PolDivOutputOpen == 1) w.Repaint("Form10b");
+  if (TextOutputOpen == 1) w.Repaint("Form5");
+  if (GraphWindowOpen == 1) w.Repaint("Form8");
+  if (PermutationOutputOpen == 1) w.Repaint("Output_form");
+  host().Repaint();
+}
+
+void ReloadDataViewWindow(std::int16_t) {
+  if (DataViewStale.Upper() >= 1 && DataViewStale(1) == 1 && DataViewOpen == 1) {
+    windows().Unload("mulpop1");
+    windows().Reload("mulpop1");
+    DataViewStale(1) = 0;
+  }
+}
+
+void ClearRawSequenceArrays() {
+  FileSequenceMatrix.ReDim(1, 1);
+  FileSiteClass.ReDim(1);
+}
+
+void ExitOnFatalError() {
+  int error_number = 0;
+  if (auto pending = std::current_exception()) {
+    try {
+      std::rethrow_exception(pending);
+    } catch (const std::exception& e) {
+      error_number = ErrorNumberOf(e);
+    } catch (...) {
+      error_number = kErrInvalidCall;
+    }
+  }
+  std::string text;
+  if (error_number == 7)
+    text = Space(18) + "Out of memory" + kCr + kCr +
+           "There is insufficient memory to complete the calculation. Try to reduce the number of programs running" +
+           kCr + kCr + Space(20) + "Exit  Velmo !";
+  else
+    text = std::string("Internal error") + kCr + kCr + "Exit  Velmo  !";
+  MsgBox(text, MsgButtons::OK, MsgIcon::Critical);
+  windows().HelpQuit();
+  windows().EndProcess(1);
+  std::abort();  // EndProcess does not return
+}
+
+void ShowNoPairwiseComparisonsMessage() {
+  MsgBox("Input data file:  " + MainMenu().Caption("cambio(0)") + kCr + kCr + " No pairwise comparisons",
+         MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::int16_t CheckMinimumSequences(std::int16_t code, std::int32_t n) {
+  std::int16_t minimum = 0;
+  switch (code % 1000) {
+    case 2: case 4: case 7: case 8: case 15: case 21: case 24: case 30: minimum = 2; break;
+    case 5: case 11: minimum = 4; break;
+    case 22: case 23: case 25: case 26: case 27: minimum = 1; break;
+    default: minimum = 0; break;
+  }
+  if (n < minimum) {
+    SetBusyIndicator(0);
+    return minimum;
+  }
+  return 0;
+}
+
+std::int32_t GetSelectedRegionBounds(std::int32_t& start) {
+  if (RegionEnd != 0) {
+    start = RegionStart == 0 ? 1 : RegionStart;
+    return RegionEnd;
+  }
+  start = 1;
+  return NumSites;
 }
 
 }  // namespace velmo

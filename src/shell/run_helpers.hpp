@@ -1,11 +1,44 @@
 #pragma once
-// Helpers every command, reader and analysis calls around a computation.
+// The helpers every command, options dialog, reader and analysis calls around a computation: the
+// output reset, the count of output windows, closing the output windows, the status text and the
+// main caption, repaints, the data-view rebuild, releasing the file copy of the alignment, the
+// fatal exit, one shared warning, the minimum sample and the default region.
 #include <cstdint>
 
 namespace velmo {
 
 // 1: busy on (wait cursor, gauge showing progress from 1 %). Any other value: busy off (gauge at
-// 0 %, default cursor, gauge caption "For Help, press F1").
+// 0 %, default cursor, gauge caption "For Help, press F1"). A flag, not a count.
 void SetBusyIndicator(std::int16_t busy);
+
+// What the single-set options dialog chose at its last OK: its sliding-window box (ticked 1) and
+// its option "In Coding and Noncoding Regions" (chosen 1). 0 until the dialog sets them.
+struct SingleSetDialogChoice {
+  std::int16_t SlidingWindow = 0;
+  std::int16_t CodingAndNoncoding = 0;
+};
+extern SingleSetDialogChoice Form9Choice;
+
+void ResetOutputForNewAnalysis();
+// closing != 0: one output window closed. closing = 0: a run has shown its windows; sets the count
+// by the code of the run.
+void TrackOutputWindows(std::int16_t closing);
+void CloseOutputWindows();
+void ShowAnalysisNameInStatus();
+void UpdateMainCaption();
+void RefreshOpenWindows();
+void ReloadDataViewWindow(std::int16_t slot);
+void ClearRawSequenceArrays();
+// Called inside the handler of an error that cannot be recovered: shows the message for the error
+// being handled (7 out of memory, any other an internal error), tells the help viewer to quit and
+// ends the process.
+[[noreturn]] void ExitOnFatalError();
+void ShowNoPairwiseComparisonsMessage();
+// The minimum number of sequences of the code (modulo 1000) when n is below it (and the busy
+// state is turned off), else 0.
+[[nodiscard]] std::int16_t CheckMinimumSequences(std::int16_t code, std::int32_t n);
+// The last region used: start through `start`, the end as the result; the whole alignment when
+// none was chosen yet.
+[[nodiscard]] std::int32_t GetSelectedRegionBounds(std::int32_t& start);
 
 }  // namespace velmo

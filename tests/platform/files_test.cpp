@@ -61,6 +61,15 @@ TEST_F(FilesTest, LinesEndAtCrLfOrCrButNotAtLfAlone) {
   }
 }
 
+TEST_F(FilesTest, SkipLinePassesOneLineBreak) {
+  TextReader r;
+  r.Open(Write("skip", "#mega\r\n\nx\rlast"));
+  EXPECT_TRUE(r.SkipLine());
+  EXPECT_EQ(r.LineInput(), "\nx");
+  EXPECT_TRUE(r.SkipLine());
+  EXPECT_FALSE(r.SkipLine());
+}
+
 TEST_F(FilesTest, OpeningMissingFileRaisesFileNotFound) {
   TextReader r;
   try {

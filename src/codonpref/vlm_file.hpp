@@ -1,0 +1,79 @@
+#pragma once
+// Reader of the CODONUSAGE table format: a line reader, a tokenizer and a line-by-line state
+// machine that turns each completed table into a table of its own collection.
+//
+// Block mode: the NEXUS reader hands over its own line source with changePar(source, 2, 1)
+// right after "BEGIN CODONUSAGE;"; after the block's "END;" readLine returns false without
+// reading, so the NEXUS reader goes on from the line after it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codonpref/codon_preference_tables.hpp"
+#include "platform/array.hpp"
+
+namespace velmo {
+
+// A source of lines (without their line ends) that the parser reads from and may end.
+struct VlmLineSource {
+  std::function<bool(std::string&)> read;  // false at the end of the input
+  std::function<void()> close;
+};
+
+class VLMFile {
+ public:
+  VLMFile();
+
+  // Reads from `source` (which the caller has open), starting in parser state es with final
+  // mode finalforz (0 read to the end, 1 stop after the block's "END;").
+  void changePar(VlmLineSource source, std::int32_t es, std::int16_t finalforz = 1);
+  [[nodiscard]] const GCPrefUnPrefRef& GC() const { return collection_; }
+  [[nodiscard]] bool final_fd() const { return end_flag_; }
+  [[nodiscard]] const std::string& nameLastTable() const { return name_last_table_; }
+  // Ends the line source (in block mode the NEXUS file itself).
+  void closeFile();
+  // The next line with CR appended; false at the end of the input (the end flag is then set) or,
+  // in final mode 2, once the end flag is set. In block mode the end of the input inside an
+  // unfinished table is reported as a parser error of the last line and leaves the end flag off,
+  // so the block fails instead of dropping the table.
+  bool readLine(std::string& text_line);
+  // Applies one line (as readLine gave it) to the grammar; false after a lexical or parser error,
+  // whose message ("Lexical error in # n" / "Parser error in # n") has been shown.
+  bool lexyacc(const std::string& lin, std::int16_t line);
+  // Cuts the next token off the front of s; false when the line has no further token.
+  static bool getToken(std::string_view& s, std::string& token);
+
+  // Genetic-code number of an upper-cased code name after GENETICCODE (10 for any other name).
+  [[nodiscard]] static std::int16_t GeneticCodeFromName(std::string_view upper_name);
+  // Codon text of capital A, C, G, T, U to the codon index 1 to 64; -1 otherwise.
+  [[nodiscard]] static int CodonToIndex(std::string_view codon);
+
+ private:
+  struct Token {
+    bool keyword = false;
+    std::string text;
+    int kind = -1;
+  };
+  bool ParserError(std::int16_t line);
+  bool LexicalError(std::int16_t line);
+  void CompleteTable();
+  void ClearTable();
+
+  VlmLineSource source_;
+  std::vector<Token> tokens_;
+  std::int32_t state_ = 0;
+  std::int16_t section_ = 0;
+  bool end_flag_ = false;
+  std::int16_t final_mode_ = 0;
+  std::int16_t status_[5] = {};
+  GCPrefUnPrefRef collection_;
+  std::string name_;
+  Array1<std::int16_t> states_;
+  std::int16_t gc_ = 1;
+  std::string name_last_table_;
+  std::int16_t last_line_ = 0;
+};
+
+}  // namespace velmo

@@ -1,0 +1,269 @@
+// The MATRIX rows of a NEXUS DATA or CHARACTERS block, sequential or interleaved.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "data/data_model.hpp"
+#include "data/matrix_layout.hpp"
+#include "data/nexus_reader.hpp"
+#include "platform/convert.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+
+namespace velmo {
+
+namespace {
+
+int g_gauge = 0;
+
+void RaiseGauge(double value) {
+  const int v = static_cast<int>(std::floor(value));
+  if (v > g_gauge) {
+    g_gauge = v;
+    host().SetGauge(v);
+  }
+}
+
+void SetSequenceName(long taxon, const std::string& name) { SequenceNames(taxon) = name; }
+
+// The name at the start of a row and where its symbols start. An unquoted name ends at the first
+// blank (a tab does not end it); a name in single quotes runs to its closing quote and is read
+// without them, a doubled quote inside standing for one quote.
+struct RowName {
+  std::string name;
+  std::size_t scan = 0;  // index where the symbols start
+  bool ended = false;    // false: the line has no blank after an unquoted name
+};
+
+RowName TakeRowName(const std::string& line) {
+  RowName r;
+  if (!line.empty() && line[0] == '\'') {
+    std::size_t i = 1;
+    for (; i < line.size(); ++i) {
+      if (line[i] != '\'') {
+        r.name.push_back(line[i]);
+      } else if (i + 1 < line.size() && line[i + 1] == '\'') {
+        r.name.push_back('\'');
+        ++i;
+      } else {
+        break;
+      }
+    }
+    r.scan = std::min(i + 1, line.size());
+    r.ended = true;
+    return r;
+  }
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string::npos) {
+    r.name = line;
+    r.scan = line.size();
+    return r;
+  }
+  r.name = line.substr(0, blank);
+  r.scan = blank;
+  r.ended = true;
+  return r;
+}
+
+// What a character of a row does, by the character table (tested on the upper-cased character
+// in this order: bases, match symbol, gap symbol, blank and tab, missing symbol, "[", "U", ";").
+enum Act : unsigned char { kBad, kStore, kMatch, kSkip, kComment, kEnd };
+struct RowTable {
+  Act act[256];
+  char symbol[256];
+};
+
+RowTable MakeRowTable() {
+  RowTable t{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    Act a = kBad;
+    char sym = c;
+    if (c == 'A' || c == 'C' || c == 'T' || c == 'G') a = kStore;
+    else if (c == NexusMatchSymbol && c != kNul) a = kMatch;
+    else if (c == NexusGapSymbol) a = kStore, sym = '-';
+    else if (c == ' ' || c == '\t') a = kSkip;
+    else if (c == NexusMissingSymbol) a = kStore, sym = '?';
+    else if (c == '[') a = kComment;
+    else if (c == 'U') a = kStore, sym = 'T';
+    else if (c == ';') a = kEnd;
+    t.act[b] = a;
+    t.symbol[b] = sym;
+  }
+  return t;
+}
+
+// The rows of the matrix being read, sequence after sequence (NUL until a row stores a symbol);
+// laid out as the (site, sequence) matrix once the matrix is complete.
+std::vector<char> g_rows;
+RowTable g_table;
+
+char& Cell(long taxon, long column) {
+  return g_rows[static_cast<std::size_t>(taxon - 1) * static_cast<std::size_t>(NexusDeclaredCharacters) +
+                static_cast<std::size_t>(column - 1)];
+}
+
+enum class LineEnd { UsedUp, Semicolon, Failed, Rest };
+
+// Reads the symbols of one row from index i of the current line into Cell(taxon, column ...).
+LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column, long comment_stop_a,
+                long comment_stop_b) {
+  const long nchar = NexusDeclaredCharacters;
+  char* const dst = &Cell(taxon, 1) - 1;  // dst[column]
+  const char* const first = &Cell(1, 1) - 1;
+  const Act* const act = g_table.act;
+  const char* const symbol = g_table.symbol;
+  while (i < line.size()) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    switch (act[b]) {
+      case kSkip: ++i; continue;
+      case kStore: {
+        // A run of plain symbols, the common case.
+        const char* p = line.data() + i;
+        const char* const e = line.data() + line.size();
+        while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
+          if (column > nchar) return LineEnd::Failed;
+          dst[column++] = symbol[static_cast<unsigned char>(*p++)];
+        }
+        i = static_cast<std::size_t>(p - line.data());
+        continue;
+      }
+      case kMatch:
+        if (taxon == 1 || column > nchar) return LineEnd::Failed;
+        dst[column] = first[column];
+        ++column;
+        ++i;
+        continue;
+      case kComment: {
+        if (column == comment_stop_a || column == comment_stop_b) return LineEnd::Rest;
+        line.erase(0, i);
+        std::string scratch, dropped;
+        SkipNexusCommentInFile(in, line, false, scratch, 2, dropped);
+        i = 0;
+        continue;
+      }
+      case kEnd: return LineEnd::Semicolon;
+      case kBad:
+        NexusBadCharacter = std::string(1, symbol[b]);
+        return LineEnd::Failed;
+    }
+  }
+  return LineEnd::UsedUp;
+}
+
+bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
+  const long nchar = NexusDeclaredCharacters;
+  const RowName rn = TakeRowName(line);
+  SetSequenceName(t, rn.name);
+  std::size_t i = rn.scan;
+  long column = 1;
+  while (true) {
+    const LineEnd e = ScanRow(in, line, i, t, column, nchar + 1, nchar + 1);
+    if (e == LineEnd::Failed) return false;
+    if (e == LineEnd::Semicolon) return column - 1 == nchar && t == NexusDeclaredTaxa;
+    if (e == LineEnd::Rest || column > nchar) return column - 1 == nchar;
+    // More symbols are needed: the sequence goes on on the next lines.
+    do {
+      if (!in.ReadLine(line)) return false;
+    } while (line.empty());
+    i = 0;
+  }
+}
+
+// 0 failed, 2 end of the matrix met, -1 row read.
+int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& start, long end) {
+  const long nchar = NexusDeclaredCharacters;
+  RowName rn = TakeRowName(line);
+  if (!rn.ended) {
+    rn.name.clear();
+    rn.scan = 0;
+  }
+  if (start == 1) SetSequenceName(t, rn.name);
+  long column = start;
+  const LineEnd e = ScanRow(in, line, rn.scan, t, column, nchar + 1, end != 0 ? end + 1 : -1);
+  if (e == LineEnd::Failed) return 0;
+  const bool first_block = start == 1;
+  if (first_block) start = column - 1;
+  if (e == LineEnd::Semicolon) {
+    if (t == 1) return 2;
+    if (t != NexusDeclaredTaxa) return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const std::string& interleave) {
+  const long ntax = NexusDeclaredTaxa;
+  const long nchar = NexusDeclaredCharacters;
+  g_gauge = 1;
+  g_table = MakeRowTable();
+  g_rows.assign(static_cast<std::size_t>(ntax) * static_cast<std::size_t>(nchar), kNul);
+  struct Release {
+    ~Release() { std::vector<char>().swap(g_rows); }
+  } release;
+  auto lay_out = [&] {
+    std::vector<const char*> rows;
+    for (long t = 1; t <= ntax; ++t) rows.push_back(&Cell(t, 1));
+    LayOutSequenceRows(rows, nchar, FileSequenceMatrix);
+  };
+  std::string comments;
+  if (interleave != "S") {
+    for (long t = 1; t <= ntax; ++t) {
+      if (!ReadNexusSequentialTaxon(in, line, t)) throw NexusFailure{64, t};
+      RaiseGauge(static_cast<double>(t) / static_cast<double>(ntax) * 100.0);
+      if (t < ntax) {
+        comments.clear();
+        ReadNexusLine(in, line, comments);
+      }
+    }
+    lay_out();
+    FileInterleaved(slot) = 0;
+    FileBlockWidth(slot) = 60;
+    return true;
+  }
+
+  long k = 0, b = 0, c = 0, t = 1;
+  while (t <= ntax) {
+    long start = k * b + 1;
+    const long end = k * b + c;
+    const int r = ReadNexusInterleavedLine(in, line, t, start, end);
+    if (r == 0) throw NexusFailure{64, t};
+    if (k == 0 && t == 1) {
+      b = start;
+      // A first row with no symbol gives no block width to read the matrix by.
+      if (b == 0) throw NexusFailure{64, 1};
+    }
+    if (r == 2) break;
+    if (end == nchar) {
+      ++t;
+      if (t <= ntax) {
+        comments.clear();
+        ReadNexusLine(in, line, comments);
+      }
+    } else {
+      ++t;
+      if (t > ntax) {
+        t = 1;
+        ++k;
+        if ((k + 1) * b > nchar) c = nchar % b;
+      }
+      comments.clear();
+      ReadNexusLine(in, line, comments);
+    }
+    if (t == 1) RaiseGauge(static_cast<double>(k) / static_cast<double>(nchar) * static_cast<double>(b) * 100.0);
+  }
+  FileBlockWidth(slot) = b;
+  FileInterleaved(slot) = 1;
+
+  // The first sequence with a cell that no row filled.
+  long missing = 0;
+  for (long t = 1; t <= ntax && !missing; ++t)
+    if (std::memchr(&Cell(t, 1), kNul, static_cast<std::size_t>(nchar))) missing = t;
+  if (missing) throw NexusFailure{65, missing};
+  lay_out();
+  return true;
+}
+
+}  // namespace velmo

@@ -1,0 +1,361 @@
+#include "shell/commands.hpp"
+
+#include <map>
+
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/error.hpp"
+#include "platform/host.hpp"
+#include "platform/state.hpp"
+#include "platform/strings.hpp"
+#include "seqsets/sequence_sets.hpp"
+#include "shell/run_helpers.hpp"
+#include "shell/data_file_commands.hpp"
+#include "shell/data_information.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/display_names.hpp"
+#include "shell/enabling.hpp"
+#include "shell/guards.hpp"
+#include "shell/main_exit.hpp"
+#include "shell/menu_model.hpp"
+#include "shell/open_road.hpp"
+#include "shell/recent_files.hpp"
+#include "shell/set_counters.hpp"
+#include "shell/splash.hpp"
+#include "shell/windows.hpp"
+
+namespace velmo {
+
+std::vector<std::string> DefPopDisplayNames;
+ShellHooks shell_hooks;
+static StateReset reset_commands([] { DefPopDisplayNames.clear(); });
+
+namespace {
+
+using Handler = std::function<void()>;
+
+std::string CaptionOf(const std::string& item) { return MainMenu().Caption(item); }
+bool Open(const std::string& dialog, const std::string& item) { return OpenDialog(dialog, CaptionOf(item)); }
+
+// --- Single-set analyses (Form9) ---
+void SingleSet(const std::string& item, std::int16_t code) {
+  AnalysisCode = code;
+  if (code == 5 || code == 11)
+    CheckAtLeastFourSequences();
+  else
+    CheckMoreThanOneSequence();
+  if (InputRejected == 1) {
+    InputRejected = 0;
+    return;
+  }
+  Open("Form9", item);
+}
+
+void PolymorphicSites() {
+  AnalysisCode = 1;
+  Open("Form9", "MenuPolisite");
+  AnalysisCode = 0;
+}
+
+void CodonUsage() {
+  AnalysisCode = 23;
+  if (MensajeNoCodingRegionDefined() == 1) return;
+  AnalysisCode = 23;
+  Open("Form9", "MenuCodonUsage");
+}
+
+// The notice shown when the data file has no protein-coding region; false on Cancel.
+bool CodingNotice(bool with_file_name) {
+  if (FileCodingRegionsDefined(FileSlot()) >= 1) return true;
+  std::string text = "No Protein Coding region defined. All sites will be considered as noncoding positions.";
+  if (with_file_name) text = "Input data file: " + DataFileShortName + kCr + kCr + text;
+  return MsgBox(text, MsgButtons::OKCancel, MsgIcon::Exclamation) == MsgResult::OK;
+}
+
+void Synonymous() {
+  AnalysisCode = 8;
+  CheckMoreThanOneSequence();
+  if (InputRejected == 1) {
+    InputRejected = 0;
+    return;
+  }
+  if (!CodingNotice(true)) return;
+  Open("Form9", "MenuSynonymous");
+}
+
+// --- Two-set analyses (Form11b) ---
+void TwoSet(const std::string& item, std::int16_t code) {
+  if ((code == 1016 || code == 1017 || code == 1018) && !CodingNotice(false)) return;
+  AnalysisCode = code;
+  if (code == 1014) {
+    if (MensajeNoCodingRegionDefined() == 1) return;
+    AnalysisCode = 1014;
+  }
+  const std::int16_t refused = (code == 1016 || code == 1017) ? MensajeNoPobsDefined2() : MensajeNoPobsDefined();
+  if (refused == 0) Open("Form11b", item);
+  AnalysisCode = 0;
+}
+
+// --- Data-file generators (Form9b) ---
+void Generator(const std::string& item, std::int16_t code) {
+  AnalysisCode = code;
+  if (code == 20 || code == 21 || code == 30) {
+    CheckMoreThanOneSequence();
+    if (InputRejected == 1) {
+      InputRejected = 0;
+      return;
+    }
+  } else if (code == 25 || code == 26 || code == 1026) {
+    if (code != 25) InputRejected = 0;
+    if (MensajeNoCodingRegionDefined() == 1) return;
+    AnalysisCode = code;
+  }
+  if (!Open("Form9b", item)) RunOutcome = 2;  // no dialog yet: as after its Cancel
+  SetBusyIndicator(0);
+  if (AnalysisFailed == 0 && RunOutcome != 2) {
+    if (shell_hooks.SetTextOutputTitle && OutputKind >= 0 && OutputKind <= AnalysisTitles.Upper())
+      shell_hooks.SetTextOutputTitle(AnalysisTitles(OutputKind));
+    TrackOutputWindows(0);
+  }
+  ShowAnalysisNameInStatus();
+  AnalysisCode = 0;
+}
+
+void Settings(const std::string& item, std::int16_t code) {
+  AnalysisCode = code;
+  Open("Form17", item);
+  AnalysisCode = 0;
+}
+
+void DefineSequenceSets() {
+  const long n = FileNumSequences;
+  DefPopDisplayNames.assign(static_cast<std::size_t>(n < 0 ? 1 : n + 1), "");
+  for (long k = 1; k <= n && k <= FileSequenceNames.Upper(); ++k)
+    DefPopDisplayNames[static_cast<std::size_t>(k)] = FileSequenceNames(k).str();
+  MakeDisplayNamesDistinct(DefPopDisplayNames);
+  const long before = SequenceSets.Upper() < 0 ? 0 : SequenceSets.Upper();
+  Array1<std::int16_t> flags(before);
+  for (long k = 1; k <= before; ++k) flags(k) = SequenceSets(k).max() < 2 ? 1 : 0;
+  Open("dlgDefPop", "MenuDefinePopulations");
+  const long after = SequenceSets.Upper() < 0 ? 0 : SequenceSets.Upper();
+  flags.ReDimPreserve(after);
+  ActivateFlaggedSets(flags);
+  DeactivateSingleSequenceSets();
+}
+
+void GeneFlow() {
+  AnalysisCode = 28;
+  if (MensajeNoPobsDefined() == 1) {
+    AnalysisCode = 0;
+    return;
+  }
+  const std::int16_t b = CountActiveSetsWithMoreIncludedThan(1);
+  const std::int16_t c = CountInactiveMultiSequenceSets();
+  std::string refusal;
+  if (c < 2 && b == 0)
+    refusal = "There are 0 active populations with included sequences. Can't compute the Gene Flow between/among "
+              "populations.";
+  else if (c < 1 && b == 1)
+    refusal = "There is only 1 active populations with included sequences. Can't compute the Gene Flow "
+              "between/among populations.";
+  if (!refusal.empty()) {
+    MsgBox(DataFileShortName + NewLine + refusal, MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  DialogArgument = b;
+  Open("Form9c", "MenuGeneFlowNew");
+  DialogArgument = 0;
+  DeactivateSingleSequenceSets();
+  AnalysisCode = 0;
+}
+
+void PrefUnpref() {
+  AnalysisCode = 1029;
+  if (MensajeNoCodingRegionDefined() == 1) return;
+  AnalysisCode = 1029;
+  if (MensajeNoPrefUnPrefTablaDefined() == 1) return;
+  if (MensajeNoPobsDefined() == 1) {
+    AnalysisCode = 0;
+    return;
+  }
+  const std::int16_t d = CountSetsWithMoreIncludedThan(0);
+  if (d == 0 || d == 1) {
+    MsgBox(DataFileShortName + NewLine +
+               "There are less than 2 populations with included sequences. Can't analyse the data.",
+           MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  DialogArgument = d;
+  Open("UnPrefPrefOptions", "MenuPrefUnprefCodons");
+  AnalysisCode = 0;
+}
+
+void MutationalInput() {
+  AnalysisCode = 1031;
+  DialogArgument = 0;
+  if (MensajeNoPobsDefined2() == 0) {
+    DialogArgument = CountSetsWithMoreIncludedThan(0);
+    Open("UnPrefPrefOptions", "MenuMutationalInput");
+  }
+  AnalysisCode = 0;
+}
+
+void ToolDialog(const std::string& item, const std::string& dialog, std::int16_t code) {
+  HideSplashPanel();
+  if (code != 0) AnalysisCode = code;
+  Open(dialog, item);
+  if (code != 0) AnalysisCode = 0;
+}
+
+void Graphs() {
+  if (GraphWindowOpen == 0) {
+    GraphWindowOpen = 1;
+    OpenOutputWindowCount = static_cast<std::int16_t>(OpenOutputWindowCount + 1);
+  }
+  Open("Form8", "grafics");
+  windows().RestoreNormal("Form8");
+}
+
+void OpenFromMenu() {
+  if (fbLeer1(0)) fActualizaCFA(DataFilePath, 0);
+}
+
+void OpenRecent(int i) {
+  if (!MainMenu().Enabled("leer")) return;
+  if (fbLeer1(static_cast<std::int16_t>(i))) fActualizaCFA("", i);
+}
+
+void HelpContents() {
+  if (!windows().HelpContents())
+    MsgBox("Help file not found." + NewLine + NewLine + "The help file must be in the Velmo folder.", MsgButtons::OK,
+           MsgIcon::Exclamation);
+}
+
+void Browse(const std::string& address) {
+  if (!windows().OpenAddress(address)) MsgBox("Browser Error", MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::map<std::string, Handler> BuildHandlers() {
+  std::map<std::string, Handler> h;
+  h["f1"] = [] { HideSplashPanel(); };
+  h["leer"] = OpenFromMenu;
+  for (int i = 1; i <= 4; ++i) h["mnuFicheros(" + std::to_string(i) + ")"] = [i] { OpenRecent(i); };
+  h["del"] = CloseDataFileCommand;
+  for (int i = 0; i <= 4; ++i) h["export(" + std::to_string(i) + ")"] = [i] { ExportDataFile(static_cast<std::int16_t>(i)); };
+  h["export(6)"] = [] {
+    DialogArgument = 2;
+    RunCommand("MenuHaplotypeDataFile");
+    DialogArgument = 0;
+  };
+  h["MenuUpdateNEXUS"] = UpdateNexusDataFile;
+  h["MenuSalvarData"] = [] { Open("Form2", "MenuSalvarData"); };
+  h["MenuSendAllOutput"] = [] { Open("SessionLog.Open", "MenuSendAllOutput"); };
+  h["MenuCloseOutput"] = [] { Open("SessionLog.Close", "MenuCloseOutput"); };
+  h["salvar"] = SaveCurrentOutputCommand;
+  h["printout"] = PrintOutputCommand;
+  h["PageSetup"] = PageSetupCommand;
+  h["salir"] = [] { (void)salida_programa(); };
+
+  h["MenuFormat"] = [] { Open("Form16", "MenuFormat"); };
+  h["MenuGapsSW"] = [] { Settings("MenuGapsSW", 101); };
+  h["MenuSSMutations"] = [] { Settings("MenuSSMutations", 102); };
+  h["MenuGapsSeqSets"] = [] { Settings("MenuGapsSeqSets", 103); };
+  h["MenuAsignarCodones"] = [] {
+    UpdateMainCaption();
+    Open("Form14", "MenuAsignarCodones");
+  };
+  h["MenuGeneticCode"] = [] { Open("Form15", "MenuGeneticCode"); };
+  h["MenuGCPreferentTable"] = [] { Open("TBPrefUnPref", "MenuGCPreferentTable"); };
+  h["MenuDefinePopulations"] = DefineSequenceSets;
+  h["MenuActivarPopulations"] = [] { Open("dlgActivePop", "MenuActivarPopulations"); };
+  h["MenuModificaDataFile"] = [] { Generator("MenuModificaDataFile", 26); };
+  h["MenuIncluirSeqs"] = [] { Open("Include_seqs", "MenuIncluirSeqs"); };
+
+  h["grafics"] = Graphs;
+  h["DataInformacion"] = DataInformationCommand;
+  h["verf1"] = [] {
+    host().SetStatusText("Processing Data...");
+    Open("mulpop1", "verf1");
+    windows().RestoreNormal("mulpop1");
+    ShowAnalysisNameInStatus();
+  };
+  h["configuracion"] = [] { Open("Form4", "configuracion"); };
+  for (int i = 1; i <= 8; ++i)
+    h["grtipo(" + std::to_string(i) + ")"] = [i] {
+      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand("T" + std::to_string(i));
+    };
+  for (int i = 0; i <= 7; ++i)
+    h["graf(" + std::to_string(i) + ")"] = [i] {
+      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand("O" + std::to_string(i));
+    };
+
+  h["MenuPolisite"] = PolymorphicSites;
+  for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"MenuDnaPol", 2}, {"MenuDLigamiento", 4}, {"MenuTajimaTest", 5}, {"MenuRecombination", 7},
+           {"MenuFuLi", 11}, {"MenuPairwise", 15}, {"MenuIntraData", 24}, {"MenuMultiBlock", 33}})
+    h[item] = [item, code] { SingleSet(item, static_cast<std::int16_t>(code)); };
+  h["MenuSynonymous"] = Synonymous;
+  h["MenuCodonUsage"] = CodonUsage;
+  for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"MenuDnaDiverg2", 1003}, {"MenuGeneConversionNew", 1006}, {"MenuHKANew", 1009},
+           {"MenuFuLiOutgroupNew", 1012}, {"MenuMcDonadlKreitman2", 1014}, {"MenuPolDivergenceNew", 1016},
+           {"MenuDnaFRegionesNew", 1017}, {"MenuDNASlider", 1018}})
+    h[item] = [item, code] { TwoSet(item, static_cast<std::int16_t>(code)); };
+  h["MenuGeneFlowNew"] = GeneFlow;
+  h["MenuPrefUnprefCodons"] = PrefUnpref;
+  h["MenuMutationalInput"] = MutationalInput;
+  for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"MenuConcatenateDataFiles", 32}, {"MenuHBKtest", 20}, {"MenuModificaDataFile2", 1026},
+           {"MenuPolimorphicSitesFile", 21}, {"MenuHaplotypeDataFile", 30}, {"MenuTranslateProteinDataFile", 25},
+           {"MenuReverseComplement", 22}, {"MenuGenBank", 27}})
+    h[item] = [item, code] { Generator(item, static_cast<std::int16_t>(code)); };
+
+  h["MenuGeneCoal"] = [] { ToolDialog("MenuGeneCoal", "frmArbolDLL", 19); };
+  h["MenuHKADirecto"] = [] { ToolDialog("MenuHKADirecto", "Form13", 10); };
+  h["MenuDDistributions"] = [] { ToolDialog("MenuDDistributions", "Form20", 0); };
+  h["MenuIndependence"] = [] { ToolDialog("MenuIndependence", "Form12", 0); };
+  h["MenuCalculator"] = [] {
+    HideSplashPanel();
+    Open("Calculator", "MenuCalculator");
+    windows().RestoreNormal("Calculator");
+  };
+
+  h["cambio(0)"] = UpdateMainCaption;
+  h["cambio(1)"] = UpdateMainCaption;
+  h["contenido"] = HelpContents;
+  h["AyudaBuscar"] = [] { (void)windows().HelpSearch(); };
+  h["VelmoBugReports"] = [] { Browse(BugReportAddress()); };
+  h["VelmoWebPage"] = [] { Browse(WebPageAddress()); };
+  h["cit"] = [] { Open("Form3", "cit"); };
+  h["acerca"] = [] { Open("AcercaDe", "acerca"); };
+  return h;
+}
+
+const std::map<std::string, Handler>& Handlers() {
+  static const std::map<std::string, Handler> handlers = BuildHandlers();
+  return handlers;
+}
+
+}  // namespace
+
+void RunCommand(const std::string& item) {
+  auto it = Handlers().find(item);
+  if (it == Handlers().end()) RaiseError(kErrSubscript, "No command " + item);
+  it->second();
+}
+
+bool HasCommand(const std::string& item) { return Handlers().count(item) != 0; }
+
+void ToolbarClick(int index) {
+  if (index == 0) HideSplashPanel();
+  const std::string item = MainMenu().Button(index).mirrored;
+  if (!MainMenu().Enabled(item)) return;
+  if (index == 3) PrintFromToolbar = 1;
+  RunCommand(item);
+}
+
+// Until the project has public pages, both open the documentation shipped with the program.
+std::string WebPageAddress() { return std::string("file://") + VELMO_DOC_DIR + "/README.md"; }
+std::string BugReportAddress() { return std::string("file://") + VELMO_DOC_DIR + "/docs/ARCHITECTURE.md"; }
+
+}  // namespace velmo

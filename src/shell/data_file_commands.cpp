@@ -1,0 +1,220 @@
+#include "shell/data_file_commands.hpp"
+
+#include <array>
+
+#include "codonpref/codon_preference_tables.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/error.hpp"
+#include "platform/host.hpp"
+#include "platform/state.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "seqsets/sequence_sets.hpp"
+#include "shell/run_helpers.hpp"
+#include "shell/commands.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/enabling.hpp"
+#include "shell/menu_model.hpp"
+#include "shell/output_header.hpp"
+#include "shell/windows.hpp"
+
+namespace velmo {
+
+std::string OpenDataFilePath;
+std::function<void()> ClearMismatchEstimates;
+
+namespace {
+
+std::array<DataFileWriterFn, 5>& Writers() {
+  static std::array<DataFileWriterFn, 5> writers;
+  return writers;
+}
+
+struct ExportFormat {
+  const char* initial;
+  const char* filter;
+  const char* suffix;
+};
+const ExportFormat kExportFormats[5] = {
+    {"*.fas", "FASTA Format (*.fas)|*.fas|All Files (*.*)|*.*", " FASTA Format"},
+    {"*.meg", "MEGA Format (*.meg)|*.meg|All Files (*.*)|*.*", " MEGA Format"},
+    {"*.nbr", "NBRF Format (*.nbr; *.pir)|*.nbr;*.pir|All Files (*.*)|*.*", " NBRF Format"},
+    {"*.nex", "NEXUS Format (*.nex)|*.nex|All Files (*.*)|*.*", " NEXUS Format"},
+    {"*.phy", "PHYLIP Format (*.phy)|*.phy|All Files (*.*)|*.*", " PHYLIP Format"},
+};
+
+bool WritersReady(std::int16_t format) { return static_cast<bool>(Writers()[static_cast<std::size_t>(format)]); }
+
+// Writes through a temporary file beside the target that replaces it only once complete, so a
+// failure leaves the original as it was. Shows "Error in saving file" on failure.
+void WriteDataFile(const std::string& path, std::int16_t format) {
+  SafeFileWriter out;
+  try {
+    out.Open(path);
+    Writers()[static_cast<std::size_t>(format)](out);
+    host().SetGauge(100);
+    out.Commit();
+  } catch (const std::exception&) {
+    out.Abandon();
+    MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
+  }
+}
+
+bool TableAgreesWithCode() {
+  if (!CurrentCodonPreferenceTable || !CodonPreferenceTables) return true;
+  const auto def = CodonPreferenceTables->defaultTable();
+  if (CurrentCodonPreferenceTable->name() == def->name()) return true;
+  return CurrentCodonPreferenceTable->GC() == FileGeneticCode(FileSlot());
+}
+
+void ShowCodeDisagreement() {
+  MsgBox("The current Genetic Code does not agree with that assigned in the Pref-UnPref Table!", MsgButtons::OK,
+         MsgIcon::Critical);
+}
+
+}  // namespace
+
+void RegisterDataFileWriter(std::int16_t format, DataFileWriterFn writer) {
+  Writers()[static_cast<std::size_t>(format)] = std::move(writer);
+}
+void UnregisterDataFileWriters() {
+  for (auto& w : Writers()) w = nullptr;
+}
+
+static StateReset reset_data_file_commands([] { OpenDataFilePath.clear(); });
+
+void CloseDataFileCommand() {
+  MenuModel& menu = MainMenu();
+  const std::string question = "Input data file: " + NewLine + menu.Caption("cambio(" + std::to_string(CurrentFileSlot) + ")") +
+                               NewLine + kCr + "Close file ? ";
+  if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) != MsgResult::Yes) return;
+  NexusLastBlockIndex(FileSlot()) = 0;
+  ClearRawSequenceArrays();
+  ClearSequenceSets();
+  ClearDomainSets();
+  menu.SetEnabled("leer", true);
+  menu.SetVisible("cambio(0)", false);
+  menu.SetEnabled("del", false);
+  SetExportMenuEnabled(10);
+  ActivarMenu(12);
+  windows().Unload("mulpop1");
+  DataViewOpen = 0;
+  OpenDataFileCount = static_cast<std::int16_t>(OpenDataFileCount - 1);
+  SetToolbarState(52);
+  for (const char* f : {"Form8", "Form5", "Form10", "Form10b", "Output_form"}) windows().Unload(f);
+  RegionEnd = 0;
+  OutputKind = 0;
+  ShowAnalysisNameInStatus();
+  UpdateMainCaption();
+  if (ClearMismatchEstimates) ClearMismatchEstimates();
+  menu.SetCaption("MenuUpdateNEXUS", "Update NEXUS Data File");
+  if (CodonPreferenceTables) CurrentCodonPreferenceTable = CodonPreferenceTables->defaultTable();
+  OpenDataFilePath.clear();
+}
+
+void ExportDataFile(std::int16_t format) {
+  if (!WritersReady(format)) {
+    ShowNotBuiltNotice(MainMenu().Caption("export(" + std::to_string(format) + ")"));
+    return;
+  }
+  DialogArgument = 0;
+  const std::string n = std::to_string(NumSequences);
+  bool go = true;
+  if (NumSequences != FileNumSequences)
+    go = MsgBox("The active Data File contains only " + n + " sequences. Velmo will generate a Data File with " + n +
+                    " sequences.",
+                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
+  std::string path;
+  if (go) {
+    const ExportFormat& f = kExportFormats[format];
+    FileDialogRequest request{"Save/Export File:  " + GetDataFileTitle(CurrentFileSlot) + "  As" + f.suffix, f.filter,
+                              f.initial, true};
+    go = shell_hooks.SaveFileDialog && shell_hooks.SaveFileDialog(request, path);
+  }
+  if (go) {
+    DataFilePath = path;
+    SetBusyIndicator(1);
+    host().SetStatusText("Saving...");
+    RefreshOpenWindows();
+    if (format == 3 && !TableAgreesWithCode())
+      ShowCodeDisagreement();
+    else
+      WriteDataFile(path, format);
+  }
+  SetBusyIndicator(0);
+  ShowAnalysisNameInStatus();
+}
+
+void UpdateNexusDataFile() {
+  if (!WritersReady(3)) {
+    ShowNotBuiltNotice(MainMenu().Caption("MenuUpdateNEXUS"));
+    return;
+  }
+  DialogArgument = 0;
+  // The file that was read, not the first recent entry, which may name another file.
+  DataFilePath = OpenDataFilePath;
+  if (MsgBox(MainMenu().Caption("MenuUpdateNEXUS") + " ?", MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) !=
+      MsgResult::Yes)
+    return;
+  bool go = true;
+  if (NumSequences != FileNumSequences) {
+    const std::string n = std::to_string(NumSequences);
+    go = MsgBox("Careful!" + NewLine + "The active Data File contains only " + n + " sequences. Velmo will update the " +
+                    GetDataFileTitle(CurrentFileSlot) + " Data File with only " + n + " sequences.",
+                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
+  }
+  if (go) {
+    SetBusyIndicator(1);
+    host().SetStatusText("Saving...");
+    RefreshOpenWindows();
+    // The same check as the NEXUS export: a file its own reader would dispute is not written.
+    if (!TableAgreesWithCode())
+      ShowCodeDisagreement();
+    else
+      WriteDataFile(DataFilePath, 3);
+  }
+  SetBusyIndicator(0);
+  ShowAnalysisNameInStatus();
+}
+
+void SaveCurrentOutputCommand() {
+  const std::string active = shell_hooks.ActiveChild ? shell_hooks.ActiveChild() : "";
+  MenuModel& menu = MainMenu();
+  if ((active == "Form8" && menu.Enabled("graf(2)")) ||
+      (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(2)"))) {
+    OpenDialog("Form8.grabarbmp", menu.Caption("salvar"));
+  } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1 || PermutationOutputOpen == 1) {
+    OpenDialog("SaveCurrentOutput", menu.Caption("salvar"));
+    ShowAnalysisNameInStatus();
+  }
+}
+
+void PrintOutputCommand() {
+  if (PrintFromToolbar != 0) {
+    PrintFromToolbar = 0;
+  } else if (!shell_hooks.PrintDialog || !shell_hooks.PrintDialog()) {
+    return;
+  }
+  MenuModel& menu = MainMenu();
+  const std::string active = shell_hooks.ActiveChild ? shell_hooks.ActiveChild() : "";
+  try {
+    if ((active == "Form8" && menu.Enabled("graf(0)")) ||
+        (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(0)"))) {
+      OpenDialog("Form8.OptPrint", menu.Caption("printout"));
+    } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1) {
+      OpenDialog("PrintCurrentOutput", menu.Caption("printout"));
+      ShowAnalysisNameInStatus();
+    }
+  } catch (const std::exception&) {
+    MsgBox("Printer Error ", MsgButtons::OK, MsgIcon::Exclamation);
+  }
+}
+
+void PageSetupCommand() {
+  if (!shell_hooks.PageSetupDialog) return;
+  const int orientation = shell_hooks.PageSetupDialog();
+  if (orientation == 1 || orientation == 2) PrinterOrientation = static_cast<std::int16_t>(orientation);
+}
+
+}  // namespace velmo

@@ -1,0 +1,447 @@
+// Builds the main window of the program on the windowing layer: the menu tree and the toolbar
+// drawn from the shell's menu model, the start-up picture and the clock, the start-up sequence,
+// and the Qt implementation of the window services the shell logic calls.
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "codon/genetic_code.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/startup_tables.hpp"
+#include "platform/clock.hpp"
+#include "platform/encoding.hpp"
+#include "platform/ui/dialogs.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/help.hpp"
+#include "platform/ui/main_window.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/services.hpp"
+#include "platform/ui/units.hpp"
+#include "shell/commands.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/forms/shell_forms.hpp"
+#include "shell/main_exit.hpp"
+#include "shell/menu_model.hpp"
+#include "shell/recent_files.hpp"
+#include "shell/run_helpers.hpp"
+#include "shell/splash.hpp"
+#include "shell/windows.hpp"
+
+namespace velmo {
+namespace {
+
+using ui::MainWindow;
+
+// --- The start-up picture ---------------------------------------------------------------
+
+constexpr int kPicWidth = 2775;
+constexpr int kPicLeft = 480;
+constexpr int kCardWidth = 3135;
+constexpr int kCardHeight = 2415;
+
+// Panel3D1: the two helices and the title card between them. A click pauses or resumes the helices.
+class SplashPanel final : public QWidget {
+ public:
+  explicit SplashPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("Panel3D1");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(p);
+  }
+  SplashHelix helix;
+  std::int16_t paused = 0;
+  int screen_width_twips = 12000;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    paused = static_cast<std::int16_t>(~paused);  // bitwise not of the flag, as a click toggles it
+    update();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter g(this);
+    const int h = ui::Twips(height());
+    const int pic2_left = screen_width_twips - kPicLeft - 3000;
+    for (int left : {kPicLeft, pic2_left}) {
+      const QRect pic(ui::Px(left), 0, ui::Px(kPicWidth), height());
+      g.fillRect(pic, Qt::white);
+      QFont f("Sans Serif", 8);
+      f.setBold(true);
+      g.setFont(f);
+      for (int i = 0; i <= helix.RowCount() && helix.Base(i) != SplashHelix::kEmpty; ++i) {
+        const int b = helix.Base(i);
+        const int c = ComplementBaseIndex(b);
+        auto draw = [&](int base, int x) {
+          const auto col = SplashHelix::kColours[static_cast<std::size_t>(base)];
+          g.setPen(QColor(col.r, col.g, col.b));
+          g.drawText(QPoint(pic.left() + ui::Px(x - 1500 + kPicWidth / 2), ui::Px(helix.Y(i)) + 12),
+                     SplashHelix::kLetters[static_cast<std::size_t>(base)]);
+        };
+        draw(b, helix.X(2 * i));
+        draw(c, helix.X(2 * i + 1));
+      }
+    }
+    // The title card, centred.
+    const QRect card(width() / 2 - ui::Px(kCardWidth) / 2, std::max(0, height() / 2 - ui::Px(kCardHeight) / 2),
+                     ui::Px(kCardWidth), ui::Px(kCardHeight));
+    g.fillRect(card, QColor(192, 192, 192));
+    g.setPen(QColor(128, 128, 128));
+    g.drawRect(card.adjusted(0, 0, -1, -1));
+    QFont big("Arial", 24);
+    big.setBold(true);
+    g.setFont(big);
+    // Letter labels at their designed left edges, 110 twips to the left; the version 100.
+    struct Letter {
+      const char* text;
+      int left;
+      QColor colour;
+    } letters[] = {{"V", 420, QColor(0, 0, 255)},  {"e", 750, QColor(0, 0, 255)}, {"l", 1020, QColor(0, 0, 255)},
+                   {"m", 1275, QColor(0, 192, 0)}, {"o", 1575, QColor(255, 0, 0)}};
+    for (const auto& l : letters) {
+      g.setPen(l.colour);
+      g.drawText(card.left() + ui::Px(l.left - 110), card.top() + ui::Px(675) + 30, l.text);
+    }
+    g.setPen(QColor(0, 0, 255));
+    g.drawText(card.left() + ui::Px(1995 - 100), card.top() + ui::Px(675) + 30, QString::fromStdString(version));
+    QFont small("Sans Serif", 8);
+    small.setBold(true);
+    g.setFont(small);
+    g.setPen(QColor(255, 0, 0));
+    g.drawText(card.left() + ui::Px(420), card.top() + ui::Px(1200) + 12, "Velmoscope");
+    g.setPen(QColor(0, 0, 192));
+    const char* lines[] = {"The Velmo developers", "Velmo project", "December 15, 2026"};
+    int y = card.top() + ui::Px(1650);
+    for (const char* line : lines) {
+      const int w = g.fontMetrics().horizontalAdvance(line);
+      g.drawText(card.left() + (card.width() - w) / 2, y, line);
+      y += 18;
+    }
+  }
+
+ public:
+  std::string version;
+};
+
+// --- Toolbar pictures ---------------------------------------------------------------------
+
+const char* const kButtonGlyphs[12] = {"O", "C", "S", "P", "V", "G", "i", "\xC2\xB1", "#", "?", "~", "{"};
+
+QPixmap ButtonPicture(int index, bool greyed) {
+  QPixmap pm(ui::Px(315) - 4, ui::Px(315) - 4);
+  pm.fill(Qt::transparent);
+  QPainter g(&pm);
+  QFont f("Sans Serif", 9);
+  f.setBold(true);
+  g.setFont(f);
+  g.setPen(greyed ? QColor(160, 160, 160) : QColor(0, 0, 128));
+  g.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(kButtonGlyphs[index]));
+  return pm;
+}
+
+// --- The main window's parts ----------------------------------------------------------------
+
+struct ShellWindow {
+  QPointer<SplashPanel> splash;
+  QPointer<QWidget> panel3d4, panel3d7;
+  ui::Timer timer;
+  std::map<std::string, ui::MenuItem*> items;
+};
+ShellWindow* g_shell = nullptr;
+
+std::string ClockText() {
+  const DateTime t = Now();
+  return FormatDateTime(t, "dd/mm/yy") + " " + FormatDateTime(t, "hh:mm");
+}
+
+// "mnuFicheros(1)" -> {"mnuFicheros", 1}; "leer" -> {"leer", -1}.
+std::pair<std::string, int> SplitName(const std::string& name) {
+  const auto open = name.find('(');
+  if (open == std::string::npos) return {name, -1};
+  return {name.substr(0, open), std::stoi(name.substr(open + 1))};
+}
+
+bool HasChildren(const MenuModel& model, const std::string& name) {
+  for (const auto& i : model.Items())
+    if (i.parent == name) return true;
+  return false;
+}
+
+void SyncItem(const MenuItemState& s) {
+  if (!g_shell) return;
+  auto it = g_shell->items.find(s.name);
+  if (it == g_shell->items.end()) return;
+  ui::MenuItem* m = it->second;
+  if (!s.Separator()) m->SetCaption(DisplayText(s.caption));
+  m->SetEnabled(s.enabled);
+  m->SetVisible(s.visible);
+  if (!s.Separator() && !HasChildren(MainMenu(), s.name) && s.parent.size()) m->SetChecked(s.checked);
+}
+
+void SyncButton(MainWindow& w, const ToolbarButtonState& b) {
+  if (!w.SSCommand1.Has(b.index)) return;
+  ui::CommandButton& c = w.SSCommand1(b.index);
+  c.SetPicture(ButtonPicture(b.index, b.greyed));
+  c.SetToolTip(b.tooltip);
+  c.tag = b.greyed ? "greyed" : "normal";
+}
+
+void SyncPanel(MainWindow& w, const std::string& name) {
+  const std::string text = MainMenu().Panel(name);
+  if (name == "Caption") w.SetCaption(DisplayText(text));
+  if (name == "Panel3D3") w.Panel3D3.SetCaption(text);
+  if (name == "Panel3D4" && g_shell && g_shell->panel3d4) g_shell->panel3d4->setAccessibleName(QString::fromStdString(text));
+  if (name == "Panel3D7" && g_shell && g_shell->panel3d7) g_shell->panel3d7->setAccessibleName(QString::fromStdString(text));
+}
+
+void OnModelChange(const std::string& name) {
+  MainWindow* w = ui::TheMainWindow();
+  if (!w || !g_shell) return;
+  MenuModel& model = MainMenu();
+  if (name.empty()) {
+    for (const auto& i : model.Items()) SyncItem(i);
+    for (const auto& b : model.Buttons()) SyncButton(*w, b);
+    for (const char* p : {"Caption", "Panel3D3", "Panel3D4", "Panel3D7"}) SyncPanel(*w, p);
+    return;
+  }
+  if (name.rfind("SSCommand1(", 0) == 0) {
+    SyncButton(*w, model.Button(SplitName(name).second));
+    return;
+  }
+  if (model.Has(name)) {
+    SyncItem(model.Item(name));
+    return;
+  }
+  SyncPanel(*w, name);
+}
+
+void BuildMenus(MainWindow& w) {
+  MenuModel& model = MainMenu();
+  for (const auto& s : model.Items()) {
+    ui::MenuItem* m = nullptr;
+    if (s.parent.empty()) {
+      m = ui::FindMenuItem(s.name);
+      if (!m) m = &w.Menus().AddMenu(s.name, s.caption);
+    } else {
+      ui::MenuItem* parent = g_shell->items.at(s.parent);
+      const auto [base, index] = SplitName(s.name);
+      if (HasChildren(model, s.name))
+        m = &parent->AddSubmenu(base, s.caption, index);
+      else
+        m = &parent->Add(base, s.Separator() ? "-" : DisplayText(s.caption), s.shortcut, index);
+    }
+    g_shell->items[s.name] = m;
+    if (!s.Separator()) {
+      const std::string name = s.name;
+      if (HasCommand(name)) m->Click = [name] { RunCommand(name); };
+    }
+    SyncItem(s);
+  }
+}
+
+void BuildToolbar(MainWindow& w) {
+  for (const auto& b : MainMenu().Buttons()) {
+    ui::CommandButton& c = w.AddToolButton(b.index, b.left, b.tooltip, ButtonPicture(b.index, b.greyed));
+    c.tag = b.greyed ? "greyed" : "normal";
+  }
+  w.SSCommand1.OnClick([](int index) { ToolbarClick(index); });
+  // Two hidden panels: the active data file and the number of open files.
+  auto* p4 = new QWidget(w.botones.Widget());
+  p4->setObjectName("Panel3D4");
+  p4->hide();
+  auto* p7 = new QWidget(w.botones.Widget());
+  p7->setObjectName("Panel3D7");
+  p7->hide();
+  g_shell->panel3d4 = p4;
+  g_shell->panel3d7 = p7;
+}
+
+void HideSplash() {
+  if (!g_shell) return;
+  if (g_shell->splash) g_shell->splash->hide();
+  g_shell->timer.SetInterval(60000);
+}
+
+void TimerTick() {
+  if (!g_shell || !ui::TheMainWindow()) return;
+  SplashPanel* s = g_shell->splash;
+  if (s && s->paused == 0 && SplashHidden == 0) {
+    s->helix.StepRandom();
+    s->update();
+  }
+  MainMenu().SetPanel("Panel3D3", ClockText());
+}
+
+// The start-up sequence of the main window.
+void SetUpMainWindow(MainWindow& w) {
+  delete g_shell;
+  g_shell = new ShellWindow;
+  MenuModel& model = MainMenu();
+  model.Reset();
+  BuildMenus(w);
+  BuildToolbar(w);
+  model.SetListener(OnModelChange);
+  // 1. Version label: "Ver. 1.00.0" from its sixth character, at most four characters.
+  const std::string version_text = "Ver. 1.00.0";
+  std::string version = version_text.substr(5);
+  if (version.size() > 4) version = version.substr(0, 4);
+  // 2.-3. Start-up tables, the standard genetic code, the defaults.
+  ShowStartUpToolbarPictures = [] {
+    for (int i = 0; i < 12; ++i)
+      MainMenu().SetButtonGreyed(i, !(i == 0 || i == 8 || i == 9 || i == 10));
+  };
+  InitAnalysisNamesAndPrinterFont();
+  InitGeneticCodeNames();
+  InitChromosomeTypeNames();
+  SetGeneticCode(0);
+  InitDefaultSettings();
+  // 4.-7.
+  ExitConfirmed = 0;
+  OutputKind = 0;
+  CurrentFileSlot = 0;
+  OpenDataFileCount = 0;
+  ShowAnalysisNameInStatus();
+  UpdateMainCaption();
+  ShowIdentityDots = 1;
+  PolymorphicLowerCase = 1;
+  // 9.-10. The start-up picture fills the client area under the toolbar.
+  auto* splash = new SplashPanel(w.ContainerWidget());
+  splash->version = version;
+  if (auto* layout = qobject_cast<QBoxLayout*>(w.ContainerWidget()->layout())) layout->insertWidget(1, splash, 1);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  splash->screen_width_twips = ui::Twips(screen.width());
+  const int panel_height = ui::Twips(screen.height()) - 390 - 450 - ui::Twips(25);
+  splash->helix.Init(panel_height);
+  g_shell->splash = splash;
+  SplashHidden = 0;
+  OnSplashHidden = HideSplash;
+  g_shell->timer.OnTimer = TimerTick;
+  g_shell->timer.SetInterval(150);
+  // 11. The clock.
+  model.SetPanel("Panel3D3", ClockText());
+  // 13. Help context 1000 (F1 in the main window).
+  w.help_context = 1000;
+  // 14. The recent files.
+  fConsultaCFA();
+  // Closing the window runs Exit: it ends the program or keeps the window open.
+  w.on_close = [] { return salida_programa() != 0; };
+}
+
+// --- The window services on the windowing layer -------------------------------------------
+
+class QtWindows final : public WindowServices {
+ public:
+  void Unload(const std::string& form) override {
+    if (ui::Form* f = ui::LoadedForm(form)) f->Unload();
+  }
+  void Reload(const std::string& form) override {
+    if (ui::Form* f = ui::LoadForm(form)) f->Show();
+  }
+  void Hide(const std::string& form) override {
+    if (ui::Form* f = ui::LoadedForm(form)) f->Hide();
+  }
+  bool Loaded(const std::string& form) const override { return ui::LoadedForm(form) != nullptr; }
+  void Repaint(const std::string& what) override {
+    MainWindow* w = ui::TheMainWindow();
+    if (!w) return;
+    if (what == "botones") w->botones.Widget()->repaint();
+    else if (what == "mensajes") w->mensajes.Widget()->repaint();
+    else if (what == "panel3d1") {
+      if (g_shell && g_shell->splash) g_shell->splash->repaint();
+    } else if (ui::Form* f = ui::LoadedForm(what)) {
+      f->Window()->repaint();
+    }
+  }
+  void BringMainToFront() override {
+    if (MainWindow* w = ui::TheMainWindow()) w->BringToFront();
+  }
+  void RestoreNormal(const std::string& form) override {
+    if (ui::Form* f = ui::LoadedForm(form))
+      if (f->Window()->isMinimized() || f->Window()->isMaximized()) f->Window()->showNormal();
+  }
+  bool HelpContents() override {
+    ui::ShowHelpContents();
+    return true;
+  }
+  bool HelpSearch() override {
+    ui::ShowHelpSearch();
+    return true;
+  }
+  bool HelpContext(int context) override {
+    ui::ShowHelp(context);
+    return true;
+  }
+  void HelpQuit() override { ui::QuitHelp(); }
+  bool OpenAddress(const std::string& address) override { return ui::OpenUrl(address); }
+  [[noreturn]] void EndProcess(int status) override {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+};
+
+QtWindows qt_windows;
+
+std::string ActiveChildName() {
+  QMdiArea* mdi = ui::MainMdiArea();
+  if (!mdi || !mdi->activeSubWindow()) return "";
+  for (ui::Form* f : ui::LoadedForms())
+    if (f->Window() == mdi->activeSubWindow()) return f->Name();
+  return "";
+}
+
+void InstallHooks() {
+  shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) {
+    ui::FileDialogRequest q;
+    q.save = false;
+    q.title = r.title;
+    q.filter = r.filter;
+    q.file_name = r.initial_name;
+    auto chosen = ui::ShowFileDialog(q);
+    if (!chosen) return false;
+    path = *chosen;
+    return true;
+  };
+  shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) {
+    ui::FileDialogRequest q;
+    q.save = true;
+    q.title = r.title;
+    q.filter = r.filter;
+    q.file_name = r.initial_name;
+    q.ask_overwrite = r.confirm_overwrite;
+    auto chosen = ui::ShowFileDialog(q);
+    if (!chosen) return false;
+    path = *chosen;
+    return true;
+  };
+  shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
+  shell_hooks.PageSetupDialog = [] {
+    auto o = ui::ShowPageSetup(PrinterOrientation == 2 ? PageOrientation::Landscape : PageOrientation::Portrait);
+    if (!o) return 0;
+    return *o == PageOrientation::Landscape ? 2 : 1;
+  };
+  shell_hooks.ActiveChild = ActiveChildName;
+}
+
+}  // namespace
+
+void InstallShellForms() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallWindows(&qt_windows);
+  InstallHooks();
+  ui::AddMainWindowSetup(SetUpMainWindow);
+  RegisterShellDialogs();
+}
+
+}  // namespace velmo

@@ -1,0 +1,252 @@
+// The shell's own windows: Data Information (Form1), the MEGA reading dialog (Mega_opcion), the
+// citation (Form3) and the about box (AcercaDe), and their places in the dialog table.
+#include "data/data_model.hpp"
+#include "data/mega_reader.hpp"
+#include "data/run_state.hpp"
+#include "platform/encoding.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "platform/ui/controls.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/grid.hpp"
+#include "platform/ui/help.hpp"
+#include "platform/ui/services.hpp"
+#include "shell/commands.hpp"
+#include "shell/data_information.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/forms/shell_forms.hpp"
+#include "shell/run_helpers.hpp"
+
+namespace velmo {
+namespace {
+
+using namespace ui;
+
+const std::string kVersion = "Ver. 1.00.0";
+
+// --- Data Information ---------------------------------------------------------------------
+
+class Form1 final : public Form {
+ public:
+  static constexpr const char* kName = "Form1";
+  Form1() : Form(kName, "Data Information", 5220, 5025) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Panel3D1.Move(100, 120, 705, 315);
+    Panel3D1.SetAlignment(Align::Left);
+    Grid1.Move(120, 600, 4935, 3640);
+    Label1.Move(120, 4560, 3000, 300);
+    Label1.SetFont("MS Sans Serif", 8.25, true);
+    Label1.SetAutoSize(true);
+    Command1.Move(3840, 4440, 1200, 400);
+    Command1.SetFont("MS Sans Serif", 8.25, true);
+    Command1.SetCancel(true);
+    Command1.Click = [this] { Hide(); };
+  }
+  void Load() override {
+    Label1.SetCaption("Velmo v." + kVersion.substr(4));
+    CentreOnMainWindow();
+    help_context = 1100;
+    Grid1.SetCols(3);
+    Grid1.SetRows(16);
+    Grid1.SetFixedRows(1);
+    Grid1.SetFixedCols(1);
+    Grid1.SetColWidth(0, 5);
+    Grid1.SetColWidth(1, 2500);
+    Grid1.SetColWidth(2, 2350);
+    Grid1.SetRowHeight(0, 5);
+  }
+  void Fill() {
+    Panel3D1.SetCaption(DisplayText(DataInformationTitle));
+    Panel3D1.SetWidth(std::max(705, 90 * static_cast<int>(DataInformationTitle.size())));
+    const auto& rows = DataInformationShown;
+    for (std::size_t r = 0; r < rows.size() && r < 15; ++r) {
+      Grid1.SetTextMatrix(static_cast<int>(r) + 1, 1, rows[r].first);
+      Grid1.SetTextMatrix(static_cast<int>(r) + 1, 2, DisplayText(rows[r].second));
+    }
+  }
+  Panel Panel3D1{*this, "Panel3D1"};
+  Grid Grid1{*this, "Grid1"};
+  Label Label1{*this, "Label1"};
+  CommandButton Command1{*this, "Command1", -1, "Close"};
+};
+VELMO_REGISTER_FORM(Form1);
+
+const HelpTopic data_information_topic({1100, "Data Information",
+                                        "The Data Information window summarises the open data file: the number of "
+                                        "nucleotides and sequences, the file format and its layout, DNA or RNA, the "
+                                        "genome and chromosomal location, whether coding regions are assigned, the "
+                                        "genetic code, the preferred codons table and the sequence and domain sets.",
+                                        {"data information", "summary", "data file"}});
+
+// --- The MEGA reading dialog -----------------------------------------------------------------
+
+class MegaOpcion final : public Form {
+ public:
+  static constexpr const char* kName = "Mega_opcion";
+  MegaOpcion() : Form(kName, "MEGA Data File", 5400, 3000) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Label2.Move(120, 120, 900, 285);
+    nombre_fichero.Move(1080, 120, 4100, 315);
+    nombre_fichero.SetAlignment(Align::Left);
+    Frame1.Move(120, 600, 2200, 1500);
+    Option3D1.Move(120, 360, 1800, 300);
+    Option3D2.Move(120, 780, 1800, 300);
+    Frame2.Move(2460, 600, 2760, 1500);
+    const char* labels[] = {"Gap Symbol:", "Matching Symbol:", "Missing Symbol:"};
+    const char* defaults[] = {"-", ".", "?"};
+    const int tops[] = {300, 1020, 660};  // gap, matching, missing (rows 1, 3, 2)
+    for (int i = 0; i < 3; ++i) {
+      Label& l = i == 1 ? static_cast<Label&>(Lable3) : Label1(i);
+      l.SetCaption(labels[i]);
+      l.Move(120, tops[i], 1700, 285);
+      TextBox& t = Text2(i);
+      t.Move(1900, tops[i] - 40, 500, 345);
+      t.SetMaxLength(1);
+      t.SetAlignment(Align::Center);
+      t.SetFont("MS Sans Serif", i == 1 ? 18 : 13.5, true);
+      t.SetText(defaults[i]);
+    }
+    Text2.ForEach([this](int i, TextBox& t) {
+      t.KeyPress = [this, i, &t](int& key) {
+        if (key == 8 || key == 13) return;
+        t.SetText("");  // a typed character replaces the previous one
+        const int a = (i + 1) % 3, b = (i + 2) % 3;
+        if (!MegaSymbolKeyAccepted(key, Text2(a).Text(), Text2(b).Text())) key = 0;
+      };
+    });
+    Command1.Move(2760, 2280, 1200, 400);
+    Command2.Move(4020, 2280, 1200, 400);
+    Command2.SetDefault(true);
+    Command1.Click = [this] { Cancel(); };
+    Command2.Click = [this] { Ok(); };
+  }
+  void Load() override {
+    MegaLayoutChoice = 2;
+    Option3D1.SetValue(true);
+    Option3D2.SetValue(false);
+    CentreOnMainWindow();
+  }
+  void Ok() {
+    MegaLayoutChoice = Option3D1.Value() ? 0 : 1;
+    if (MegaSymbolsComplete(Text2(0).Text(), Text2(1).Text(), Text2(2).Text())) {
+      FileGapChar(ReadingFileIndex) = Text2(0).Text();
+      FileMatchChar(ReadingFileIndex) = Text2(1).Text();
+      FileMissingChar(ReadingFileIndex) = Text2(2).Text();
+      Unload();
+    } else {
+      MsgBox("Invalid Selection " + NewLine + NewLine + "Missing data", MsgButtons::OK, MsgIcon::Exclamation);
+      InputRejected = 1;
+    }
+  }
+  void Cancel() {
+    MegaLayoutChoice = 2;
+    Unload();
+    SetBusyIndicator(0);
+    ShowAnalysisNameInStatus();
+  }
+  Label Label2{*this, "Label2", -1, "Data File:"};
+  Panel nombre_fichero{*this, "nombre_fichero"};
+  Frame Frame1{*this, "Frame1", -1, "Format"};
+  OptionButton Option3D1{Frame1, "Option3D1", -1, "Sequential"};
+  OptionButton Option3D2{Frame1, "Option3D2", -1, "Interleaved"};
+  Frame Frame2{*this, "Frame2", -1, "Symbols"};
+  ControlArray<Label> Label1{Frame2, "Label1", {0, 2}};
+  Label Lable3{Frame2, "Lable3"};
+  ControlArray<TextBox> Text2{Frame2, "Text2", {0, 1, 2}};
+  CommandButton Command1{*this, "Command1", -1, "Cancel"};
+  CommandButton Command2{*this, "Command2", -1, "OK"};
+};
+VELMO_REGISTER_FORM(MegaOpcion);
+
+// --- Citation and about box -------------------------------------------------------------------
+
+class Form3 final : public Form {
+ public:
+  static constexpr const char* kName = "Form3";
+  Form3() : Form(kName, "Velmo", 6600, 3600) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Label1.Move(240, 120, 6000, 300);
+    Label1.SetFont("MS Sans Serif", 8.25, true);
+    Panel3D1.Move(240, 480, 6000, 2200);
+    Label2.Move(120, 120, 5760, 1960);
+    Label2.SetWordWrap(true);
+    Command1.Move(2700, 2880, 1200, 400);
+    Command1.SetDefault(true);
+    Command1.SetCancel(true);
+    Command1.Click = [this] { Hide(); };
+  }
+  void Load() override {
+    Label1.SetCaption("The suggested citation for Velmo is:");
+    Label2.SetCaption("The Velmo developers" + NewLine + "     (2026)" + NewLine + NewLine +
+                      "Velmo: a workbench for the analysis of DNA polymorphism" + NewLine +
+                      "in aligned nucleotide sequences." + NewLine + NewLine + "Velmo documentation, version 1.00.");
+    CentreOnMainWindow();
+  }
+  Label Label1{*this, "Label1"};
+  Panel Panel3D1{*this, "Panel3D1"};
+  Label Label2{Panel3D1, "Label2"};
+  CommandButton Command1{*this, "Command1", -1, "OK"};
+};
+VELMO_REGISTER_FORM(Form3);
+
+class AcercaDe final : public Form {
+ public:
+  static constexpr const char* kName = "AcercaDe";
+  AcercaDe() : Form(kName, "Velmo for Linux", 6000, 4200) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    label3.Move(1200, 240, 4500, 900);
+    Label6.Move(1200, 1200, 4500, 700);
+    SSPanel1.Move(1200, 1980, 4500, 900);
+    Label4.Move(60, 60, 4380, 780);
+    Label1.Move(1200, 2940, 4500, 500);
+    cmdSysInfo.Move(4440, 3600, 1400, 400);
+    cmdOK.Move(2940, 3600, 1400, 400);
+    cmdOK.SetDefault(true);
+    cmdOK.SetCancel(true);
+    cmdOK.Click = [this] { Unload(); };
+    cmdSysInfo.Click = [] { StartSysInfo(); };
+    Label4.Click = [] { MsgBox("The credits are not part of this version.", MsgButtons::OK, MsgIcon::Information); };
+  }
+  void Load() override {
+    CentreOnMainWindow();
+    label3.SetCaption("Velmoscope" + NewLine + "Version" + kVersion.substr(4) + "  December 15, 2026" + NewLine +
+                      "For 64-bit Linux");
+    Label6.SetCaption("The Velmo developers" + NewLine + "and contributors" + NewLine + "2026, the Velmo project");
+    Label4.SetCaption("The Velmo project" + NewLine + "Documentation: README.md and docs/");
+    Label1.SetCaption("Velmo Web:" + NewLine + WebPageAddress());
+  }
+  static void StartSysInfo() {
+    try {
+      ShowSystemInformation();
+    } catch (...) {
+      MsgBox("System Information Is Unavailable At This Time", MsgButtons::OK, MsgIcon::None, "Velmo");
+    }
+  }
+  Label label3{*this, "label3"};
+  Label Label6{*this, "Label6"};
+  Panel SSPanel1{*this, "SSPanel1"};
+  Label Label4{SSPanel1, "Label4"};
+  Label Label1{*this, "Label1"};
+  CommandButton cmdSysInfo{*this, "cmdSysInfo", -1, "&System Info..."};
+  CommandButton cmdOK{*this, "cmdOK", -1, "OK"};
+};
+VELMO_REGISTER_FORM(AcercaDe);
+
+}  // namespace
+
+void RegisterShellDialogs() {
+  RegisterDialog("Form1", [] {
+    Form1& f = The<Form1>();
+    f.Fill();
+    f.Show(Modal);
+  });
+  RegisterDialog("Mega_opcion", [] {
+    MegaOpcion& f = The<MegaOpcion>();
+    f.nombre_fichero.SetCaption(DisplayText(DataFileShortName));
+    f.Show(Modal);
+  });
+  RegisterDialog("Form3", [] { The<Form3>().Show(Modal); });
+  RegisterDialog("AcercaDe", [] { The<AcercaDe>().Show(Modeless); });
+}
+
+}  // namespace velmo

@@ -1,0 +1,19 @@
+#include "shell/output_windows_view.hpp"
+
+namespace velmo {
+namespace {
+class NoOutputWindows final : public OutputWindowsView {
+ public:
+  std::string_view Text() const override { return {}; }
+  const GridView* ResultGrid() const override { return nullptr; }
+  const GridView* PolDivGrid() const override { return nullptr; }
+  const GridView* PermutationGrid() const override { return nullptr; }
+};
+NoOutputWindows g_none;
+OutputWindowsView* g_view = &g_none;
+}  // namespace
+
+OutputWindowsView& output_windows() { return *g_view; }
+void InstallOutputWindows(OutputWindowsView* view) { g_view = view ? view : &g_none; }
+
+}  // namespace velmo

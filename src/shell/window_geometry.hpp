@@ -1,0 +1,54 @@
+#pragma once
+// Sliding-window geometry over the selected region: where a window ends and where the next one
+// starts when gap sites (class 5) are not counted, the window's midpoint, the number of windows
+// of the polymorphism-and-divergence grids, and the report block describing the window settings.
+//
+// The single calls scan their own window (as the analyses call them one window at a time); a walk
+// over many windows uses WindowWalk, which answers the same questions with identical results from
+// one prefix count of the region's gap sites.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// Which sites are gap sites: class 5 in set 1, or class 5 in set 1 or in set 2.
+enum class GapSites { Set1 = 1, Set1OrSet2 = 2 };
+
+// The window's last site (read WindowCountsGapSites); net receives its number of non-gap sites.
+[[nodiscard]] std::int32_t FindWindowEndSkippingGaps(std::int32_t start, std::int32_t length, std::int32_t regionEnd,
+                                                     float& net, GapSites gaps = GapSites::Set1);
+// The next window's start after the window starting at `start`.
+[[nodiscard]] std::int32_t AdvanceWindowStartSkippingGaps(std::int32_t start, std::int32_t step, std::int32_t regionEnd,
+                                                          GapSites gaps = GapSites::Set1);
+// The first site from start on at which the count of non-gap sites reaches netLength / 2;
+// windowEnd at the latest.
+[[nodiscard]] std::int32_t FindWindowMidpointSite(std::int32_t start, std::int32_t windowEnd, float netLength,
+                                                  GapSites gaps = GapSites::Set1);
+// Windows over RegionStart..RegionEnd for the site class `kind`; twoSets non-zero counts the gap
+// sites of set 2 too. Error 6 above 32767 windows, error 11 for a step of 0.
+[[nodiscard]] std::int16_t CountSlidingWindows(std::int16_t kind, std::int16_t twoSets);
+// The block of the window settings (starts with an empty line, every line ends in CR LF).
+[[nodiscard]] std::string FormatSlidingWindowHeader();
+
+// A walk over the sites first..last: one prefix count of gap sites (4 bytes a site), then each
+// question in O(log n). Starts below `first` raise error 5; sites beyond `last` are never read, so
+// `last` is the region end the walk passes to every call.
+class WindowWalk {
+ public:
+  WindowWalk(std::int32_t first, std::int32_t last, GapSites gaps = GapSites::Set1);
+  [[nodiscard]] std::int32_t FindEnd(std::int32_t start, std::int32_t length, float& net) const;
+  [[nodiscard]] std::int32_t Advance(std::int32_t start, std::int32_t step) const;
+  [[nodiscard]] std::int32_t Midpoint(std::int32_t start, std::int32_t windowEnd, float netLength) const;
+
+ private:
+  // Gap sites in a..b (0 when b < a); a and b within first..last.
+  [[nodiscard]] std::int64_t Gaps(std::int64_t a, std::int64_t b) const;
+  // Smallest e in lo..hi with non-gap sites in start..e >= target; hi + 1 when none.
+  [[nodiscard]] std::int64_t FirstReaching(std::int64_t start, std::int64_t lo, std::int64_t hi, std::int64_t target) const;
+  std::int32_t first_;
+  std::int32_t last_;
+  std::vector<std::int32_t> prefix_;  // prefix_[i - first + 1] = gap sites in first..i
+};
+
+}  // namespace velmo

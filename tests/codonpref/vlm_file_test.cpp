@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "codonpref/vlm_file.hpp"
+#include "platform/recording_host.hpp"
+
+namespace velmo {
+namespace {
+
+int Codon(const char* c) { return VLMFile::CodonToIndex(c); }
+
+// Runs the block-mode loop of the NEXUS reader over the lines after "BEGIN CODONUSAGE;".
+struct BlockRun {
+  explicit BlockRun(std::vector<std::string> lines) : rest(lines.begin(), lines.end()) {
+    parser.changePar({[this](std::string& l) {
+                        if (rest.empty()) return false;
+                        l = rest.front();
+                        rest.pop_front();
+                        return true;
+                      },
+                      [this] { closed = true; }},
+                     2, 1);
+  }
+  bool Run() {
+    std::string text;
+    std::int16_t n = 0;
+    while (parser.readLine(text)) {
+      if (!parser.lexyacc(text, n)) return false;
+      ++n;
+    }
+    return parser.final_fd();
+  }
+  std::deque<std::string> rest;
+  bool closed = false;
+  VLMFile parser;
+};
+
+TEST(VlmFileTest, TokenizerCutsRunsAndPunctuation) {
+  std::string_view s = " PREF*: uuu,CCC; na-me # rest\r";
+  std::vector<std::string> got;
+  std::string tok;
+  while (VLMFile::getToken(s, tok)) got.push_back(tok);
+  EXPECT_EQ(got, (std::vector<std::string>{"PREF*", ":", "uuu", ",", "CCC", ";", "name"}));
+}
+
+TEST(VlmFileTest, GeneticCodeNames) {
+  struct {
+    const char* name;
+    int code;
+  } cases[] = {{"UNIVNUC", 1},          {"UNIVERSAL.EXT", 1}, {"MTDNA.MAM", 2},   {"UNIVMTDNA", 2},
+               {"MTDNA.MOLDPROT.EXT", 5}, {"MTDNA.ASCIDIAN", 10}, {"2", 10},      {"NUCLEAR.CANDIDA.EXT", 9}};
+  for (const auto& c : cases) EXPECT_EQ(VLMFile::GeneticCodeFromName(c.name), c.code) << c.name;
+}
+
+TEST(VlmFileTest, BlockReadsTablesAndStopsAfterEnd) {
+  RecordingHost rec;
+  BlockRun run({"    PREFUNPREFCODONS GENETICCODE=mtDNA.Mam mine = ",
+                "        PREF*: UUU UUC UUA,",
+                "          UUG,",
+                "        PREF**: CCC,",
+                "        PREF***: GGG,",
+                "        UNKNOWN: AAA;",
+                "    prefunprefcodons two =",
+                "  unknown : ; ",
+                "    PREFUNPREFCODONS Escherichia_coli =",
+                "  PREF*: TTT;",
+                "END;",
+                "BEGIN TREES;"});
+  EXPECT_TRUE(run.Run());
+  EXPECT_TRUE(rec.Messages().empty());
+  ASSERT_EQ(run.rest.size(), 1u);  // the line after END; is left to the NEXUS reader
+  const auto& gc = run.parser.GC();
+  ASSERT_EQ(gc->numGC(), 10);
+  const auto mine = gc->GiveMeTables(9);
+  EXPECT_EQ(mine->name(), "mine");
+  EXPECT_EQ(mine->GC(), 2);
+  EXPECT_TRUE(mine->File());
+  for (const char* c : {"TTT", "TTC", "TTA", "TTG"}) EXPECT_EQ(mine->prefUnPref(Codon(c)), 4) << c;
+  EXPECT_EQ(mine->prefUnPref(Codon("CCC")), 5);
+  EXPECT_EQ(mine->prefUnPref(Codon("GGG")), 6);
+  EXPECT_EQ(mine->prefUnPref(Codon("AAA")), 1);
+  EXPECT_EQ(mine->prefUnPref(Codon("AGA")), 3);
+  EXPECT_EQ(gc->GiveMeTables(10)->name(), "two");
+  // The built-in name is ignored but is still the last table's name.
+  EXPECT_EQ(gc->GiveMeTables(7)->prefUnPref(Codon("TTT")), 0);
+  EXPECT_EQ(run.parser.nameLastTable(), "Escherichia_coli");
+  EXPECT_FALSE(run.closed);
+}
+
+TEST(VlmFileTest, ErrorsShowTheirLineNumber) {
+  struct {
+    std::vector<std::string> lines;
+    const char* message;
+  } cases[] = {
+      {{"PREFUNPREFCODONS two words ="}, "Parser error in # 0"},
+      {{"PREFUNPREFCODONS t =", ";"}, "Parser error in # 1"},
+      {{"PREFUNPREFCODONS t =", "PREF*: acg;"}, "Lexical error in # 1"},
+      {{"PREFUNPREFCODONS t =", "PREF*: ACG", "PREF**: CCC;"}, "Parser error in # 2"},
+      {{"PREFUNPREFCODONS t =", "PREF*: ACT,", "UNKNOWN: ACU;"}, "Parser error in # 2"},
+      {{"PREFUNPREFCODONS t =", "PREF*: ACGT;"}, "Parser error in # 1"},
+      {{"PREFUNPREFCODONS t =", "PREF*: ACG; UUU"}, "Parser error in # 1"},
+      // The input ends inside a table: the table is not dropped silently.
+      {{"PREFUNPREFCODONS t =", "PREF*: ACG,"}, "Parser error in # 1"},
+  };
+  for (const auto& c : cases) {
+    RecordingHost rec;
+    BlockRun run(c.lines);
+    EXPECT_FALSE(run.Run()) << c.message;
+    ASSERT_EQ(rec.Messages().size(), 1u) << c.message;
+    EXPECT_EQ(rec.Messages()[0].text, c.message);
+    EXPECT_EQ(rec.Messages()[0].title, "Velmo");
+    EXPECT_EQ(rec.Messages()[0].icon, MsgIcon::Exclamation);
+  }
+}
+
+TEST(VlmFileTest, SectionRules) {
+  RecordingHost rec;
+  // A list closed by "," lets the next line's codons join that section.
+  BlockRun run({"PREFUNPREFCODONS t =", "PREF*: UUU,", "CCC UNKNOWN", "UNKNOWN:", "AAA;"});
+  // "UNKNOWN" as an item is a keyword: parser error on line 2.
+  EXPECT_FALSE(run.Run());
+  BlockRun ok({"PREFUNPREFCODONS t =", "PREF*: UUU,", "CCC,", "UNKNOWN:", "AAA;"});
+  rec.Clear();
+  EXPECT_TRUE(ok.Run());  // end of input between tables is accepted
+  EXPECT_TRUE(rec.Messages().empty());
+  const auto t = ok.parser.GC()->GiveMeTables(9);
+  EXPECT_EQ(t->prefUnPref(Codon("CCC")), 4);
+  EXPECT_EQ(t->prefUnPref(Codon("AAA")), 1);
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,538 @@
+#include <gtest/gtest.h>
+
+#include "codonpref/codon_preference_tables.hpp"
+#include "data/data_model.hpp"
+#include "data/nexus_reader.hpp"
+#include "data/nexus_fixture.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "seqsets/sequence_sets.hpp"
+
+namespace velmo {
+namespace {
+
+using testing::Row;
+using testing::StartRead;
+using testing::TempFolder;
+using testing::WithEol;
+
+const std::string kNote = "\r\n\r\nNOTE: Velmo does not accept DNA ambiguity codes!";
+
+const char* kData2x4 =
+    "BEGIN DATA;\n"
+    "DIMENSIONS NTAX=2 NCHAR=4;\n"
+    "FORMAT DATATYPE=DNA MISSING=? GAP=-;\n"
+    "MATRIX\n";
+
+struct Read {
+  bool ok = false;
+  std::vector<MessageRequest> messages;
+  bool busy = false;
+  std::string status;
+};
+
+Read ReadText(const std::string& body, const std::string& eol = "\r\n") {
+  TempFolder dir;
+  const std::string path = dir.Write("f.nex", WithEol(body, eol));
+  StartRead(path);
+  RecordingHost rec;
+  host().SetBusy(true);
+  host().SetStatusText("Reading File: f.nex");
+  Read r;
+  r.ok = ReadNexusFile(path, 1);
+  r.messages = rec.Messages();
+  r.busy = host().Busy();
+  r.status = host().StatusText();
+  return r;
+}
+
+std::string Nexus(const std::string& blocks) { return "#NEXUS\n" + blocks; }
+
+TEST(NexusReaderTest, Refusals) {
+  struct {
+    const char* name;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"no #NEXUS", "NEXUS\nBEGIN DATA;\n", "Error Reading the #NEXUS token"},
+      {"no NTAX", Nexus("BEGIN DATA;\nDIMENSIONS NCHAR=4;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the NTAX command"},
+      {"NTAX 0", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=0 NCHAR=4;\nFORMAT DATATYPE=DNA;\nMATRIX\n;\nEND;\n"),
+       "Error Reading the NTAX command"},
+      {"no NCHAR", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the NCHAR command"},
+      {"TAXA without END", Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS a b;\n"), "Error Reading the NTAX command"},
+      {"CODONS label 4",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CODONS;\nCODONPOSSET * UNTITLED =\n4: 1-4;\nEND;\n"),
+       "Error Reading the CODONS block"},
+      {"CODONS label twice",
+       Nexus(std::string(kData2x4) +
+             "a ACGT\nb ACGT\n;\nEND;\nBEGIN CODONS;\nCODONPOSSET * UNTITLED =\n1: 1,\n1: 2;\nEND;\n"),
+       "Error Reading the CODONS block"},
+      {"CODONS site beyond NCHAR",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CODONS;\nCODONPOSSET * UNTITLED =\n1: 1-5;\nEND;\n"),
+       "Error Reading the CODONS block"},
+      {"CODONS step 0",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CODONS;\nCODONPOSSET * U =\n1: 1-4\\0;\nEND;\n"),
+       "Error Reading the CODONS block"},
+      {"CODONS without END",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CODONS;\nCODESET * U = Universal: all;\n"),
+       "Error Reading the CODONS block"},
+      {"no MATRIX", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA;\na ACGT\nb ACGT\n"),
+       "Error Reading the CHARLABELS command"},
+      {"MATRIX after CHARLABELS",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA;\nCHARLABELS x y MATRIX\na ACGT\n"),
+       "Error Reading the CHARLABELS command"},
+      {"text between blocks", Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nhello\nBEGIN NOTES;\nEND;\n"),
+       "Invalid or Erroneous Nexus File"},
+      {"no DIMENSIONS", Nexus("BEGIN DATA;\nFORMAT DATATYPE=DNA;\nMATRIX\n"), "Invalid or Erroneous Nexus File"},
+      {"PROTEIN", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=PROTEIN;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"),
+       "Velmo can not read NEXUS files with PROTEIN sequence data"},
+      {"no DATATYPE", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT MISSING=?;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"),
+       "Invalid or Erroneous Nexus File"},
+      {"DIMENSIONS and FORMAT on one line",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4; FORMAT DATATYPE=DNA;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the FORMAT command"},
+      {"TAXSET beyond NTAX",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN SETS;\nTAXSET p = 3;\nEND;\n"),
+       "Error in the sequence number in TAXSET command of SETS block"},
+      {"TAXSET member 0",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN SETS;\nTAXSET p = 0 1;\nEND;\n"),
+       "Error in the sequence number in TAXSET command of SETS block"},
+      {"VECTOR",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN SETS;\nTAXSET p (VECTOR) = 1 0;\nEND;\n"),
+       "Velmo does not accept the VECTOR format in the TAXSET or CHARSET command of SETS block"},
+      {"CHARSET beyond NCHAR",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN SETS;\nCHARSET c = 2-5;\nEND;\n"),
+       "Error in the position number in CHARSET command of SETS block"},
+      {"CHARSET site 0",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN SETS;\nCHARSET c = 0;\nEND;\n"),
+       "Error in the position number in CHARSET command of SETS block"},
+      {"program block without END",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN Velmo;\n   Genome= Haploid;\n"),
+       "Invalid or Erroneous Nexus File"},
+      {"R", Nexus(std::string(kData2x4) + "a ACGT\nb ACRT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 2\r\n\r\nCharacter: R" + kNote},
+      {"X", Nexus(std::string(kData2x4) + "a ACGT\nb ACXT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 2\r\n\r\nCharacter: X"},
+      {"N with missing ?", Nexus(std::string(kData2x4) + "a ACGT\nb ACNT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 2\r\n\r\nCharacter: N"},
+      {"match in the first taxon",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA MATCHCHAR=.;\nMATRIX\na AC.T\nb ACGT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 1\r\n\r\nCharacter: "},
+      {"one symbol too many", Nexus(std::string(kData2x4) + "a ACGTA\nb ACGT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 1\r\n\r\nCharacter: "},
+      {"quoted genus and species",
+       Nexus(std::string(kData2x4) + "\"Homo sapiens\" ACGT\nb ACGT\n;\nEND;\n"),
+       "Invalid character detected in sequence: 1\r\n\r\nCharacter: S" + kNote},
+      {"interleaved cell unfilled",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=10;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n"
+             "a ACGTAC\nb ACGTAC\n\na GGGG\n;\nEND;\n"),
+       "Missing character in sequence: 2"},
+      {"NOTES before DATA", Nexus("BEGIN NOTES;\nTEXT x;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the DATA block"},
+      {"TAXA then DATA",
+       Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the DATA block"},
+      {"TAXA not first", Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN TAXA;\nDIMENSIONS NTAX=2;\nEND;\n"),
+       "Error Reading the TAXA block"},
+      {"CHARACTERS first", Nexus("BEGIN CHARACTERS;\nDIMENSIONS NCHAR=4;\nEND;\n"), "Error Reading the CHARACTERS block"},
+      {"DATA then CHARACTERS",
+       Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CHARACTERS;\nDIMENSIONS NCHAR=4;\nEND;\n"),
+       "Error Reading the CHARACTERS block"},
+      {"NTAX too large", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=40000 NCHAR=4;\nFORMAT DATATYPE=DNA;\nMATRIX\n;\nEND;\n"),
+       "Error Reading Nexus File"},
+      {"matrix larger than the file",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=30000 NCHAR=2000000000;\nFORMAT DATATYPE=DNA;\nMATRIX\n;\nEND;\n"),
+       "Error Reading Nexus File"},
+      {"option without value", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA MISSING"),
+       "Error Reading Nexus File"},
+      {"past the end of the file", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\n"), "Error Reading Nexus File"},
+      {"foreign block without END", Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\nBEGIN TREES;\nTREE t = (a,b);\n"),
+       "Error Reading Nexus File"},
+      {"no data block", Nexus("BEGIN NOTES;\nTEXT x;\nEND;\n"), "Invalid or Erroneous Nexus File"},
+      {"TAXA alone", Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nEND;\n"), "Invalid or Erroneous Nexus File"},
+      {"NUL byte", Nexus(std::string(kData2x4) + "a AC") + std::string(1, '\0') + "GT\nb ACGT\n;\nEND;\n",
+       "Invalid or Erroneous Nexus File"},
+  };
+  TempFolder other;
+  for (const auto& c : cases) {
+    // A stand-in for the session output log, open during the read.
+    AppendFile log;
+    log.Open(other.Path() + "/session.out", true);
+    const Read r = ReadText(c.file);
+    EXPECT_FALSE(r.ok) << c.name;
+    ASSERT_EQ(r.messages.size(), 1u) << c.name;
+    EXPECT_EQ(r.messages[0].text, c.message) << c.name;
+    EXPECT_EQ(r.messages[0].title, "NEXUS") << c.name;
+    EXPECT_EQ(r.messages[0].icon, MsgIcon::Information) << c.name;
+    EXPECT_FALSE(r.busy) << c.name;
+    EXPECT_EQ(r.status, "") << c.name;
+    EXPECT_TRUE(log.IsOpen()) << c.name;
+    EXPECT_NO_THROW(log.WriteLine("still writable")) << c.name;
+  }
+}
+
+TEST(NexusReaderTest, CommentLineBeforeBlock) {
+  TempFolder dir;
+  const auto path = dir.Write("c.nex", "   [first] [second [nested]]   BEGIN DATA;\r\n[open\r\nmore\r\nstill\r\nclosed] x\r\n");
+  NexusInput in;
+  in.Open(path);
+  std::string line, comments;
+  ReadNexusLine(in, line, comments);
+  EXPECT_EQ(line, "BEGIN DATA;");
+  EXPECT_EQ(comments, std::string("[first]") + '\0' + "[second [nested]]");
+  comments.clear();
+  ReadNexusLine(in, line, comments);
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(comments, std::string("[open") + '\0' + "more" + '\0' + "still" + '\0' + "closed]");
+}
+
+TEST(NexusReaderTest, OptionValues) {
+  const std::string nul(1, '\0');
+  struct {
+    const char* command;
+    const char* key;
+    std::string value;
+  } cases[] = {
+      {" DATATYPE=DNA MISSING=? GAP=- MATCHCHAR=.", "MATCHCHAR", "."},
+      {" DATATYPE=DNA", "MATCHCHAR", nul},
+      {" DATATYPE=DNA", "GAP", "-"},
+      {" DATATYPE=DNA", "MISSING", "?"},
+      {" datatype=dna missing=n", "MISSING", "N"},
+      {" DATATYPE=DNA MISSING = ?", "MISSING", "="},
+      {" DATATYPE=DNA MISSING= ?", "MISSING", "?"},
+      {" DATATYPE=RNA INTERLEAVE", "INTERLEAVE", "S"},
+      {" DATATYPE=RNA INTERLEAVE=YES", "INTERLEAVE", "S"},
+      {" DATATYPE=RNA INTERLEAVE = no", "INTERLEAVE", nul},
+      {" DATATYPE=RNA INTERLEAVE=NO", "INTERLEAVE", nul},
+      {" DATATYPE=RNA", "INTERLEAVE", nul},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetNexusOption(c.command, c.key), c.value) << c.command << " " << c.key;
+  EXPECT_THROW((void)GetNexusOption(" DATATYPE=DNA MISSING", "MISSING"), std::exception);
+}
+
+TEST(NexusReaderTest, SequentialMatrixWithMatchesLowerCaseAndU) {
+  const Read r = ReadText(Nexus(
+      "BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nFORMAT DATATYPE=DNA MATCHCHAR=.;\nMATRIX\n"
+      "first ACGT\nTTGA\nsecond ....ttgu;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(NumSequences, 2);
+  EXPECT_EQ(NumSites, 8);
+  EXPECT_EQ(Row(1), "ACGTTTGA");
+  EXPECT_EQ(Row(2), "ACGTTTGT");
+  EXPECT_EQ(SequenceNames(1).str(), "first               ");
+  EXPECT_EQ(FileInterleaved(1), 0);
+  EXPECT_EQ(FileBlockWidth(1), 60);
+  EXPECT_EQ(FileUseMatchChar(1), 1);
+  EXPECT_EQ(FileMatchChar(1).str(), ".");
+  EXPECT_EQ(FileNexusLayout(1), 1);
+  EXPECT_EQ(FileCodingRegionsDefined(1), -1);
+  EXPECT_EQ(FileGeneticCode(1), 1);
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "None");
+}
+
+TEST(NexusReaderTest, RowRules) {
+  struct {
+    const char* name;
+    std::string matrix;
+    std::vector<std::string> rows;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"N declared missing", "FORMAT DATATYPE=DNA MISSING=N;\nMATRIX\na ACGT\nb ANNT\n;\n", {"ACGT", "A??T"}, {"a", "b"}},
+      {"note after four sites", "FORMAT DATATYPE=DNA;\nMATRIX\na ACGT [note]\nb ACGT\n;\n", {"ACGT", "ACGT"}, {"a", "b"}},
+      {"tab after the name", "FORMAT DATATYPE=DNA;\nMATRIX\na\tACGT\nACGT\nb ACGT\n;\n", {"ACGT", "ACGT"}, {"a\tACGT", "b"}},
+      {"name of 25", "FORMAT DATATYPE=DNA;\nMATRIX\nabcdefghijklmnopqrstuvwxy ACGT\nb ACGT\n;\n", {"ACGT", "ACGT"},
+       {"abcdefghijklmnopqrst", "b"}},
+      {"quoted names", "FORMAT DATATYPE=DNA;\nMATRIX\n'seq 1' ACGT\n'it''s' ACGT\n;\n", {"ACGT", "ACGT"},
+       {"seq 1", "it's"}},
+      {"RNA in lower case", "FORMAT DATATYPE=rna;\nMATRIX\na ACGU\nb UUUU\n;\n", {"ACGT", "TTTT"}, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\n" + c.matrix + "END;\n"));
+    ASSERT_TRUE(r.ok) << c.name << (r.messages.empty() ? "" : r.messages[0].text);
+    for (long t = 1; t <= 2; ++t) {
+      EXPECT_EQ(Row(t), c.rows[t - 1]) << c.name;
+      EXPECT_EQ(RTrim(SequenceNames(t).str()), c.names[t - 1]) << c.name;
+    }
+  }
+  EXPECT_EQ(FileIsRna(1), 1);
+  // NCHAR 8: the note is skipped and the sequence goes on on the next line.
+  const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nFORMAT DATATYPE=DNA;\nMATRIX\n"
+                                "a ACGT [note]\nTTTT\nb ACGTAAAA\n;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(Row(1), "ACGTTTTT");
+}
+
+TEST(NexusReaderTest, InterleavedMatrices) {
+  const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=10;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n"
+                                "a ACGTAC\nb ACGTAA\n\na GGGG\nb CCCC\n;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(Row(1), "ACGTACGGGG");
+  EXPECT_EQ(Row(2), "ACGTAACCCC");
+  EXPECT_EQ(FileBlockWidth(1), 6);
+  EXPECT_EQ(FileInterleaved(1), 1);
+
+  const std::string head = "BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=12;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n";
+  const Read closing = ReadText(Nexus(head + "a ACGTAC\nb ACGTAC\na GGGGGG\nb CCCCCC;\nEND;\n"));
+  EXPECT_FALSE(closing.ok);
+  ASSERT_EQ(closing.messages.size(), 1u);
+  EXPECT_EQ(closing.messages[0].text, "Invalid character detected in sequence: 1\r\n\r\nCharacter: E");
+  const Read own_line = ReadText(Nexus(head + "a ACGTAC\nb ACGTAC\na GGGGGG\nb CCCCCC\n;\nEND;\n"));
+  ASSERT_TRUE(own_line.ok);
+  EXPECT_EQ(Row(2), "ACGTACCCCCCC");
+}
+
+TEST(NexusReaderTest, InterleaveNoIsSequential) {
+  std::string a(60, 'A'), c(60, 'C'), g(60, 'G'), t(60, 'T');
+  const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=120;\nFORMAT DATATYPE=DNA INTERLEAVE=NO;\nMATRIX\n"
+                                "one " + a + "\n" + c + "\ntwo " + g + "\n" + t + "\n;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(Row(1), a + c);
+  EXPECT_EQ(Row(2), g + t);
+  EXPECT_EQ(RTrim(SequenceNames(2).str()), "two");
+  EXPECT_EQ(FileInterleaved(1), 0);
+}
+
+std::string Codons330() {
+  return "BEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=330;\nFORMAT DATATYPE=DNA;\nMATRIX\na " + std::string(330, 'A') +
+         "\n;\nEND;\nBEGIN CODONS;\n";
+}
+
+TEST(NexusReaderTest, CodonPositions) {
+  auto check = [](const char* name) {
+    EXPECT_EQ(FileCodingRegionsDefined(1), 1) << name;
+    for (long s = 1; s <= 330; ++s) {
+      const int want = (s <= 9 || s > 300) ? 0 : (s - 10) % 3 + 1;
+      ASSERT_EQ(SiteCodonPosition(s), want) << name << " site " << s;
+    }
+  };
+  ASSERT_TRUE(ReadText(Nexus(Codons330() +
+                             "   CODONPOSSET * UNTITLED = \n       N: 1-9 301-330,\n       1: 10-300\\3,\n"
+                             "       2: 11-300\\3,\n       3: 12-300\\3;\n   CODESET * UNTITLED = Universal: all;\nEND;\n"))
+                  .ok);
+  check("lists on their lines");
+  EXPECT_EQ(FileGeneticCode(1), 1);
+  // One line, and two lists on a line: read whole.
+  ASSERT_TRUE(ReadText(Nexus(Codons330() +
+                             "CODONPOSSET * UNTITLED = N: 1-9 301-330, 1: 10-300\\3,\n2: 11-300\\3, 3: 12-300\\3;\n"
+                             "CODESET * UNTITLED = mtDNA.Mam: all;\nEND;\n"))
+                  .ok);
+  check("one line");
+  EXPECT_EQ(FileGeneticCode(1), 2);
+  // The positions filter's whole-range lists.
+  ASSERT_TRUE(ReadText(Nexus(Codons330() + "CODONPOSSET * UNTITLED =\n       1: 1-.\\3,\n       2: 2-.\\3,\n"
+                                           "       3: 3-.\\3;\nEND;\n"))
+                  .ok);
+  EXPECT_EQ(SiteCodonPosition(330), 3);
+  EXPECT_EQ(SiteCodonPosition(4), 1);
+  EXPECT_EQ(FileGeneticCode(1), 1);  // no GENCODE or CODESET after read lists
+  // No CODONPOSSET: no coding regions, no code given.
+  ASSERT_TRUE(ReadText(Nexus(Codons330() + "END;\n")).ok);
+  EXPECT_EQ(FileCodingRegionsDefined(1), 0);
+  EXPECT_EQ(FileGeneticCode(1), 0);
+}
+
+TEST(NexusReaderTest, GeneticCodeNames) {
+  struct {
+    const char* name;
+    int code;
+    bool message;
+  } cases[] = {{"UNIVNUC", 1, false},          {"UNIVMTDNA", 2, false},      {"univmtdna", 2, false},
+               {"mtDNA.MoldProt.EXT", 5, false}, {"UNIVERSAL.EXT", 1, false}, {"mtDNA.Mam", 2, false},
+               {"Universal", 1, false},          {"Martian", 1, true}};
+  for (const auto& c : cases) {
+    testing::StartUp();
+    RecordingHost rec;
+    LookupGeneticCodeName(1, UCase(c.name));
+    EXPECT_EQ(FileGeneticCode(1), c.code) << c.name;
+    ASSERT_EQ(rec.Messages().size(), c.message ? 1u : 0u) << c.name;
+    if (c.message) {
+      EXPECT_EQ(rec.Messages()[0].text, "Erroneous Genetic Code name. Velmo will assigne the nuclear Universal.");
+      EXPECT_EQ(rec.Messages()[0].icon, MsgIcon::Information);
+    }
+  }
+}
+
+std::string Data6(const std::string& sets) {
+  return Nexus("BEGIN DATA;\nDIMENSIONS NTAX=6 NCHAR=40;\nFORMAT DATATYPE=DNA;\nMATRIX\n"
+               "a " + std::string(40, 'A') + "\nb " + std::string(40, 'A') + "\nc " + std::string(40, 'A') +
+               "\nd " + std::string(40, 'A') + "\ne " + std::string(40, 'A') + "\nf " + std::string(40, 'A') +
+               "\n;\nEND;\nBEGIN SETS;\n" + sets + "END;\n");
+}
+
+std::vector<double> Members(long set) {
+  std::vector<double> m;
+  for (std::int16_t i = 1; i <= SequenceSets(set).max(); ++i) m.push_back(SequenceSets(set).secuencia(i));
+  return m;
+}
+
+std::vector<std::int32_t> Sites(long set) {
+  std::vector<std::int32_t> s;
+  for (long i = 1; i <= DomainSets(set).Sites.Upper(); ++i) s.push_back(DomainSets(set).Sites(i));
+  return s;
+}
+
+TEST(NexusReaderTest, SetsBlock) {
+  const Read r = ReadText(Data6("TAXSET pop1 = 1-3 5;\nTAXSET p2 = 4-.;\nTAXSET all = ALL;\ntaxset twice = 2 2 1-3;\n"
+                                "TAXSET step = 1-6\\2 [a note] 6;\nCHARSET c1 = 10-20 15 [note] 30;\n"
+                                "CHARSET c2 = 3-30\\3\n 40;\nCHARSET empty = ;\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.messages.empty());
+  ASSERT_EQ(SequenceSets.Upper(), 5);
+  EXPECT_EQ(SequenceSets(1).nombre(), "pop1");
+  EXPECT_EQ(SequenceSets(1).active(), 1);
+  EXPECT_EQ(Members(1), (std::vector<double>{1, 2, 3, 5}));
+  EXPECT_EQ(Members(2), (std::vector<double>{4, 5, 6}));
+  EXPECT_EQ(Members(3), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Members(4), (std::vector<double>{2, 1, 3}));  // each member once
+  EXPECT_EQ(Members(5), (std::vector<double>{1, 3, 5, 6}));
+  ASSERT_EQ(DomainSets.Upper(), 3);
+  EXPECT_EQ(DomainSets(1).Name, "c1");
+  EXPECT_EQ(DomainSets(1).Flag, 1);
+  EXPECT_EQ(Sites(1), (std::vector<std::int32_t>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30}));
+  EXPECT_EQ(Sites(2), (std::vector<std::int32_t>{3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 40}));
+  EXPECT_TRUE(Sites(3).empty());
+  EXPECT_EQ(FileHasSetsBlock, 1);
+
+  const Read fail = ReadText(Data6("TAXSET bad = 7;\n"));
+  EXPECT_FALSE(fail.ok);
+}
+
+TEST(NexusReaderTest, SetsNotUnderstoodAreToldAndTheRestIsRead) {
+  const Read r = ReadText(Data6("EXSET * bad = 3;\nTAXSET p = 1 2 x 3;\nCHARPARTITION parts = one: 1-20, two: 21-40;\n"
+                                "TAXSET q = 4;\n"));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].title, "NEXUS");
+  EXPECT_EQ(r.messages[0].icon, MsgIcon::Information);
+  EXPECT_NE(r.messages[0].text.find("TAXSET"), std::string::npos);
+  EXPECT_NE(r.messages[0].text.find(" p "), std::string::npos);
+  ASSERT_EQ(SequenceSets.Upper(), 2);
+  EXPECT_EQ(Members(1), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Members(2), (std::vector<double>{4}));
+  const std::string kept = NexusBlockText(1)(1);
+  EXPECT_EQ(kept, std::string("BEGIN SETS;") + '\0' + "   EXSET * bad = 3;" + '\0' +
+                      "   CHARPARTITION parts = one: 1-20, two: 21-40;");
+}
+
+TEST(NexusReaderTest, ProgramBlockAndCodonUsage) {
+  const std::string data = "BEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=3;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACG\n;\nEND;\n";
+  const std::string usage =
+      "BEGIN CODONUSAGE;\n    PREFUNPREFCODONS GENETICCODE=Universal first = \n        PREF*: UUU;\n"
+      "    PREFUNPREFCODONS GENETICCODE=mtDNA.Mam mito = \n        PREF*: UUC;\nEND;\n\n";
+  const std::string program = "BEGIN Velmo;\n   Genome= Haploid;\n   ChromosomalLocation= Mitochondrial;\n"
+                              "   Velmoversion= Ver. 1.00.0;\nEND;";
+  const std::string codons2 = "BEGIN CODONS; \n   CODESET * UNTITLED = mtDNA.Mam: all;\nEND;\n\n";
+  Read r = ReadText(Nexus(data + codons2 + usage + program));
+  ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(FileHaploid(1), 1);
+  EXPECT_EQ(FileChromosomalLocation(1), 6);
+  EXPECT_EQ(FileGeneticCode(1), 2);
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "mito");
+  ASSERT_EQ(CodonPreferenceTables->numGC(), 10);
+  EXPECT_EQ(CodonPreferenceTables->GiveMeTables(9)->name(), "first");
+  EXPECT_NE(CodonPreferenceTables->GiveMeTables(10), CurrentCodonPreferenceTable);
+  EXPECT_EQ(NexusLastBlockIndex(1), 2);  // DATA and the two CODONS entries
+
+  const std::string codons1 = "BEGIN CODONS; \n   CODESET * UNTITLED = Universal: all;\nEND;\n\n";
+  r = ReadText(Nexus(data + codons1 + usage));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "The Genetic Code defined does not agree with the Codon Preference Table!");
+  EXPECT_EQ(r.messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "None");
+  EXPECT_EQ(CodonPreferenceTables->numGC(), 10);
+  EXPECT_EQ(FileHaploid(1), 0);  // no program block: diploid, autosome
+  EXPECT_EQ(FileChromosomalLocation(1), 0);
+
+  r = ReadText(Nexus(data + "BEGIN VELMO;\n Genome= Triploid;\n ChromosomalLocation= Moon;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_EQ(r.messages[0].text, "TRIPLOID: erroneous genome type assignation. Velmo will assume that the genome is diploid.");
+  EXPECT_EQ(r.messages[1].text,
+            "MOON: erroneous chromosomal location. Velmo will assume that the DNA region is located in an autosome.");
+
+  // A parse error ends the read with the parser's message alone, and the busy state off.
+  r = ReadText(Nexus(data + "BEGIN CODONUSAGE;\n    PREFUNPREFCODONS a b =\nEND;\n"));
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "Parser error in # 0");
+  EXPECT_FALSE(r.busy);
+  EXPECT_EQ(r.status, "");
+  // The file ends inside an unfinished table: the parser error of its last line.
+  r = ReadText(Nexus(data + "BEGIN CODONUSAGE;\n    PREFUNPREFCODONS a =\n  PREF*: UUU,\n"));
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "Parser error in # 1");
+  // The file ends between tables: accepted.
+  r = ReadText(Nexus(data + "BEGIN CODONUSAGE;\n    PREFUNPREFCODONS a =\n  PREF*: UUU;\n"));
+  EXPECT_TRUE(r.ok);
+}
+
+TEST(NexusReaderTest, PassedOverBlocksAreToldAndTakeNoNumber) {
+  const Read r = ReadText(Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS a b;\nEND;\n"
+                                "BEGIN CODONS;\nCODONPOSSET * U =\n1: 1-4;\nEND;\n"
+                                "BEGIN CHARACTERS;\nDIMENSIONS NCHAR=4;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACGT\nb ACGT\n;\nEND;\n"));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_NE(r.messages[0].text.find("CODONS"), std::string::npos);
+  EXPECT_EQ(FileCodingRegionsDefined(1), -1);
+  EXPECT_EQ(NexusTaxaBlockIndex(1), 0);
+  EXPECT_EQ(NexusDataBlockIndex(1), 1);
+  EXPECT_EQ(NexusLastBlockIndex(1), 1);
+  EXPECT_EQ(FileNexusLayout(1), 2);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The texts kept for writing the file back: what a later NEXUS write copies into the file.
+TEST(NexusKeptTextTest, ForeignBlocksCommentsAndLabels) {
+  const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/kept_blocks.nex");
+  const std::string nul(1, '\0');
+  auto join = [&nul](std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : nul) + l;
+    return out;
+  };
+  const std::vector<std::string> expected = {
+      join({"BEGIN TAXA;", "DIMENSIONS NTAX=3;", "   TAXLABELS one two three;", "END;"}),
+      join({"BEGIN NOTES;", "   TEXT TAXON=one TEXT='a note';", "END;"}),
+      join({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "[before format]", "[second]",
+            "FORMAT DATATYPE=DNA MISSING=? GAP=-", "      MATCHCHAR=.;", "CHARLABELS c1 c2 c3 c4 c5 c6 c7 c8;",
+            "MATRIX"}),
+      join({"BEGIN TREES;", "   TREE t1 = (one,(two,three));", "END;"}),
+      join({"BEGIN SETS;", "   STATESET x = 1;"}),
+      join({"BEGIN ASSUMPTIONS;", "   OPTIONS DEFTYPE=unord;", "END;"}),
+  };
+  for (const char* eol : {"\r\n", "\r", "\n"}) {
+    const Read r = ReadText(source, eol);
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(Row(1), "ACGTACGT");
+    EXPECT_EQ(Row(2), "ACGTTTTT");
+    EXPECT_EQ(Row(3), "ACGT-?AA");
+    EXPECT_EQ(RTrim(SequenceNames(3).str()), "three");
+    ASSERT_EQ(SequenceSets.Upper(), 1);
+    EXPECT_EQ(Members(1), (std::vector<double>{2, 3}));
+    EXPECT_EQ(Sites(1), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(FileNexusLayout(1), 2);
+    EXPECT_EQ(FileUseMatchChar(1), 1);
+    if (std::string(eol) == "\n") continue;  // LF files lose leading blanks in the line conversion
+    EXPECT_EQ(NexusLastBlockIndex(1), 5) << "eol " << int(eol[1]);
+    EXPECT_EQ(NexusDataBlockIndex(1), 2);
+    EXPECT_EQ(NexusTaxaBlockIndex(1), 0);
+    EXPECT_EQ(FileHasSetsBlock, 1);
+    for (long i = 0; i < 6; ++i) EXPECT_EQ(NexusBlockText(1)(i), expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace velmo

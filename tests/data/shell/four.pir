@@ -1,0 +1,12 @@
+>DL;seq1
+first
+ACGTACGTAC*
+>DL;seq2
+second
+ACGTACGTAA*
+>DL;seq3
+third
+ACGAACGTAC*
+>DL;seq4
+fourth
+ACGTACCTAC*

@@ -1,0 +1,355 @@
+// Every menu command: its code, its guards and notices in order, the dialog it reaches, and the
+// state it leaves. Expectations come from the command table and the guards' texts.
+#include <gtest/gtest.h>
+
+#include "codonpref/codon_preference_tables.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/state.hpp"
+#include "seqsets/sequence_sets.hpp"
+#include "shell/commands.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/menu_model.hpp"
+#include "shell/windows.hpp"
+
+namespace velmo {
+namespace {
+
+const std::string kFile = "/.../data/four.fas";
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    for (const auto& e : CommandTable())
+      if (*e.dialog) Fake(e.dialog);
+    Fake("Form1");
+  }
+  void TearDown() override {
+    for (const auto& e : CommandTable())
+      if (*e.dialog) UnregisterDialog(e.dialog);
+    UnregisterDialog("Form1");
+    ResetProgramState();
+  }
+  void Fake(const std::string& name) {
+    RegisterDialog(name, [this, name] {
+      reached.push_back(name);
+      if (on_dialog) on_dialog(name);
+    });
+  }
+  // A file of n sequences, no sets, no coding region.
+  static void LoadData(int n) {
+    NumSequences = n;
+    FileNumSequences = static_cast<std::int16_t>(n);
+    NumSites = 12;
+    FileSequenceNames.ReDim(n);
+    SequenceIncluded.ReDim(n);
+    for (int k = 1; k <= n; ++k) {
+      FileSequenceNames(k) = "S" + std::to_string(k);
+      SequenceIncluded(k) = true;
+    }
+    DataFileShortName = kFile;
+    MainMenu().SetCaption("cambio(0)", kFile);
+    OpenDataFileCount = 1;
+    FileCodingRegionsDefined(1) = -1;
+  }
+  static void AddSet(std::initializer_list<int> members, std::int16_t active = 1) {
+    const long k = SequenceSets.Upper() + 1;
+    SequenceSets.ReDimPreserve(k);
+    for (int m : members) SequenceSets(k).secuenciaPop(SequenceSets(k).max() + 1, m);
+    SequenceSets(k).activePop(active);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : host.Messages()) out.push_back(m.text);
+    return out;
+  }
+  RecordingHost host;
+  RecordingWindows windows;
+  std::vector<std::string> reached;
+  std::function<void(const std::string&)> on_dialog;
+};
+
+std::shared_ptr<CodPrefUnPref> Table(const std::string& name) {
+  auto t = std::make_shared<CodPrefUnPref>();
+  t->sName(name);
+  t->sGC(1);
+  return t;
+}
+
+// Beginnings of the messages, enough to tell them apart.
+const char* kNoSets = "No Sequence Sets (Populations) defined !";
+const char* kNoCoding = "No Protein Coding Region Defined !";
+const char* kNotice = "No Protein Coding region defined. All sites will be considered as noncoding positions.";
+
+TEST_F(CommandsTest, EveryCommandOnFourSequencesWithoutSetsOrCodingRegion) {
+  struct Case {
+    const char* item;
+    std::vector<std::string> starts;  // messages, by their first characters
+    const char* dialog;               // "" when none is reached
+    std::int16_t code_after;
+  } cases[] = {
+      {"MenuPolisite", {}, "Form9", 0},
+      {"MenuDnaPol", {}, "Form9", 2},
+      {"MenuDLigamiento", {}, "Form9", 4},
+      {"MenuTajimaTest", {}, "Form9", 5},
+      {"MenuRecombination", {}, "Form9", 7},
+      {"MenuFuLi", {}, "Form9", 11},
+      {"MenuPairwise", {}, "Form9", 15},
+      {"MenuIntraData", {}, "Form9", 24},
+      {"MenuMultiBlock", {}, "Form9", 33},
+      {"MenuSynonymous", {"Input data file: " + kFile + "\r\r" + kNotice}, "Form9", 8},
+      {"MenuCodonUsage", {kNoCoding}, "", 23},
+      {"MenuDnaDiverg2", {kNoSets}, "", 0},
+      {"MenuGeneConversionNew", {kNoSets}, "", 0},
+      {"MenuHKANew", {kNoSets}, "", 0},
+      {"MenuFuLiOutgroupNew", {kNoSets}, "", 0},
+      {"MenuMcDonadlKreitman2", {kNoCoding}, "", 1014},
+      {"MenuPolDivergenceNew", {kNotice, kNoSets}, "", 0},
+      {"MenuDnaFRegionesNew", {kNotice, kNoSets}, "", 0},
+      {"MenuDNASlider", {kNotice, kNoSets}, "", 0},
+      {"MenuGeneFlowNew", {kNoSets}, "", 0},
+      {"MenuPrefUnprefCodons", {kNoCoding}, "", 1029},
+      {"MenuMutationalInput", {kNoSets}, "", 0},
+      {"MenuHBKtest", {}, "Form9b", 0},
+      {"MenuPolimorphicSitesFile", {}, "Form9b", 0},
+      {"MenuHaplotypeDataFile", {}, "Form9b", 0},
+      {"MenuReverseComplement", {}, "Form9b", 0},
+      {"MenuGenBank", {}, "Form9b", 0},
+      {"MenuConcatenateDataFiles", {}, "Form9b", 0},
+      {"MenuTranslateProteinDataFile", {kNoCoding}, "", 25},
+      {"MenuModificaDataFile", {kNoCoding}, "", 26},
+      {"MenuModificaDataFile2", {kNoCoding}, "", 1026},
+      {"MenuGapsSW", {}, "Form17", 0},
+      {"MenuSSMutations", {}, "Form17", 0},
+      {"MenuGapsSeqSets", {}, "Form17", 0},
+      {"MenuGeneCoal", {}, "frmArbolDLL", 0},
+      {"MenuHKADirecto", {}, "Form13", 0},
+      {"MenuDDistributions", {}, "Form20", 0},
+      {"MenuIndependence", {}, "Form12", 0},
+      {"MenuCalculator", {}, "Calculator", 0},
+      {"MenuFormat", {}, "Form16", 0},
+      {"MenuAsignarCodones", {}, "Form14", 0},
+      {"MenuGeneticCode", {}, "Form15", 0},
+      {"MenuGCPreferentTable", {}, "TBPrefUnPref", 0},
+      {"MenuDefinePopulations", {}, "dlgDefPop", 0},
+      {"MenuActivarPopulations", {}, "dlgActivePop", 0},
+      {"MenuIncluirSeqs", {}, "Include_seqs", 0},
+      {"MenuSalvarData", {}, "Form2", 0},
+      {"DataInformacion", {}, "Form1", 0},
+      {"verf1", {}, "mulpop1", 0},
+      {"configuracion", {}, "Form4", 0},
+      {"grafics", {}, "Form8", 0},
+      {"cit", {}, "Form3", 0},
+      {"acerca", {}, "AcercaDe", 0},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    LoadData(4);
+    host.Clear();
+    reached.clear();
+    // Notices are confirmed, offers declined.
+    for (const auto& s : c.starts) host.QueueAnswer(s == kNotice || s.find(kNotice) != std::string::npos ? MsgResult::OK : MsgResult::No);
+    RunCommand(c.item);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), c.starts.size()) << c.item;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+      EXPECT_EQ(texts[k].substr(0, c.starts[k].size()), c.starts[k]) << c.item << " message " << k;
+    EXPECT_EQ(reached, *c.dialog ? std::vector<std::string>{c.dialog} : std::vector<std::string>{}) << c.item;
+    EXPECT_EQ(AnalysisCode, c.code_after) << c.item;
+    EXPECT_EQ(InputRejected, 0) << c.item;
+    EXPECT_EQ(host.unanswered, 0) << c.item;
+  }
+}
+
+TEST_F(CommandsTest, CountGuardsRefuseWithTheirTexts) {
+  struct Case {
+    int sequences;
+    const char* item;
+    std::string text;
+  } cases[] = {
+      {1, "MenuDnaPol",
+       "Input data file: " + kFile + "\r\n\r\nOnly one sequence in the Data File. Can't compute DNA Polymorphism."},
+      {1, "MenuPolimorphicSitesFile",
+       "Input data file: " + kFile +
+           "\r\n\r\nOnly one sequence in the Data File. Can't create a file with the polymorphic sites"},
+      {3, "MenuTajimaTest",
+       "Input data file: " + kFile + "\r\n\r\nFour or more sequences are needed to compute the Tajima's Test."},
+      {3, "MenuFuLi",
+       "Input data file: " + kFile + "\r\n\r\nFour or more sequences are needed to compute the Fu and Li's Tests."},
+      // One sequence and no coding region: only the count message, not the coding notice.
+      {1, "MenuSynonymous",
+       "Input data file: " + kFile +
+           "\r\n\r\nOnly one sequence in the Data File. Can't compute Synonymous and NonSyn. Substitutions."},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    LoadData(c.sequences);
+    host.Clear();
+    reached.clear();
+    RunCommand(c.item);
+    ASSERT_EQ(Texts(), std::vector<std::string>{c.text}) << c.item;
+    EXPECT_EQ(host.Messages()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(reached.empty()) << c.item;
+    EXPECT_EQ(InputRejected, 0);
+  }
+  // One sequence does not stop Polymorphic Sites.
+  RunCommand("MenuPolisite");
+  EXPECT_EQ(reached, std::vector<std::string>{"Form9"});
+}
+
+TEST_F(CommandsTest, AcceptedOffersRunTheDefinitionCommands) {
+  LoadData(4);
+  // Yes to the set offer: the dialog defines two sets, and the command goes on to its dialog.
+  on_dialog = [](const std::string& name) {
+    if (name == "dlgDefPop") {
+      AddSet({1, 2});
+      AddSet({3, 4});
+    }
+  };
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("MenuDnaDiverg2");
+  EXPECT_EQ(reached, (std::vector<std::string>{"dlgDefPop", "Form11b"}));
+  EXPECT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(AnalysisCode, 0);
+
+  // Yes to the coding offer, but the dialog is cancelled: refused without a second message.
+  reached.clear();
+  host.Clear();
+  on_dialog = nullptr;
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("MenuCodonUsage");
+  EXPECT_EQ(reached, std::vector<std::string>{"Form14"});
+  EXPECT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(host.Messages()[0].icon, MsgIcon::Question);
+
+  // Coding region assigned by the offer's dialog: the command sets its code again and goes on.
+  reached.clear();
+  host.Clear();
+  on_dialog = [](const std::string& name) {
+    if (name == "Form14") {
+      FileCodingRegionsDefined(1) = 1;
+      AnalysisCode = 0;
+    }
+  };
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("MenuCodonUsage");
+  EXPECT_EQ(reached, (std::vector<std::string>{"Form14", "Form9"}));
+  EXPECT_EQ(AnalysisCode, 23);
+}
+
+TEST_F(CommandsTest, McDonaldKreitmanAsksForTheCodingRegionFirstAndWordsTheSetsForSpecies) {
+  LoadData(4);
+  host.QueueAnswer(MsgResult::No);
+  RunCommand("MenuMcDonadlKreitman2");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], std::string(kNoCoding) + "\r\n\r\nDo you want to define the Protein Coding Region now ?");
+  host.Clear();
+  FileCodingRegionsDefined(1) = 1;
+  host.QueueAnswer(MsgResult::No);
+  RunCommand("MenuMcDonadlKreitman2");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NE(Texts()[0].find("Each Set must include information of each species."), std::string::npos);
+  // Cancel on the coding notice ends before the code is set.
+  host.Clear();
+  FileCodingRegionsDefined(1) = -1;
+  AnalysisCode = 7;
+  host.QueueAnswer(MsgResult::Cancel);
+  RunCommand("MenuPolDivergenceNew");
+  EXPECT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(AnalysisCode, 7);
+}
+
+TEST_F(CommandsTest, GeneFlowAndCodonPreferenceRefuseByTheirCounts) {
+  LoadData(6);
+  AddSet({1, 2});
+  AddSet({3});
+  // One active set with two included sequences and no inactive set of several: refused.
+  RunCommand("MenuGeneFlowNew");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], kFile + "\r\nThere is only 1 active populations with included sequences. Can't compute the "
+                                "Gene Flow between/among populations.");
+  EXPECT_TRUE(reached.empty());
+  // Two such sets: the dialog opens with their number.
+  host.Clear();
+  AddSet({4, 5});
+  std::int16_t argument = -1;
+  on_dialog = [&](const std::string& name) {
+    if (name == "Form9c") argument = DialogArgument;
+  };
+  RunCommand("MenuGeneFlowNew");
+  EXPECT_EQ(reached, std::vector<std::string>{"Form9c"});
+  EXPECT_EQ(argument, 2);
+  EXPECT_EQ(DialogArgument, 0);
+  EXPECT_EQ(SequenceSets(2).active(), 0);  // the one-member set ends inactive
+
+  // Codon preference: only one set holds an included sequence.
+  host.Clear();
+  reached.clear();
+  ResetProgramState();
+  LoadData(4);
+  FileCodingRegionsDefined(1) = 1;
+  CurrentCodonPreferenceTable = Table("Drosophila");
+  AddSet({1, 2});
+  AddSet({3});
+  SequenceIncluded(3) = false;
+  RunCommand("MenuPrefUnprefCodons");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], kFile + "\r\nThere are less than 2 populations with included sequences. Can't analyse the data.");
+  // A table named UNKNOWN in any case counts as none.
+  host.Clear();
+  CurrentCodonPreferenceTable = Table("unKnown");
+  host.QueueAnswer(MsgResult::No);
+  RunCommand("MenuPrefUnprefCodons");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].substr(0, 30), "There is no any Preferred/Unpr");
+}
+
+TEST_F(CommandsTest, DefineSequenceSetsHandsDistinctNamesAndAppliesTheActivationRules) {
+  LoadData(3);
+  for (int k = 1; k <= 3; ++k) FileSequenceNames(k) = "A";
+  AddSet({1}, 0);  // flagged: fewer than two members before the dialog
+  std::vector<std::string> names;
+  on_dialog = [&](const std::string& name) {
+    if (name != "dlgDefPop") return;
+    names = DefPopDisplayNames;
+    SequenceSets(1).secuenciaPop(2, 2);  // the dialog gives the set a second member
+    AddSet({3});
+  };
+  RunCommand("MenuDefinePopulations");
+  EXPECT_EQ(names, (std::vector<std::string>{"", "A_@1", "A_@2", "A                   "}));
+  EXPECT_EQ(SequenceSets(1).active(), 1);
+  EXPECT_EQ(SequenceSets(2).active(), 0);
+}
+
+TEST_F(CommandsTest, MissingDialogShowsTheNoticeAndGeneratorsGoOnAsCancelled) {
+  LoadData(4);
+  UnregisterDialog("Form9b");
+  UnregisterDialog("Form9");
+  RunCommand("MenuReverseComplement");
+  RunCommand("MenuDnaPol");
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(Texts()[0], "Reverse Complement Data File\r\n\r\nThis command is not available in this version yet.");
+  EXPECT_EQ(Texts()[1], "DNA Polymorphism\r\n\r\nThis command is not available in this version yet.");
+  EXPECT_EQ(host.Messages()[0].icon, MsgIcon::Information);
+  EXPECT_EQ(RunOutcome, 2);
+  EXPECT_EQ(AnalysisCode, 2);
+  EXPECT_FALSE(host.Busy());
+}
+
+TEST_F(CommandsTest, ToolbarRunsOnlyEnabledItems) {
+  // No output: Save does nothing; Open while a file is open only hides the picture.
+  ToolbarClick(2);
+  EXPECT_TRUE(host.Messages().empty());
+  MainMenu().SetEnabled("leer", false);
+  RunCommand("f1");
+  ToolbarClick(0);
+  EXPECT_TRUE(reached.empty());
+  ToolbarClick(10);
+  EXPECT_EQ(reached, std::vector<std::string>{"frmArbolDLL"});
+}
+
+}  // namespace
+}  // namespace velmo
