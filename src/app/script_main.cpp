@@ -1,8 +1,10 @@
 // velmo-script SCRIPT [--log FILE]: starts the program and drives its windows with a script.
 #include "platform/ui/script.hpp"
+#include "codon/forms/codon_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
   velmo::InstallShellForms();
+  velmo::InstallCodonForms();
   return velmo::ui::ScriptMain(argc, argv);
 }

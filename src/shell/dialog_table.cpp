@@ -127,7 +127,7 @@ const std::vector<CommandEntry>& CommandTable() {
 const std::vector<std::string>& PendingDialogs() {
   // Each later piece of the program removes its dialog here as it lands.
   static const std::vector<std::string> pending = {
-      "DataFileWriters", "Form2", "SessionLog", "Form16", "Form17", "Form14", "Form15", "TBPrefUnPref",
+      "DataFileWriters", "Form2", "SessionLog", "Form16", "Form17", "TBPrefUnPref",
       "dlgDefPop", "dlgActivePop", "Include_seqs", "Form8", "mulpop1", "Form4", "Form9", "Form9b",
       "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };
