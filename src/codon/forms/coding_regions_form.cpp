@@ -1,10 +1,7 @@
 #include "codon/forms/coding_regions_form.hpp"
 
-#include <QWidget>
-
 #include "codon/forms/codon_forms.hpp"
 #include "platform/keys.hpp"
-#include "platform/ui/main_window.hpp"
 
 namespace velmo {
 
@@ -26,10 +23,7 @@ void NumberBox(ui::TextBox& box) {
 Form14::Form14()
     : Form(kName, "Protein Coding Regions ", kWidth, kHeight),
       session_([this](const CodingRegionFields& f) { ShowFields(f); }, [this] { Close(); }) {
-  // No control box: the window's own close runs the Cancel path (QueryUnload).
-  Window()->setWindowFlags((Window()->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
-  SetBorderStyle(ui::BorderStyle::FixedDialog);
-  for (ui::Control* c : Controls()) c->SetFont("MS Sans Serif", 8.25, true);
+  StyleCodonDialog(*this);
   Label4.Move(120, 150, 1560, 285);
   Panel3D1.Move(1740, 90, 5000, 345);
   Panel3D1.SetAlignment(ui::Align::Left);
@@ -63,10 +57,7 @@ Form14::Form14()
 void Form14::Load() {
   help_context = 1060;
   session_.Load();
-  if (const ui::MainWindow* main = ui::TheMainWindow()) {
-    const CodonDialogPlace place = PlaceCodonDialog(main->Width(), main->Height(), Width(), Height());
-    Move(place.left, place.top);
-  }
+  MoveCodonDialog(*this);
 }
 
 void Form14::QueryUnload(bool& cancel, ui::UnloadMode mode) {

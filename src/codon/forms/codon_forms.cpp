@@ -1,11 +1,14 @@
 #include "codon/forms/codon_forms.hpp"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "codon/forms/coding_regions_form.hpp"
 #include "codon/forms/genetic_code_form.hpp"
 #include "platform/encoding.hpp"
+#include "platform/ui/form.hpp"
 #include "platform/ui/help.hpp"
+#include "platform/ui/main_window.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
 
@@ -40,6 +43,20 @@ const ui::HelpTopic genetic_code_topic(
 
 CodonDialogPlace PlaceCodonDialog(int main_width, int main_height, int width, int height) {
   return {std::max(0, (main_width - width) / 2), std::max(0, (main_height - height) / 2 + 200)};
+}
+
+void StyleCodonDialog(ui::Form& dialog) {
+  QWidget* w = dialog.Window();
+  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+  dialog.SetBorderStyle(ui::BorderStyle::FixedDialog);
+  for (ui::Control* c : dialog.Controls()) c->SetFont("MS Sans Serif", 8.25, true);
+}
+
+void MoveCodonDialog(ui::Form& dialog) {
+  const ui::MainWindow* main = ui::TheMainWindow();
+  if (!main) return;
+  const CodonDialogPlace place = PlaceCodonDialog(main->Width(), main->Height(), dialog.Width(), dialog.Height());
+  dialog.Move(place.left, place.top);
 }
 
 void InstallCodonForms() {

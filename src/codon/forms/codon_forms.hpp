@@ -4,6 +4,10 @@
 // starts the windows, to put both dialogs in the dialog table of the main window's commands.
 namespace velmo {
 
+namespace ui {
+class Form;
+}
+
 void InstallCodonForms();
 
 // Where both dialogs go, in twips: top = (main window height - dialog height) / 2 + 200 and
@@ -13,5 +17,12 @@ struct CodonDialogPlace {
   int top = 0;
 };
 [[nodiscard]] CodonDialogPlace PlaceCodonDialog(int main_width, int main_height, int width, int height);
+
+// What both dialogs share: a fixed border without a control box (the window's own close then
+// runs their Cancel path) and bold "MS Sans Serif" 8.25 on every control; called once the
+// controls exist.
+void StyleCodonDialog(ui::Form& dialog);
+// Moves the dialog to its place over the main window.
+void MoveCodonDialog(ui::Form& dialog);
 
 }  // namespace velmo

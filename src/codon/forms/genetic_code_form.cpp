@@ -1,10 +1,7 @@
 #include "codon/forms/genetic_code_form.hpp"
 
-#include <QWidget>
-
 #include "codon/forms/codon_forms.hpp"
 #include "codon/genetic_code_choice.hpp"
-#include "platform/ui/main_window.hpp"
 
 namespace velmo {
 
@@ -14,10 +11,7 @@ constexpr int kHeight = 5070;
 }  // namespace
 
 Form15::Form15() : Form(kName, "Genetic Code", kWidth, kHeight) {
-  // No control box: the window's own close runs the Cancel path (QueryUnload).
-  Window()->setWindowFlags((Window()->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
-  SetBorderStyle(ui::BorderStyle::FixedDialog);
-  for (ui::Control* c : Controls()) c->SetFont("MS Sans Serif", 8.25, true);
+  StyleCodonDialog(*this);
   Grid1.Move(120, 120, 4275, 4830);
   Grid1.SetGridFont("Verdana", 8.25);
   Label1.Move(4560, 600, 4335, 375);
@@ -40,10 +34,7 @@ void Form15::Load() {
   RestoreFileGeneticCode();
   LayOutGrid();
   ComboDefecto();
-  if (const ui::MainWindow* main = ui::TheMainWindow()) {
-    const CodonDialogPlace place = PlaceCodonDialog(main->Width(), main->Height(), Width(), Height());
-    Move(place.left, place.top);
-  }
+  MoveCodonDialog(*this);
   SetCaption(GeneticCodeDialogCaption());
   FillGrid();
 }
