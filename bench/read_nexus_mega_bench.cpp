@@ -184,7 +184,7 @@ BENCHMARK(BM_CharsetCommands)
     ->Args({20000, 1000000})
     ->Args({10000, 2000000})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace velmo

@@ -13,5 +13,9 @@ function(velmo_add_library name)
     set_target_properties(velmo_${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(velmo_${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core Qt6::PrintSupport)
   endif()
+  # The subsystems call each other both ways (the data readers use the shell's busy state, the
+  # shell's report header uses the statistics, which read the data model): the linker sees such a
+  # cycle of static libraries repeated often enough to resolve it.
+  set_target_properties(velmo_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY VELMO_LIBRARIES velmo_${name})
 endfunction()

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "codon/genetic_code.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
@@ -107,49 +108,7 @@ constexpr BuiltInTable kBuiltInTables[kBuiltIn] = {
      "TAC"},
 };
 
-int BaseNumber(char c) {
-  switch (c) {
-    case 'T':
-    case 'U': return 1;
-    case 'C': return 2;
-    case 'A': return 3;
-    case 'G': return 4;
-    default: return 0;
-  }
-}
-
-int CodonIndex(std::string_view codon) {
-  return 16 * (BaseNumber(codon[0]) - 1) + 4 * (BaseNumber(codon[1]) - 1) + BaseNumber(codon[2]);
-}
-
-// The standard code in codon-index order (TTT first, GGG last).
-constexpr std::string_view kStandardCode = "FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
-
 }  // namespace
-
-std::array<char, 65> CodonTranslationOfCode(int code) {
-  std::array<char, 65> t{};
-  t[0] = ' ';
-  for (int i = 1; i <= 64; ++i) t[static_cast<std::size_t>(i)] = kStandardCode[static_cast<std::size_t>(i - 1)];
-  auto set = [&t](std::string_view codon, char aa) { t[static_cast<std::size_t>(CodonIndex(codon))] = aa; };
-  switch (code) {
-    case 2: set("TGA", 'W'); set("ATA", 'M'); set("AGA", '*'); set("AGG", '*'); break;
-    case 3: set("TGA", 'W'); set("ATA", 'M'); set("AGA", 'S'); set("AGG", 'S'); break;
-    case 4:
-      set("TGA", 'W');
-      set("CTT", 'T'); set("CTC", 'T'); set("CTA", 'T'); set("CTG", 'T');
-      set("ATA", 'M');
-      break;
-    case 5: set("TGA", 'W'); break;
-    case 6: set("AAA", 'N'); set("AGA", 'S'); set("AGG", 'S'); set("TGA", 'W'); break;
-    case 7: set("AAA", 'N'); set("AGA", 'S'); set("AGG", 'S'); set("TAA", 'Y'); set("TGA", 'W'); break;
-    case 8: set("TAA", 'Q'); set("TAG", 'Q'); break;
-    case 9: set("CTG", 'S'); break;
-    case 10: set("TGA", 'W'); set("ATA", 'M'); set("AGA", 'G'); set("AGG", 'G'); break;
-    default: break;
-  }
-  return t;
-}
 
 GCPrefUnPref::GCPrefUnPref() {
   tables_.resize(kBuiltIn + 1);
@@ -166,7 +125,7 @@ GCPrefUnPref::GCPrefUnPref() {
     t.sFile(false);
     const std::string_view codons(def.preferred);
     for (std::size_t p = 0; p + 3 <= codons.size(); p += 4)
-      t.sPrefUnPref(static_cast<std::int16_t>(CodonIndex(codons.substr(p, 3))), 4);
+      t.sPrefUnPref(GetCodonIndex(codons.substr(p, 3)), 4);
     MarkFixedCodonStates(t);
   }
   cursor_ = 1;
@@ -251,7 +210,12 @@ void GCPrefUnPref::copiar(GCPrefUnPrefRef& aux, bool flag) const {
   }
 }
 
-void GCPrefUnPref::SetGeneticCodeTranslation(std::int16_t code) { translation_ = CodonTranslationOfCode(code); }
+void GCPrefUnPref::SetGeneticCodeTranslation(std::int16_t code) {
+  // A copy of the code's translation: the program's current code (AminoAcidOfCodon) stays as it is.
+  const std::string_view letters = AminoAcidsOfCode(code);
+  translation_[0] = ' ';
+  for (std::size_t i = 1; i <= 64; ++i) translation_[i] = letters[i - 1];
+}
 
 void GCPrefUnPref::MarkFixedCodonStates(::velmo::CodPrefUnPref& table) const {
   int count[26] = {};

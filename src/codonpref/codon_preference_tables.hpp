@@ -105,8 +105,5 @@ class GCPrefUnPref {
   std::array<char, 65> translation_{};  // 1..64
 };
 
-// The one-letter amino acid of codons 1 to 64 under a genetic code ("*" for a stop); element 0
-// is unused. Any code other than 2 to 10 gives the standard code.
-[[nodiscard]] std::array<char, 65> CodonTranslationOfCode(int code);
 
 }  // namespace velmo

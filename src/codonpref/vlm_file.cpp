@@ -1,5 +1,6 @@
 #include "codonpref/vlm_file.hpp"
 
+#include "codon/genetic_code.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
@@ -143,18 +144,12 @@ std::int16_t VLMFile::GeneticCodeFromName(std::string_view n) {
 
 int VLMFile::CodonToIndex(std::string_view codon) {
   if (codon.size() != 3) return -1;
-  int b[3];
-  for (int k = 0; k < 3; ++k) {
-    switch (codon[static_cast<std::size_t>(k)]) {
-      case 'T':
-      case 'U': b[k] = 1; break;
-      case 'C': b[k] = 2; break;
-      case 'A': b[k] = 3; break;
-      case 'G': b[k] = 4; break;
-      default: return -1;
-    }
+  int d[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    d[k] = BaseDigit(codon[k] == 'U' ? 'T' : codon[k]);  // U and T are the same base
+    if (d[k] == 0) return -1;
   }
-  return 16 * (b[0] - 1) + 4 * (b[1] - 1) + b[2];
+  return 16 * (d[0] - 1) + 4 * (d[1] - 1) + d[2];
 }
 
 bool VLMFile::ParserError(std::int16_t line) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/data_model.hpp"
+#include "data/reader_services.hpp"
 #include "platform/error.hpp"
 
 namespace velmo {
@@ -13,53 +15,124 @@ void AlignmentBuilder::EndFirst(const FixedText20& name) {
   sites_ = static_cast<std::int32_t>(first_.size());
   count_ = 1;
   names_.assign(1, name);
-  constexpr std::int64_t kChunkBytes = 4 << 20;
-  rows_per_chunk_ = std::max<std::int64_t>(1, kChunkBytes / std::max<std::int64_t>(1, sites_));
+  most_ = std::max<std::int64_t>(most_, 1);
+  matrix_.ReDim(sites_, static_cast<long>(most_));
+  for (std::int32_t s = 1; s <= sites_; ++s) matrix_.Site(s)[1] = first_[static_cast<std::size_t>(s - 1)];
+  group_.resize(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(sites_));
+  group_first_ = 2;
 }
 
 void AlignmentBuilder::BeginSequence(const FixedText20& name) {
   if (count_ == std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
-  const std::int64_t later = count_ - 1;  // rows of later sequences so far
-  const std::int64_t in_chunk = later % rows_per_chunk_;
-  if (in_chunk == 0) chunks_.push_back(std::make_unique<char[]>(static_cast<std::size_t>(rows_per_chunk_ * sites_)));
-  row_ = chunks_.back().get() + in_chunk * sites_;
+  if (group_rows_ == kGroup) FlushGroup();
+  row_ = group_.data() + group_rows_ * sites_;
+  ++group_rows_;
   names_.push_back(name);
   ++count_;
 }
 
-void AlignmentBuilder::LayOut(SiteMatrix<char>& matrix, Array1<FixedText20>& names) {
-  matrix.ReDim(sites_, count_);
+AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::int64_t& site) {
+  const SequenceCharTable& chars = SequenceChars();
+  const std::size_t n = line.size();
+  auto stopped = [&](std::size_t i) -> Scan {
+    switch (chars.rule[static_cast<unsigned char>(line[i])]) {
+      case CharRule::Star: return {Stop::Star, i};
+      case CharRule::Match: return {count_ == 0 ? Stop::DotInFirst : Stop::TooLong, i};
+      case CharRule::Store: return {Stop::TooLong, i};
+      default: return {Stop::Invalid, i};
+    }
+  };
+  if (count_ == 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      if (const char v = chars.stored[b]) {
+        first_.push_back(v);
+        ++site;
+      } else if (chars.rule[b] != CharRule::Skip) {
+        return stopped(i);
+      }
+    }
+    return {Stop::End, n};
+  }
+  const std::int64_t sites = sites_;
+  const char* first = first_.data();
+  char* row = row_;
+  std::int64_t k = site;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    const char v = chars.stored[b];
+    const CharRule rule = chars.rule[b];
+    if (v == 0 && rule != CharRule::Match) {
+      if (rule == CharRule::Skip) continue;
+      site = k;
+      return stopped(i);
+    }
+    if (k >= sites) {
+      site = k;
+      return {Stop::TooLong, i};
+    }
+    row[k] = v ? v : first[k];
+    ++k;
+  }
+  site = k;
+  return {Stop::End, n};
+}
+
+// Writes the group's rows into the matrix, in tiles so that reads and writes both stay in cache.
+void AlignmentBuilder::FlushGroup() {
+  if (group_rows_ == 0) return;
+  const std::int64_t last = group_first_ + group_rows_ - 1;
+  if (last > most_) {
+    // More sequences than counted (cannot happen with an exact count): grow, keeping the cells.
+    most_ = std::max(last, most_ * 2);
+    matrix_.ReDimPreserve(sites_, static_cast<long>(most_));
+  }
+  const std::size_t stride = static_cast<std::size_t>(most_) + 1;
+  char* base = matrix_.Site(0);
+  constexpr std::int32_t kTile = 256;
+  for (std::int32_t s0 = 1; s0 <= sites_; s0 += kTile) {
+    const std::int32_t s1 = std::min<std::int32_t>(sites_, s0 + kTile - 1);
+    for (std::int64_t r = 0; r < group_rows_; ++r) {
+      const char* row = group_.data() + r * sites_;
+      char* cell = base + static_cast<std::size_t>(group_first_ + r);
+      for (std::int32_t s = s0; s <= s1; ++s) cell[static_cast<std::size_t>(s) * stride] = row[s - 1];
+    }
+  }
+  group_first_ += group_rows_;
+  group_rows_ = 0;
+}
+
+void AlignmentBuilder::Finish(Array1<FixedText20>& names) {
+  if (count_ > 0) {
+    FlushGroup();
+    if (matrix_.Sequences() != count_) matrix_.ReDimPreserve(sites_, count_);
+  }
+  group_.clear();
+  group_.shrink_to_fit();
+  first_.clear();
+  first_.shrink_to_fit();
   names.ReDim(count_);
   for (std::int32_t q = 1; q <= count_; ++q) names(q) = names_[static_cast<std::size_t>(q - 1)];
   names_.clear();
-  names_.shrink_to_fit();
-  if (sites_ == 0) return;
-  const std::size_t stride = static_cast<std::size_t>(count_) + 1;
-  char* base = matrix.Site(0);
-  // Sequence 1.
-  for (std::int32_t s = 1; s <= sites_; ++s) base[static_cast<std::size_t>(s) * stride + 1] = first_[static_cast<std::size_t>(s - 1)];
-  first_.clear();
-  first_.shrink_to_fit();
-  // Later sequences, chunk by chunk, in tiles so that reads and writes both stay in cache.
-  constexpr std::int32_t kTile = 64;
-  for (std::size_t c = 0; c < chunks_.size(); ++c) {
-    const std::int64_t first_row = static_cast<std::int64_t>(c) * rows_per_chunk_;  // index among later rows
-    const std::int64_t rows = std::min<std::int64_t>(rows_per_chunk_, (count_ - 1) - first_row);
-    const char* chunk = chunks_[c].get();
-    for (std::int64_t r0 = 0; r0 < rows; r0 += kTile) {
-      const std::int64_t r1 = std::min<std::int64_t>(rows, r0 + kTile);
-      for (std::int32_t s0 = 1; s0 <= sites_; s0 += kTile) {
-        const std::int32_t s1 = std::min<std::int32_t>(sites_, s0 + kTile - 1);
-        for (std::int64_t r = r0; r < r1; ++r) {
-          const char* row = chunk + r * sites_;
-          const std::size_t seq = static_cast<std::size_t>(first_row + r + 2);
-          for (std::int32_t s = s0; s <= s1; ++s) base[static_cast<std::size_t>(s) * stride + seq] = row[s - 1];
-        }
-      }
+}
+
+void ReportScanStop(const AlignmentBuilder::Scan& scan, std::string_view line) {
+  switch (scan.stop) {
+    case AlignmentBuilder::Stop::DotInFirst: ReportMegaFileError(0, "."); return;
+    case AlignmentBuilder::Stop::TooLong: ReportUnequalSequenceLengths(); return;
+    default: {
+      const char shown = SequenceChars().upper[static_cast<unsigned char>(line[scan.at])];
+      ReportMegaFileError(1, std::string_view(&shown, 1));
     }
-    chunks_[c].reset();
   }
-  chunks_.clear();
+}
+
+void StoreSequentialRead(AlignmentBuilder& rows) {
+  rows.Finish(SequenceNames);
+  NumSites = rows.Sites();
+  NumSequences = rows.Sequences();
+  FileInterleaved(1) = 0;
+  FileBlockWidth(1) = 60;
 }
 
 }  // namespace velmo

@@ -1,14 +1,16 @@
 #pragma once
-// Collects the sequences of a file that is read one sequence after the other (FASTA, NBRF/PIR)
-// and lays them out once, at the end, as a (site, sequence) matrix. The first sequence fixes the
-// number of sites; every later sequence is written into its own row of that length. Rows are kept
-// in chunks that never move, so memory is the rows plus, while laying out, the matrix: no
-// per-record regrowth of the matrix.
+// Builds the (site, sequence) matrix of a file that is read one sequence after the other (FASTA,
+// NBRF/PIR). The caller first counts the sequences the file can hold at most (its header lines),
+// so the matrix is sized once, as soon as the first sequence has fixed the number of sites. Later
+// sequences are collected a group at a time in a small reused buffer, and each full group is
+// written into the matrix site by site. Memory is the matrix plus one group: no per-record
+// regrowth of the matrix and no second copy of the alignment.
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "data/character_rules.hpp"
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 
@@ -16,33 +18,56 @@ namespace velmo {
 
 class AlignmentBuilder {
  public:
-  // --- The first sequence ---
-  void StoreFirst(char symbol) { first_.push_back(symbol); }
-  [[nodiscard]] std::int64_t FirstLength() const noexcept { return static_cast<std::int64_t>(first_.size()); }
-  // Fixes the number of sites; raises error 6 beyond 32 bits.
+  // `matrix` receives the alignment; `most` is the largest number of sequences the file can hold.
+  AlignmentBuilder(SiteMatrix<char>& matrix, std::int64_t most) : matrix_(matrix), most_(most) {}
+
+  // Ends the first sequence, which fixes the number of sites and sizes the matrix; raises error 6
+  // beyond 32 bits.
   void EndFirst(const FixedText20& name);
-
-  // --- Later sequences (after EndFirst) ---
-  // Starts the next sequence; its cells are written with Store(site, symbol), sites 1 to Sites().
+  // Starts the next sequence (after EndFirst); its symbols take sites 1 to Sites().
   void BeginSequence(const FixedText20& name);
-  void Store(std::int64_t site, char symbol) { row_[site - 1] = symbol; }
-  // The first sequence's symbol at a site (1 to Sites()).
-  [[nodiscard]] char First(std::int64_t site) const { return first_[static_cast<std::size_t>(site - 1)]; }
 
+  // Why a scan of a line stopped, and at which byte of the line.
+  enum class Stop { End, Star, DotInFirst, TooLong, Invalid };
+  struct Scan {
+    Stop stop;
+    std::size_t at;
+  };
+  // Takes the symbols of one sequence line by the character rules (SequenceChars()) as the next
+  // sites of the current sequence (the first while EndFirst has not run); `site` counts them. A
+  // match copies the first sequence's symbol. Stops at the line's end or at the first byte that
+  // is not a symbol, a blank or a tab.
+  [[nodiscard]] Scan ScanLine(std::string_view line, std::int64_t& site);
+  [[nodiscard]] bool InFirst() const noexcept { return count_ == 0; }
   [[nodiscard]] std::int32_t Sites() const noexcept { return sites_; }
   [[nodiscard]] std::int32_t Sequences() const noexcept { return count_; }
 
-  // Writes the matrix (Sites() x Sequences()) and the names, releasing the rows as it goes.
-  void LayOut(SiteMatrix<char>& matrix, Array1<FixedText20>& names);
+  // Writes the last group and gives the matrix exactly Sequences() sequences; fills `names`.
+  void Finish(Array1<FixedText20>& names);
 
  private:
+  void FlushGroup();
+
+  static constexpr std::int64_t kGroup = 64;
+  SiteMatrix<char>& matrix_;
+  std::int64_t most_;
   std::string first_;
   std::int32_t sites_ = 0;
   std::int32_t count_ = 0;
   std::vector<FixedText20> names_;
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  std::int64_t rows_per_chunk_ = 1;
+  std::vector<char> group_;          // kGroup rows of Sites() symbols
+  std::int64_t group_first_ = 0;     // sequence number of the group's first row
+  std::int64_t group_rows_ = 0;
   char* row_ = nullptr;
 };
+
+// The refusal box of a scan that stopped before the end of its line (not for Stop::Star, which a
+// reader handles itself): code 0 for a "." in the first sequence, unequal lengths, or code 1 with
+// the byte upper-cased. Sets ReadErrorFlag.
+void ReportScanStop(const AlignmentBuilder::Scan& scan, std::string_view line);
+
+// The read alignment into FileSequenceMatrix, SequenceNames, NumSites and NumSequences, read as
+// sequential: FileInterleaved(1) 0 and FileBlockWidth(1) 60.
+void StoreSequentialRead(AlignmentBuilder& rows);
 
 }  // namespace velmo

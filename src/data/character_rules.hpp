@@ -17,7 +17,32 @@ struct SequenceCharTable {
   std::array<char, 256> upper;   // the byte upper-cased, as messages show it
 };
 
-[[nodiscard]] const SequenceCharTable& SequenceChars();
+namespace detail {
+constexpr SequenceCharTable BuildSequenceChars() {
+  SequenceCharTable t{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const auto i = static_cast<std::size_t>(b);
+    t.upper[i] = up;
+    t.rule[i] = CharRule::Invalid;
+    t.stored[i] = 0;
+    switch (up) {
+      case 'A': case 'C': case 'G': case 'T': case '-': t.rule[i] = CharRule::Store; t.stored[i] = up; break;
+      case 'U': t.rule[i] = CharRule::Store; t.stored[i] = 'T'; break;
+      case 'N': case '?': t.rule[i] = CharRule::Store; t.stored[i] = '?'; break;
+      case '.': t.rule[i] = CharRule::Match; break;
+      case ' ': case '\t': t.rule[i] = CharRule::Skip; break;
+      case '*': t.rule[i] = CharRule::Star; break;
+      default: break;
+    }
+  }
+  return t;
+}
+inline constexpr SequenceCharTable kSequenceChars = BuildSequenceChars();
+}  // namespace detail
+
+[[nodiscard]] inline const SequenceCharTable& SequenceChars() noexcept { return detail::kSequenceChars; }
 
 [[nodiscard]] inline CharRule RuleOf(char c) { return SequenceChars().rule[static_cast<unsigned char>(c)]; }
 

@@ -29,6 +29,14 @@ FixedText20 HeaderName(std::string_view line) {
 // Thrown out of the scan after a refusal box has been shown.
 struct Refused {};
 
+// One sequence line by the character rules; "*" and ">" are invalid inside a line.
+void ScanLine(std::string_view line, AlignmentBuilder& rows, std::int64_t& site) {
+  const AlignmentBuilder::Scan scan = rows.ScanLine(line, site);
+  if (scan.stop == AlignmentBuilder::Stop::End) return;
+  ReportScanStop(scan, line);
+  throw Refused{};
+}
+
 }  // namespace
 
 void ReadFastaFile(const std::string& path) {
@@ -41,56 +49,22 @@ void ReadFastaFile(const std::string& path) {
     ReadErrorFlag = 1;
     return;
   }
-  const SequenceCharTable& chars = SequenceChars();
   try {
     ReadProgress progress(in.Lof());
     std::string line;
     in.LineInput(line);
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
-    AlignmentBuilder rows;
-    bool first = true;
+    AlignmentBuilder rows(FileSequenceMatrix, CountHeaderLines(path));
     while (!done) {
       const FixedText20 name = HeaderName(line);
+      const bool first = rows.InFirst();
       if (!first) rows.BeginSequence(name);
-      const std::int64_t sites = rows.Sites();
-      std::int64_t c = 0;
+      std::int64_t site = 0;
       in.LineInput(line);
       bytes_read += static_cast<std::int64_t>(line.size());
-      while (true) {
-        if (!line.empty() && line[0] == '>') break;  // the next header
-        for (const char ch : line) {
-          const auto b = static_cast<unsigned char>(ch);
-          switch (chars.rule[b]) {
-            case CharRule::Skip: continue;
-            case CharRule::Store:
-            case CharRule::Match: {
-              char symbol = chars.stored[b];
-              if (chars.rule[b] == CharRule::Match) {
-                if (first) {
-                  ReportMegaFileError(0, ".");
-                  throw Refused{};
-                }
-                symbol = 0;
-              }
-              ++c;
-              if (first) {
-                rows.StoreFirst(symbol);
-              } else {
-                if (c > sites) {
-                  ReportUnequalSequenceLengths();
-                  throw Refused{};
-                }
-                rows.Store(c, symbol ? symbol : rows.First(c));
-              }
-              break;
-            }
-            case CharRule::Star:
-            case CharRule::Invalid:
-              ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-              throw Refused{};
-          }
-        }
+      while (line.empty() || line[0] != '>') {  // up to the next header
+        ScanLine(line, rows, site);
         if (in.Eof()) {
           done = true;
           break;
@@ -100,10 +74,9 @@ void ReadFastaFile(const std::string& path) {
       }
       if (first) {
         rows.EndFirst(name);
-        first = false;
         progress.Show(bytes_read, true);
       } else {
-        if (c != sites) {
+        if (site != rows.Sites()) {
           ReportUnequalSequenceLengths();
           throw Refused{};
         }
@@ -113,17 +86,11 @@ void ReadFastaFile(const std::string& path) {
     line.clear();
     line.shrink_to_fit();
     in.Close();
-    if (!first) rows.LayOut(FileSequenceMatrix, SequenceNames);
-    NumSites = rows.Sites();
-    NumSequences = rows.Sequences();
-    FileInterleaved(1) = 0;
-    FileBlockWidth(1) = 60;
+    StoreSequentialRead(rows);
   } catch (const Refused&) {
     ReadErrorFlag = 1;
   } catch (const std::exception& e) {
-    in.Close();
-    ReportDataFileReadError(ErrorNumberOf(e));
-    ReadErrorFlag = 1;
+    FailRead(in, e);
   }
 }
 

@@ -1,11 +1,12 @@
 #include "data/mega_reader.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "data/alignment_builder.hpp"
 #include "data/data_model.hpp"
 #include "data/matrix_layout.hpp"
 #include "data/read_progress.hpp"
@@ -159,19 +160,23 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
       NumSequences = 0;
       return;
     }
-    AlignmentBuilder rows;
+    // Each entry is collected as a row; the matrix is laid out once at the end.
+    std::vector<std::string> rows;
+    std::vector<FixedText20> names;
+    std::int64_t sites = 0;
     bool more = true;
-    bool first = true;
     while (more) {
-      const FixedText20 name = scan.TakeName();
-      std::int64_t site = 0;
+      names.push_back(scan.TakeName());
+      const bool first = rows.empty();
+      rows.emplace_back();
+      std::string& row = rows.back();
       if (first) {
         more = scan.ReadEntry([&](char c) {
-          if (IsBase(c)) rows.StoreFirst(c);
-          else if (c == sym.gap) rows.StoreFirst('-');
+          if (IsBase(c)) row.push_back(c);
+          else if (c == sym.gap) row.push_back('-');
           else if (c == ' ') {}
-          else if (c == sym.missing || c == 'N') rows.StoreFirst('?');
-          else if (c == 'U') rows.StoreFirst('T');
+          else if (c == sym.missing || c == 'N') row.push_back('?');
+          else if (c == 'U') row.push_back('T');
           else if (c == '"') return MegaScanner::kComment;
           else if (c == '\t') {}
           else if (c == sym.match) throw MegaRefusal{0, c};
@@ -179,20 +184,21 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
           else throw MegaRefusal{1, c};
           return 0;
         });
-        rows.EndFirst(name);
+        if (row.size() > static_cast<std::size_t>(INT32_MAX)) RaiseError(kErrOverflow);
+        sites = static_cast<std::int64_t>(row.size());
       } else {
-        rows.BeginSequence(name);
-        const std::int64_t sites = rows.Sites();
-        auto store = [&](char s) {
-          if (++site > sites) throw MegaRefusal{-1};
-          rows.Store(site, s);
+        row.reserve(static_cast<std::size_t>(sites));
+        const std::string& first_row = rows.front();
+        auto store = [&](char symbol) {
+          if (static_cast<std::int64_t>(row.size()) >= sites) throw MegaRefusal{-1};
+          row.push_back(symbol);
         };
         more = scan.ReadEntry([&](char c) {
           if (IsBase(c)) store(c);
           else if (c == sym.gap) store('-');
           else if (c == sym.match) {
-            if (site + 1 > sites) throw MegaRefusal{-1};
-            store(rows.First(site + 1));
+            if (static_cast<std::int64_t>(row.size()) >= sites) throw MegaRefusal{-1};
+            store(first_row[row.size()]);
           }
           else if (c == ' ') {}
           else if (c == sym.missing || c == 'N') store('?');
@@ -202,16 +208,20 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
           else throw MegaRefusal{1, c};
           return 0;
         });
-        if (site != sites) throw MegaRefusal{-1};
+        if (static_cast<std::int64_t>(row.size()) != sites) throw MegaRefusal{-1};
       }
       scan.Progress(first);
-      first = false;
     }
     // Entries without a single site are no alignment.
-    if (rows.Sites() == 0) RaiseError(kErrInvalidCall, "no site");
-    rows.LayOut(FileSequenceMatrix, SequenceNames);
-    NumSites = rows.Sites();
-    NumSequences = rows.Sequences();
+    if (sites == 0) RaiseError(kErrInvalidCall, "no site");
+    if (rows.size() > 32767) RaiseError(kErrOverflow);
+    std::vector<const char*> row_data;
+    for (const auto& r : rows) row_data.push_back(r.data());
+    LayOutSequenceRows(row_data, static_cast<long>(sites), FileSequenceMatrix);
+    SequenceNames.ReDim(static_cast<long>(names.size()));
+    for (std::size_t q = 0; q < names.size(); ++q) SequenceNames(static_cast<long>(q + 1)) = names[q];
+    NumSites = static_cast<std::int32_t>(sites);
+    NumSequences = static_cast<std::int32_t>(rows.size());
     FileInterleaved(1) = 0;
     FileBlockWidth(1) = 60;
   });

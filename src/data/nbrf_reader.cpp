@@ -31,7 +31,7 @@ struct Refused {};
 
 class NbrfReader {
  public:
-  explicit NbrfReader(TextReader& in) : in_(in), progress_(in.Lof()) {}
+  NbrfReader(TextReader& in, std::int64_t most) : rows_(FileSequenceMatrix, most), in_(in), progress_(in.Lof()) {}
 
   void Read() {
     Next();
@@ -39,7 +39,7 @@ class NbrfReader {
     while (true) {
       // Header, description, first sequence line.
       const FixedText20 name = EntryName(line_);
-      if (!first_) rows_.BeginSequence(name);
+      if (!rows_.InFirst()) rows_.BeginSequence(name);
       Next();
       Next();
       sites_ = 0;
@@ -76,43 +76,16 @@ class NbrfReader {
 
   // One sequence line; true when a "*" ended the sequence.
   bool Scan() {
-    const SequenceCharTable& chars = SequenceChars();
-    for (const char ch : line_) {
-      const auto b = static_cast<unsigned char>(ch);
-      switch (chars.rule[b]) {
-        case CharRule::Skip: continue;
-        case CharRule::Star: return true;
-        case CharRule::Store:
-        case CharRule::Match: {
-          char symbol = chars.stored[b];
-          if (chars.rule[b] == CharRule::Match && first_) {
-            ReportMegaFileError(0, ".");
-            throw Refused{};
-          }
-          ++sites_;
-          if (first_) {
-            rows_.StoreFirst(symbol);
-            break;
-          }
-          if (sites_ > rows_.Sites()) {
-            ReportUnequalSequenceLengths();
-            throw Refused{};
-          }
-          rows_.Store(sites_, chars.rule[b] == CharRule::Match ? rows_.First(sites_) : symbol);
-          break;
-        }
-        case CharRule::Invalid:
-          ReportMegaFileError(1, std::string_view(&chars.upper[b], 1));
-          throw Refused{};
-      }
-    }
-    return false;
+    const AlignmentBuilder::Scan scan = rows_.ScanLine(line_, sites_);
+    if (scan.stop == AlignmentBuilder::Stop::End) return false;
+    if (scan.stop == AlignmentBuilder::Stop::Star) return true;
+    ReportScanStop(scan, line_);
+    throw Refused{};
   }
 
   void EndEntry(const FixedText20& name) {
-    if (first_) {
+    if (rows_.InFirst()) {
       rows_.EndFirst(name);
-      first_ = false;
       progress_.Show(bytes_read_, true);
       return;
     }
@@ -128,10 +101,6 @@ class NbrfReader {
   std::string line_;
   std::int64_t bytes_read_ = 0;
   std::int64_t sites_ = 0;
-  bool first_ = true;
-
- public:
-  [[nodiscard]] bool AnyEntry() const noexcept { return !first_; }
 };
 
 }  // namespace
@@ -140,20 +109,14 @@ void ReadNbrfFile(const std::string& path) {
   TextReader in;
   try {
     OpenKeepingEveryLine(path, in);
-    NbrfReader reader(in);
+    NbrfReader reader(in, CountHeaderLines(path));
     reader.Read();
     in.Close();
-    if (reader.AnyEntry()) reader.rows_.LayOut(FileSequenceMatrix, SequenceNames);
-    NumSites = reader.rows_.Sites();
-    NumSequences = reader.rows_.Sequences();
-    FileInterleaved(1) = 0;
-    FileBlockWidth(1) = 60;
+    StoreSequentialRead(reader.rows_);
   } catch (const Refused&) {
     ReadErrorFlag = 1;
   } catch (const std::exception& e) {
-    in.Close();
-    ReportDataFileReadError(ErrorNumberOf(e));
-    ReadErrorFlag = 1;
+    FailRead(in, e);
   }
 }
 

@@ -15,16 +15,6 @@ namespace velmo {
 
 namespace {
 
-bool BeginsWithUpper(std::string_view text, std::string_view upper_prefix) {
-  if (text.size() < upper_prefix.size()) return false;
-  for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != upper_prefix[i]) return false;
-  }
-  return true;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == kNul; }
 
@@ -169,7 +159,7 @@ int ReadCodonPosSetCommand(NexusInput& in, std::string& line) {
           fail();
         }
         set_range(range_start, to, step_after(), value);
-      } else if ((c == 'A' || c == 'a') && BeginsWithUpper(std::string_view(body).substr(p), "ALL")) {
+      } else if ((c == 'A' || c == 'a') && NexusBeginsWith(std::string_view(body).substr(p), "ALL")) {
         p += 3;
         set_range(1, nchar, step_after(), value);
       } else if (c == ',') {
@@ -262,7 +252,7 @@ std::size_t WalkSetList(std::string_view s, long limit, int error, Add add) {
       const long d = step();
       if (d == 0) return at;
       for (long n = range_start + d; n <= to; n += d) add(n);
-    } else if ((c == 'A' || c == 'a') && BeginsWithUpper(s.substr(p), "ALL")) {
+    } else if ((c == 'A' || c == 'a') && NexusBeginsWith(s.substr(p), "ALL")) {
       p += 3;
       for (long n = 1; n <= limit; ++n) add(n);
     } else if (c == '[') {
@@ -314,7 +304,7 @@ bool ReadNexusCodonsBlock(NexusInput& in, std::string& line, std::int16_t slot, 
   ReadNexusLine(in, line, comments);
   first.push_back(kNul);
   first += line;
-  if (BeginsWithUpper(line, "CODPOSSET") || BeginsWithUpper(line, "CODONPOSSET")) {
+  if (NexusBeginsWith(line, "CODPOSSET") || NexusBeginsWith(line, "CODONPOSSET")) {
     const int lists = ReadCodonPosSetCommand(in, line);
     FileCodingRegionsDefined(slot) = lists > 0 ? 1 : 0;
     comments.clear();
@@ -329,7 +319,7 @@ bool ReadNexusCodonsBlock(NexusInput& in, std::string& line, std::int16_t slot, 
 
   std::string second;
   // A block that ends right after its lists: the "END;" line itself is the second entry.
-  if (!BeginsWithUpper(line, "END")) {
+  if (!NexusBeginsWith(line, "END")) {
     second = line;
     ReadNexusTextToDelimiter(in, line, ';', second);
   }
@@ -394,11 +384,11 @@ bool ReadNexusSetsBlock(NexusInput& in, std::string& line, std::int16_t slot, st
   while (!in.AtEnd()) {
     std::string comments;
     ReadNexusLine(in, line, comments);
-    if (BeginsWithUpper(line, "CHARSET")) {
+    if (NexusBeginsWith(line, "CHARSET")) {
       ReadNexusCharset(in, ReadNexusCommandToSemicolon(in, line, line.substr(7)));
-    } else if (BeginsWithUpper(line, "TAXSET")) {
+    } else if (NexusBeginsWith(line, "TAXSET")) {
       ReadNexusTaxset(in, ReadNexusCommandToSemicolon(in, line, line.substr(6)));
-    } else if (line.empty() || BeginsWithUpper(line, "END")) {
+    } else if (line.empty() || NexusBeginsWith(line, "END")) {
       break;
     } else {
       // Every other command (STATESET, CHARPARTITION, EXSET, ...) is kept as written.

@@ -62,6 +62,16 @@ std::size_t FindUpper(std::string_view hay, std::string_view upper_needle) {
 
 }  // namespace
 
+bool NexusBeginsWith(std::string_view text, std::string_view upper_prefix) {
+  if (text.size() < upper_prefix.size()) return false;
+  for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper_prefix[i]) return false;
+  }
+  return true;
+}
+
 std::string SkipNexusBlanks(long& position, std::string& text) {
   std::size_t i = position > 0 ? static_cast<std::size_t>(position - 1) : 0;
   while (i < text.size() && IsBlankOrTab(text[i])) ++i;

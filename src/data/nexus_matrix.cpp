@@ -1,6 +1,6 @@
 // The MATRIX rows of a NEXUS DATA or CHARACTERS block, sequential or interleaved.
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 #include "data/data_model.hpp"
@@ -94,15 +94,19 @@ RowTable MakeRowTable() {
   return t;
 }
 
-// The rows of the matrix being read, sequence after sequence (NUL until a row stores a symbol);
-// laid out as the (site, sequence) matrix once the matrix is complete.
+// Where the symbols go. A sequential matrix is read row after row into sequence rows (NUL until
+// a row stores a symbol) and laid out as the (site, sequence) matrix at the end; an interleaved
+// one is written straight into FileSequenceMatrix, since the lines of one block all fill the same
+// few sites. Cell (taxon, column) is g_cells[column * g_site_step + taxon * g_taxon_step - g_offset].
 std::vector<char> g_rows;
+char* g_cells = nullptr;
+std::ptrdiff_t g_site_step = 0, g_taxon_step = 0, g_offset = 0;
 RowTable g_table;
 
-char& Cell(long taxon, long column) {
-  return g_rows[static_cast<std::size_t>(taxon - 1) * static_cast<std::size_t>(NexusDeclaredCharacters) +
-                static_cast<std::size_t>(column - 1)];
+std::ptrdiff_t CellIndex(long taxon, long column) {
+  return column * g_site_step + taxon * g_taxon_step - g_offset;
 }
+char& Cell(long taxon, long column) { return g_cells[CellIndex(taxon, column)]; }
 
 enum class LineEnd { UsedUp, Semicolon, Failed, Rest };
 
@@ -110,8 +114,8 @@ enum class LineEnd { UsedUp, Semicolon, Failed, Rest };
 LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column, long comment_stop_a,
                 long comment_stop_b) {
   const long nchar = NexusDeclaredCharacters;
-  char* const dst = &Cell(taxon, 1) - 1;  // dst[column]
-  const char* const first = &Cell(1, 1) - 1;
+  char* const cells = g_cells;
+  const std::ptrdiff_t row = CellIndex(taxon, 0), first = CellIndex(1, 0), step = g_site_step;
   const Act* const act = g_table.act;
   const char* const symbol = g_table.symbol;
   while (i < line.size()) {
@@ -124,14 +128,14 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
         const char* const e = line.data() + line.size();
         while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
           if (column > nchar) return LineEnd::Failed;
-          dst[column++] = symbol[static_cast<unsigned char>(*p++)];
+          cells[row + column++ * step] = symbol[static_cast<unsigned char>(*p++)];
         }
         i = static_cast<std::size_t>(p - line.data());
         continue;
       }
       case kMatch:
         if (taxon == 1 || column > nchar) return LineEnd::Failed;
-        dst[column] = first[column];
+        cells[row + column * step] = cells[first + column * step];
         ++column;
         ++i;
         continue;
@@ -199,15 +203,31 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
   const long nchar = NexusDeclaredCharacters;
   g_gauge = 1;
   g_table = MakeRowTable();
-  g_rows.assign(static_cast<std::size_t>(ntax) * static_cast<std::size_t>(nchar), kNul);
   struct Release {
-    ~Release() { std::vector<char>().swap(g_rows); }
+    ~Release() {
+      std::vector<char>().swap(g_rows);
+      g_cells = nullptr;
+    }
   } release;
   auto lay_out = [&] {
     std::vector<const char*> rows;
     for (long t = 1; t <= ntax; ++t) rows.push_back(&Cell(t, 1));
     LayOutSequenceRows(rows, nchar, FileSequenceMatrix);
   };
+  if (interleave != "S") {
+    g_rows.assign(static_cast<std::size_t>(ntax) * static_cast<std::size_t>(nchar), kNul);
+    // Row t starts at (t - 1) * nchar: column c of taxon t is c + t * nchar - nchar - 1.
+    g_site_step = 1;
+    g_taxon_step = nchar;
+    g_offset = nchar + 1;
+    g_cells = g_rows.data();
+  } else {
+    FileSequenceMatrix.ReDim(nchar, ntax);
+    g_site_step = ntax + 1;
+    g_taxon_step = 1;
+    g_offset = 0;
+    g_cells = FileSequenceMatrix.Site(0);
+  }
   std::string comments;
   if (interleave != "S") {
     for (long t = 1; t <= ntax; ++t) {
@@ -259,10 +279,16 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
 
   // The first sequence with a cell that no row filled.
   long missing = 0;
-  for (long t = 1; t <= ntax && !missing; ++t)
-    if (std::memchr(&Cell(t, 1), kNul, static_cast<std::size_t>(nchar))) missing = t;
+  for (long site = 1; site <= nchar && missing != 1; ++site) {
+    const char* cells = FileSequenceMatrix.Site(site);
+    const long upto = missing ? missing - 1 : ntax;
+    for (long t = 1; t <= upto; ++t)
+      if (cells[t] == kNul) {
+        missing = t;
+        break;
+      }
+  }
   if (missing) throw NexusFailure{65, missing};
-  lay_out();
   return true;
 }
 

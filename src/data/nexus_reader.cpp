@@ -20,16 +20,6 @@ namespace velmo {
 
 namespace {
 
-bool BeginsWith(std::string_view text, std::string_view upper_prefix) {
-  if (text.size() < upper_prefix.size()) return false;
-  for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != upper_prefix[i]) return false;
-  }
-  return true;
-}
-
 bool HoldsUpper(std::string_view text, std::string_view upper) { return InStr(UCase(text), upper) > 0; }
 
 // The number of an NTAX or NCHAR value: leading digits, rounded half to even; too large a number
@@ -98,7 +88,7 @@ bool ReadNexusAlignmentBlock(NexusInput& in, std::string& line, std::int16_t slo
   if (!ReadNexusLabelCommands(in, line, label)) throw NexusFailure{6};
   kept.push_back(kNul);
   kept += label;
-  if (!BeginsWith(line, "MATRIX")) throw NexusFailure{6};
+  if (!NexusBeginsWith(line, "MATRIX")) throw NexusFailure{6};
 
   comments.clear();
   ReadNexusLine(in, line, comments);
@@ -224,7 +214,7 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
 
     std::string line, comments;
     ReadNexusLine(in, line, comments);
-    if (!BeginsWith(line, "#NEXUS")) throw NexusFailure{1};
+    if (!NexusBeginsWith(line, "#NEXUS")) throw NexusFailure{1};
     int gauge = 1;
     host().SetGauge(gauge);
 
@@ -232,28 +222,28 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
     ReadNexusLine(in, line, comments);
     NexusBlockState = -1;
     while (result && !in.AtEnd()) {
-      if (!BeginsWith(line, "BEGIN")) throw NexusFailure{7};
+      if (!NexusBeginsWith(line, "BEGIN")) throw NexusFailure{7};
       std::string name = line.size() > 5 ? line.substr(5) : std::string();
       long pos = 1;
       SkipNexusBlanks(pos, name);
       bool counted = true;
-      if (BeginsWith(name, "DATA")) {
+      if (NexusBeginsWith(name, "DATA")) {
         if (count != 0 || NexusBlockState != -1) throw NexusFailure{71};
         NexusBlockState = 0;
         result = ReadNexusDataBlock(in, line, slot, count);
         data_read = true;
-      } else if (BeginsWith(name, "TAXA")) {
+      } else if (NexusBeginsWith(name, "TAXA")) {
         if (count != 0 || NexusBlockState != -1) throw NexusFailure{72};
         NexusBlockState = 1;
         result = ReadNexusTaxaBlock(in, line, slot, count);
         NexusTaxaBlockIndex(slot) = count;
-      } else if (BeginsWith(name, "CHARACTERS")) {
+      } else if (NexusBeginsWith(name, "CHARACTERS")) {
         if (count < 1 || NexusBlockState != 1) throw NexusFailure{73};
         characters_read = true;
         result = ReadNexusCharactersBlock(in, line, slot, count);
         data_read = true;
-      } else if (BeginsWith(name, "CODONS") || BeginsWith(name, "SETS")) {
-        const bool codons = BeginsWith(name, "CODONS");
+      } else if (NexusBeginsWith(name, "CODONS") || NexusBeginsWith(name, "SETS")) {
+        const bool codons = NexusBeginsWith(name, "CODONS");
         if (NexusBlockState == 0 || (NexusBlockState == 1 && characters_read)) {
           if (codons) {
             result = ReadNexusCodonsBlock(in, line, slot, count);
@@ -262,15 +252,18 @@ bool ReadNexusFile(const std::string& path, std::int16_t slot) {
             result = ReadNexusSetsBlock(in, line, slot, count);
             FileHasSetsBlock = 1;
           }
-        } else {
-          // Passed over: no block number, no kept text, and the user is told.
+        } else if (NexusBlockState == 1) {
+          // Between TAXA and CHARACTERS: passed over without a block number or kept text, and
+          // the user is told.
           TellBlockPassedOver(codons ? "CODONS" : "SETS");
           counted = false;
         }
-      } else if (BeginsWith(name, "VELMO")) {
+        // Before any data block it is passed over and counted, so a DATA or TAXA block after
+        // it is no longer the first block.
+      } else if (NexusBeginsWith(name, "VELMO")) {
         result = ReadNexusProgramBlock(in, line, slot);
         counted = false;
-      } else if (BeginsWith(name, "CODONUSAGE")) {
+      } else if (NexusBeginsWith(name, "CODONUSAGE")) {
         result = ReadCodonUsageBlock(in, line, cu);
         if (result) {
           codonusage_read = true;

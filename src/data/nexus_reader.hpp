@@ -91,6 +91,9 @@ void LookupGeneticCodeName(std::int16_t slot, const std::string& name);
 bool ReadNexusTaxset(NexusInput& in, const std::string& command);
 bool ReadNexusCharset(NexusInput& in, const std::string& command);
 
+// True when the text begins with the upper-case prefix, compared upper-cased.
+[[nodiscard]] bool NexusBeginsWith(std::string_view text, std::string_view upper_prefix);
+
 // A failure that ends the read with the given code (raised inside a block reader, caught by it).
 struct NexusFailure {
   int code;

@@ -291,9 +291,7 @@ bool ReadPhylipFile(const std::string& path, std::int16_t file_index) {
       ReadPhylipSequential(in, file_index, path);
     return ReadErrorFlag != 1;
   } catch (const std::exception& e) {
-    in.Close();
-    ReportDataFileReadError(ErrorNumberOf(e));
-    ReadErrorFlag = 1;
+    FailRead(in, e);
     return false;
   }
 }

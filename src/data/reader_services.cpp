@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -80,6 +81,30 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
   return result;
 }
 
+std::int64_t CountHeaderLines(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) RaiseError(errno == ENOENT ? kErrFileNotFound : kErrPathAccess);
+  std::vector<char> chunk(1 << 20);
+  std::int64_t headers = 0;
+  char before = '\n';  // the start of the file counts as a line start
+  while (true) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f.get());
+    if (got == 0) break;
+    const char* p = chunk.data();
+    const char* end = p + got;
+    while (const void* hit = std::memchr(p, '>', static_cast<std::size_t>(end - p))) {
+      const char* h = static_cast<const char*>(hit);
+      const char prev = h == chunk.data() ? before : h[-1];
+      if (prev == '\r' || prev == '\n' || prev == ' ') ++headers;
+      p = h + 1;
+      if (p == end) break;
+    }
+    before = chunk[got - 1];
+  }
+  if (std::ferror(f.get())) RaiseError(kErrPathAccess);
+  return headers;
+}
+
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader) {
   const FirstLineBreak first = FindFirstLineBreak(path);
   reader.Open(path);
@@ -125,6 +150,12 @@ void ReportDataFileReadError(int error_number) {
           ? "Bad or unknown file format. Velmo can not read PHYLIP Data Files with Genetic Distances Information."
           : "Bad or unknown file format";
   ShowDataFileBox(DataFileErrorText("Input data file: ", reason), MsgIcon::Exclamation);
+}
+
+void FailRead(TextReader& reader, const std::exception& error) {
+  reader.Close();
+  ReportDataFileReadError(ErrorNumberOf(error));
+  ReadErrorFlag = 1;
 }
 
 void ReportDataFileNotFound() {

@@ -5,6 +5,7 @@
 // Each refusal box turns the busy state off first and empties the status text afterwards. The
 // readers own their file and close it on every return, so the boxes take no file.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ enum class FirstLineBreak { None, Cr, Lf };
 // LF ends lines as well as CR LF and CR, and no line is dropped. Raises the open error.
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader);
 
+// The most sequences a FASTA or NBRF/PIR file can hold: its ">" bytes at the start of the file or
+// after a CR, an LF or a blank (every header line begins so under any line rule). Raises the file's
+// open or read error.
+[[nodiscard]] std::int64_t CountHeaderLines(const std::string& path);
+
 // "        Data File Error !" + NewLine + NewLine + "Input data file: " + DataFilePath + CR + CR +
 // the reason, warning icon, title "Velmo". Codes 0, 1, 3 and 30 (other codes show nothing). Sets
 // ReadErrorFlag.
@@ -40,6 +46,9 @@ void ReportMegaFileError(std::int16_t code, std::string_view character);
 // matrix, anything else "Bad or unknown file format". Does not set ReadErrorFlag.
 void ReportDataFileReadError(int error_number);
 void ReportDataFileNotFound();
+// A reader's failure path for an error it caught: closes its file, shows ReportDataFileReadError
+// for the error and sets ReadErrorFlag.
+void FailRead(TextReader& reader, const std::exception& error);
 // "Sequences are of unequal lengths"; sets ReadErrorFlag.
 void ReportUnequalSequenceLengths();
 // NewLine + NewLine + "NOTE: Velmo does not accept DNA ambiguity codes!" for M, R, W, S, Y, K in

@@ -70,12 +70,13 @@ void FillAnalysisNames() {
   for (const auto& [code, title] : titles) AnalysisTitles(code) = title;
 }
 
-// The printer's font, if it has one of the fixed-pitch fonts the printouts are laid out for.
+// The printer's font: one of the fixed-pitch fonts the printouts are laid out for, else the
+// printer's own fixed-pitch font.
 void ChoosePrinterFont() {
   try {
     Printer& p = printer();
     if (!p.Available()) return;
-    if (!p.SelectFont("Courier New", 9)) (void)p.SelectFont("Courier", 10);
+    if (!p.SelectFont("Courier New", 9) && !p.SelectFont("Courier", 10)) p.SelectFixedPitchFont();
   } catch (const std::exception&) {
     // No usable printer: the start-up goes on.
   }
@@ -88,6 +89,8 @@ void SetStartUpDefaults(bool with_toolbar) {
   FileInterleaved(1) = 1;
   FileBlockWidth(1) = 60;
   FileUseMatchChar(1) = 1;
+  // A NEXUS file opened first keeps the line ending it finds, so it needs one from the start.
+  FileLineEnding(1) = 1;
   ShowIdentityDots = 1;
   PolymorphicLowerCase = 1;
   if (with_toolbar && ShowStartUpToolbarPictures) ShowStartUpToolbarPictures();

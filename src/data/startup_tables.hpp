@@ -8,7 +8,7 @@
 namespace velmo {
 
 // Substitution-class labels and tags, analysis titles, then the printer font ("Courier New" 9,
-// else "Courier" 10; unchanged when neither exists; silent without a printer).
+// else "Courier" 10, else the printer's own fixed-pitch font; silent without a printer).
 void InitAnalysisNamesAndPrinterFont();
 void InitGeneticCodeNames();
 void InitChromosomeTypeNames();

@@ -20,6 +20,7 @@
 #include "shell/menu_model.hpp"
 #include "shell/open_road.hpp"
 #include "shell/recent_files.hpp"
+#include "shell/session_log.hpp"
 #include "shell/set_counters.hpp"
 #include "shell/splash.hpp"
 #include "shell/windows.hpp"
@@ -249,8 +250,8 @@ std::map<std::string, Handler> BuildHandlers() {
   };
   h["MenuUpdateNEXUS"] = UpdateNexusDataFile;
   h["MenuSalvarData"] = [] { Open("Form2", "MenuSalvarData"); };
-  h["MenuSendAllOutput"] = [] { Open("SessionLog.Open", "MenuSendAllOutput"); };
-  h["MenuCloseOutput"] = [] { Open("SessionLog.Close", "MenuCloseOutput"); };
+  h["MenuSendAllOutput"] = OpenSessionLog;
+  h["MenuCloseOutput"] = CloseSessionLog;
   h["salvar"] = SaveCurrentOutputCommand;
   h["printout"] = PrintOutputCommand;
   h["PageSetup"] = PageSetupCommand;

@@ -11,6 +11,8 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/sequence_sets.hpp"
+#include "shell/output_print.hpp"
+#include "shell/output_save.hpp"
 #include "shell/run_helpers.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
@@ -185,7 +187,7 @@ void SaveCurrentOutputCommand() {
       (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(2)"))) {
     OpenDialog("Form8.grabarbmp", menu.Caption("salvar"));
   } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1 || PermutationOutputOpen == 1) {
-    OpenDialog("SaveCurrentOutput", menu.Caption("salvar"));
+    SaveCurrentOutput();
     ShowAnalysisNameInStatus();
   }
 }
@@ -203,7 +205,7 @@ void PrintOutputCommand() {
         (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(0)"))) {
       OpenDialog("Form8.OptPrint", menu.Caption("printout"));
     } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1) {
-      OpenDialog("PrintCurrentOutput", menu.Caption("printout"));
+      PrintCurrentOutput();
       ShowAnalysisNameInStatus();
     }
   } catch (const std::exception&) {

@@ -51,11 +51,11 @@ const std::vector<CommandEntry>& CommandTable() {
       {"export(6)", 30, "Form9b"},
       {"MenuUpdateNEXUS", 0, "DataFileWriters"},
       {"MenuSalvarData", 0, "Form2"},
-      {"MenuSendAllOutput", 0, "SessionLog"},
-      {"MenuCloseOutput", 0, "SessionLog"},
-      {"salvar", 0, "SaveCurrentOutput"},
+      {"MenuSendAllOutput", 0, ""},
+      {"MenuCloseOutput", 0, ""},
+      {"salvar", 0, "Form8.grabarbmp"},
       {"PageSetup", 0, "CMDialog1.PageSetup"},
-      {"printout", 0, "PrintCurrentOutput"},
+      {"printout", 0, "Form8.OptPrint"},
       {"salir", 0, ""},
       // Data menu
       {"MenuFormat", 0, "Form16"},
@@ -127,7 +127,7 @@ const std::vector<CommandEntry>& CommandTable() {
 const std::vector<std::string>& PendingDialogs() {
   // Each later piece of the program removes its dialog here as it lands.
   static const std::vector<std::string> pending = {
-      "DataFileWriters", "Form2", "SessionLog", "Form16", "Form17", "TBPrefUnPref",
+      "DataFileWriters", "Form2", "Form16", "Form17", "TBPrefUnPref",
       "dlgDefPop", "dlgActivePop", "Include_seqs", "Form8", "mulpop1", "Form4", "Form9", "Form9b",
       "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };

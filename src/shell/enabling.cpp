@@ -4,10 +4,10 @@
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/session_log.hpp"
 
 namespace velmo {
 
-std::function<void(std::int16_t)> AppendOutputToSessionLog;
 std::int16_t PrintFromToolbar = 0;
 static StateReset reset_enabling([] { PrintFromToolbar = 0; });
 
@@ -65,7 +65,7 @@ void SetToolbarState(std::int16_t state) {
       Pictures({2, 3}, {});
       menu.SetEnabled("salvar", true);
       menu.SetEnabled("printout", true);
-      if (OutputLogActive == 1 && AppendOutputToSessionLog) AppendOutputToSessionLog(OutputLogFileNumber);
+      if (OutputLogActive == 1) AppendOutputToSessionLog(OutputLogFileNumber);
       break;
     case 56:
       Pictures({}, {2});

@@ -15,9 +15,6 @@ void SetExportMenuEnabled(std::int16_t state);
 // published to the session output log while it is open.
 void SetToolbarState(std::int16_t state);
 
-// The session log's append of newly published output (installed by the log's owner).
-extern std::function<void(std::int16_t file_number)> AppendOutputToSessionLog;
-
 // 1 from a click on the toolbar's Print button until the print command has read it.
 extern std::int16_t PrintFromToolbar;
 

@@ -4,18 +4,17 @@
 #include "data/run_state.hpp"
 #include "platform/host.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/session_log.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
-
-std::function<void()> CloseSessionLog;
 
 std::int16_t salida_programa() {
   if (OpenDataFileCount < 1 ||
       MsgBox("       Exit Velmo ? ", MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) == MsgResult::Yes)
     ExitConfirmed = 1;
   if (ExitConfirmed == 1) {
-    if (MainMenu().Enabled("MenuCloseOutput") && CloseSessionLog) CloseSessionLog();
+    if (MainMenu().Enabled("MenuCloseOutput")) CloseSessionLog();
     windows().HelpQuit();
     windows().EndProcess(0);
   }

@@ -10,7 +10,4 @@ namespace velmo {
 // when the user answered No.
 std::int16_t salida_programa();
 
-// The session log's closing line and close (installed by the log's owner).
-extern std::function<void()> CloseSessionLog;
-
 }  // namespace velmo

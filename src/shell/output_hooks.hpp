@@ -3,6 +3,7 @@
 // repaints, bringing the main window to the front, the status of the current output and the two
 // log items of the File menu. The main window fills these in; tests record them. Every hook may be
 // left empty: a missing save dialog counts as cancelled, the others do nothing.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ struct OutputHooks {
   std::function<void()> show_analysis_name_in_status;
   // A File-menu item by name: its caption and enabled state.
   std::function<void(const std::string& item, const std::string& caption, bool enabled)> set_menu_item;
+  // The output windows' calls into the main window and into later subsystems: the count of open
+  // output windows (TrackOutputWindows), the toolbar state (SetToolbarState), the graph window of
+  // the current output (Form8), and the codon table of one sequence (ShowCodonUsageTable, with
+  // its row in the analysed set and the scaled chi-square text of its grid row).
+  std::function<void(std::int16_t closing)> track_output_windows;
+  std::function<void(std::int16_t state)> set_toolbar_state;
+  std::function<void()> open_graph_window;
+  std::function<void(std::int16_t sequence, const std::string& chi)> show_codon_usage_table;
 };
 
 [[nodiscard]] OutputHooks& output_hooks();

@@ -25,19 +25,11 @@ std::vector<std::string> SavedHeader() {
     case 2: return {"     Window  Midpoint  Pi     Theta      S"};
     case 3: return {"     Window Midpoint Pi(1)    Pi(2)     Dxy       Da"};
     case 4:
-      switch (a) {
-        case 0: return {"Site1  Site2   Dist     D       D'      R"};
-        case 1: return {"Site1  Site2   Dist     D       D'      R    Fisher"};
-        case 2: return {"Site1  Site2   Dist     D       D'      R    Chi-sq"};
-        case 3: return {"Site1  Site2   Dist     D       D'      R    Fisher     Chi-sq"};
-        default: return {};
-      }
+      if (a < 0 || a > 3) return {};
+      return {LinkageTableHeader(static_cast<std::int16_t>(a))};
     case 5: return {"     Window Midpoint  D     Sign"};
     case 6: return {sub == 1 ? "     Window Midpoint  Psi" : " Site    Psi"};
-    case 8:
-      return {IncludeNoncodingRegions == 1
-                  ? "Seq 1       Seq 2     SilentDif SilentPos   Ks    NSynDif  NSynPos    Ka"
-                  : "Seq 1       Seq 2        SynDif   SynPos    Ks    NSynDif  NSynPos    Ka"};
+    case 8: return {SynonymousTableHeader(IncludeNoncodingRegions == 1)};
     case 9:
     case 10:
       return {Space(35) + "Locus 1       Locus 2", Space(35) + "-------       -------"};
@@ -73,6 +65,20 @@ std::vector<std::string> SavedHeader() {
 }
 
 }  // namespace
+
+std::string LinkageTableHeader(std::int16_t tests) {
+  switch (tests) {
+    case 1: return "Site1  Site2   Dist     D       D'      R    Fisher";
+    case 2: return "Site1  Site2   Dist     D       D'      R    Chi-sq";
+    case 3: return "Site1  Site2   Dist     D       D'      R    Fisher     Chi-sq";
+    default: return "Site1  Site2   Dist     D       D'      R";
+  }
+}
+
+std::string SynonymousTableHeader(bool silent) {
+  return silent ? "Seq 1       Seq 2     SilentDif SilentPos   Ks    NSynDif  NSynPos    Ka"
+                : "Seq 1       Seq 2        SynDif   SynPos    Ks    NSynDif  NSynPos    Ka";
+}
 
 std::vector<std::string> OutputBannerLines() {
   const std::string first = " Velmo  Ver. 1.00.0" + Space(24) + DateAndTime();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "codon/codon_set_state.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
@@ -196,7 +197,7 @@ void EmitDNASliderBlock(OutputSink& sink, std::int16_t logSwitch) {
   const std::string e = logSwitch == 0 ? std::string("\r") : NewLine;
   const long t = RowCountFromTag(grid->Tag());
   if (t > 0) CheckRows(*grid, t);
-  std::string block = "Velmo_File:_" + GetDataFileTitle(0) + e + CStr(static_cast<long long>(t)) + e;
+  std::string block = "Velmo_File:_" + GetDataFileTitle(CurrentSetSelector) + e + CStr(static_cast<long long>(t)) + e;
   block.reserve(block.size() + static_cast<std::size_t>(t) * 12);
   for (long r = 1; r <= t; ++r) {
     block += grid->Cols() > 1 ? grid->Cell(r, 1) : std::string();

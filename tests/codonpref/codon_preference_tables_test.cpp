@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "codon/genetic_code.hpp"
 #include "codonpref/codon_preference_tables.hpp"
 #include "platform/recording_host.hpp"
 
@@ -166,6 +167,7 @@ TEST(GCPrefUnPrefTest, MarkingUnderEveryCode) {
       {7, {"ATG", "AAG"}, {"TAG"}},               {8, {"TGG", "ATG"}, {"TGA"}},
       {9, {"TGG", "ATG"}, {"TAA", "TAG", "TGA"}}, {10, {}, {"TAA", "TAG"}},
   };
+  SetGeneticCode(1);
   for (const auto& k : cases) {
     GCPrefUnPref c;
     c.creatModifyGC("t", AllStates(0), static_cast<std::int16_t>(k.code), false);
@@ -182,6 +184,9 @@ TEST(GCPrefUnPrefTest, MarkingUnderEveryCode) {
     EXPECT_EQ(two, want2) << "code " << k.code;
     EXPECT_EQ(three, want3) << "code " << k.code;
   }
+  // The collection marks with its own copy of each code: the program's current code stays.
+  EXPECT_EQ(AminoAcidOfCodon(Codon("TGA")), '*');
+  EXPECT_EQ(AminoAcidOfCodon(Codon("AGA")), 'R');
 }
 
 TEST(GCPrefUnPrefTest, CopyAndMerge) {

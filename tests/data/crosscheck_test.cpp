@@ -15,11 +15,8 @@
 namespace velmo {
 namespace {
 
-using testing::Capture;
-using testing::DataFileBox;
 using testing::Ends;
 using testing::ReaderTest;
-using testing::WithEnds;
 
 const std::string kDir = std::string(VELMO_TEST_DATA_DIR) + "/crosscheck/";
 
@@ -76,32 +73,21 @@ TEST_F(ReaderTest, FilesOfBiopythonAndSeqretReadBack) {
     bytes << in.rdbuf();
     for (const Ends ends : {Ends::Lf, Ends::CrLf}) {
       SCOPED_TRACE(std::string(f.file) + " / " + testing::EndsName(ends));
-      ResetProgramState();
-      const std::string path = WriteFile(f.file, WithEnds(bytes.str(), ends));
-      Prepare(path);
-      RecordingHost rec;
-      Read(f.reader, path);
-      const auto s = Capture(rec);
+      const auto s = ReadFixture(f.file, bytes.str(), ends, [&](const std::string& p) { Read(f.reader, p); });
       // In the CR LF twin of seqret's sequential file the indented continuation lines put blanks
       // in the first ten columns, which marks an interleaved layout of width 50. Its first block
       // then takes the five lines of Dmel_1 and of Dmel_2 as ten sequences, and the second block
       // starts with the line "Dsim-A    ...", whose "D" is read as data.
       if (ends == Ends::CrLf && std::string(f.file) == "seqret-sequential.phy") {
-        ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_EQ(s.boxes[0].text, "     Data File Error !\r\n\r\nInput data file: " + path +
-                                       "\rInvalid character 'D' detected in sequence 1");
-        EXPECT_EQ(s.error, 1);
+        testing::ExpectRefused(s, "     Data File Error !\r\n\r\nInput data file: " + s.path +
+                                      "\rInvalid character 'D' detected in sequence 1");
         continue;
       }
-      ASSERT_TRUE(s.boxes.empty()) << s.boxes[0].text;
+      std::vector<std::string> names;
+      for (const auto& n : source.names) names.push_back(f.reader == Reader::Phylip ? n.substr(0, 10) : n);
+      testing::ExpectRead(s, source.sequences, names, f.interleaved, f.width);
       EXPECT_EQ(s.count, 10);
       EXPECT_EQ(s.sites, 250);
-      EXPECT_EQ(s.sequences, source.sequences);
-      std::vector<std::string> names;
-      for (const auto& n : source.names) names.push_back(FixedText20(f.reader == Reader::Phylip ? n.substr(0, 10) : n).str());
-      EXPECT_EQ(s.names, names);
-      EXPECT_EQ(s.interleaved, f.interleaved);
-      EXPECT_EQ(s.width, f.width);
     }
   }
 }

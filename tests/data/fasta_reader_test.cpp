@@ -7,7 +7,6 @@
 namespace velmo {
 namespace {
 
-using testing::Capture;
 using testing::DataFileBox;
 using testing::Ends;
 using testing::ReaderTest;
@@ -27,7 +26,7 @@ struct Row {
 const std::string kAmbiguity = "\r\n\r\nNOTE: Velmo does not accept DNA ambiguity codes!";
 
 const Row kRows[] = {
-    {"lower case, U, N and ?", ">s1\nacgtun?-\n>s2\nACGTUN?-\n", {"ACGTT??-", "ACGTT??-"}, {"s1", "s2"}, nullptr},
+    {"lower case, U, N and ?", ">s1\nacgtun?-\n>s2\nACGTUN?-\n", {"ACGTT?\?-", "ACGTT?\?-"}, {"s1", "s2"}, nullptr},
     {"dot copies the first sequence, gaps and missing too", ">a\nAC-?G\n>b\n.T...\n>c\n.....\n",
      {"AC-?G", "AT-?G", "AC-?G"}, {"a", "b", "c"}, nullptr},
     {"blanks, tabs and blank lines", ">a\nAC GT\n\n\tAC\n\n>b\n\nA C\tG T A C\n\n", {"ACGTAC", "ACGTAC"}, {"a", "b"}, nullptr},
@@ -57,35 +56,14 @@ TEST_F(ReaderTest, FastaFixtureTable) {
   for (const Row& row : kRows) {
     for (const Ends ends : testing::kAllEnds) {
       SCOPED_TRACE(std::string(row.what) + " / " + testing::EndsName(ends));
-      ResetProgramState();
-      const std::string path = WriteFile("f.fas", WithEnds(row.text, ends));
-      Prepare(path);
-      RecordingHost rec;
-      ReadFastaFile(path);
-      const auto s = Capture(rec);
-      testing::ExpectBoxProtocol(rec);
+      const auto s = ReadFixture("f.fas", row.text, ends, [](const std::string& p) { ReadFastaFile(p); });
       std::string reason = row.reason ? row.reason : "";
       if (ends == Ends::Lf && row.lf_reason) reason = row.lf_reason;
       if (std::string(row.what) == "R with the ambiguity note") reason = "Invalid character detected:  'R'" + kAmbiguity;
-      if (reason.empty()) {
-        EXPECT_EQ(s.error, 0);
-        EXPECT_TRUE(s.boxes.empty());
-        EXPECT_EQ(s.sequences, row.sequences);
-        std::vector<std::string> names;
-        for (const auto& n : row.names) names.push_back(FixedText20(n).str());
-        EXPECT_EQ(s.names, names);
-        EXPECT_EQ(s.count, static_cast<long>(row.sequences.size()));
-        EXPECT_EQ(s.sites, row.sequences.empty() ? 0 : static_cast<long>(row.sequences[0].size()));
-        EXPECT_EQ(s.interleaved, 0);
-        EXPECT_EQ(s.width, 60);
-      } else {
-        EXPECT_EQ(s.error, 1);
-        ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_EQ(s.boxes[0].text, DataFileBox(path, reason));
-        EXPECT_EQ(s.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(s.boxes[0].title, "Velmo");
-      }
-      EXPECT_TRUE(StrayFiles().empty());
+      if (reason.empty())
+        testing::ExpectRead(s, row.sequences, row.names, 0, 60);
+      else
+        testing::ExpectRefused(s, DataFileBox(s.path, reason));
     }
   }
 }

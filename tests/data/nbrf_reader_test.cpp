@@ -7,11 +7,9 @@
 namespace velmo {
 namespace {
 
-using testing::Capture;
 using testing::DataFileBox;
 using testing::Ends;
 using testing::ReaderTest;
-using testing::WithEnds;
 
 struct Row {
   const char* what;
@@ -24,7 +22,7 @@ struct Row {
 const std::string kNote = "\r\n\r\nNOTE: Velmo does not accept DNA ambiguity codes!";
 
 const Row kRows[] = {
-    {"lower-case >dl; and sequence", ">dl;one\ndescription\nacgun?-*\n>DL;two\n\nACGTN?-*\n", {"ACGT??-", "ACGT??-"},
+    {"lower-case >dl; and sequence", ">dl;one\ndescription\nacgun?-*\n>DL;two\n\nACGTN?-*\n", {"ACGT?\?-", "ACGT?\?-"},
      {"one", "two"}, ""},
     {"another type code in columns 2 to 4", ">DL;a\nd\nACGT*\n>P1;b\nd\nACGA*\n", {"ACGT", "ACGA"}, {"a", "b"}, ""},
     {"35-character name of three words", ">DL;  alpha beta gamma delta epsilon x\nd\nAC*\n", {"AC"}, {"alpha beta gamma del"}, ""},
@@ -58,32 +56,11 @@ TEST_F(ReaderTest, NbrfFixtureTable) {
   for (const Row& row : kRows) {
     for (const Ends ends : testing::kAllEnds) {
       SCOPED_TRACE(std::string(row.what) + " / " + testing::EndsName(ends));
-      ResetProgramState();
-      const std::string path = WriteFile("f.pir", WithEnds(row.text, ends));
-      Prepare(path);
-      RecordingHost rec;
-      ReadNbrfFile(path);
-      const auto s = Capture(rec);
-      testing::ExpectBoxProtocol(rec);
-      if (row.reason.empty()) {
-        EXPECT_EQ(s.error, 0);
-        EXPECT_TRUE(s.boxes.empty());
-        EXPECT_EQ(s.sequences, row.sequences);
-        std::vector<std::string> names;
-        for (const auto& n : row.names) names.push_back(FixedText20(n).str());
-        EXPECT_EQ(s.names, names);
-        EXPECT_EQ(s.count, static_cast<long>(row.sequences.size()));
-        EXPECT_EQ(s.sites, row.sequences.empty() ? 0 : static_cast<long>(row.sequences[0].size()));
-        EXPECT_EQ(s.interleaved, 0);
-        EXPECT_EQ(s.width, 60);
-      } else {
-        EXPECT_EQ(s.error, 1);
-        ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_EQ(s.boxes[0].text, DataFileBox(path, row.reason));
-        EXPECT_EQ(s.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(s.boxes[0].title, "Velmo");
-      }
-      EXPECT_TRUE(StrayFiles().empty());
+      const auto s = ReadFixture("f.pir", row.text, ends, [](const std::string& p) { ReadNbrfFile(p); });
+      if (row.reason.empty())
+        testing::ExpectRead(s, row.sequences, row.names, 0, 60);
+      else
+        testing::ExpectRefused(s, DataFileBox(s.path, row.reason));
     }
   }
 }

@@ -132,6 +132,9 @@ TEST(NexusReaderTest, Refusals) {
        "Missing character in sequence: 2"},
       {"NOTES before DATA", Nexus("BEGIN NOTES;\nTEXT x;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
        "Error Reading the DATA block"},
+      {"CODONS before DATA", Nexus("BEGIN CODONS;\nCODESET * U = Universal: all;\nEND;\n" + std::string(kData2x4) +
+                                    "a ACGT\nb ACGT\n;\nEND;\n"),
+       "Error Reading the DATA block"},
       {"TAXA then DATA",
        Nexus("BEGIN TAXA;\nDIMENSIONS NTAX=2;\nEND;\n" + std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"),
        "Error Reading the DATA block"},
@@ -532,6 +535,82 @@ TEST(NexusKeptTextTest, ForeignBlocksCommentsAndLabels) {
     EXPECT_EQ(FileHasSetsBlock, 1);
     for (long i = 0; i < 6; ++i) EXPECT_EQ(NexusBlockText(1)(i), expected[static_cast<std::size_t>(i)]) << i;
   }
+  // The next file keeps nothing of this one: only its own block is kept.
+  const Read next = ReadText(Nexus(std::string(kData2x4) + "a ACGT\nb ACGT\n;\nEND;\n"));
+  ASSERT_TRUE(next.ok);
+  EXPECT_EQ(NexusLastBlockIndex(1), 0);
+  EXPECT_EQ(NexusTaxaBlockIndex(1), -1);
+  EXPECT_EQ(FileHasSetsBlock, 0);
+  for (long i = 1; i <= NexusBlockText(1).Upper(); ++i) EXPECT_EQ(NexusBlockText(1)(i), "") << i;
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The program's own dialect, as its NEXUS writer puts it out (also opened end to end).
+TEST(NexusDialectTest, OwnDialectReadsWhole) {
+  const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/dialect.nex");
+  Read r = ReadText(source, "\n");  // kept as written (CR LF)
+  ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(NumSequences, 3);
+  EXPECT_EQ(NumSites, 25);
+  EXPECT_EQ(Row(1), "AAAATGAAACCCGGGTTTAAATAAA");
+  EXPECT_EQ(Row(2), "AAGATGCAACCCGGGTATAAATAAA");
+  EXPECT_EQ(Row(3), "AAAA-GAAACCC?GGTTTAAATCAA");
+  EXPECT_EQ(RTrim(SequenceNames(1).str()), "seq_1");
+  EXPECT_EQ(FileInterleaved(1), 1);
+  EXPECT_EQ(FileBlockWidth(1), 10);
+  EXPECT_EQ(FileNexusLayout(1), 2);
+  EXPECT_EQ(FileIsRna(1), 0);
+  EXPECT_EQ(FileHaploid(1), 1);
+  EXPECT_EQ(FileChromosomalLocation(1), 6);
+  EXPECT_EQ(FileCodingRegionsDefined(1), 1);
+  EXPECT_EQ(FileGeneticCode(1), 2);
+  EXPECT_EQ(SiteCodonPosition(4), 1);
+  EXPECT_EQ(SiteCodonPosition(20), 2);
+  EXPECT_EQ(SiteCodonPosition(21), 3);
+  EXPECT_EQ(SiteCodonPosition(22), 0);
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "myMito");
+  EXPECT_EQ(SequenceSets.Upper(), 2);
+  EXPECT_EQ(DomainSets.Upper(), 3);
+  EXPECT_EQ(NexusTaxaBlockIndex(1), 0);
+  EXPECT_EQ(NexusDataBlockIndex(1), 1);
+  EXPECT_EQ(NexusLastBlockIndex(1), 5);  // TAXA, CHARACTERS, TREES, SETS and the two CODONS entries
+  EXPECT_EQ(NexusBlockText(1)(3), std::string("BEGIN SETS;") + '\0' + "   CharPartition parts = one: 1-10, two: 11-25;");
+
+  // The last table made for the nuclear code while the file's code is mtDNA Mammals.
+  std::string other = source;
+  other.replace(other.find("GENETICCODE=mtDNA.Mam myMito"), 28, "GENETICCODE=Universal myMito");
+  r = ReadText(other, "\n");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text, "The Genetic Code defined does not agree with the Codon Preference Table!");
+  EXPECT_EQ(CurrentCodonPreferenceTable->name(), "None");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(NexusReaderTest, UnreadableFile) {
+  TempFolder dir;
+  StartRead(dir.Path());
+  RecordingHost rec;
+  host().SetBusy(true);
+  EXPECT_FALSE(ReadNexusFile(dir.Path(), 1));  // a folder
+  const auto boxes = rec.Messages();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Error Reading Nexus file");
+  EXPECT_EQ(boxes[1].text, "Error Reading Nexus File");
+  EXPECT_EQ(boxes[1].title, "NEXUS");
+  EXPECT_FALSE(host().Busy());
+  EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 namespace velmo {
 namespace {
 
-using testing::Capture;
 using testing::DataFileBox;
 using testing::Ends;
 using testing::ReaderTest;
-using testing::WithEnds;
 
 // The boxes of the reader, by code; `tail` is the text after the path.
 std::string PhylipBox(const std::string& path, const std::string& tail) {
@@ -104,33 +102,14 @@ TEST_F(ReaderTest, PhylipFixtureTable) {
   for (const Row& row : kRows) {
     for (const Ends ends : testing::kAllEnds) {
       SCOPED_TRACE(std::string(row.what) + " / " + testing::EndsName(ends));
-      ResetProgramState();
-      const std::string path = WriteFile("f.phy", WithEnds(row.text, ends));
-      Prepare(path);
-      RecordingHost rec;
-      const bool ok = ReadPhylipFile(path, 1);
-      const auto s = Capture(rec);
-      testing::ExpectBoxProtocol(rec);
+      bool ok = false;
+      const auto s = ReadFixture("f.phy", row.text, ends, [&](const std::string& p) { ok = ReadPhylipFile(p, 1); });
       const Outcome& want = ends == Ends::Lf && row.lf ? *row.lf : row.expect;
-      if (want.box.empty()) {
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(s.error, 0);
-        EXPECT_TRUE(s.boxes.empty());
-        EXPECT_EQ(s.sequences, want.sequences);
-        std::vector<std::string> names;
-        for (const auto& n : want.names) names.push_back(FixedText20(n).str());
-        EXPECT_EQ(s.names, names);
-        EXPECT_EQ(s.interleaved, want.interleaved);
-        EXPECT_EQ(s.width, want.width);
-      } else {
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(s.error, 1);
-        ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_EQ(s.boxes[0].text, ExpectedBox(path, want.box));
-        EXPECT_EQ(s.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(s.boxes[0].title, "Velmo");
-      }
-      EXPECT_TRUE(StrayFiles().empty());
+      EXPECT_EQ(ok, want.box.empty());
+      if (want.box.empty())
+        testing::ExpectRead(s, want.sequences, want.names, want.interleaved, want.width);
+      else
+        testing::ExpectRefused(s, ExpectedBox(s.path, want.box));
     }
   }
 }

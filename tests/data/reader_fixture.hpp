@@ -11,6 +11,7 @@
 
 #include "data/data_model.hpp"
 #include "data/read_start.hpp"
+#include "platform/fixed_text.hpp"
 #include "platform/host.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
@@ -42,6 +43,7 @@ struct ReadState {
   long sites = 0, count = 0;
   int interleaved = 0, width = 0, error = 0;
   std::vector<MessageRequest> boxes;
+  std::string path;
 };
 
 inline ReadState Capture(const RecordingHost& rec) {
@@ -62,6 +64,8 @@ inline ReadState Capture(const RecordingHost& rec) {
   }
   return s;
 }
+
+inline void ExpectBoxProtocol(const RecordingHost& rec);
 
 // A private folder per test, set as the temporary folder and the working folder while the test
 // runs, so that a test can see that a read creates no file anywhere.
@@ -106,6 +110,21 @@ class ReaderTest : public ::testing::Test {
     DataFilePath = path;
     DataFileShortName = path;
   }
+  // Writes the fixture with the chosen line ends, reads it with `read` (given the path) under a
+  // recording host, and captures the outcome; checks the box protocol and that no file was left.
+  template <class ReadFn>
+  ReadState ReadFixture(const std::string& file, const std::string& text, Ends ends, ReadFn read) {
+    ResetProgramState();
+    const std::string path = WriteFile(file, WithEnds(text, ends));
+    Prepare(path);
+    RecordingHost rec;
+    read(path);
+    ReadState s = Capture(rec);
+    s.path = path;
+    ExpectBoxProtocol(rec);
+    EXPECT_TRUE(StrayFiles().empty());
+    return s;
+  }
   // Files in the private temporary and working folders (both must stay empty).
   [[nodiscard]] std::vector<std::string> StrayFiles() const {
     std::vector<std::string> out;
@@ -144,6 +163,32 @@ inline void ExpectBoxProtocol(const RecordingHost& rec) {
       if (rec.events[j].kind == HostEvent::Status && rec.events[j].text.empty()) emptied = true;
     EXPECT_TRUE(emptied) << "status not emptied after: " << rec.events[i].message.text;
   }
+}
+
+// A read without any box that left these sequences (names given short, compared padded to 20).
+inline void ExpectRead(const ReadState& s, const std::vector<std::string>& sequences,
+                       const std::vector<std::string>& names, int interleaved, int width) {
+  EXPECT_EQ(s.error, 0);
+  EXPECT_TRUE(s.boxes.empty()) << s.boxes.front().text;
+  EXPECT_EQ(s.sequences, sequences);
+  std::vector<std::string> padded;
+  for (const auto& n : names) padded.push_back(FixedText20(n).str());
+  EXPECT_EQ(s.names, padded);
+  EXPECT_EQ(s.count, static_cast<long>(sequences.size()));
+  if (!sequences.empty()) {
+    EXPECT_EQ(s.sites, static_cast<long>(sequences[0].size()));
+  }
+  EXPECT_EQ(s.interleaved, interleaved);
+  EXPECT_EQ(s.width, width);
+}
+
+// A refusal: ReadErrorFlag 1 and exactly one box, this text, with the warning icon, titled "Velmo".
+inline void ExpectRefused(const ReadState& s, const std::string& text) {
+  EXPECT_EQ(s.error, 1);
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0].text, text);
+  EXPECT_EQ(s.boxes[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(s.boxes[0].title, "Velmo");
 }
 
 }  // namespace velmo::testing

@@ -35,7 +35,7 @@ TEST(SiteClassesTest, ColumnsGiveTheirClassAndValue) {
     double value;
   } cases[] = {
       {"AAAG", 1, 0.5},   {"AAGG", 2, 2.0 / 3.0}, {"ACGT", 4, 1.0}, {"ACG", 3, 1.0}, {"AG", 1, 1.0},
-      {"-AAA", 5, 1},     {"AA?-", 5, 1},         {"??--", 5, 2},   {"AAA-", 5, 1},  {"AAAA", 0, 0},
+      {"-AAA", 5, 1},     {"AA?-", 5, 1},         {"?\?--", 5, 2},   {"AAA-", 5, 1},  {"AAAA", 0, 0},
       {"A?GA", 5, 0},     {"AACCC", 2, 0.6},      {"GGGGT", 1, 0.4},
   };
   for (const auto& c : cases) {

@@ -290,3 +290,55 @@ TEST_F(OpenRoadTest, ExportAndUpdateReplaceFilesOnlyWhenComplete) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST_F(OpenRoadTest, NexusFilesOpenWithTheirSetsAndCodingPositions) {
+  Open(Fixture("sets.nex"));
+  ASSERT_EQ(info_shown.size(), 1u) << (host.Messages().empty() ? "" : host.Messages()[0].text);
+  EXPECT_EQ(Values(), (std::vector<std::string>{"12", "4", "4", "NEXUS", "Sequential", "DNA", "Diploid", "Autosome",
+                                                "Yes", "Nuclear Universal", "None", "Yes", "2", "Yes", "3"}));
+  EXPECT_TRUE(MainMenu().Enabled("MenuUpdateNEXUS"));
+  EXPECT_EQ(MainMenu().Caption("MenuUpdateNEXUS"), "Update NEXUS Data File:  sets.nex");
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("del");
+  EXPECT_EQ(MainMenu().Caption("MenuUpdateNEXUS"), "Update NEXUS Data File");
+  EXPECT_FALSE(MainMenu().Enabled("MenuUpdateNEXUS"));
+}
+
+TEST_F(OpenRoadTest, NothingOfAnEarlierFileLeaksIntoANexusFile) {
+  // A FASTA file set to haploid and mitochondrial (as the sequence-format dialog does), closed.
+  Open(Fixture("four.fas"));
+  FileHaploid(1) = 1;
+  FileChromosomalLocation(1) = 6;
+  FileIsRna(1) = 1;
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("del");
+  info_shown.clear();
+  Open(Fixture("plain.nex"));
+  ASSERT_EQ(info_shown.size(), 1u);
+  const auto v = Values();
+  EXPECT_EQ(v[5], "DNA");
+  EXPECT_EQ(v[6], "Diploid");
+  EXPECT_EQ(v[7], "Autosome");
+  // A NEXUS file with a TAXA block only never opens, and not on the earlier file's data.
+  host.QueueAnswer(MsgResult::Yes);
+  RunCommand("del");
+  info_shown.clear();
+  host.Clear();
+  Open(Fixture("taxa_only.nex"));
+  EXPECT_TRUE(info_shown.empty());
+  EXPECT_FALSE(host.Messages().empty());
+  ExpectNoFileOpen();
+}
+
+TEST_F(OpenRoadTest, UnterminatedForeignBlockLeavesTheProgramIdle) {
+  host.QueueAnswer(MsgResult::OK);
+  Open(Fixture("unterminated.nex"));
+  EXPECT_TRUE(info_shown.empty());
+  ExpectNoFileOpen();
+}
+
+}  // namespace
+}  // namespace velmo

@@ -36,15 +36,21 @@ TEST_F(RunHelpersTest, CheckMinimumSequences) {
   }
 }
 
-TEST_F(RunHelpersTest, BusyIndicatorIsAFlag) {
+TEST(BusyIndicatorTest, OnAndOff) {
+  RecordingHost rec;
   SetBusyIndicator(1);
-  SetBusyIndicator(1);
-  EXPECT_TRUE(host_.Busy());
-  EXPECT_EQ(host_.GaugeValues().back(), 1);
-  SetBusyIndicator(0);
-  EXPECT_FALSE(host_.Busy());
-  EXPECT_EQ(host_.events.back().kind, HostEvent::GaugeCaption);
-  EXPECT_EQ(host_.events.back().text, "For Help, press F1");
+  EXPECT_TRUE(rec.Busy());
+  EXPECT_EQ(rec.GaugeValues(), std::vector<int>{1});
+  for (const std::int16_t off : {0, 2, -1}) {
+    SetBusyIndicator(1);
+    rec.Clear();
+    SetBusyIndicator(off);
+    EXPECT_FALSE(rec.Busy());
+    EXPECT_EQ(rec.GaugeValues(), std::vector<int>{0});
+    ASSERT_FALSE(rec.events.empty());
+    EXPECT_EQ(rec.events.back().kind, HostEvent::GaugeCaption);
+    EXPECT_EQ(rec.events.back().text, "For Help, press F1");
+  }
 }
 
 TEST_F(RunHelpersTest, SelectedRegionBounds) {

@@ -275,10 +275,6 @@ void Frame::SetCaption(const std::string& text) {
   caption_ = text;
   box_->setTitle(ToQt(text));
 }
-void Frame::SetEnabled(bool on) {
-  // A disabled frame disables what it holds without changing their own Enabled values.
-  Control::SetEnabled(on);
-}
 
 // ---- Panel
 class PanelWidget : public QFrame {

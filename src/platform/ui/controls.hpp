@@ -130,7 +130,7 @@ class Frame : public Control, public Container {
   void SetCaption(const std::string& text);
   QWidget* ContainerWidget() const override { return Widget(); }
   Form& OwnerForm() override { return Control::OwnerForm(); }
-  void SetEnabled(bool on) override;
+  // Disabled, a frame disables what it holds without changing their own Enabled values.
   std::string ShownText() const override { return caption_; }
 
  private:

@@ -70,8 +70,12 @@ void MenuItem::SetShortcut(const std::string& shortcut) {
   action_->setShortcut(QKeySequence(QString::fromStdString(shortcut)));
   action_->setShortcutContext(Qt::ApplicationShortcut);
 }
-void MenuItem::SetEnabled(bool on) { action_->setEnabled(on); }
-bool MenuItem::Enabled() const { return action_->isEnabled(); }
+// Qt reports a hidden action as disabled; the item keeps its own enabled state while hidden.
+void MenuItem::SetEnabled(bool on) {
+  enabled_ = on;
+  action_->setEnabled(on);
+}
+bool MenuItem::Enabled() const { return enabled_; }
 void MenuItem::SetVisible(bool on) {
   visible_ = on;
   action_->setVisible(on);

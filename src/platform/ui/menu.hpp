@@ -57,6 +57,7 @@ class MenuItem {
   QAction* action_;
   QMenu* menu_;
   bool visible_ = true;
+  bool enabled_ = true;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
 

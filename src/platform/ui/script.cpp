@@ -1,6 +1,9 @@
 #include "platform/ui/script.hpp"
 
+#include <QAction>
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <QEventLoop>
 #include <QTimer>
 #include <deque>
@@ -68,6 +71,34 @@ Form* TopModal() {
   return nullptr;
 }
 
+class Runner;
+Runner* g_running = nullptr;
+
+// A menu and its items, one line each, indented by depth.
+void DumpMenu(const MenuItem& m, int depth, std::string& out) {
+  out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + m.FullName() + " \"" + m.Caption() + "\"";
+  if (m.Action()) {
+    const std::string sc = m.Action()->shortcut().toString().toStdString();
+    if (!sc.empty()) out += " " + sc;
+  }
+  out += std::string(m.Enabled() ? " enabled" : " disabled") + (m.Visible() ? " visible" : " hidden");
+  if (m.Checked()) out += " checked";
+  out += "\n";
+  for (const auto& child : m.Items()) DumpMenu(*child, depth + 1, out);
+}
+
+std::string DumpMenusAndToolbar() {
+  std::string out;
+  MainWindow* w = TheMainWindow();
+  if (!w) return out;
+  for (const auto& m : w->Menus().Menus()) DumpMenu(*m, 0, out);
+  w->SSCommand1.ForEach([&out](int i, CommandButton& b) {
+    out += "SSCommand1(" + std::to_string(i) + ") left=" + std::to_string(b.Left()) + " \"" +
+           b.Widget()->toolTip().toStdString() + "\" picture=" + b.tag + "\n";
+  });
+  return out;
+}
+
 class Runner final : public DialogAnswers {
  public:
   Runner(std::string_view text, const std::string& log_path) {
@@ -90,6 +121,7 @@ class Runner final : public DialogAnswers {
   ScriptResult Run() {
     previous_answers_ = InstalledDialogAnswers();
     InstallDialogAnswers(this);
+    g_running = this;
     SetTraceSink([this](const std::string& l) { Log("    " + l); });
     QEventLoop loop;
     finish_ = [&loop] { loop.quit(); };
@@ -98,6 +130,7 @@ class Runner final : public DialogAnswers {
     // runs to its end, where the remaining lines fail.
     while (!done_) loop.exec();
     SetTraceSink(nullptr);
+    g_running = nullptr;
     InstallDialogAnswers(previous_answers_);
     CollectUnloadedForms();
     return result_;
@@ -193,6 +226,18 @@ class Runner final : public DialogAnswers {
     if (!done_ && !timer_.isActive()) timer_.start();
   }
 
+  // The program ends its process while the script runs (a confirmed Exit): the script ends
+  // there, cleanly; the lines after the one that ended the program are not run.
+ public:
+  [[noreturn]] void EndOfProgram(int status) {
+    Log("    the program ended with status " + std::to_string(status));
+    Log(result_.ok ? "OK" : "FAILED");
+    if (log_file_) log_file_.flush();
+    std::fflush(nullptr);
+    std::_Exit(result_.ok ? status : 1);
+  }
+
+ private:
   void Finish() {
     done_ = true;
     timer_.stop();
@@ -288,6 +333,29 @@ class Runner final : public DialogAnswers {
           t.day > 31 || t.hour > 23 || t.minute > 59)
         return "clock takes YYYY-MM-DD HH:MM, not \"" + rest + "\"";
       FixClock(t);
+      return {};
+    }
+    if (cmd == "dump-menus") {
+      const std::string p = Verbatim(rest);
+      if (p.empty()) return "dump-menus needs a path";
+      return WriteFile(p, DumpMenusAndToolbar());
+    }
+    if (cmd == "expect-caption") {
+      auto [target, value] = SplitWord(rest);
+      const std::string want = Verbatim(value);
+      std::string shown;
+      if (MenuItem* m = FindMenuItem(target)) {
+        shown = m->Caption();
+      } else if (target.find('.') == std::string::npos) {
+        Form* f = LoadedForm(target);
+        if (!f) return "unknown form or menu item " + target;
+        shown = f->Caption();
+      } else {
+        Control* c = nullptr;
+        if (std::string e = Target(target, c, false); !e.empty()) return e;
+        shown = c->ShownText();
+      }
+      if (shown != want) return target + " shows \"" + shown + "\", not \"" + want + "\"";
       return {};
     }
     if (cmd == "menu") {
@@ -393,6 +461,14 @@ class Runner final : public DialogAnswers {
 };
 
 }  // namespace
+
+bool ScriptRunning() { return g_running != nullptr; }
+
+void EndProgramProcess(int status) {
+  if (g_running) g_running->EndOfProgram(status);
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
 
 ScriptResult RunScript(std::string_view text, const std::string& log_path) {
   if (!qApp) return {false, 0, "no QApplication: the program is not started", {}};

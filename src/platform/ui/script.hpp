@@ -21,6 +21,12 @@ struct ScriptResult {
 // left open stay open for the next script, except modal dialogs, which are closed at the end.
 ScriptResult RunScript(std::string_view text, const std::string& log_path = "");
 
+// Ends the process at once with the status (no window's close handler runs; open files are
+// flushed). While a script runs, its log ends first with "the program ended with status N" and
+// "OK" (or "FAILED"), and the process exits with the status (1 when the script had failed).
+[[noreturn]] void EndProgramProcess(int status);
+[[nodiscard]] bool ScriptRunning();
+
 // velmo-script SCRIPT [--log FILE]: starts the program, runs the script, returns 0 on success.
 int ScriptMain(int argc, char** argv);
 

@@ -26,12 +26,15 @@
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/units.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/forms/shell_forms.hpp"
+#include "shell/enabling.hpp"
 #include "shell/main_exit.hpp"
+#include "shell/output_hooks.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/run_helpers.hpp"
@@ -383,10 +386,7 @@ class QtWindows final : public WindowServices {
   }
   void HelpQuit() override { ui::QuitHelp(); }
   bool OpenAddress(const std::string& address) override { return ui::OpenUrl(address); }
-  [[noreturn]] void EndProcess(int status) override {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
+  [[noreturn]] void EndProcess(int status) override { ui::EndProgramProcess(status); }
 };
 
 QtWindows qt_windows;
@@ -430,6 +430,25 @@ void InstallHooks() {
     return *o == PageOrientation::Landscape ? 2 : 1;
   };
   shell_hooks.ActiveChild = ActiveChildName;
+  // What the output windows, printing, saving and the session log ask of the main window.
+  OutputHooks& out = output_hooks();
+  out.ask_save_file = [](const SaveFileRequest& r) -> std::optional<std::string> {
+    FileDialogRequest q{r.title, r.filter, r.initial_name, true};
+    std::string path;
+    if (!shell_hooks.SaveFileDialog(q, path)) return std::nullopt;
+    return path;
+  };
+  out.refresh_open_windows = RefreshOpenWindows;
+  out.bring_main_window_to_front = [] { windows().BringMainToFront(); };
+  out.repaint_data_information = [] { windows().Repaint("Form1"); };
+  out.show_analysis_name_in_status = ShowAnalysisNameInStatus;
+  out.set_menu_item = [](const std::string& item, const std::string& caption, bool enabled) {
+    MainMenu().SetCaption(item, caption);
+    MainMenu().SetEnabled(item, enabled);
+  };
+  out.track_output_windows = TrackOutputWindows;
+  out.set_toolbar_state = SetToolbarState;
+  out.open_graph_window = [] { RunCommand("grafics"); };
 }
 
 }  // namespace

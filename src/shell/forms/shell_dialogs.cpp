@@ -1,15 +1,23 @@
 // The shell's own windows: Data Information (Form1), the MEGA reading dialog (Mega_opcion), the
 // citation (Form3) and the about box (AcercaDe), and their places in the dialog table.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
 #include "data/data_model.hpp"
 #include "data/mega_reader.hpp"
 #include "data/run_state.hpp"
 #include "platform/encoding.hpp"
 #include "platform/host.hpp"
+#include "platform/state.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/grid.hpp"
 #include "platform/ui/help.hpp"
+#include "platform/ui/picture_box.hpp"
+#include "platform/ui/units.hpp"
 #include "platform/ui/services.hpp"
 #include "shell/commands.hpp"
 #include "shell/data_information.hpp"
@@ -77,6 +85,14 @@ const HelpTopic data_information_topic({1100, "Data Information",
                                         "genome and chromosomal location, whether coding regions are assigned, the "
                                         "genetic code, the preferred codons table and the sequence and domain sets.",
                                         {"data information", "summary", "data file"}});
+
+const HelpTopic help_menu_topic({1010, "The Help menu",
+                                  "Contents (F2, or the Help button of the toolbar) lists every help topic; Search for "
+                                  "Help on finds topics by a word. Velmo Web Page and Velmo Bug Reports open the "
+                                  "program's documentation in the desktop's browser. Citation shows how to cite Velmo, "
+                                  "and About Velmo shows the version, with System Info for the computer's details.\r\n"
+                                  "\r\nIn every window, F1 opens the help topic of that window.",
+                                  {"help", "contents", "search", "citation", "about", "web page"}});
 
 // --- The MEGA reading dialog -----------------------------------------------------------------
 
@@ -205,7 +221,7 @@ class AcercaDe final : public Form {
     cmdOK.SetCancel(true);
     cmdOK.Click = [this] { Unload(); };
     cmdSysInfo.Click = [] { StartSysInfo(); };
-    Label4.Click = [] { MsgBox("The credits are not part of this version.", MsgButtons::OK, MsgIcon::Information); };
+    Label4.Click = [this] { StartCredits(); };
   }
   void Load() override {
     CentreOnMainWindow();
@@ -215,6 +231,7 @@ class AcercaDe final : public Form {
     Label4.SetCaption("The Velmo project" + NewLine + "Documentation: README.md and docs/");
     Label1.SetCaption("Velmo Web:" + NewLine + WebPageAddress());
   }
+  void StartCredits();
   static void StartSysInfo() {
     try {
       ShowSystemInformation();
@@ -231,6 +248,148 @@ class AcercaDe final : public Form {
   CommandButton cmdOK{*this, "cmdOK", -1, "OK"};
 };
 VELMO_REGISTER_FORM(AcercaDe);
+
+// --- Credits ---------------------------------------------------------------------------------
+
+// A plain picture drawn by the program: a coloured card with a caption, no real person shown.
+QImage CreditsPicture(int width_twips, int height_twips, const QColor& colour, const std::string& text) {
+  QImage img(Px(width_twips), Px(height_twips), QImage::Format_RGB32);
+  img.fill(colour);
+  QPainter g(&img);
+  g.setPen(Qt::white);
+  QFont f("Sans Serif", 12);
+  f.setBold(true);
+  g.setFont(f);
+  g.drawText(img.rect(), Qt::AlignCenter, QString::fromStdString(text));
+  return img;
+}
+
+// The credits counter: which credits window comes next (0 2003, 1 2001, 2 1998, other 1996).
+std::int16_t credits_counter = 0;
+const StateReset reset_credits([] { credits_counter = 0; });
+
+class Form19 final : public Form {
+ public:
+  static constexpr const char* kName = "Form19";
+  Form19() : Form(kName, "The raw data...", 4800, 2400) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Picture1.Move(0, 0, 4800, 1950);
+    Picture1.SetPicture(CreditsPicture(4800, 1950, QColor(0, 96, 0), "ACGTTGCA..."));
+    Picture1.Click = [this] { Unload(); };
+  }
+  void Load() override {
+    help_context = 1145;
+    SetWidth(Picture1.Width());
+    SetHeight(Picture1.Height() + 450);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    int top = (Twips(screen.height()) - (2 * Height() - 50)) / 2;
+    int left = 0;
+    if (Form* about = LoadedForm("AcercaDe")) left = about->Left() + (about->Width() - Width()) / 2;
+    Move(std::max(left, 0), std::max(top, 0));
+  }
+  PictureBox Picture1{*this, "Picture1"};
+};
+VELMO_REGISTER_FORM(Form19);
+
+// One credits window: a picture with hot spots that show the hidden name labels.
+class CreditsForm : public Form {
+ public:
+  CreditsForm(const char* name, const char* caption, int width, int height, int names, bool beep_last)
+      : Form(name, caption, width, height), names_(names), beep_last_(beep_last) {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Picture1.Move(0, 0, width, height - 450);
+    Picture1.SetPicture(CreditsPicture(width, height - 450, QColor(0, 0, 128), "...and the data analysts"));
+    Picture1.Click = [this] { Close(); };
+    Command1.Move(-2000, -2000, 100, 100);  // outside the visible area; answers Esc
+    Command1.SetCancel(true);
+    Command1.Click = [this] { Close(); };
+    const int spots = beep_last ? names + 1 : names;
+    for (int i = 0; i < spots; ++i) {
+      Label& spot = Label2.Add(i, &Picture1);
+      spot.Move(200 + (i % 5) * (width - 400) / 5, 200 + (i / 5) * 700, 600, 500);
+      spot.SetTransparent(true);
+    }
+    for (int i = 0; i < names; ++i) {
+      Label& n = Label1.Add(i, &Picture1);
+      n.Move(200 + (i % 5) * (width - 400) / 5, 700 + (i / 5) * 700, 1100, 250);
+      n.SetCaption(" Contributor " + std::to_string(i + 1) + " ");
+      n.SetBackColor(QColor(255, 255, 0));
+      n.SetVisible(false);
+    }
+    Label2.OnClick([this](int i) { Spot(i); });
+  }
+  void Load() override {
+    help_context = 1145;
+    Form* above = LoadedForm("Form19");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    int top = above ? above->Top() + above->Height() - 50 : 1000;
+    if (top + Height() > Twips(screen.height())) top = Twips(screen.height()) - 100 - Height();
+    int left = 0;
+    if (Form* about = LoadedForm("AcercaDe")) left = about->Left() + (about->Width() - Width()) / 2;
+    Move(std::max(left, 0), std::max(top, 1000));
+  }
+  PictureBox Picture1{*this, "Picture1"};
+  CommandButton Command1{*this, "Command1"};
+  ControlArray<Label> Label2{*this, "Label2"};
+  ControlArray<Label> Label1{*this, "Label1"};
+
+ private:
+  void Spot(int i) {
+    if (beep_last_ && i == names_) {
+      QApplication::beep();
+      return;
+    }
+    Label1.ForEach([i](int k, Label& l) { l.SetVisible(k == i); });
+  }
+  void Close() {
+    if (Form* f = LoadedForm("Form19")) f->Unload();
+    Unload();
+  }
+  int names_;
+  bool beep_last_;
+};
+
+struct Form18d final : CreditsForm {
+  static constexpr const char* kName = "Form18d";
+  Form18d() : CreditsForm(kName, "... and the data analysts (2003)", 7305, 3810, 1, false) {}
+};
+struct Form18c final : CreditsForm {
+  static constexpr const char* kName = "Form18c";
+  Form18c() : CreditsForm(kName, "... and the data analysts (2001)", 7305, 3810, 20, false) {}
+};
+struct Form18b final : CreditsForm {
+  static constexpr const char* kName = "Form18b";
+  Form18b() : CreditsForm(kName, "...and the data analysts (1998)", 6285, 3825, 14, true) {}
+};
+struct Form18 final : CreditsForm {
+  static constexpr const char* kName = "Form18";
+  Form18() : CreditsForm(kName, "...and the data analysts (1996)", 5655, 3450, 0, false) {
+    Label& spot = Label2.Add(3, &Picture1);
+    spot.Move(600, 600, 800, 500);
+    spot.SetTransparent(true);
+    Label& hello = Label1.Add(2, &Picture1);
+    hello.Move(1500, 700, 1200, 250);
+    hello.SetCaption(" Hello !");
+    hello.SetBackColor(QColor(0, 255, 255));
+    hello.SetVisible(false);
+    Label2.OnClick([this](int) { Label1(2).SetVisible(true); });
+  }
+};
+VELMO_REGISTER_FORM(Form18d);
+VELMO_REGISTER_FORM(Form18c);
+VELMO_REGISTER_FORM(Form18b);
+VELMO_REGISTER_FORM(Form18);
+
+void AcercaDe::StartCredits() {
+  The<Form19>().Show(Modeless);
+  Hide();
+  const std::int16_t k = credits_counter;
+  if (k == 0) The<Form18d>().Show(Modal);
+  else if (k == 1) The<Form18c>().Show(Modal);
+  else if (k == 2) The<Form18b>().Show(Modal);
+  else The<Form18>().Show(Modal);
+  credits_counter = static_cast<std::int16_t>(k == 0 ? 1 : k == 1 ? 2 : k == 2 ? 3 : 0);
+}
 
 }  // namespace
 

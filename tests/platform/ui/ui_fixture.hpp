@@ -21,7 +21,8 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "test_platform_ui";
     static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
+    // Several test files of one program may each register this environment: one application.
+    if (!qApp) app_ = new QApplication(argc, argv);
   }
   void TearDown() override {
     delete app_;

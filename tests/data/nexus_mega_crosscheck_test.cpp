@@ -1,4 +1,4 @@
-// Files written by Biopython, DendroPy and EMBOSS (tests/data/crosscheck/README.md) read back
+// Files written by Biopython, DendroPy and EMBOSS (tests/data/crosscheck/nexus_mega/README.md) read back
 // to the names and matrix that the FASTA reader gives for their source.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace velmo {
 namespace {
 
-const std::string kDir = std::string(VELMO_TEST_DATA_DIR) + "/crosscheck/";
+const std::string kDir = std::string(VELMO_TEST_DATA_DIR) + "/crosscheck/nexus_mega/";
 
 struct Alignment {
   std::vector<std::string> rows, names;
@@ -36,7 +36,7 @@ Alignment FromFasta(const std::string& name) {
   return Current();
 }
 
-TEST(CrossCheckTest, NexusFilesOfOtherWriters) {
+TEST(NexusMegaCrossCheckTest, NexusFilesOfOtherWriters) {
   struct {
     const char* file;
     const char* source;
@@ -71,7 +71,7 @@ TEST(CrossCheckTest, NexusFilesOfOtherWriters) {
             "begin assumptions;" + nul + "options deftype=unord;" + nul + "end;");
 }
 
-TEST(CrossCheckTest, MegaFilesOfEmboss) {
+TEST(NexusMegaCrossCheckTest, MegaFilesOfEmboss) {
   struct {
     const char* file;
     const char* source;

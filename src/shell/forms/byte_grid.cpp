@@ -1,0 +1,48 @@
+#include "shell/forms/byte_grid.hpp"
+
+#include <QIcon>
+#include <QTableWidget>
+
+namespace velmo {
+
+void ByteGrid::Reshape(int rows, int cols) {
+  std::vector<std::string> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (int r = 0; r < std::min(rows, rows_); ++r)
+    for (int c = 0; c < std::min(cols, cols_); ++c)
+      cells[static_cast<std::size_t>(r) * cols + c] = std::move(cells_[static_cast<std::size_t>(r) * cols_ + c]);
+  cells_ = std::move(cells);
+  rows_ = rows;
+  cols_ = cols;
+}
+
+void ByteGrid::SetRows(int n) {
+  ui::FlexGrid::SetRows(n);
+  Reshape(Rows(), cols_);
+}
+
+void ByteGrid::SetCols(int n) {
+  ui::FlexGrid::SetCols(n);
+  Reshape(rows_, Cols());
+}
+
+void ByteGrid::SetTextMatrix(int row, int col, const std::string& text) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  cells_[static_cast<std::size_t>(row) * cols_ + col] = text;
+  ui::FlexGrid::SetTextMatrix(row, col, text);
+}
+
+void ByteGrid::Clear() {
+  ui::FlexGrid::Clear();
+  for (auto& c : cells_) c.clear();
+}
+
+std::string ByteGrid::Bytes(int row, int col) const {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return {};
+  return cells_[static_cast<std::size_t>(row) * cols_ + col];
+}
+
+void ByteGrid::SetCellPicture(int row, int col, const QPixmap& picture) {
+  if (QTableWidgetItem* it = Cell(row, col)) it->setIcon(QIcon(picture));
+}
+
+}  // namespace velmo

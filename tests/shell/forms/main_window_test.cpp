@@ -1,0 +1,239 @@
+// The main window end to end through the script driver (offscreen): start-up, the menu tree and
+// toolbar, opening each fixture with its Data Information, refusals, Close, the recent list
+// across runs and Exit. Golden files are in tests/data/shell/golden/ (VELMO_UPDATE_GOLDEN=1
+// rewrites them from the program's output).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "data/run_state.hpp"
+#include "platform/clock.hpp"
+#include "platform/paths.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "platform/ui/script.hpp"
+#include "platform/ui/ui_fixture.hpp"
+#include "shell/dialog_table.hpp"
+#include "shell/forms/shell_forms.hpp"
+#include "shell/splash.hpp"
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
+
+std::string Fixture(const std::string& name) { return std::string(VELMO_TEST_DATA_DIR) + "/shell/" + name; }
+std::string Golden(const std::string& name) { return Fixture("golden/" + name); }
+
+// Compares a file the program wrote with its golden file.
+// The fixture folder is written as "<fixtures>/", and the shortened paths of the recent items as
+// "<recent>" (their shortening depends on where the checkout lies), so that the files do not
+// depend on the checkout; the tests check those captions by themselves.
+void ExpectGolden(const std::string& written, const std::string& golden) {
+  std::string got = Replace(ReadWholeFile(written), Fixture(""), "<fixtures>/");
+  got = std::regex_replace(got, std::regex("(mnuFicheros\\([1-4]\\) \"&[1-4] )[^\"]*\""), "$1<recent>\"");
+  if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(Golden(golden), got);
+  EXPECT_EQ(got, ReadWholeFile(Golden(golden))) << golden;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(VELMO_BUILD_DIR) / "test-output" / "shell" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "config");
+    ::setenv("VELMO_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    FixClock({2026, 12, 15, 9, 30, 0});
+    InstallShellForms();
+  }
+  void TearDown() override {
+    ::unsetenv("VELMO_CONFIG_DIR");
+    ReleaseClock();
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Runs a script in this process, with the program started for it.
+  ui::ScriptResult Run(const std::string& script) {
+    ui::StartProgram();
+    auto r = ui::RunScript(script, Path("run.log"));
+    ui::StopProgram();
+    ResetProgramState();
+    return r;
+  }
+  // Runs a script in a process of its own (for scripts that end the program); the exit code.
+  int RunProcess(const std::string& script, const std::string& name) {
+    WriteWholeFile(Path(name + ".vsc"), script);
+    const std::string cmd = "QT_QPA_PLATFORM=offscreen VELMO_CONFIG_DIR='" + (dir_ / "config").string() + "' '" +
+                            std::string(VELMO_BUILD_DIR) + "/src/app/velmo-script' '" + Path(name + ".vsc") +
+                            "' --log '" + Path(name + ".log") + "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_;
+};
+
+#define EXPECT_SCRIPT_OK(r) EXPECT_TRUE((r).ok) << "line " << (r).line << ": " << (r).reason
+
+TEST_F(MainWindowTest, StartUpShowsTheMenuTreeToolbarAndPanels) {
+  const auto r = Run("dump-menus " + Path("startup.txt") + "\n"
+                     "expect-caption zuvodadu Velmoscope\n"
+                     "expect-caption zuvodadu.Panel3D3 \"15/12/26 09:30\"\n"
+                     "expect-caption zuvodadu.Panel3D2 \"\"\n"
+                     "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n"
+                     "expect-enabled MenuDnaPol 0\n"
+                     "expect-enabled leer 1\n");
+  EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("startup.txt"), "startup_menus.txt");
+}
+
+TEST_F(MainWindowTest, OpeningTheFileMenuHidesThePicture) {
+  ui::StartProgram();
+  EXPECT_EQ(SplashHidden, 0);
+  const auto r = ui::RunScript("page-setup cancel\nmenu PageSetup\n", Path("run.log"));
+  EXPECT_SCRIPT_OK(r);
+  EXPECT_EQ(SplashHidden, -1);
+  ui::StopProgram();
+  ResetProgramState();
+}
+
+TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
+  struct Case {
+    const char* file;
+    const char* golden;
+    bool esc;
+  } cases[] = {
+      {"four.fas", "info_fasta.tsv", false},   {"four.pir", "info_nbrf.tsv", true},
+      {"four_seq.phy", "info_phylip_seq.tsv", false}, {"four_int.phy", "info_phylip_int.tsv", true},
+      {"lf.fas", "info_fasta.tsv", false},
+  };
+  for (const auto& c : cases) {
+    const std::string close = c.esc ? "key Form1.Command1 27\n" : "click Form1.Command1\n";
+    const auto r = Run(std::string("file ") + Fixture(c.file) + "\nmenu leer\n" + "save-grid Form1.Grid1 " +
+                       Path("info.tsv") + "\n" + close + "expect-caption zuvodadu \"Velmoscope - " + c.file + "\"\n" +
+                       "expect-enabled leer 0\nexpect-enabled del 1\nexpect-enabled MenuUpdateNEXUS 0\n" +
+                       "expect-enabled mnuFicheros(1) 0\n" + "dump-menus " + Path("open.txt") + "\n");
+    EXPECT_SCRIPT_OK(r) << c.file;
+    ExpectGolden(Path("info.tsv"), c.golden);
+    if (std::string(c.file) == "four.fas") ExpectGolden(Path("open.txt"), "open_fasta_menus.txt");
+  }
+}
+
+TEST_F(MainWindowTest, MegaFilesOpenAfterTheirDialogAndCancelShowsNothing) {
+  auto r = Run("file " + Fixture("mega_int.meg") + "\nmenu leer\n"
+               "expect-caption Mega_opcion.nombre_fichero /.../shell/mega_int.meg\n"
+               "set Mega_opcion.Option3D2 1\nclick Mega_opcion.Command2\n"
+               "save-grid Form1.Grid1 " + Path("info.tsv") + "\nclick Form1.Command1\n");
+  EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("info.tsv"), "info_mega_int.tsv");
+  r = Run("file " + Fixture("mega_seq.meg") + "\nmenu leer\nclick Mega_opcion.Command1\n"
+          "expect-caption zuvodadu Velmoscope\nexpect-enabled leer 1\n");
+  EXPECT_SCRIPT_OK(r);
+}
+
+TEST_F(MainWindowTest, RefusedFileAndCloseWithNoThenYes) {
+  auto r = Run("file " + Fixture("bad.txt") + "\nanswer OK\nmenu leer\nexpect-message Bad or unknown file format\n"
+               "expect-caption zuvodadu Velmoscope\nexpect-enabled leer 1\n");
+  EXPECT_SCRIPT_OK(r);
+  r = Run("file " + Fixture("four.fas") + "\nmenu leer\nclick Form1.Command1\n"
+          "answer No\nmenu del\nexpect-message Close file ?\nexpect-enabled del 1\n"
+          "answer Yes\nmenu del\nexpect-caption zuvodadu Velmoscope\nexpect-enabled mnuFicheros(1) 1\n"
+          "dump-menus " + Path("closed.txt") + "\n");
+  EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("closed.txt"), "closed_menus.txt");
+}
+
+TEST_F(MainWindowTest, RecentListAcrossTwoRuns) {
+  std::string run1;
+  for (const char* f : {"four.fas", "four.pir", "four_seq.phy", "four_int.phy", "three.fas"})
+    run1 += std::string("file ") + Fixture(f) + "\nmenu leer\nclick Form1.Command1\nanswer Yes\nmenu del\n";
+  run1 += "menu salir\n";
+  EXPECT_EQ(RunProcess(run1, "run1"), 0) << ReadWholeFile(Path("run1.log"));
+  EXPECT_EQ(ReadWholeFile((dir_ / "config" / "RADIVARA.INI").string()),
+            Fixture("three.fas") + "\r\n" + Fixture("four_int.phy") + "\r\n" + Fixture("four_seq.phy") + "\r\n" +
+                Fixture("four.pir") + "\r\n");
+  // Run 2: four items; the third moves to the top; a deleted entry answers "File not found".
+  const std::string gone = Path("gone.fas");
+  WriteWholeFile(gone, ">a\r\nACGT\r\n>b\r\nACGA\r\n");
+  std::string list = ReadWholeFile((dir_ / "config" / "RADIVARA.INI").string());
+  WriteWholeFile((dir_ / "config" / "RADIVARA.INI").string(), list.substr(0, list.rfind(Fixture("four.pir"))) + gone + "\r\n");
+  DeleteFile(gone);
+  const auto r = Run("expect-caption mnuFicheros(3) \"&3 /.../shell/four_seq.phy\"\n"
+                     "menu mnuFicheros(3)\nclick Form1.Command1\nanswer Yes\nmenu del\n"
+                     "expect-caption mnuFicheros(1) \"&1 /.../shell/four_seq.phy\"\n"
+                     "expect-caption mnuFicheros(2) \"&2 /.../shell/three.fas\"\n"
+                     "expect-caption mnuFicheros(3) \"&3 /.../shell/four_int.phy\"\n"
+                     "answer OK\nmenu mnuFicheros(4)\nexpect-message File not found:\n");
+  EXPECT_SCRIPT_OK(r);
+}
+
+TEST_F(MainWindowTest, ExitAndClosingTheWindow) {
+  EXPECT_EQ(RunProcess("menu salir\nmenu leer\n", "exit_no_file"), 0);
+  EXPECT_NE(ReadWholeFile(Path("exit_no_file.log")).find("the program ended with status 0\nOK"), std::string::npos);
+  const std::string open = "file " + Fixture("four.fas") + "\nmenu leer\nclick Form1.Command1\n";
+  EXPECT_EQ(RunProcess(open + "answer No\nmenu salir\nexpect-message Exit Velmo ?\nexpect-caption zuvodadu "
+                              "\"Velmoscope - four.fas\"\nanswer Yes\nmenu salir\n",
+                       "exit_file"),
+            0);
+  EXPECT_NE(ReadWholeFile(Path("exit_file.log")).find("the program ended with status 0"), std::string::npos);
+  // With the session log open, the confirmed exit writes its closing line first.
+  EXPECT_EQ(RunProcess("clock 2026-12-15 09:30\nfile " + Path("session.out") + "\nanswer OK\nmenu MenuSendAllOutput\n" +
+                           open + "answer Yes\nmenu salir\n",
+                       "exit_log"),
+            0);
+  const std::string log = ReadWholeFile(Path("session.out"));
+  EXPECT_EQ(log.substr(log.size() - 62), " Velmo Session Terminated on  15 - December - 2026  09:30:00\r\n");
+  EXPECT_EQ(RunProcess(open + "answer Yes\nclose zuvodadu\n", "close_window"), 0);
+  EXPECT_NE(ReadWholeFile(Path("close_window.log")).find("the program ended with status 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Every form of the command table that is not listed as pending has its opener.
+TEST(DialogTable, BuiltDialogsAreRegistered) {
+  InstallShellForms();
+  const auto& pending = PendingDialogs();
+  for (const auto& e : CommandTable()) {
+    const std::string d = e.dialog;
+    if (d.empty() || d.find('.') != std::string::npos || d == "HelpViewer" || d == "Browser") continue;
+    if (std::find(pending.begin(), pending.end(), d) != pending.end()) continue;
+    EXPECT_TRUE(DialogRegistered(d)) << e.item << " -> " << d;
+  }
+  EXPECT_TRUE(DialogRegistered("Mega_opcion"));
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST_F(MainWindowTest, HelpMenuWindows) {
+  std::string script = "menu cit\nexpect-caption Form3.Label1 \"The suggested citation for Velmo is:\"\nclick Form3.Command1\n"
+           "menu acerca\nexpect-caption AcercaDe \"Velmo for Linux\"\n";
+  // The credits: 2003, 2001, 1998, 1996, then 2003 again; Esc closes the picture window too.
+  const char* captions[] = {"... and the data analysts (2003)", "... and the data analysts (2001)",
+                            "...and the data analysts (1998)", "...and the data analysts (1996)",
+                            "... and the data analysts (2003)"};
+  const char* forms[] = {"Form18d", "Form18c", "Form18b", "Form18", "Form18d"};
+  for (int k = 0; k < 5; ++k) {
+    if (k > 0) script += "menu acerca\n";
+    script += "click AcercaDe.Label4\n";
+    script += std::string("expect-caption ") + forms[k] + " \"" + captions[k] + "\"\n";
+    script += std::string("key ") + forms[k] + ".Command1 27\n";
+  }
+  // The about box stays hidden after the credits until About is chosen again.
+  script += "menu acerca\nclick AcercaDe.cmdOK\n";
+  const auto r = Run(script);
+  EXPECT_SCRIPT_OK(r);
+}
+
+}  // namespace
+}  // namespace velmo
