@@ -19,3 +19,17 @@ function(velmo_add_library name)
   set_target_properties(velmo_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY VELMO_LIBRARIES velmo_${name})
 endfunction()
+
+# velmo_link_program(<target>)
+# Links a program with every library of Velmo, each archive whole: forms, help topics and state
+# resets register themselves from static objects in their own files, which a plain static link
+# would drop when nothing else in the file is referenced.
+function(velmo_link_program target)
+  get_property(libs GLOBAL PROPERTY VELMO_LIBRARIES)
+  set(archives "")
+  foreach(lib IN LISTS libs)
+    list(APPEND archives "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive" ${libs})
+  add_dependencies(${target} ${libs})
+endfunction()

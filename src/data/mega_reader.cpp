@@ -132,6 +132,26 @@ struct Symbols {
 
 bool IsBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
+constexpr int kNotShared = -1;
+
+// The rules every layout applies after its own first ones: blank and tab skipped, the missing
+// symbol or N stored as "?", U as "T", a double quote opening a comment. 0 taken,
+// MegaScanner::kComment a comment, kNotShared none of these.
+template <class Store>
+int SharedRules(char c, const Symbols& sym, Store store) {
+  if (c == ' ' || c == '\t') return 0;
+  if (c == sym.missing || c == 'N') {
+    store('?');
+    return 0;
+  }
+  if (c == 'U') {
+    store('T');
+    return 0;
+  }
+  if (c == '"') return MegaScanner::kComment;
+  return kNotShared;
+}
+
 // Reads through a reader body and turns every failure into its report; the file is closed on
 // every path.
 template <class Body>
@@ -174,11 +194,7 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
         more = scan.ReadEntry([&](char c) {
           if (IsBase(c)) row.push_back(c);
           else if (c == sym.gap) row.push_back('-');
-          else if (c == ' ') {}
-          else if (c == sym.missing || c == 'N') row.push_back('?');
-          else if (c == 'U') row.push_back('T');
-          else if (c == '"') return MegaScanner::kComment;
-          else if (c == '\t') {}
+          else if (const int r = SharedRules(c, sym, [&](char x) { row.push_back(x); }); r != kNotShared) return r;
           else if (c == sym.match) throw MegaRefusal{0, c};
           else if (c == '#') throw MegaRefusal{3, c};
           else throw MegaRefusal{1, c};
@@ -200,11 +216,7 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
             if (static_cast<std::int64_t>(row.size()) >= sites) throw MegaRefusal{-1};
             store(first_row[row.size()]);
           }
-          else if (c == ' ') {}
-          else if (c == sym.missing || c == 'N') store('?');
-          else if (c == 'U') store('T');
-          else if (c == '"') return MegaScanner::kComment;
-          else if (c == '\t') {}
+          else if (const int r = SharedRules(c, sym, store); r != kNotShared) return r;
           else throw MegaRefusal{1, c};
           return 0;
         });
@@ -254,11 +266,7 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
           if (static_cast<std::int64_t>(text.size()) >= width) throw MegaRefusal{30, c};
           text.push_back(rows[1][text.size()]);
         }
-        else if (c == ' ') {}
-        else if (c == sym.missing || c == 'N') text.push_back('?');
-        else if (c == '"') return MegaScanner::kComment;
-        else if (c == 'U') text.push_back('T');
-        else if (c == '\t') {}
+        else if (const int r = SharedRules(c, sym, [&](char x) { text.push_back(x); }); r != kNotShared) return r;
         else if (c == '#') throw MegaRefusal{3, c};
         else throw MegaRefusal{1, c};
         return 0;
@@ -306,11 +314,7 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
           const std::string& first = rows[1];
           store(current < static_cast<std::int64_t>(first.size()) ? first[static_cast<std::size_t>(current)] : '\0');
         }
-        else if (c == ' ') {}
-        else if (c == sym.missing || c == 'N') store('?');
-        else if (c == '"') return MegaScanner::kComment;
-        else if (c == 'U') store('T');
-        else if (c == '\t') {}
+        else if (const int r = SharedRules(c, sym, store); r != kNotShared) return r;
         else throw MegaRefusal{1, c};
         return 0;
       });
