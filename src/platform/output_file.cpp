@@ -49,17 +49,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return ca == cb;
 }
 
-int ErrnoNumber(int err) {
-  switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return kErrPermissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL: return kErrBadFileName;
-    default: return kErrPathAccess;
-  }
-}
-
 // The checks made before anything is opened.
 void CheckTarget(const std::string& path) {
   namespace fs = std::filesystem;
@@ -75,7 +64,7 @@ void CheckTarget(const std::string& path) {
     // Checked on the mode bits as well, because a privileged user passes access() on any file.
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) RaiseError(kErrPermissionDenied);
   }
-  if (::access(folder.c_str(), W_OK) != 0) RaiseError(ErrnoNumber(errno));
+  if (::access(folder.c_str(), W_OK) != 0) RaiseError(OpenErrorNumber(errno));
 }
 
 void CountBytes(std::size_t n) {
@@ -105,7 +94,7 @@ std::int16_t OpenOutputFile(const std::string& path, OutputFileKind kind) {
     f->replace.Open(path);
   } else {
     f->stream = std::fopen(path.c_str(), "wb");
-    if (!f->stream) RaiseError(ErrnoNumber(errno));
+    if (!f->stream) RaiseError(OpenErrorNumber(errno));
     f->buffer.resize(1 << 20);
     std::setvbuf(f->stream, f->buffer.data(), _IOFBF, f->buffer.size());
   }

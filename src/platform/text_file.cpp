@@ -18,7 +18,6 @@ std::string_view LineEndingText(LineEnding e) {
   return "\r\n";
 }
 
-namespace {
 int OpenErrorNumber(int err) {
   switch (err) {
     case ENOENT: return kErrFileNotFound;
@@ -30,7 +29,6 @@ int OpenErrorNumber(int err) {
     default: return kErrPathAccess;
   }
 }
-}  // namespace
 
 TextReader::~TextReader() { Close(); }
 

@@ -17,6 +17,9 @@
 namespace velmo {
 
 enum class LineEnding { CrLf = 1, Cr = 2, Lf = 3 };
+// The runtime's error number for an errno of a failed open: 53 not found, 70 permission denied
+// (EACCES, EPERM, EROFS), 52 bad name, 75 any other failure.
+[[nodiscard]] int OpenErrorNumber(int err);
 
 enum class LineBreaks {
   CrOrCrLf,          // CR LF or CR ends a line; LF stays in the line

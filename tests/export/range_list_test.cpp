@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/error.hpp"
+#include "support/error_of.hpp"
 
 namespace velmo {
 namespace {
@@ -31,14 +32,8 @@ TEST(FormatRangeListTest, RunsOnlyJoinStepsOfPlusOne) {
 }
 
 TEST(FormatRangeListTest, EmptyListRaisesInvalidCall) {
-  for (const auto& empty : {Array1<std::int32_t>(), Array1<std::int32_t>(0)}) {
-    try {
-      (void)FormatRangeList(empty);
-      FAIL() << "no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), kErrInvalidCall);
-    }
-  }
+  for (const auto& empty : {Array1<std::int32_t>(), Array1<std::int32_t>(0)})
+    EXPECT_EQ(test::ErrorOf([&] { (void)FormatRangeList(empty); }), kErrInvalidCall);
 }
 
 TEST(FormatRangeListTest, LongListIsBuiltInOnePass) {

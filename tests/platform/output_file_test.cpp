@@ -8,6 +8,7 @@
 #include "platform/error.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
+#include "support/error_of.hpp"
 
 namespace velmo {
 namespace {
@@ -29,13 +30,7 @@ class OutputFileTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static int OpenError(const std::string& path, OutputFileKind kind) {
-    try {
-      const auto n = OpenOutputFile(path, kind);
-      AbandonOutputFile(n);
-      return 0;
-    } catch (const RuntimeError& e) {
-      return e.number();
-    }
+    return test::ErrorOf([&] { AbandonOutputFile(OpenOutputFile(path, kind)); });
   }
   fs::path dir_;
 };

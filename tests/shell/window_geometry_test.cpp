@@ -10,6 +10,7 @@
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
 #include "platform/state.hpp"
+#include "support/error_of.hpp"
 
 namespace velmo {
 namespace {
@@ -155,12 +156,7 @@ TEST_F(WindowGeometryTest, CountSlidingWindowsByKind) {
   Classes(40000, {});
   RegionEnd = 40000;
   SlidingWindowStep = 1;
-  try {
-    (void)count(7, 0, 0);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), kErrOverflow);
-  }
+  EXPECT_EQ(test::ErrorOf([&] { (void)count(7, 0, 0); }), kErrOverflow);
 }
 
 TEST_F(WindowGeometryTest, SlidingWindowHeader) {

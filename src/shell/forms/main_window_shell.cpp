@@ -399,30 +399,23 @@ std::string ActiveChildName() {
   return "";
 }
 
+// The common dialog's Open or Save: false on Cancel, else the chosen path.
+bool FileDialog(const FileDialogRequest& r, bool save, std::string& path) {
+  ui::FileDialogRequest q;
+  q.save = save;
+  q.title = r.title;
+  q.filter = r.filter;
+  q.file_name = r.initial_name;
+  if (save) q.ask_overwrite = r.confirm_overwrite;
+  auto chosen = ui::ShowFileDialog(q);
+  if (!chosen) return false;
+  path = *chosen;
+  return true;
+}
+
 void InstallHooks() {
-  shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) {
-    ui::FileDialogRequest q;
-    q.save = false;
-    q.title = r.title;
-    q.filter = r.filter;
-    q.file_name = r.initial_name;
-    auto chosen = ui::ShowFileDialog(q);
-    if (!chosen) return false;
-    path = *chosen;
-    return true;
-  };
-  shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) {
-    ui::FileDialogRequest q;
-    q.save = true;
-    q.title = r.title;
-    q.filter = r.filter;
-    q.file_name = r.initial_name;
-    q.ask_overwrite = r.confirm_overwrite;
-    auto chosen = ui::ShowFileDialog(q);
-    if (!chosen) return false;
-    path = *chosen;
-    return true;
-  };
+  shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
+  shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
   shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
   shell_hooks.PageSetupDialog = [] {
     auto o = ui::ShowPageSetup(PrinterOrientation == 2 ? PageOrientation::Landscape : PageOrientation::Portrait);

@@ -87,7 +87,7 @@ const HelpTopic data_information_topic({1100, "Data Information",
                                         {"data information", "summary", "data file"}});
 
 const HelpTopic help_menu_topic({1010, "The Help menu",
-                                  "Contents (F2, or the Help button of the toolbar) lists every help topic; Search for "
+                                  "Contents (F2, or the Help button under the menus) lists every help topic; Search for "
                                   "Help on finds topics by a word. Velmo Web Page and Velmo Bug Reports open the "
                                   "program's documentation in the desktop's browser. Citation shows how to cite Velmo, "
                                   "and About Velmo shows the version, with System Info for the computer's details.\r\n"
