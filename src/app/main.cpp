@@ -3,6 +3,7 @@
 #include "dialogs/forms/form9.hpp"
 #include "platform/ui/startup.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
+#include "codon/forms/codon_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   velmo::RegisterPolymorphismDialogs();
   velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
+  velmo::InstallCodonForms();
   return velmo::ui::RunProgram(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "dialogs/forms/form9.hpp"
 #include "platform/ui/script.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
+#include "codon/forms/codon_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
 int main(int argc, char** argv) {
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   velmo::RegisterPolymorphismDialogs();
   velmo::InstallFormsOutput();
   velmo::InstallSeqsetsForms();
+  velmo::InstallCodonForms();
   return velmo::ui::ScriptMain(argc, argv);
 }

@@ -97,6 +97,18 @@ std::int32_t CLngText(std::string_view text) {
   return CLng(Val(text));
 }
 
+std::int32_t CLngWholeText(std::string_view text) {
+  std::size_t i = 0, end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  while (end > i && text[end - 1] == ' ') --end;
+  std::size_t first_digit = i;
+  if (first_digit < end && (text[first_digit] == '+' || text[first_digit] == '-')) ++first_digit;
+  if (first_digit == end) RaiseError(kErrTypeMismatch);
+  for (std::size_t k = first_digit; k < end; ++k)
+    if (text[k] < '0' || text[k] > '9') RaiseError(kErrTypeMismatch);
+  return CLng(Val(text.substr(i, end - i)));
+}
+
 double Int(double value) { return std::floor(value); }
 double Fix(double value) { return std::trunc(value); }
 

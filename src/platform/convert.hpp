@@ -18,6 +18,10 @@ namespace velmo {
 // The same from a text: a text that is not a number raises error 13 (type mismatch).
 [[nodiscard]] std::int16_t CIntText(std::string_view text);
 [[nodiscard]] std::int32_t CLngText(std::string_view text);
+// A whole number typed or pasted into a number box: blanks around it, an optional sign and
+// digits only. Error 13 for any other text (a decimal point, an exponent, a letter, no digit),
+// error 6 beyond 32 bits.
+[[nodiscard]] std::int32_t CLngWholeText(std::string_view text);
 // Floor (Int) and truncation toward zero (Fix).
 [[nodiscard]] double Int(double value);
 [[nodiscard]] double Fix(double value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.hpp"
+#include "platform/keys.hpp"
 #include "support/error_of.hpp"
 
 namespace velmo {
@@ -41,6 +42,21 @@ TEST(ConvertTest, IntegerConversionsRoundHalfToEven) {
   EXPECT_EQ(CIntText(" 42 "), 42);
   EXPECT_EQ(ErrorOf([] { (void)CIntText("4x"); }), kErrTypeMismatch);
   EXPECT_EQ(ErrorOf([] { (void)CLngText(""); }), kErrTypeMismatch);
+}
+
+TEST(ConvertTest, NumberBoxTextsAndKeys) {
+  EXPECT_EQ(CLngWholeText("25"), 25);
+  EXPECT_EQ(CLngWholeText(" 0010 "), 10);
+  EXPECT_EQ(CLngWholeText("-3"), -3);
+  EXPECT_EQ(CLngWholeText("9999999"), 9999999);
+  for (const char* text : {"", " ", "1.5", "1e3", "12a", "a", "+", "- 3", "1 2", "3,5", "\t7"})
+    EXPECT_EQ(ErrorOf([text] { (void)CLngWholeText(text); }), kErrTypeMismatch) << text;
+  EXPECT_EQ(ErrorOf([] { (void)CLngWholeText("99999999999"); }), kErrOverflow);
+
+  std::string accepted;
+  for (int key = 0; key < 256; ++key)
+    if (NumberBoxKeyAccepted(key)) accepted += static_cast<char>(key);
+  EXPECT_EQ(accepted, "\b\r0123456789");
 }
 
 TEST(ConvertTest, FloorTruncationAndSingle) {

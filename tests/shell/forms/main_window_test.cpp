@@ -19,6 +19,7 @@
 #include "platform/ui/ui_fixture.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/recent_files.hpp"
+#include "codon/forms/codon_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/splash.hpp"
 
@@ -207,9 +208,11 @@ namespace {
 
 // Every form of the command table that is not listed as pending has its opener.
 TEST(DialogTable, BuiltDialogsAreRegistered) {
+  // As the program's entry installs them.
   InstallShellForms();
   InstallSeqsetsForms();
   RegisterPolymorphismDialogs();
+  InstallCodonForms();
   const auto& pending = PendingDialogs();
   for (const auto& e : CommandTable()) {
     const std::string d = e.dialog;
