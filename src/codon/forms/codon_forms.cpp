@@ -35,9 +35,14 @@ const ui::HelpTopic genetic_code_topic(
      "as you browse the list. OK makes the selected code the code of the data file; when it changed, the table of "
      "preferred codons goes back to \"None\" and the codon labels and classes are rebuilt. Cancel, or Enter, "
      "leaves the code as it was.\r\n\r\n"
-     "Settings dialogs: the small settings dialogs of the Data menu (gaps in sliding windows and in sequence sets, "
-     "segregating sites) set one option for the analyses that follow.",
-     {"genetic code", "codon table", "translation", "settings", "gaps"}});
+     "Settings dialogs: the small settings dialogs of the Data menu set one option for the analyses that follow.\r\n"
+     "Gaps in Sliding Window: whether sites with alignment gaps count in the length (and slide) of the windows.\r\n"
+     "Segregating Sites / Mutations: whether Tajima's and Fu and Li's statistics use the total number of "
+     "mutations or the number of segregating sites.\r\n"
+     "Gaps in Sequence Sets: sites with gaps are excluded only where the analysed set has them, or wherever the "
+     "data file has them; changing it classifies the sites again and closes the output windows.",
+     {"genetic code", "codon table", "translation", "settings", "gaps", "segregating sites", "mutations",
+      "sequence sets"}});
 
 }  // namespace
 

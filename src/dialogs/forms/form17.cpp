@@ -64,20 +64,6 @@ void Form17::Load() {
 
 VELMO_REGISTER_FORM(Form17);
 
-// Topic 1050 belongs to the settings dialogs of the Data menu; this is its gap and segregating-site
-// part, registered only where no fuller topic was registered first.
-[[maybe_unused]] const bool help_gap_settings = [] {
-  if (ui::FindHelpTopic(1050) == nullptr)
-    ui::RegisterHelpTopic({1050, "Gaps and Segregating Sites",
-                           "Gaps in Sliding Window: whether sites with alignment gaps count in the length (and slide) of\r\n"
-                           "the windows.\r\n"
-                           "Segregating Sites / Mutations: whether Tajima's and Fu and Li's statistics use the total\r\n"
-                           "number of mutations or the number of segregating sites.\r\n"
-                           "Gaps in Sequence Sets: sites with gaps are excluded only where the analysed set has them, or\r\n"
-                           "wherever the data file has them; changing it classifies the sites again and closes the\r\n"
-                           "output windows.",
-                           {"gaps", "segregating sites", "mutations", "sequence sets"}});
-  return true;
-}();
+// Its help topic, 1050, is shared with the genetic-code dialog and ships with it.
 
 }  // namespace velmo
