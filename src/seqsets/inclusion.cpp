@@ -102,7 +102,6 @@ void BuildAlignment(const Array1<bool>& included, WorkingData& out) {
 void RecomputeWholeData(const Array1<bool>* included, std::int16_t gap_rule, std::int16_t set_choice) {
   host().SetStatusText("Processing...");
   SetBusyIndicator(1);
-  SetGaugePercent(1);  // the gauge the busy state shows, as the rising steps below read it
   try {
     WorkingData next;
     next.gap_rule = gap_rule;
