@@ -15,58 +15,19 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
-#include "platform/ui/startup.hpp"
-#include "platform/ui/ui_fixture.hpp"
-#include "seqsets/forms/seqsets_forms.hpp"
-#include "shell/forms/shell_forms.hpp"
 #include "shell/result_output.hpp"
+#include "support/end_to_end.hpp"
 
 namespace velmo {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) { return std::string(VELMO_TEST_DATA_DIR) + "/dialogs/" + name; }
-
-void ExpectGolden(const std::string& written, const std::string& golden) {
-  const std::string got =
-      std::regex_replace(ReadWholeFile(written), std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>");
-  const std::string path = Fixture("golden/" + golden);
-  if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(path, got);
-  EXPECT_EQ(got, ReadWholeFile(path)) << golden;
-}
-
-class DnaPolEndToEndTest : public ::testing::Test {
+// The header's file line depends on where the checkout lies and is masked.
+class DnaPolEndToEndTest : public test::EndToEndTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(VELMO_BUILD_DIR) / "test-output" / "dialogs" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "config");
-    ::setenv("VELMO_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    FixClock({2026, 12, 15, 9, 30, 0});
-    InstallShellForms();
-    InstallSeqsetsForms();
-    RegisterPolymorphismDialogs();
-    InstallFormsOutput();
+  DnaPolEndToEndTest() : EndToEndTest("dialogs") {}
+  void ExpectGolden(const std::string& written, const std::string& golden) const {
+    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
   }
-  void TearDown() override {
-    InstallResultOutput(nullptr);
-    ::unsetenv("VELMO_CONFIG_DIR");
-    ReleaseClock();
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  ui::ScriptResult Run(const std::string& script) {
-    ui::StartProgram();
-    auto r = ui::RunScript(script, Path("run.log"));
-    ui::StopProgram();
-    ResetProgramState();
-    return r;
-  }
-  std::string Open(const std::string& fixture) const {
-    return "file " + Fixture(fixture) + "\nmenu leer\nclick Form1.Command1\n";
-  }
-  fs::path dir_;
 };
 
 TEST_F(DnaPolEndToEndTest, DnaPolymorphismWithDefaultsAndWithItsOptions) {

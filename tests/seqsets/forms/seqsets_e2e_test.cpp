@@ -1,6 +1,6 @@
 // End to end through the main window: sets defined in Define Sequence Sets, a sequence excluded
 // in Include / Exclude Sequences, Data Information, and the analysed sets extracted from the
-// result, under each gap rule. Fixture tests/data/seqsets6.fas: 6 sequences of 12 sites, the only
+// result, under each gap rule. Fixture tests/data/seqsets/seqsets6.fas: 6 sequences of 12 sites, the only
 // gap in sequence 2 at site 5; sites 1 and 8 differ between sequences 1-3 and 4-6, sites 3 and 7
 // vary in both.
 #include <gtest/gtest.h>
@@ -13,45 +13,27 @@
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
-#include "platform/ui/startup.hpp"
 #include "seqsets/extraction.hpp"
 #include "seqsets/forms/include_seqs_form.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "forms_fixture.hpp"
-#include "shell/forms/shell_forms.hpp"
+#include "support/end_to_end.hpp"
 
 namespace velmo {
 namespace {
 
-namespace fs = std::filesystem;
-
-class SeqsetsEndToEndTest : public ::testing::Test {
+class SeqsetsEndToEndTest : public test::EndToEndTest {
  protected:
+  SeqsetsEndToEndTest() : EndToEndTest("seqsets") {}
   void SetUp() override {
-    dir_ = fs::path(VELMO_BUILD_DIR) / "test-output" / "seqsets" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "config");
-    ::setenv("VELMO_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    FixClock({2026, 12, 15, 9, 30, 0});
-    ResetProgramState();
-    InstallShellForms();
-    InstallSeqsetsForms();
-    ui::StartProgram();
+    EndToEndTest::SetUp();
+    Start();
   }
-  void TearDown() override {
-    ui::StopProgram();
-    ResetProgramState();
-    ::unsetenv("VELMO_CONFIG_DIR");
-    ReleaseClock();
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Run(const std::string& script, const std::string& log) {
-    const ui::ScriptResult r = ui::RunScript(script, Path(log));
+    const ui::ScriptResult r = Continue(script, log);
     ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path(log));
   }
-  fs::path dir_;
 };
 
 std::vector<int> FileRowsOfWorkingAlignment() {
@@ -111,7 +93,7 @@ void ExpectState(std::int16_t rule) {
 }
 
 TEST_F(SeqsetsEndToEndTest, SetsInclusionAndTheAnalysedSets) {
-  const std::string fixture = std::string(VELMO_TEST_DATA_DIR) + "/seqsets6.fas";
+  const std::string fixture = Fixture("seqsets6.fas");
   Run("file " + fixture + "\n"
       "menu leer\n"
       "click Form1.Command1\n"
@@ -157,9 +139,7 @@ TEST_F(SeqsetsEndToEndTest, SetsInclusionAndTheAnalysedSets) {
       "click DialogGF.OKButton\n"
       "click GeneFlowOpt1.Command6\n",
       "part1.log");
-  const std::string golden = std::string(VELMO_TEST_DATA_DIR) + "/seqsets/golden/info_sets_excluded.tsv";
-  if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(golden, ReadWholeFile(Path("info.tsv")));
-  EXPECT_EQ(ReadWholeFile(Path("info.tsv")), ReadWholeFile(golden));
+  ExpectGolden(Path("info.tsv"), "info_sets_excluded.tsv");
   const std::string e = "seq2                   (E)\n";
   EXPECT_NE(ReadWholeFile(Path("all.txt")).find("  " + e), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("popA.txt")),
@@ -189,7 +169,7 @@ namespace {
 // A NEXUS file: its sets are in the list, and the file can be updated in place only while every
 // sequence is included.
 TEST_F(SeqsetsEndToEndTest, NexusUpdateOnlyWithEverySequenceIncluded) {
-  const std::string fixture = std::string(VELMO_TEST_DATA_DIR) + "/seqsets/sets4.nex";
+  const std::string fixture = Fixture("sets4.nex");
   Run("file " + fixture + "\n"
       "menu leer\n"
       "click Form1.Command1\n"

@@ -8,80 +8,37 @@
 #include <filesystem>
 #include <regex>
 
-#include "dialogs/forms/form9.hpp"
-#include "seqsets/forms/seqsets_forms.hpp"
+#include "app/forms/program_forms.hpp"
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
+#include "platform/state.hpp"
 #include "platform/ui/script.hpp"
-#include "platform/ui/ui_fixture.hpp"
+#include "platform/ui/startup.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/recent_files.hpp"
-#include "codon/forms/codon_forms.hpp"
-#include "shell/forms/shell_forms.hpp"
 #include "shell/splash.hpp"
+#include "support/end_to_end.hpp"
 
 namespace velmo {
 namespace {
 
-namespace fs = std::filesystem;
-
-[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
-
-std::string Fixture(const std::string& name) { return std::string(VELMO_TEST_DATA_DIR) + "/shell/" + name; }
-std::string Golden(const std::string& name) { return Fixture("golden/" + name); }
-
-// Compares a file the program wrote with its golden file.
 // The fixture folder is written as "<fixtures>/", and the shortened paths of the recent items as
-// "<recent>" (their shortening depends on where the checkout lies), so that the files do not
-// depend on the checkout; the tests check those captions by themselves.
-void ExpectGolden(const std::string& written, const std::string& golden) {
-  std::string got = Replace(ReadWholeFile(written), Fixture(""), "<fixtures>/");
-  got = std::regex_replace(got, std::regex("(mnuFicheros\\([1-4]\\) \"&[1-4] )[^\"]*\""), "$1<recent>\"");
-  got = std::regex_replace(got, std::regex("(cambio\\(0\\) \")[^\"]+\""), "$1<open file>\"");
-  if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(Golden(golden), got);
-  EXPECT_EQ(got, ReadWholeFile(Golden(golden))) << golden;
-}
-
-class MainWindowTest : public ::testing::Test {
+// "<recent>" (their shortening depends on where the checkout lies), so that the golden files do
+// not depend on the checkout; the tests check those captions by themselves.
+class MainWindowTest : public test::EndToEndTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(VELMO_BUILD_DIR) / "test-output" / "shell" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "config");
-    ::setenv("VELMO_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    FixClock({2026, 12, 15, 9, 30, 0});
-    InstallShellForms();
+  MainWindowTest() : EndToEndTest("shell") {}
+  void ExpectGolden(const std::string& written, const std::string& golden) const {
+    EndToEndTest::ExpectGolden(
+        written, golden,
+        {test::LiteralMask(Fixture(""), "<fixtures>/"),
+         {std::regex("(mnuFicheros\\([1-4]\\) \"&[1-4] )[^\"]*\""), "$1<recent>\""},
+         {std::regex("(cambio\\(0\\) \")[^\"]+\""), "$1<open file>\""}});
   }
-  void TearDown() override {
-    ::unsetenv("VELMO_CONFIG_DIR");
-    ReleaseClock();
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  // Runs a script in this process, with the program started for it.
-  ui::ScriptResult Run(const std::string& script) {
-    ui::StartProgram();
-    auto r = ui::RunScript(script, Path("run.log"));
-    ui::StopProgram();
-    ResetProgramState();
-    return r;
-  }
-  // Runs a script in a process of its own (for scripts that end the program); the exit code.
-  int RunProcess(const std::string& script, const std::string& name) {
-    WriteWholeFile(Path(name + ".vsc"), script);
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen VELMO_CONFIG_DIR='" + (dir_ / "config").string() + "' '" +
-                            std::string(VELMO_BUILD_DIR) + "/src/app/velmo-script' '" + Path(name + ".vsc") +
-                            "' --log '" + Path(name + ".log") + "' >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  fs::path dir_;
 };
-
-#define EXPECT_SCRIPT_OK(r) EXPECT_TRUE((r).ok) << "line " << (r).line << ": " << (r).reason
 
 TEST_F(MainWindowTest, StartUpShowsTheMenuTreeToolbarAndPanels) {
   const auto r = Run("dump-menus " + Path("startup.txt") + "\n"
@@ -168,7 +125,7 @@ TEST_F(MainWindowTest, RecentListAcrossTwoRuns) {
   DeleteFile(gone);
   // The captions depend on where the fixtures lie, so they are shortened by the list's own rule
   // (its examples are tested on their own).
-  auto item = [](int n, const char* f) {
+  auto item = [this](int n, const char* f) {
     return "\"&" + std::to_string(n) + " " + ftCortarNombre(Fixture(f), 40) + "\"";
   };
   const auto r = Run("expect-caption mnuFicheros(3) " + item(3, "four_seq.phy") + "\n"
@@ -208,11 +165,7 @@ namespace {
 
 // Every form of the command table that is not listed as pending has its opener.
 TEST(DialogTable, BuiltDialogsAreRegistered) {
-  // As the program's entry installs them.
-  InstallShellForms();
-  InstallSeqsetsForms();
-  RegisterPolymorphismDialogs();
-  InstallCodonForms();
+  InstallProgramForms();
   const auto& pending = PendingDialogs();
   for (const auto& e : CommandTable()) {
     const std::string d = e.dialog;

@@ -1,0 +1,18 @@
+#include "app/forms/program_forms.hpp"
+
+#include "codon/forms/codon_forms.hpp"
+#include "dialogs/forms/form9.hpp"
+#include "seqsets/forms/seqsets_forms.hpp"
+#include "shell/forms/shell_forms.hpp"
+
+namespace velmo {
+
+void InstallProgramForms() {
+  InstallShellForms();
+  RegisterPolymorphismDialogs();
+  InstallFormsOutput();
+  InstallSeqsetsForms();
+  InstallCodonForms();
+}
+
+}  // namespace velmo
