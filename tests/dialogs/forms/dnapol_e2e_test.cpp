@@ -139,6 +139,34 @@ TEST_F(DnaPolEndToEndTest, GapAndMutationSettingsReachTheDialogAndTheReport) {
   EXPECT_NE(report.find(" Calculation using the total number of segregating sites"), std::string::npos);
 }
 
+// Refusals that clear the stored region (From below 1, an empty box) or only the window (length
+// 0): " Invalid Selection " alone, the dialog laid out anew with the region of the file and the
+// window box off, and its next OK runs.
+TEST_F(DnaPolEndToEndTest, RefusedBoxesShowTheFileAgainAndTheNextOkRuns) {
+  const struct {
+    const char* name;
+    const char* input;
+  } cases[] = {
+      {"region 0 to 10", "set Form9.Text1 0\nset Form9.Text2 10\n"},
+      {"an empty box", "set Form9.Text2 \"\"\n"},
+      {"window length 0", "click Form9.Check3D2\nset Form9.Text3 0\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Run(Open("classes.fas") + "menu MenuDnaPol\n" + c.input +
+                       "answer OK\n"
+                       "click Form9.Command2\n"
+                       "expect-caption Form9.Text1 1\n"
+                       "expect-caption Form9.Text2 80\n"
+                       "expect-enabled Form9.Text3 0\n"
+                       "click Form9.Command2\n"
+                       "save-text Form5.Text1 " + Path("after.txt") + "\n");
+    const std::string log = ReadWholeFile(Path("run.log"));
+    EXPECT_TRUE(r.ok) << c.name << ": line " << r.line << ": " << r.reason << "\n" << log;
+    EXPECT_NE(log.find("message [Velmo] warning OK:  Invalid Selection  -> OK"), std::string::npos) << c.name;
+    ExpectGolden(Path("after.txt"), "dnapol_defaults.txt");
+  }
+}
+
 // Opens a data file the test wrote into its own folder.
 std::string OpenWritten(const std::string& path) { return "file " + path + "\nmenu leer\nclick Form1.Command1\n"; }
 
