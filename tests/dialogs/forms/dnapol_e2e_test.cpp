@@ -1,7 +1,8 @@
 // DNA Polymorphism and Tajima's Test end to end through the main window (offscreen): the menu
 // item, the options dialog, the report in the text window and the table in the grid window,
 // compared byte for byte with golden files in tests/data/dialogs/golden/ (VELMO_UPDATE_GOLDEN=1
-// rewrites them). The header's file line depends on where the checkout lies and is masked.
+// rewrites them); the refusals, the session log, the status panel and the gap settings. The
+// header's file line depends on where the checkout lies and is masked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ TEST_F(DnaPolEndToEndTest, DnaPolymorphismWithDefaultsAndWithItsOptions) {
                      "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n"
                      "close Form5\n"
                      "expect-enabled salvar 0\n"
+                     "expect-enabled printout 0\n"
                      "expect-caption zuvodadu.Panel3D2 \"\"\n"
                      "menu MenuDnaPol\n"
                      "set Form9.Check3D1 1\n"
