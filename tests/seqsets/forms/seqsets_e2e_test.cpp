@@ -100,26 +100,8 @@ TEST_F(SeqsetsEndToEndTest, SetsInclusionAndTheAnalysedSets) {
       // Define two sets, refusing a NEXUS word and a second popA.
       "menu MenuDefinePopulations\n"
       "set GeneFlowOpt1.List1 0 | 1 | 2\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 begin\n"
-      "answer OK\n"
-      "click DialogGF.OKButton\n"
-      "expect-message Invalid name, please enter another name\n"
-      "set DialogGF.Text1 popA\n"
-      "click DialogGF.OKButton\n"
-      "set GeneFlowOpt1.List1 3 | 4 | 5\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 popB\n"
-      "click DialogGF.OKButton\n"
-      "set GeneFlowOpt1.List1 0\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 popA\n"
-      "answer OK\n"
-      "click DialogGF.OKButton\n"
-      "expect-message Can not create two Sequence Sets with the same name\n"
+      "click GeneFlowOpt1.Command1\n" +
+      test::kDefinePopAAndPopB +
       "click GeneFlowOpt1.SSCommand1\n"
       // Exclude sequence 2.
       "menu MenuIncluirSeqs\n"
