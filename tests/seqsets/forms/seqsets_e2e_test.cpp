@@ -65,14 +65,7 @@ void ExpectState(std::int16_t rule) {
   EXPECT_EQ(GapExclusionMode(1), rule);
   EXPECT_EQ(SiteClass(5), rule == 1 ? 1 : 5);
 
-  ChosenSet1 = 1;
-  ChosenSet2 = 2;
-  ExtractTwoSequenceSets();
-  ClassifySitesSet1();
-  ClassifySitesSet2();
-  ComputeSiteDiversitySet1();
-  ComputeSiteDiversitySet2();
-  ComputeSiteDivergenceBetweenSets();
+  test::SummariseSets12();
   EXPECT_EQ(test::RowsOf(Set1Matrix, Set1SequenceCount), (std::vector<std::string>{"ACGTACGTACGT", "ACTTACGTACGA"}));
   EXPECT_EQ(test::RowsOf(Set2Matrix, Set2SequenceCount),
             (std::vector<std::string>{"GCGTACGCACGT", "GCGTACACACGT", "GCTACCGCACGT"}));
