@@ -61,6 +61,14 @@ class OpenRoadTest : public ::testing::Test {
     next_path = path;
     RunCommand("leer");
   }
+  // From a fresh program state, File > Open of a fixture.
+  void OpenAfresh(const std::string& fixture) {
+    ResetProgramState();
+    fConsultaCFA();
+    info_shown.clear();
+    host.Clear();
+    Open(Fixture(fixture));
+  }
   std::vector<std::string> Values() const {
     std::vector<std::string> v;
     if (!info_shown.empty())
@@ -102,11 +110,7 @@ TEST_F(OpenRoadTest, EachFormatOpensAndEndsWithDataInformation) {
                         "Nuclear Universal", "None", "No", "---", "No", "---"}},
   };
   for (const auto& c : cases) {
-    ResetProgramState();
-    fConsultaCFA();
-    info_shown.clear();
-    host.Clear();
-    Open(Fixture(c.file));
+    OpenAfresh(c.file);
     ASSERT_EQ(info_shown.size(), 1u) << c.file << (host.Messages().empty() ? "" : host.Messages()[0].text);
     EXPECT_EQ(Values(), c.values) << c.file;
     EXPECT_EQ(MainMenu().Panel("Caption"), std::string("Velmoscope - ") + c.file);
@@ -363,11 +367,7 @@ TEST_F(OpenRoadTest, SiteAndSequenceCountsAgreeWithBiopython) {
       {"four_seq.phy", "phylip", "10", "4"}, {"four_int.phy", "phylip", "60", "4"},
   };
   for (const auto& c : cases) {
-    ResetProgramState();
-    fConsultaCFA();
-    info_shown.clear();
-    host.Clear();
-    Open(Fixture(c.file));
+    OpenAfresh(c.file);
     ASSERT_EQ(info_shown.size(), 1u) << c.file << (host.Messages().empty() ? "" : ": " + host.Messages()[0].text);
     const auto v = Values();
     EXPECT_EQ(v[0], c.sites) << c.file << " (" << c.alignio_format << ")";
