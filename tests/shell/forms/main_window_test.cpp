@@ -85,8 +85,8 @@ TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
 }
 
 // Three sequences in blocks of 60, 60 and 25 sites; Cancel in the dialog opens nothing and says
-// nothing (an unanswered message box would fail the script), and each open shows the dialog's
-// defaults again.
+// nothing (an unanswered message box would fail the script), the window's close does nothing,
+// and each open shows the dialog's defaults again.
 TEST_F(MainWindowTest, MegaFilesOpenAfterTheirDialogAndCancelShowsNothing) {
   const auto r = Run("file " + Fixture("mega_int.meg") + "\nmenu leer\n"
                      "expect-caption Mega_opcion.nombre_fichero /.../shell/mega_int.meg\n"
@@ -94,6 +94,7 @@ TEST_F(MainWindowTest, MegaFilesOpenAfterTheirDialogAndCancelShowsNothing) {
                      "save-grid Form1.Grid1 " + Path("info.tsv") + "\nclick Form1.Command1\n"
                      "answer Yes\nmenu del\n"
                      "file " + Fixture("mega_seq.meg") + "\nmenu leer\n"
+                     "close Mega_opcion\n"  // no close box: only its buttons close it
                      "expect-value Mega_opcion.Option3D1 1\nexpect-value Mega_opcion.Option3D2 0\n"
                      "expect-value Mega_opcion.Text2(0) -\nexpect-value Mega_opcion.Text2(1) .\n"
                      "expect-value Mega_opcion.Text2(2) ?\n"
