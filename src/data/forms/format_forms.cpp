@@ -1,6 +1,5 @@
 // The per-file format dialogs: NEXUS output options (Form2) and sequence format (Form16). The
 // rules are in data/format_dialogs.hpp; these forms show the fields and pass them on.
-#include <QWidget>
 #include <algorithm>
 
 #include "data/data_model.hpp"
@@ -23,8 +22,7 @@ using namespace ui;
 // Both dialogs: a fixed frame without a close box (they close through their buttons; Esc is
 // Cancel) and the bold system sans serif of 8.25 points on every control.
 void StyleFormatDialog(Form& dialog) {
-  QWidget* w = dialog.Window();
-  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+  dialog.SetControlBox(false);
   dialog.SetBorderStyle(BorderStyle::FixedDialog);
   for (Control* c : dialog.Controls()) c->SetFont("Sans Serif", 8.25, true);
 }

@@ -100,8 +100,7 @@ class MegaOpcion final : public Form {
  public:
   static constexpr const char* kName = "Mega_opcion";
   MegaOpcion() : Form(kName, "MEGA Data File", 5400, 3000) {
-    QWidget* w = Window();
-    w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    SetControlBox(false);
     SetBorderStyle(BorderStyle::FixedDialog);
     Label2.Move(120, 120, 900, 285);
     nombre_fichero.Move(1080, 120, 4100, 315);
