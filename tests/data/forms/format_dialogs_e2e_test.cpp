@@ -119,6 +119,11 @@ TEST_F(FormatDialogsTest, NexusOptionsStoreWhatOkAccepts) {
   EXPECT_SCRIPT_OK(r);
   EXPECT_EQ(FileNexusLayout(1), 1);
   EXPECT_EQ(FileLineEnding(1), 1);
+
+  // Enter on the focused OK button presses OK, although Cancel is the default button.
+  r = Continue("menu MenuSalvarData\nset Form2.Text1 55\nkey Form2.Command2 13\n", "enter_ok.log");
+  EXPECT_SCRIPT_OK(r);
+  EXPECT_EQ(FileBlockWidth(1), 55);
 }
 
 TEST_F(FormatDialogsTest, NexusFileKeepsTheLayoutItWasReadWith) {
