@@ -134,7 +134,7 @@ bool CommandPending(const CommandEntry& e) {
 const std::vector<std::string>& PendingDialogs() {
   // Each later piece of the program removes its dialog here as it lands.
   static const std::vector<std::string> pending = {
-      "DataFileWriters", "Form2", "Form16", "TBPrefUnPref",
+      "DataFileWriters", "TBPrefUnPref",
       "Form8", "mulpop1", "Form4", "Form9", "Form9b",
       "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };

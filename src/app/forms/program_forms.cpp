@@ -1,6 +1,7 @@
 #include "app/forms/program_forms.hpp"
 
 #include "codon/forms/codon_forms.hpp"
+#include "data/forms/data_forms.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
@@ -9,6 +10,7 @@ namespace velmo {
 
 void InstallProgramForms() {
   InstallShellForms();
+  InstallDataForms();
   RegisterPolymorphismDialogs();
   InstallFormsOutput();
   InstallSeqsetsForms();

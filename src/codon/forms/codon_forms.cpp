@@ -51,8 +51,7 @@ CodonDialogPlace PlaceCodonDialog(int main_width, int main_height, int width, in
 }
 
 void StyleCodonDialog(ui::Form& dialog) {
-  QWidget* w = dialog.Window();
-  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+  dialog.SetControlBox(false);
   dialog.SetBorderStyle(ui::BorderStyle::FixedDialog);
   for (ui::Control* c : dialog.Controls()) c->SetFont("MS Sans Serif", 8.25, true);
 }

@@ -265,6 +265,12 @@ std::string CommandButton::UserClick() {
   return {};
 }
 
+bool CommandButton::TypeKey(int key) {
+  if (key != 13) return Control::TypeKey(key);
+  if (Enabled() && Visible()) UserClick();
+  return true;
+}
+
 // ---- Frame
 Frame::Frame(Container& parent, std::string name, int index, const std::string& caption)
     : Control(parent, std::move(name), index, new QGroupBox(parent.ContainerWidget())) {

@@ -117,6 +117,8 @@ class CommandButton : public Control {
   void SetCancel(bool on);
   void SetPicture(const QPixmap& picture);
   std::string UserClick() override;
+  // Enter presses the button that has the focus, not the form's default button.
+  bool TypeKey(int key) override;
   std::string ShownText() const override { return Caption(); }
 
  private:

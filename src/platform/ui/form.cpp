@@ -268,6 +268,12 @@ void Form::SetBorderStyle(BorderStyle style) {
   }
 }
 
+void Form::SetControlBox(bool on) {
+  QWidget* w = Window();
+  const Qt::WindowFlags flags = w->windowFlags() | Qt::CustomizeWindowHint;
+  w->setWindowFlags(on ? flags | Qt::WindowCloseButtonHint : flags & ~Qt::WindowCloseButtonHint);
+}
+
 void Form::SetBackColor(const QColor& c) {
   QPalette p = client_->palette();
   p.setColor(QPalette::Window, c);

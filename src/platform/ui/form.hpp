@@ -77,6 +77,8 @@ class Form : public Container {
   [[nodiscard]] int ScaleWidth() const;
   [[nodiscard]] int ScaleHeight() const;
   void SetBorderStyle(BorderStyle style);
+  // Without a control box the window has no close button (call before the form is shown).
+  void SetControlBox(bool on);
   void SetBackColor(const QColor& c);
   // Places the form in the middle of the main window (raised to 0 when it does not fit).
   void CentreOnMainWindow();

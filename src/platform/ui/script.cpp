@@ -446,6 +446,20 @@ class Runner final : public DialogAnswers {
       if (enabled != (want == "1")) return name + (enabled ? " is enabled" : " is disabled");
       return {};
     }
+    if (cmd == "expect-value") {
+      auto [target, value] = SplitWord(rest);
+      const std::string want = Verbatim(value);
+      Control* c = nullptr;
+      if (std::string e = Target(target, c, false); !e.empty()) return e;
+      std::string shown;
+      if (auto* box = dynamic_cast<CheckBox*>(c)) shown = std::to_string(box->Value());
+      else if (auto* option = dynamic_cast<OptionButton*>(c)) shown = option->Value() ? "1" : "0";
+      else if (auto* text = dynamic_cast<TextBox*>(c)) shown = text->Text();
+      else if (auto* combo = dynamic_cast<ComboBox*>(c)) shown = combo->Text();
+      else return target + " has no value (check box, option button, text box or combo box)";
+      if (shown != want) return target + " holds \"" + shown + "\", not \"" + want + "\"";
+      return {};
+    }
     return "unknown command \"" + cmd + "\"";
   }
 

@@ -100,6 +100,7 @@ class MegaOpcion final : public Form {
  public:
   static constexpr const char* kName = "Mega_opcion";
   MegaOpcion() : Form(kName, "MEGA Data File", 5400, 3000) {
+    SetControlBox(false);
     SetBorderStyle(BorderStyle::FixedDialog);
     Label2.Move(120, 120, 900, 285);
     nombre_fichero.Move(1080, 120, 4100, 315);
@@ -135,6 +136,11 @@ class MegaOpcion final : public Form {
     Command2.SetDefault(true);
     Command1.Click = [this] { Cancel(); };
     Command2.Click = [this] { Ok(); };
+  }
+  // No close box: the dialog closes only through its buttons, so that Cancel always restores
+  // the busy state and the status panel.
+  void QueryUnload(bool& cancel, UnloadMode mode) override {
+    if (mode == UnloadMode::User) cancel = true;
   }
   void Load() override {
     MegaLayoutChoice = 2;

@@ -237,6 +237,12 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
       "click TestForm.Command3\n"
       "expect-message Clear the grid?\n"
       "set TestForm.Check1 1\n"
+      "expect-value TestForm.Check1 1\n"
+      "expect-value TestForm.Text1 12345\n"
+      "expect-value TestForm.Text3 ABC1\n"
+      "expect-value TestForm.Option1(0) 0\n"
+      "expect-value TestForm.Option1(1) 1\n"
+      "expect-value TestForm.Combo1 Gamma\n"
       "close TestForm\n"
       "# nested modal dialogs from a menu\n"
       "menu MenuTestDialog\n"
@@ -331,6 +337,9 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"menu MenuTestForm\nanswer Yes\nclick TestForm.Command3\nexpect-message \"Clear\\r\\nthe grid?\"\n", 4,
        "the last message box did not contain \"Clear\r\nthe grid?\""},
       {"menu MenuTestForm\nexpect-enabled TestForm.Text1 0\n", 2, "TestForm.Text1 is enabled"},
+      {"menu MenuTestForm\nexpect-value TestForm.Text1 7\n", 2, "TestForm.Text1 holds \"\", not \"7\""},
+      {"menu MenuTestForm\nexpect-value TestForm.Check1 1\n", 2, "TestForm.Check1 holds \"0\", not \"1\""},
+      {"menu MenuTestForm\nexpect-value TestForm.Label1 x\n", 2, "TestForm.Label1 has no value"},
       {"menu MenuTestForm\nmenu MenuTestDialog\nset TestForm.Text1 5\n", 3,
        "form TestForm is behind the modal dialog OuterDialog"},
       {"menu MenuTestDialog\nmenu MenuTestForm\n", 2, "the menus are behind the modal dialog OuterDialog"},

@@ -97,16 +97,47 @@ TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
   }
 }
 
+// Three sequences in blocks of 60, 60 and 25 sites; Cancel in the dialog opens nothing and says
+// nothing (an unanswered message box would fail the script), the window's close does nothing,
+// and each open shows the dialog's defaults again.
 TEST_F(MainWindowTest, MegaFilesOpenAfterTheirDialogAndCancelShowsNothing) {
-  auto r = Run("file " + Fixture("mega_int.meg") + "\nmenu leer\n"
-               "expect-caption Mega_opcion.nombre_fichero /.../shell/mega_int.meg\n"
-               "set Mega_opcion.Option3D2 1\nclick Mega_opcion.Command2\n"
-               "save-grid Form1.Grid1 " + Path("info.tsv") + "\nclick Form1.Command1\n");
+  const auto r = Run("file " + Fixture("mega_int.meg") + "\nmenu leer\n"
+                     "expect-caption Mega_opcion.nombre_fichero /.../shell/mega_int.meg\n"
+                     "set Mega_opcion.Option3D2 1\nset Mega_opcion.Text2(2) N\nclick Mega_opcion.Command2\n"
+                     "save-grid Form1.Grid1 " + Path("info.tsv") + "\nclick Form1.Command1\n"
+                     "answer Yes\nmenu del\n"
+                     "file " + Fixture("mega_seq.meg") + "\nmenu leer\n"
+                     "close Mega_opcion\n"  // no close box: only its buttons close it
+                     "expect-value Mega_opcion.Option3D1 1\nexpect-value Mega_opcion.Option3D2 0\n"
+                     "expect-value Mega_opcion.Text2(0) -\nexpect-value Mega_opcion.Text2(1) .\n"
+                     "expect-value Mega_opcion.Text2(2) ?\n"
+                     "click Mega_opcion.Command1\n"
+                     "expect-caption zuvodadu Velmoscope\nexpect-enabled leer 1\nexpect-enabled del 0\n");
   EXPECT_SCRIPT_OK(r);
   ExpectGolden(Path("info.tsv"), "info_mega_int.tsv");
-  r = Run("file " + Fixture("mega_seq.meg") + "\nmenu leer\nclick Mega_opcion.Command1\n"
-          "expect-caption zuvodadu Velmoscope\nexpect-enabled leer 1\n");
+}
+
+// A file in the program's own NEXUS dialect brings its layout, genome, location, coding
+// positions, genetic code, codon-preference table and sets. With the table's code changed to
+// 1, the table is refused with its message and Data Information shows none.
+TEST_F(MainWindowTest, NexusFileInTheProgramsDialect) {
+  const std::string dialect = std::string(VELMO_TEST_DATA_DIR) + "/nexus/dialect.nex";
+  auto r = Run("file " + dialect + "\nmenu leer\nsave-grid Form1.Grid1 " + Path("info.tsv") +
+               "\nclick Form1.Command1\nexpect-enabled MenuUpdateNEXUS 1\n");
   EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("info.tsv"), "info_nexus_dialect.tsv");
+
+  std::string text = ReadWholeFile(dialect);
+  const std::string mito = "GENETICCODE=mtDNA.Mam myMito";
+  const auto at = text.find(mito);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, mito.size(), "GENETICCODE=Universal myMito");
+  WriteWholeFile(Path("code1.nex"), text);
+  r = Run("file " + Path("code1.nex") + "\nanswer OK\nmenu leer\n"
+          "expect-message The Genetic Code defined does not agree with the Codon Preference Table!\n"
+          "save-grid Form1.Grid1 " + Path("code1.tsv") + "\nclick Form1.Command1\n");
+  EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("code1.tsv"), "info_nexus_code1.tsv");
 }
 
 TEST_F(MainWindowTest, RefusedFileAndCloseWithNoThenYes) {
