@@ -38,8 +38,7 @@ bool QtPrinter::Available() const {
 }
 
 bool QtPrinter::SelectFont(const std::string& name, double points) {
-  // Only a font the system really has counts, not a substitute.
-  if (!QFontDatabase::families().contains(QString::fromStdString(name), Qt::CaseInsensitive)) return false;
+  if (!HasFont(name)) return false;
   QFont f(QString::fromStdString(name));
   f.setPointSizeF(points);
   font_ = f;
@@ -65,8 +64,22 @@ PageOrientation QtPrinter::Orientation() const {
   return device_.pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::Landscape
                                                                        : PageOrientation::Portrait;
 }
+
+bool QtPrinter::HasFont(const std::string& name) {
+  const QString family = QString::fromStdString(name);
+  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return true;
+  // Only a font the system really has counts, not any substitute; but "Courier New" is present
+  // when the font system gives its metric-compatible twin, so that printouts break their pages
+  // at the same lines wherever they are printed.
+  if (family.compare("Courier New", Qt::CaseInsensitive) != 0) return false;
+  QFont f(family);
+  f.setStyleHint(QFont::TypeWriter);
+  return QFontInfo(f).family().compare("Liberation Mono", Qt::CaseInsensitive) == 0;
+}
+
 double QtPrinter::PageHeight() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).height() / 10.0; }
 double QtPrinter::PageWidth() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0; }
+double QtPrinter::PaperHeight() const { return device_.pageLayout().fullRect(QPageLayout::Millimeter).height() / 10.0; }
 
 void QtPrinter::SetOrigin(double x_cm, double y_cm) {
   origin_x_ = x_cm;

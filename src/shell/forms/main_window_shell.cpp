@@ -31,6 +31,7 @@
 #include "platform/ui/units.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/forms/output_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/enabling.hpp"
 #include "shell/main_exit.hpp"
@@ -423,6 +424,10 @@ void InstallHooks() {
     return *o == PageOrientation::Landscape ? 2 : 1;
   };
   shell_hooks.ActiveChild = ActiveChildName;
+  // A finished run names itself in the text window's title panel.
+  shell_hooks.SetTextOutputTitle = [](const std::string& title) {
+    if (auto* text = static_cast<Form5*>(ui::LoadedForm(Form5::kName))) text->Panel3D1.SetCaption(title);
+  };
   // What the output windows, printing, saving and the session log ask of the main window.
   OutputHooks& out = output_hooks();
   out.ask_save_file = [](const SaveFileRequest& r) -> std::optional<std::string> {
