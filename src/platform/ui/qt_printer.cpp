@@ -98,6 +98,11 @@ double QtPrinter::TextWidth(const std::string& text) const {
 bool QtPrinter::Begin() {
   if (painter_) return true;
   if (failed_) return false;
+  // Without a print plugin Qt prints to PDF even when no file was chosen: there is no printer then.
+  if (device_.outputFormat() == QPrinter::PdfFormat && device_.outputFileName().isEmpty()) {
+    failed_ = true;
+    return false;
+  }
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(&device_)) {
     painter_.reset();

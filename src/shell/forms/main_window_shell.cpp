@@ -26,6 +26,7 @@
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/qt_printer.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/units.hpp"
@@ -418,6 +419,7 @@ void InstallHooks() {
   shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
   shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
   shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
+  shell_hooks.UseDefaultPrinter = [] { ui::TheQtPrinter().SetPdfOutput(""); };
   shell_hooks.PageSetupDialog = [] {
     auto o = ui::ShowPageSetup(PrinterOrientation == 2 ? PageOrientation::Landscape : PageOrientation::Portrait);
     if (!o) return 0;

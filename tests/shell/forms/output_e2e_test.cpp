@@ -12,6 +12,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
 #include "platform/format.hpp"
+#include "platform/paths.hpp"
 #include "platform/printer.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
@@ -359,6 +361,29 @@ TEST_F(OutputEndToEndTest, PublishSavePrintAndLog) {
        "expect-enabled MenuCloseOutput 0\n",
        "close.log");
   ExpectGolden(Path("session.out"), "session.out");
+}
+
+// The toolbar's print button prints on the default printer without a dialog: never again into
+// the PDF file that the last print dialog chose. On a machine without printers that is a printer
+// failure.
+TEST_F(OutputEndToEndTest, ToolbarPrintGoesToTheDefaultPrinter) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  StartWithData();
+  PublishKind2(45, 15);
+  Step("print " + Path("menu.pdf") + "\nmenu printout\n", "menu.log");
+  const std::string pdf = ReadWholeFile(Path("menu.pdf"));
+  ASSERT_FALSE(pdf.empty());
+  recorder_->Clear();
+  Step("answer OK\nclick zuvodadu.SSCommand1(3)\nexpect-message Printer Error\n", "toolbar.log");
+  EXPECT_EQ(ReadWholeFile(Path("menu.pdf")), pdf);
+  EXPECT_FALSE(recorder_->ended);
+  EXPECT_TRUE(recorder_->killed);
+  // A failed job leaves the printer usable: an unwritable PDF path fails, the next path prints.
+  Step("print " + Path("missing/folder/out.pdf") + "\nanswer OK\nmenu printout\nexpect-message Printer Error\n"
+       "print " + Path("after.pdf") + "\nmenu printout\n",
+       "after.log");
+  EXPECT_EQ(test::PdfPageCount(Path("after.pdf")), 1);
+  EXPECT_FALSE(FileExists(Path("missing/folder/out.pdf")));
 }
 
 // Scenario 2: a 400-line report and a 250-row grid, printed without and with the grid.
