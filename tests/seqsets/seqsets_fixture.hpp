@@ -12,7 +12,9 @@
 #include "data/site_classes.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
+#include "seqsets/extraction.hpp"
 #include "seqsets/sequence_sets.hpp"
+#include "seqsets/site_summaries.hpp"
 
 namespace velmo::test {
 
@@ -81,5 +83,18 @@ class SeqsetsTest : public ::testing::Test {
   void TearDown() override { ResetProgramState(); }
   RecordingHost host_;
 };
+
+// Sets 1 and 2 extracted as the two-set analyses extract them, with every per-site summary:
+// the site classes of each set, their diversities and the divergence between them.
+inline void SummariseSets12() {
+  ChosenSet1 = 1;
+  ChosenSet2 = 2;
+  ExtractTwoSequenceSets();
+  ClassifySitesSet1();
+  ClassifySitesSet2();
+  ComputeSiteDiversitySet1();
+  ComputeSiteDiversitySet2();
+  ComputeSiteDivergenceBetweenSets();
+}
 
 }  // namespace velmo::test

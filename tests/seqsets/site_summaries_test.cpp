@@ -36,14 +36,7 @@ void Summarise(const std::vector<std::string>& columns, const std::vector<int>& 
   (void)ApplyInclusion(flags, rule, 0);
   test::AppendSet("one", set1);
   test::AppendSet("two", set2);
-  ChosenSet1 = 1;
-  ChosenSet2 = 2;
-  ExtractTwoSequenceSets();
-  ClassifySitesSet1();
-  ClassifySitesSet2();
-  ComputeSiteDiversitySet1();
-  ComputeSiteDiversitySet2();
-  ComputeSiteDivergenceBetweenSets();
+  test::SummariseSets12();
 }
 
 struct ColumnCase {
@@ -176,14 +169,7 @@ TEST_F(SiteSummariesTest, CrossCheckWithDendroPy) {
   test::OpenAlignment(rows);
   test::AppendSet("A", {9, 1, 4, 3, 7});
   test::AppendSet("B", {2, 5, 6, 8, 10, 11, 12});
-  ChosenSet1 = 1;
-  ChosenSet2 = 2;
-  ExtractTwoSequenceSets();
-  ClassifySitesSet1();
-  ClassifySitesSet2();
-  ComputeSiteDiversitySet1();
-  ComputeSiteDiversitySet2();
-  ComputeSiteDivergenceBetweenSets();
+  test::SummariseSets12();
   double pi1 = 0, pi2 = 0, between = 0, brute = 0;
   for (long s = 1; s <= NumSites; ++s) {
     ASSERT_NE(SiteClassSet1(s), 5);

@@ -2,6 +2,10 @@
 // state it leaves. Expectations come from the command table and the guards' texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
 #include "codonpref/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -11,6 +15,7 @@
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/recent_files.hpp"
 #include "shell/windows.hpp"
 
 namespace velmo {
@@ -160,6 +165,140 @@ TEST_F(CommandsTest, EveryCommandOnFourSequencesWithoutSetsOrCodingRegion) {
     EXPECT_EQ(AnalysisCode, c.code_after) << c.item;
     EXPECT_EQ(InputRejected, 0) << c.item;
     EXPECT_EQ(host.unanswered, 0) << c.item;
+  }
+}
+
+// The same commands on fixture files opened through File > Open, each file satisfying some of the
+// guards, with the offers answered from a queue. The fake definition dialogs do what their OK
+// does: the coding-region dialog assigns a region (and its OK sets the code to 0), the codon-table
+// dialog chooses a table, the set dialog defines the sets of the case; the codon-preference
+// options dialog clears DialogArgument when it loads.
+class CommandsOnFixturesTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("velmo-commands-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ::setenv("VELMO_CONFIG_DIR", dir_.c_str(), 1);
+    shell_hooks.OpenFileDialog = [this](const FileDialogRequest&, std::string& path) {
+      path = next_path;
+      return true;
+    };
+  }
+  void TearDown() override {
+    shell_hooks = {};
+    ::unsetenv("VELMO_CONFIG_DIR");
+    std::filesystem::remove_all(dir_);
+    CommandsTest::TearDown();
+  }
+  // File > Open of a fixture; true when it opened (its Data Information reached).
+  bool OpenFixture(const std::string& name) {
+    ResetProgramState();
+    fConsultaCFA();
+    next_path = std::string(VELMO_TEST_DATA_DIR) + "/shell/" + name;
+    reached.clear();
+    RunCommand("leer");
+    const bool opened = reached == std::vector<std::string>{"Form1"} && OpenDataFileCount == 1;
+    reached.clear();
+    host.Clear();
+    return opened;
+  }
+  std::filesystem::path dir_;
+  std::string next_path;
+};
+
+TEST_F(CommandsOnFixturesTest, GuardedCommandsOnFilesThatSatisfyTheirGuards) {
+  using R = MsgResult;
+  const char* kOneSet = "No Sequence Sets (Populations) defined !\r\n\r\nThe present analysis requires, at least, one";
+  const char* kNoTable = "There is no any Preferred/Unpreferred Codons Table assigned!";
+  struct Case {
+    const char* fixture;  // four.fas: no sets, no coding region; two_sets.nex: two sets of two,
+                          // no coding region; sets.nex: two sets and a coding region
+    const char* item;
+    std::vector<R> answers;
+    int sets_defined;                  // sets that the set dialog defines, when it is reached
+    std::vector<std::string> starts;   // messages, by their first characters
+    std::vector<std::string> dialogs;  // reached, in order
+    std::int16_t code_after;
+    std::int16_t argument;  // DialogArgument seen by the last dialog reached
+  } cases[] = {
+      // The count guards: three sequences pass the one-sequence guard only.
+      {"three.fas", "MenuDnaPol", {}, 0, {}, {"Form9"}, 2, 0},
+      {"three.fas", "MenuHaplotypeDataFile", {}, 0, {}, {"Form9b"}, 0, 0},
+      {"three.fas", "MenuTajimaTest", {R::OK}, 0, {"Input data file: "}, {}, 5, 0},
+      // Yes to a set offer runs Define Sequence Sets; the command goes on when the sets now
+      // satisfy the guard and ends silently otherwise.
+      {"four.fas", "MenuDnaDiverg2", {R::Yes}, 2, {kNoSets}, {"dlgDefPop", "Form11b"}, 0, 0},
+      {"four.fas", "MenuDnaDiverg2", {R::Yes}, 1, {kNoSets}, {"dlgDefPop"}, 0, 0},
+      {"four.fas", "MenuPolDivergenceNew", {R::OK, R::Yes}, 1, {kNotice, kNoSets}, {"dlgDefPop", "Form11b"}, 0, 0},
+      {"four.fas", "MenuMutationalInput", {R::Yes}, 1, {kOneSet}, {"dlgDefPop", "UnPrefPrefOptions"}, 0, 1},
+      {"four.fas", "MenuMutationalInput", {R::Yes}, 0, {kOneSet}, {"dlgDefPop"}, 0, 0},
+      {"four.fas", "MenuGeneFlowNew", {R::Yes}, 2, {kNoSets}, {"dlgDefPop", "Form9c"}, 0, 2},
+      // Two sets read from the file: the set guards pass; the coding guards still ask.
+      {"two_sets.nex", "MenuDnaDiverg2", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuGeneConversionNew", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuHKANew", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuFuLiOutgroupNew", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuPolDivergenceNew", {R::OK}, 0, {kNotice}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuDnaFRegionesNew", {R::OK}, 0, {kNotice}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuDNASlider", {R::OK}, 0, {kNotice}, {"Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuDNASlider", {R::Cancel}, 0, {kNotice}, {}, 0, 0},
+      {"two_sets.nex", "MenuGeneFlowNew", {}, 0, {}, {"Form9c"}, 0, 2},
+      {"two_sets.nex", "MenuMutationalInput", {}, 0, {}, {"UnPrefPrefOptions"}, 0, 2},
+      {"two_sets.nex", "MenuSynonymous", {R::OK}, 0, {"Input data file: "}, {"Form9"}, 8, 0},
+      {"two_sets.nex", "MenuMcDonadlKreitman2", {R::Yes}, 0, {kNoCoding}, {"Form14", "Form11b"}, 0, 0},
+      {"two_sets.nex", "MenuCodonUsage", {R::Yes}, 0, {kNoCoding}, {"Form14", "Form9"}, 23, 0},
+      {"two_sets.nex", "MenuTranslateProteinDataFile", {R::Yes}, 0, {kNoCoding}, {"Form14", "Form9b"}, 0, 0},
+      {"two_sets.nex", "MenuPrefUnprefCodons", {R::Yes, R::Yes}, 0, {kNoCoding, kNoTable},
+       {"Form14", "TBPrefUnPref", "UnPrefPrefOptions"}, 0, 2},
+      // Sets and a coding region read from the file: no notice, no coding offer.
+      {"sets.nex", "MenuSynonymous", {}, 0, {}, {"Form9"}, 8, 0},
+      {"sets.nex", "MenuCodonUsage", {}, 0, {}, {"Form9"}, 23, 0},
+      {"sets.nex", "MenuMcDonadlKreitman2", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"sets.nex", "MenuPolDivergenceNew", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"sets.nex", "MenuDnaFRegionesNew", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"sets.nex", "MenuDNASlider", {}, 0, {}, {"Form11b"}, 0, 0},
+      {"sets.nex", "MenuTranslateProteinDataFile", {}, 0, {}, {"Form9b"}, 0, 0},
+      {"sets.nex", "MenuModificaDataFile", {}, 0, {}, {"Form9b"}, 0, 0},
+      {"sets.nex", "MenuModificaDataFile2", {}, 0, {}, {"Form9b"}, 0, 0},
+      // The file names no codon table: the table guard asks.
+      {"sets.nex", "MenuPrefUnprefCodons", {R::No}, 0, {kNoTable}, {}, 1029, 0},
+      {"sets.nex", "MenuPrefUnprefCodons", {R::Yes}, 0, {kNoTable}, {"TBPrefUnPref", "UnPrefPrefOptions"}, 0, 2},
+  };
+  int sets_defined = 0;
+  std::int16_t argument = -1;
+  on_dialog = [&](const std::string& name) {
+    argument = DialogArgument;
+    if (name == "Form14") {
+      FileCodingRegionsDefined(1) = 1;
+      AnalysisCode = 0;
+    } else if (name == "TBPrefUnPref") {
+      CurrentCodonPreferenceTable = Table("Drosophila");
+    } else if (name == "dlgDefPop") {
+      for (int k = 1; k <= sets_defined; ++k) AddSet({2 * k - 1, 2 * k});
+    } else if (name == "UnPrefPrefOptions") {
+      DialogArgument = 0;
+    }
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.fixture) + " " + c.item;
+    ASSERT_TRUE(OpenFixture(c.fixture)) << what;
+    ASSERT_EQ(c.answers.size(), c.starts.size()) << what << ": one answer for each message";
+    sets_defined = c.sets_defined;
+    argument = -1;
+    for (R a : c.answers) host.QueueAnswer(a);
+    RunCommand(c.item);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), c.starts.size()) << what;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+      EXPECT_EQ(texts[k].substr(0, c.starts[k].size()), c.starts[k]) << what << " message " << k;
+    EXPECT_EQ(reached, c.dialogs) << what;
+    if (!c.dialogs.empty()) EXPECT_EQ(argument, c.argument) << what;
+    EXPECT_EQ(AnalysisCode, c.code_after) << what;
+    EXPECT_EQ(InputRejected, 0) << what;
+    EXPECT_EQ(DialogArgument, 0) << what;
+    EXPECT_EQ(host.unanswered, 0) << what;
   }
 }
 

@@ -61,6 +61,14 @@ class OpenRoadTest : public ::testing::Test {
     next_path = path;
     RunCommand("leer");
   }
+  // From a fresh program state, File > Open of a fixture.
+  void OpenAfresh(const std::string& fixture) {
+    ResetProgramState();
+    fConsultaCFA();
+    info_shown.clear();
+    host.Clear();
+    Open(Fixture(fixture));
+  }
   std::vector<std::string> Values() const {
     std::vector<std::string> v;
     if (!info_shown.empty())
@@ -102,11 +110,7 @@ TEST_F(OpenRoadTest, EachFormatOpensAndEndsWithDataInformation) {
                         "Nuclear Universal", "None", "No", "---", "No", "---"}},
   };
   for (const auto& c : cases) {
-    ResetProgramState();
-    fConsultaCFA();
-    info_shown.clear();
-    host.Clear();
-    Open(Fixture(c.file));
+    OpenAfresh(c.file);
     ASSERT_EQ(info_shown.size(), 1u) << c.file << (host.Messages().empty() ? "" : host.Messages()[0].text);
     EXPECT_EQ(Values(), c.values) << c.file;
     EXPECT_EQ(MainMenu().Panel("Caption"), std::string("Velmoscope - ") + c.file);
@@ -338,6 +342,37 @@ TEST_F(OpenRoadTest, UnterminatedForeignBlockLeavesTheProgramIdle) {
   Open(Fixture("unterminated.nex"));
   EXPECT_TRUE(info_shown.empty());
   ExpectNoFileOpen();
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Rows 1 and 2 of Data Information (sites, sequences) against the counts that Biopython's AlignIO
+// gives for the same fixtures. Recorded by hand once (Biopython 1.80, Debian python3-biopython),
+// with the command in tests/data/shell/README.md; the test needs no Biopython.
+TEST_F(OpenRoadTest, SiteAndSequenceCountsAgreeWithBiopython) {
+  struct Case {
+    const char* file;
+    const char* alignio_format;  // the format Biopython was asked to read
+    const char* sites;           // AlignIO: get_alignment_length()
+    const char* sequences;       // AlignIO: len(alignment)
+  } cases[] = {
+      {"four.fas", "fasta", "10", "4"},      {"lf.fas", "fasta", "10", "4"},
+      {"one.fas", "fasta", "10", "1"},       {"three.fas", "fasta", "10", "3"},
+      {"four.pir", "pir", "10", "4"},        {"plain.nex", "nexus", "8", "4"},
+      {"sets.nex", "nexus", "12", "4"},      {"two_sets.nex", "nexus", "9", "4"},
+      {"four_seq.phy", "phylip", "10", "4"}, {"four_int.phy", "phylip", "60", "4"},
+  };
+  for (const auto& c : cases) {
+    OpenAfresh(c.file);
+    ASSERT_EQ(info_shown.size(), 1u) << c.file << (host.Messages().empty() ? "" : ": " + host.Messages()[0].text);
+    const auto v = Values();
+    EXPECT_EQ(v[0], c.sites) << c.file << " (" << c.alignio_format << ")";
+    EXPECT_EQ(v[1], c.sequences) << c.file << " (" << c.alignio_format << ")";
+  }
 }
 
 }  // namespace

@@ -42,14 +42,20 @@ std::pair<std::string, std::string> SplitWord(const std::string& s) {
 }
 
 // An argument that runs to the end of the line: taken verbatim inside double quotes (a quote
-// inside is written \" and a backslash \\), else without trailing blanks.
+// inside is written \", a backslash \\, a carriage return \r and a line feed \n), else without
+// trailing blanks.
 std::string Verbatim(const std::string& s) {
   if (s.size() >= 2 && s.front() == '"') {
     std::string out;
     for (std::size_t i = 1; i < s.size(); ++i) {
-      if (s[i] == '\\' && i + 1 < s.size()) out.push_back(s[++i]);
-      else if (s[i] == '"') return out;
-      else out.push_back(s[i]);
+      if (s[i] == '\\' && i + 1 < s.size()) {
+        const char c = s[++i];
+        out.push_back(c == 'r' ? '\r' : c == 'n' ? '\n' : c);
+      } else if (s[i] == '"') {
+        return out;
+      } else {
+        out.push_back(s[i]);
+      }
     }
     return out;
   }

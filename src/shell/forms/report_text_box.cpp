@@ -40,7 +40,10 @@ ReportTextBox::ReportTextBox(ui::Container& parent, std::string name)
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Every typed character is discarded: the report is read-only.
   KeyPress = [](int& key) { key = 0; };
+  updates_ = std::make_unique<QObject>();
 }
+
+ReportTextBox::~ReportTextBox() = default;
 
 void ReportTextBox::SetText(std::string_view bytes) {
   text_.assign(bytes);
@@ -57,7 +60,7 @@ void ReportTextBox::Append(std::string_view bytes) {
 void ReportTextBox::ScheduleUpdate() {
   if (scheduled_) return;
   scheduled_ = true;
-  QTimer::singleShot(0, edit_, [this] { UpdateWidget(); });
+  QTimer::singleShot(0, updates_.get(), [this] { UpdateWidget(); });
 }
 
 void ReportTextBox::UpdateWidget() {

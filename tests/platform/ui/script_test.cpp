@@ -327,6 +327,9 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"menu MenuRecent(2)\n", 1, "menu item MenuRecent(2) is hidden"},
       {"menu MenuTestForm\nanswer Yes\nclick TestForm.Command3\nexpect-message Nothing like it\n", 4,
        "the last message box did not contain \"Nothing like it\""},
+      // \r and \n inside quotes stand for CR and LF, so a one-line message does not match.
+      {"menu MenuTestForm\nanswer Yes\nclick TestForm.Command3\nexpect-message \"Clear\\r\\nthe grid?\"\n", 4,
+       "the last message box did not contain \"Clear\r\nthe grid?\""},
       {"menu MenuTestForm\nexpect-enabled TestForm.Text1 0\n", 2, "TestForm.Text1 is enabled"},
       {"menu MenuTestForm\nmenu MenuTestDialog\nset TestForm.Text1 5\n", 3,
        "form TestForm is behind the modal dialog OuterDialog"},

@@ -47,6 +47,29 @@ class SetFormsTest : public ui::testing::UiTest {
   [[nodiscard]] std::string Log() const { return ReadFile(Path("script.log")); }
 };
 
+// In Define Sequence Sets with sequences 1 to 3 chosen: makes them set "popA" after the name
+// "begin" is refused, then sequences 4 to 6 set "popB", and refuses a second "popA".
+inline const std::string kDefinePopAAndPopB =
+      "click GeneFlowOpt1.Command3\n"
+      "set DialogGF.Text1 begin\n"
+      "answer OK\n"
+      "click DialogGF.OKButton\n"
+      "expect-message Invalid name, please enter another name\n"
+      "set DialogGF.Text1 popA\n"
+      "click DialogGF.OKButton\n"
+      "set GeneFlowOpt1.List1 3 | 4 | 5\n"
+      "click GeneFlowOpt1.Command1\n"
+      "click GeneFlowOpt1.Command3\n"
+      "set DialogGF.Text1 popB\n"
+      "click DialogGF.OKButton\n"
+      "set GeneFlowOpt1.List1 0\n"
+      "click GeneFlowOpt1.Command1\n"
+      "click GeneFlowOpt1.Command3\n"
+      "set DialogGF.Text1 popA\n"
+      "answer OK\n"
+      "click DialogGF.OKButton\n"
+      "expect-message Can not create two Sequence Sets with the same name\n";
+
 // The members of set k of SequenceSets.
 inline std::vector<std::int32_t> Members(long k) {
   std::vector<std::int32_t> m;

@@ -65,14 +65,7 @@ void ExpectState(std::int16_t rule) {
   EXPECT_EQ(GapExclusionMode(1), rule);
   EXPECT_EQ(SiteClass(5), rule == 1 ? 1 : 5);
 
-  ChosenSet1 = 1;
-  ChosenSet2 = 2;
-  ExtractTwoSequenceSets();
-  ClassifySitesSet1();
-  ClassifySitesSet2();
-  ComputeSiteDiversitySet1();
-  ComputeSiteDiversitySet2();
-  ComputeSiteDivergenceBetweenSets();
+  test::SummariseSets12();
   EXPECT_EQ(test::RowsOf(Set1Matrix, Set1SequenceCount), (std::vector<std::string>{"ACGTACGTACGT", "ACTTACGTACGA"}));
   EXPECT_EQ(test::RowsOf(Set2Matrix, Set2SequenceCount),
             (std::vector<std::string>{"GCGTACGCACGT", "GCGTACACACGT", "GCTACCGCACGT"}));
@@ -100,26 +93,8 @@ TEST_F(SeqsetsEndToEndTest, SetsInclusionAndTheAnalysedSets) {
       // Define two sets, refusing a NEXUS word and a second popA.
       "menu MenuDefinePopulations\n"
       "set GeneFlowOpt1.List1 0 | 1 | 2\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 begin\n"
-      "answer OK\n"
-      "click DialogGF.OKButton\n"
-      "expect-message Invalid name, please enter another name\n"
-      "set DialogGF.Text1 popA\n"
-      "click DialogGF.OKButton\n"
-      "set GeneFlowOpt1.List1 3 | 4 | 5\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 popB\n"
-      "click DialogGF.OKButton\n"
-      "set GeneFlowOpt1.List1 0\n"
-      "click GeneFlowOpt1.Command1\n"
-      "click GeneFlowOpt1.Command3\n"
-      "set DialogGF.Text1 popA\n"
-      "answer OK\n"
-      "click DialogGF.OKButton\n"
-      "expect-message Can not create two Sequence Sets with the same name\n"
+      "click GeneFlowOpt1.Command1\n" +
+      test::kDefinePopAAndPopB +
       "click GeneFlowOpt1.SSCommand1\n"
       // Exclude sequence 2.
       "menu MenuIncluirSeqs\n"

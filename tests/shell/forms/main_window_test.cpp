@@ -9,8 +9,10 @@
 #include <regex>
 
 #include "app/forms/program_forms.hpp"
+#include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
+#include "platform/host.hpp"
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
@@ -63,24 +65,35 @@ TEST_F(MainWindowTest, OpeningTheFileMenuHidesThePicture) {
 }
 
 TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
+  // Only a NEXUS file enables Update NEXUS, with its name in the caption. The NEXUS fixture's two
+  // TAXSET, three CHARSET and CODONS block give rows 12 to 15 "Yes", 2, "Yes", 3. The opens share
+  // one recent list, so the dump after the NEXUS open (the sixth) shows four recent items.
   struct Case {
     const char* file;
     const char* golden;
     bool esc;
+    const char* menus;  // golden of the menu dump after the open, or nullptr
   } cases[] = {
-      {"four.fas", "info_fasta.tsv", false},   {"four.pir", "info_nbrf.tsv", true},
-      {"four_seq.phy", "info_phylip_seq.tsv", false}, {"four_int.phy", "info_phylip_int.tsv", true},
-      {"lf.fas", "info_fasta.tsv", false},
+      {"four.fas", "info_fasta.tsv", false, "open_fasta_menus.txt"},
+      {"four.pir", "info_nbrf.tsv", true, nullptr},
+      {"four_seq.phy", "info_phylip_seq.tsv", false, nullptr},
+      {"four_int.phy", "info_phylip_int.tsv", true, nullptr},
+      {"lf.fas", "info_fasta.tsv", false, nullptr},
+      {"sets.nex", "info_nexus.tsv", true, "open_nexus_menus.txt"},
   };
   for (const auto& c : cases) {
+    const bool nexus = std::string(c.file).ends_with(".nex");
     const std::string close = c.esc ? "key Form1.Command1 27\n" : "click Form1.Command1\n";
+    const std::string update = nexus ? "expect-enabled MenuUpdateNEXUS 1\nexpect-caption MenuUpdateNEXUS "
+                                       "\"Update NEXUS Data File:  " + std::string(c.file) + "\"\n"
+                                     : "expect-enabled MenuUpdateNEXUS 0\n";
     const auto r = Run(std::string("file ") + Fixture(c.file) + "\nmenu leer\n" + "save-grid Form1.Grid1 " +
                        Path("info.tsv") + "\n" + close + "expect-caption zuvodadu \"Velmoscope - " + c.file + "\"\n" +
-                       "expect-enabled leer 0\nexpect-enabled del 1\nexpect-enabled MenuUpdateNEXUS 0\n" +
+                       "expect-enabled leer 0\nexpect-enabled del 1\n" + update +
                        "expect-enabled mnuFicheros(1) 0\n" + "dump-menus " + Path("open.txt") + "\n");
     EXPECT_SCRIPT_OK(r) << c.file;
     ExpectGolden(Path("info.tsv"), c.golden);
-    if (std::string(c.file) == "four.fas") ExpectGolden(Path("open.txt"), "open_fasta_menus.txt");
+    if (c.menus) ExpectGolden(Path("open.txt"), c.menus);
   }
 }
 
@@ -106,6 +119,37 @@ TEST_F(MainWindowTest, RefusedFileAndCloseWithNoThenYes) {
           "dump-menus " + Path("closed.txt") + "\n");
   EXPECT_SCRIPT_OK(r);
   ExpectGolden(Path("closed.txt"), "closed_menus.txt");
+}
+
+// A binary file, a NEXUS file with only a TAXA block and one whose foreign block never ends are
+// refused with their message, one after the other in one session. Each leaves the program idle
+// (no busy state, the status panel empty, the gauge back to its caption), no file open, the menus
+// as at start-up and nothing recorded in the recent list.
+TEST_F(MainWindowTest, RefusedFilesLeaveTheProgramIdle) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"binary.bin", "Bad or unknown file format"},
+      {"taxa_only.nex", "Invalid or Erroneous Nexus File"},
+      {"unterminated.nex", "Error Reading Nexus File"},
+  };
+  Start();
+  for (const auto& c : cases) {
+    const auto r = Continue("file " + Fixture(c.file) + "\nanswer OK\nmenu leer\nexpect-message " + c.message +
+                                "\nexpect-caption zuvodadu Velmoscope\nexpect-caption zuvodadu.Panel3D2 \"\"\n"
+                                "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n"
+                                "expect-enabled leer 1\nexpect-enabled del 0\nexpect-enabled MenuDnaPol 0\n"
+                                "expect-enabled MenuUpdateNEXUS 0\n",
+                            std::string(c.file) + ".log");
+    EXPECT_SCRIPT_OK(r) << c.file;
+    EXPECT_FALSE(host().Busy()) << c.file;
+    EXPECT_EQ(OpenDataFileCount, 0) << c.file;
+  }
+  EXPECT_FALSE(FileExists(RecentListPath()));
+  const auto r = Continue("dump-menus " + Path("refused.txt") + "\n", "dump.log");
+  EXPECT_SCRIPT_OK(r);
+  ExpectGolden(Path("refused.txt"), "startup_menus.txt");
 }
 
 TEST_F(MainWindowTest, RecentListAcrossTwoRuns) {

@@ -86,6 +86,19 @@ TEST_F(OutputFormsTest, ReportTextKeepsBytesAndIgnoresTyping) {
   EXPECT_EQ(output_windows().Text(), "new");
 }
 
+// A run that writes its text and then fails unloads the window before the text is shown; the
+// update still pending then goes with the destroyed window.
+TEST_F(OutputFormsTest, TextWindowDestroyedWithAnUpdatePending) {
+  AnalysisCode = 2;
+  Form5& f = ui::The<Form5>();
+  f.Show();
+  f.Text1.SetText("summary");
+  f.Unload();
+  ui::CollectUnloadedForms();
+  QApplication::processEvents();
+  EXPECT_FALSE(ui::IsLoaded<Form5>());
+}
+
 TEST_F(OutputFormsTest, GridWindowGraphButtonAndPlacement) {
   AnalysisCode = 6;
   AnalysisSubMode = 0;
