@@ -1,5 +1,6 @@
 #include "platform/ui/qt_printer.hpp"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPageLayout>
@@ -168,6 +169,9 @@ void QtPrinter::KillDoc() {
   if (painter_) {
     device_.abort();
     painter_->end();
+    // The PDF engine cannot abort: the part of the document it wrote is removed instead.
+    if (device_.outputFormat() == QPrinter::PdfFormat && !device_.outputFileName().isEmpty())
+      QFile::remove(device_.outputFileName());
   }
   Reset();
   page_ = 1;

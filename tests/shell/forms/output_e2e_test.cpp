@@ -365,8 +365,8 @@ TEST_F(OutputEndToEndTest, PublishSavePrintAndLog) {
 
 // The toolbar's print button prints on the default printer without a dialog: never again into
 // the PDF file that the last print dialog chose. On a machine without printers that is a printer
-// failure.
-TEST_F(OutputEndToEndTest, ToolbarPrintGoesToTheDefaultPrinter) {
+// failure, and like every printer failure it aborts the job and leaves the printer usable.
+TEST_F(OutputEndToEndTest, ToolbarPrintAndPrinterFailures) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
   StartWithData();
   PublishKind2(45, 15);
@@ -384,6 +384,14 @@ TEST_F(OutputEndToEndTest, ToolbarPrintGoesToTheDefaultPrinter) {
        "after.log");
   EXPECT_EQ(test::PdfPageCount(Path("after.pdf")), 1);
   EXPECT_FALSE(FileExists(Path("missing/folder/out.pdf")));
+  // A printable area lower than one line fails in mid-job (on the first page break): the job is
+  // aborted and the part already written to the PDF file is removed.
+  ui::TheQtPrinter().Device().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                        QMarginsF(5, 142, 5, 142), QPageLayout::Millimeter));
+  recorder_->Clear();
+  Step("print " + Path("low.pdf") + "\nanswer OK\nmenu printout\nexpect-message Printer Error\n", "low.log");
+  EXPECT_TRUE(recorder_->killed);
+  EXPECT_FALSE(FileExists(Path("low.pdf")));
 }
 
 // Scenario 2: a 400-line report and a 250-row grid, printed without and with the grid.
