@@ -25,6 +25,8 @@ class Printer {
   // Page geometry in centimetres, from the current origin.
   [[nodiscard]] virtual double PageHeight() const = 0;
   [[nodiscard]] virtual double PageWidth() const = 0;
+  // The paper's height, margins included (the printouts take their page limit from it).
+  [[nodiscard]] virtual double PaperHeight() const { return PageHeight(); }
   // The coordinates given to the printable area's top left corner (a scale whose left edge is
   // -0.5 puts x = 0 at 0.5 cm right of that edge).
   virtual void SetOrigin(double x_cm, double y_cm) = 0;
@@ -75,6 +77,7 @@ class RecordingPrinter final : public Printer {
   bool ended = false;
   bool killed = false;
   double page_height_cm = 27.0;
+  double paper_height_cm = 0;  // 0: the page height
   double line_height_cm = 0.4;
 
   bool Available() const override { return available; }
@@ -86,6 +89,7 @@ class RecordingPrinter final : public Printer {
   PageOrientation Orientation() const override { return orientation_; }
   double PageHeight() const override { return page_height_cm; }
   double PageWidth() const override { return 19.0; }
+  double PaperHeight() const override { return paper_height_cm > 0 ? paper_height_cm : page_height_cm; }
   void SetOrigin(double x_cm, double y_cm) override {
     origin_x_ = x_cm;
     origin_y_ = y_cm;

@@ -42,6 +42,9 @@ struct ShellHooks {
   // The platform's print dialog (false on Cancel) and printer setup (the orientation chosen, 1
   // portrait or 2 landscape; 0 on Cancel).
   std::function<bool()> PrintDialog;
+  // The platform's default printer for the next printout: the toolbar prints there without a
+  // dialog, never to the file an earlier print dialog chose.
+  std::function<void()> UseDefaultPrinter;
   std::function<int()> PageSetupDialog;
 };
 extern ShellHooks shell_hooks;

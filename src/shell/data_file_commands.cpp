@@ -195,6 +195,7 @@ void SaveCurrentOutputCommand() {
 void PrintOutputCommand() {
   if (PrintFromToolbar != 0) {
     PrintFromToolbar = 0;
+    if (shell_hooks.UseDefaultPrinter) shell_hooks.UseDefaultPrinter();
   } else if (!shell_hooks.PrintDialog || !shell_hooks.PrintDialog()) {
     return;
   }

@@ -20,7 +20,7 @@ void PageWriter::Start(PageOrientation orientation) {
 }
 
 float PageWriter::PageLimit() const {
-  const float twips = static_cast<float>(p_.PageHeight() * kTwipsPerCm);
+  const float twips = static_cast<float>(p_.PaperHeight() * kTwipsPerCm);
   return (twips - 850.0f) / 567.0f;
 }
 

@@ -21,7 +21,9 @@ class PageWriter {
   void Item(std::string_view text);
   // A grid row: a new page first when the current position is past the page limit.
   void Row(std::string_view text);
-  // The page limit L of the explicit breaks: (page height in twips - 850) / 567, single precision.
+  // The page limit L of the explicit breaks: (paper height in twips - 850) / 567, single
+  // precision. It is measured from the printable area's top like every position, so with narrow
+  // margins the rows break before the bottom and with wide ones the bottom comes first.
   [[nodiscard]] float PageLimit() const;
   void End() { p_.EndDoc(); }
   void Abort() noexcept;

@@ -8,6 +8,7 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/printer.hpp"
+#include "shell/page_writer.hpp"
 #include "shell/tool_reports.hpp"
 #include "support/output_fixture.hpp"
 
@@ -95,6 +96,18 @@ TEST_F(OutputPrintTest, LongTextAndGridContinueAcrossPages) {
       }
     }
     EXPECT_GT(p.Page(), 2);
+  }
+}
+
+// The page limit comes from the paper's height, not from the printable area's: with margins of
+// 0.5 cm (printable 28.7 cm of 29.7) rows break past 28.2 cm, with margins of 2 cm (25.7 cm) only
+// the bottom of the printable area breaks them.
+TEST_F(OutputPrintTest, PageLimitIsTakenFromThePaperHeight) {
+  RecordingPrinter p;
+  p.paper_height_cm = 29.7;
+  for (double printable : {28.7, 25.7}) {
+    p.page_height_cm = printable;
+    EXPECT_FLOAT_EQ(PageWriter(p).PageLimit(), (static_cast<float>(29.7 * 567) - 850.0f) / 567.0f);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/qt_printer.hpp"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPageLayout>
@@ -38,8 +39,7 @@ bool QtPrinter::Available() const {
 }
 
 bool QtPrinter::SelectFont(const std::string& name, double points) {
-  // Only a font the system really has counts, not a substitute.
-  if (!QFontDatabase::families().contains(QString::fromStdString(name), Qt::CaseInsensitive)) return false;
+  if (!HasFont(name)) return false;
   QFont f(QString::fromStdString(name));
   f.setPointSizeF(points);
   font_ = f;
@@ -65,8 +65,22 @@ PageOrientation QtPrinter::Orientation() const {
   return device_.pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::Landscape
                                                                        : PageOrientation::Portrait;
 }
+
+bool QtPrinter::HasFont(const std::string& name) {
+  const QString family = QString::fromStdString(name);
+  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return true;
+  // Only a font the system really has counts, not any substitute; but "Courier New" is present
+  // when the font system gives its metric-compatible twin, so that printouts break their pages
+  // at the same lines wherever they are printed.
+  if (family.compare("Courier New", Qt::CaseInsensitive) != 0) return false;
+  QFont f(family);
+  f.setStyleHint(QFont::TypeWriter);
+  return QFontInfo(f).family().compare("Liberation Mono", Qt::CaseInsensitive) == 0;
+}
+
 double QtPrinter::PageHeight() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).height() / 10.0; }
 double QtPrinter::PageWidth() const { return device_.pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0; }
+double QtPrinter::PaperHeight() const { return device_.pageLayout().fullRect(QPageLayout::Millimeter).height() / 10.0; }
 
 void QtPrinter::SetOrigin(double x_cm, double y_cm) {
   origin_x_ = x_cm;
@@ -85,6 +99,11 @@ double QtPrinter::TextWidth(const std::string& text) const {
 bool QtPrinter::Begin() {
   if (painter_) return true;
   if (failed_) return false;
+  // Without a print plugin Qt prints to PDF even when no file was chosen: there is no printer then.
+  if (device_.outputFormat() == QPrinter::PdfFormat && device_.outputFileName().isEmpty()) {
+    failed_ = true;
+    return false;
+  }
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(&device_)) {
     painter_.reset();
@@ -150,6 +169,9 @@ void QtPrinter::KillDoc() {
   if (painter_) {
     device_.abort();
     painter_->end();
+    // The PDF engine cannot abort: the part of the document it wrote is removed instead.
+    if (device_.outputFormat() == QPrinter::PdfFormat && !device_.outputFileName().isEmpty())
+      QFile::remove(device_.outputFileName());
   }
   Reset();
   page_ = 1;

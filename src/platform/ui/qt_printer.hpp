@@ -25,6 +25,8 @@ class QtPrinter final : public Printer {
   [[nodiscard]] QPrinter& Device() { return device_; }
 
   bool Available() const override;
+  // True when the system has the font: by its own name, or "Courier New" by Liberation Mono.
+  [[nodiscard]] static bool HasFont(const std::string& name);
   bool SelectFont(const std::string& name, double points) override;
   void SelectFixedPitchFont() override;
   std::string FontName() const override;
@@ -33,6 +35,7 @@ class QtPrinter final : public Printer {
   PageOrientation Orientation() const override;
   double PageHeight() const override;
   double PageWidth() const override;
+  double PaperHeight() const override;
   void SetOrigin(double x_cm, double y_cm) override;
   double CurrentX() const override { return x_; }
   double CurrentY() const override { return y_; }

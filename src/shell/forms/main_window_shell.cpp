@@ -26,11 +26,13 @@
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/qt_printer.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/units.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/forms/output_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/enabling.hpp"
 #include "shell/main_exit.hpp"
@@ -417,12 +419,17 @@ void InstallHooks() {
   shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
   shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
   shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
+  shell_hooks.UseDefaultPrinter = [] { ui::TheQtPrinter().SetPdfOutput(""); };
   shell_hooks.PageSetupDialog = [] {
     auto o = ui::ShowPageSetup(PrinterOrientation == 2 ? PageOrientation::Landscape : PageOrientation::Portrait);
     if (!o) return 0;
     return *o == PageOrientation::Landscape ? 2 : 1;
   };
   shell_hooks.ActiveChild = ActiveChildName;
+  // A finished run names itself in the text window's title panel.
+  shell_hooks.SetTextOutputTitle = [](const std::string& title) {
+    if (auto* text = static_cast<Form5*>(ui::LoadedForm(Form5::kName))) text->Panel3D1.SetCaption(title);
+  };
   // What the output windows, printing, saving and the session log ask of the main window.
   OutputHooks& out = output_hooks();
   out.ask_save_file = [](const SaveFileRequest& r) -> std::optional<std::string> {

@@ -3,9 +3,6 @@
 // pdftotext and pdfinfo (poppler-utils).
 #include "shell/forms/output_services.hpp"
 
-#include <cstdio>
-#include <memory>
-
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
@@ -17,6 +14,7 @@
 #include "shell/output_hooks.hpp"
 #include "shell/output_print.hpp"
 #include "shell/output_save.hpp"
+#include "support/pdf_tools.hpp"
 
 namespace velmo {
 namespace {
@@ -37,15 +35,6 @@ class Answers final : public ui::DialogAnswers {
   std::vector<ui::FileDialogRequest> requests;
   std::vector<std::string> messages;
 };
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-  if (!p) return out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
-  return out;
-}
 
 class OutputServicesTest : public ui::testing::UiTest {
  protected:
@@ -109,14 +98,12 @@ TEST_F(OutputServicesTest, PrintsToAPdfFile) {
   OutputHasGrid = 1;
   Publish(150);
   PrintCurrentOutput();
-  const std::string text = RunCommand("pdftotext -layout '" + Path("all.pdf") + "' - 2>/dev/null");
+  const std::string text = test::PdfText(Path("all.pdf"));
   // pdftotext writes runs of blanks as it lays the words out, so the words are looked for.
   EXPECT_NE(text.find("Ver. 1.00.0"), std::string::npos) << text.substr(0, 300);
   EXPECT_NE(text.find("07 - March - 2024"), std::string::npos);
   EXPECT_NE(text.find("299-302"), std::string::npos);
-  const std::string info = RunCommand("pdfinfo '" + Path("all.pdf") + "' 2>/dev/null");
-  EXPECT_NE(info.find("Pages:"), std::string::npos);
-  EXPECT_EQ(info.find("Pages:          1\n"), std::string::npos);  // 150 rows do not fit one page
+  EXPECT_GT(test::PdfPageCount(Path("all.pdf")), 1);  // 150 rows do not fit one page
 }
 
 }  // namespace
