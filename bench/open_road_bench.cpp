@@ -115,7 +115,7 @@ const OpenMeasure& BestOpen(int sequences, int sites, bool lf_only) {
   if (auto it = open_best.find(path); it != open_best.end()) return it->second;
   OpenSetup setup;
   OpenMeasure& m = open_best[path];
-  for (int i = 0; i < 2; ++i) OpenOnce(path, m);
+  for (int i = 0; i < 3; ++i) OpenOnce(path, m);
   return m;
 }
 
@@ -216,10 +216,10 @@ void DisplayNames(benchmark::State& state) {
 }
 
 BENCHMARK(WcLines)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenRoad, fasta_1000x100000, 1000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(OpenRoad, fasta_2000x100000, 2000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(OpenRoad, fasta_1000x200000, 1000, 200000, false)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(OpenRoad, fasta_lf_1000x100000, 1000, 100000, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(OpenRoad, fasta_1000x100000, 1000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenRoad, fasta_2000x100000, 2000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenRoad, fasta_1000x200000, 1000, 200000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenRoad, fasta_lf_1000x100000, 1000, 100000, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SortNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayNames)->Unit(benchmark::kMillisecond);
 

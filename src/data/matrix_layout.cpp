@@ -37,12 +37,16 @@ void Transpose8x8(std::uint64_t (&x)[8]) {
 
 }  // namespace
 
-void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site, long count, SiteMatrix<char>& matrix) {
+void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site, long count, SiteMatrix<char>& matrix,
+                          long first_sequence) {
   const long n = static_cast<long>(rows.size());
   if (count <= 0 || n == 0) return;
-  if (n != matrix.Sequences() || first_site < 1 || first_site + count - 1 > matrix.Sites()) RaiseError(kErrSubscript);
-  const std::size_t stride = static_cast<std::size_t>(n) + 1;
-  char* base = matrix.Site(first_site) + 1;  // cell (first_site + s, q + 1) is base[s * stride + q]
+  if (first_sequence < 1 || first_sequence + n - 1 > matrix.Sequences() || first_site < 1 ||
+      first_site + count - 1 > matrix.Sites())
+    RaiseError(kErrSubscript);
+  const std::size_t stride = static_cast<std::size_t>(matrix.Sequences()) + 1;
+  // Cell (first_site + s, first_sequence + q) is base[s * stride + q].
+  char* base = matrix.Site(first_site) + first_sequence;
   auto cell = [&](long s, long q) -> char& { return base[static_cast<std::size_t>(s) * stride + static_cast<std::size_t>(q)]; };
   // Blocks of 8 sequences x 8 sites, in tiles of 64 x 64 so that reads and writes stay in cache.
   const long n8 = n - n % 8, count8 = count - count % 8;

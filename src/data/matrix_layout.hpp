@@ -12,9 +12,10 @@ namespace velmo {
 
 // rows[q - 1] holds the sites 1.. of sequence q; the matrix becomes sites x rows.size().
 void LayOutSequenceRows(const std::vector<const char*>& rows, long sites, SiteMatrix<char>& matrix);
-// The same into a matrix already dimensioned to rows.size() sequences: rows[q - 1][k] becomes
-// cell (first_site + k, q) for k from 0 to count - 1.
-void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site, long count, SiteMatrix<char>& matrix);
+// The same into a matrix already dimensioned: rows[r][k] becomes cell (first_site + k,
+// first_sequence + r) for k from 0 to count - 1; the other cells are left as they are.
+void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site, long count, SiteMatrix<char>& matrix,
+                          long first_sequence = 1);
 
 // Runs of `run` cells, each zeroed, handed out one after the other from shared blocks: collecting
 // n rows costs n x run bytes and at most one partly used block (blocks grow from a few runs up to
