@@ -1,7 +1,9 @@
 #include "platform/text_file.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -29,6 +31,43 @@ int OpenErrorNumber(int err) {
     default: return kErrPathAccess;
   }
 }
+
+namespace {
+
+// The first CR in [p, stop), or with `lf_ends` the first CR or LF; stop when there is none. Eight
+// bytes are tested at a time: a byte of x ^ pattern is zero only where x holds the pattern's byte,
+// and the carry-free test marks exactly those bytes with their high bit.
+const char* FindLineBreak(const char* p, const char* stop, bool lf_ends) {
+  if (!lf_ends) {
+    const void* hit = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+    return hit ? static_cast<const char*>(hit) : stop;
+  }
+  if constexpr (std::endian::native != std::endian::little) {
+    while (p != stop && *p != '\r' && *p != '\n') ++p;
+    return p;
+  }
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  auto zero_bytes = [](std::uint64_t y) { return ~(((y & kLow7) + kLow7) | y | kLow7); };
+  for (; stop - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t marks = zero_bytes(x ^ (kOnes * '\r')) | zero_bytes(x ^ (kOnes * '\n'));
+    if (marks) {
+      // The lowest marked byte is the first in the file (bytes are loaded little-end first).
+      std::uint64_t m = marks;
+      int byte = 0;
+      while (!(m & 0x80)) {
+        m >>= 8;
+        ++byte;
+      }
+      return p + byte;
+    }
+  }
+  while (p != stop && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
 
 TextReader::~TextReader() { Close(); }
 
@@ -93,12 +132,7 @@ bool TextReader::ReadLine(std::string& line) {
     // Take the run of ordinary bytes at once.
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    if (lf_ends) {
-      while (p != stop && *p != '\r' && *p != '\n') ++p;
-    } else {
-      while (p != stop && *p != '\r') ++p;
-    }
+    const char* p = FindLineBreak(begin, stop, lf_ends);
     line.append(begin, static_cast<std::size_t>(p - begin));
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
@@ -118,12 +152,7 @@ bool TextReader::SkipLine() {
     if (pos_ == end_ && !Fill()) return true;
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    if (lf_ends) {
-      while (p != stop && *p != '\r' && *p != '\n') ++p;
-    } else {
-      while (p != stop && *p != '\r') ++p;
-    }
+    const char* p = FindLineBreak(begin, stop, lf_ends);
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
     consumed_ += static_cast<std::int64_t>(taken);
