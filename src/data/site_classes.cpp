@@ -1,9 +1,9 @@
 #include "data/site_classes.hpp"
 
-#include <cstring>
 #include <type_traits>
 
 #include "data/data_model.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/host.hpp"
 
 namespace velmo {
@@ -36,25 +36,10 @@ struct FirstRows {
 };
 
 
-// 0x01 in each byte of a word that equals the byte of `pattern` (repeated), 0 elsewhere, exactly:
-// a byte of x ^ pattern is zero only there, and the carry-free test marks each zero byte.
-inline std::uint64_t EqualByteMarks(std::uint64_t x, std::uint64_t pattern) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t y = x ^ pattern;
-  return (~(((y & kLow7) + kLow7) | y | kLow7)) >> 7;
-}
-
-// The sum of the eight byte lanes of a word.
-inline std::int64_t SumOfLanes(std::uint64_t v) {
-  v = (v & 0x00FF00FF00FF00FFull) + ((v >> 8) & 0x00FF00FF00FF00FFull);
-  return static_cast<std::int64_t>((v * 0x0001000100010001ull) >> 48);
-}
-
 // Rows 1 to n, which lie side by side: A, T, C and G counted eight cells at a time in byte lanes,
 // without a branch per cell; false (nothing added) when another symbol is present. The
 // cell-by-cell count then runs instead, which stops at the first such symbol as it always has.
 bool CountBasesSideBySide(const char* cells, std::int32_t n, BaseCounts& counts) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   const char* p = cells + 1;
   std::int32_t k = 0;
   std::int64_t a = 0, t = 0, c = 0, g = 0;
@@ -62,17 +47,16 @@ bool CountBasesSideBySide(const char* cells, std::int32_t n, BaseCounts& counts)
     // At most 255 words per round, so that no lane overflows.
     std::uint64_t la = 0, lt = 0, lc = 0, lg = 0;
     for (int words = 0; words < 255 && k + 8 <= n; ++words, k += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p + k, 8);
-      la += EqualByteMarks(x, kOnes * 'A');
-      lt += EqualByteMarks(x, kOnes * 'T');
-      lc += EqualByteMarks(x, kOnes * 'C');
-      lg += EqualByteMarks(x, kOnes * 'G');
+      const std::uint64_t x = LoadByteWord(p + k);
+      la += EqualByteMarks(x, 'A');
+      lt += EqualByteMarks(x, 'T');
+      lc += EqualByteMarks(x, 'C');
+      lg += EqualByteMarks(x, 'G');
     }
-    a += SumOfLanes(la);
-    t += SumOfLanes(lt);
-    c += SumOfLanes(lc);
-    g += SumOfLanes(lg);
+    a += SumOfByteLanes(la);
+    t += SumOfByteLanes(lt);
+    c += SumOfByteLanes(lc);
+    g += SumOfByteLanes(lg);
   }
   for (; k < n; ++k) {
     a += p[k] == 'A';

@@ -1,12 +1,12 @@
 #include "platform/text_file.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "platform/byte_words.hpp"
 #include "platform/error.hpp"
 
 namespace velmo {
@@ -34,34 +34,17 @@ int OpenErrorNumber(int err) {
 
 namespace {
 
-// The first CR in [p, stop), or with `lf_ends` the first CR or LF; stop when there is none. Eight
-// bytes are tested at a time: a byte of x ^ pattern is zero only where x holds the pattern's byte,
-// and the carry-free test marks exactly those bytes with their high bit.
+// The first CR in [p, stop), or with `lf_ends` the first CR or LF (eight bytes tested at a time);
+// stop when there is none.
 const char* FindLineBreak(const char* p, const char* stop, bool lf_ends) {
   if (!lf_ends) {
     const void* hit = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
     return hit ? static_cast<const char*>(hit) : stop;
   }
-  if constexpr (std::endian::native != std::endian::little) {
-    while (p != stop && *p != '\r' && *p != '\n') ++p;
-    return p;
-  }
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  auto zero_bytes = [](std::uint64_t y) { return ~(((y & kLow7) + kLow7) | y | kLow7); };
   for (; stop - p >= 8; p += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    const std::uint64_t marks = zero_bytes(x ^ (kOnes * '\r')) | zero_bytes(x ^ (kOnes * '\n'));
-    if (marks) {
-      // The lowest marked byte is the first in the file (bytes are loaded little-end first).
-      std::uint64_t m = marks;
-      int byte = 0;
-      while (!(m & 0x80)) {
-        m >>= 8;
-        ++byte;
-      }
-      return p + byte;
-    }
+    const std::uint64_t x = LoadByteWord(p);
+    const std::uint64_t marks = EqualByteMarks(x, '\r') | EqualByteMarks(x, '\n');
+    if (marks) return p + FirstMarkedByte(marks);
   }
   while (p != stop && *p != '\r' && *p != '\n') ++p;
   return p;
