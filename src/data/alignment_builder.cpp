@@ -59,7 +59,17 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
   const char* first = first_.data();
   char* row = row_;
   std::int64_t k = site;
-  for (std::size_t i = 0; i < n; ++i) {
+  // The common start of a line: symbols stored as they come, while the row has room for them.
+  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(sites - k, 0));
+  const std::size_t plain = std::min(n, room);
+  std::size_t i = 0;
+  for (char* out = row + k; i < plain; ++i) {
+    const char v = chars.stored[static_cast<unsigned char>(line[i])];
+    if (v == 0) break;
+    out[i] = v;
+  }
+  k += static_cast<std::int64_t>(i);
+  for (; i < n; ++i) {
     const auto b = static_cast<unsigned char>(line[i]);
     const char v = chars.stored[b];
     const CharRule rule = chars.rule[b];
