@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/data_model.hpp"
+#include "data/matrix_layout.hpp"
 #include "data/reader_services.hpp"
 #include "platform/error.hpp"
 
@@ -58,7 +59,17 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
   const char* first = first_.data();
   char* row = row_;
   std::int64_t k = site;
-  for (std::size_t i = 0; i < n; ++i) {
+  // The common start of a line: symbols stored as they come, while the row has room for them.
+  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(sites - k, 0));
+  const std::size_t plain = std::min(n, room);
+  std::size_t i = 0;
+  for (char* out = row + k; i < plain; ++i) {
+    const char v = chars.stored[static_cast<unsigned char>(line[i])];
+    if (v == 0) break;
+    out[i] = v;
+  }
+  k += static_cast<std::int64_t>(i);
+  for (; i < n; ++i) {
     const auto b = static_cast<unsigned char>(line[i]);
     const char v = chars.stored[b];
     const CharRule rule = chars.rule[b];
@@ -87,17 +98,9 @@ void AlignmentBuilder::FlushGroup() {
     most_ = std::max(last, most_ * 2);
     matrix_.ReDimPreserve(sites_, static_cast<long>(most_));
   }
-  const std::size_t stride = static_cast<std::size_t>(most_) + 1;
-  char* base = matrix_.Site(0);
-  constexpr std::int32_t kTile = 256;
-  for (std::int32_t s0 = 1; s0 <= sites_; s0 += kTile) {
-    const std::int32_t s1 = std::min<std::int32_t>(sites_, s0 + kTile - 1);
-    for (std::int64_t r = 0; r < group_rows_; ++r) {
-      const char* row = group_.data() + r * sites_;
-      char* cell = base + static_cast<std::size_t>(group_first_ + r);
-      for (std::int32_t s = s0; s <= s1; ++s) cell[static_cast<std::size_t>(s) * stride] = row[s - 1];
-    }
-  }
+  std::vector<const char*> rows;
+  for (std::int64_t r = 0; r < group_rows_; ++r) rows.push_back(group_.data() + r * sites_);
+  LayOutSequenceRowsAt(rows, 1, sites_, matrix_, static_cast<long>(group_first_));
   group_first_ += group_rows_;
   group_rows_ = 0;
 }

@@ -13,6 +13,7 @@
 #include "data/character_rules.hpp"
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
+#include "platform/large_block.hpp"
 
 namespace velmo {
 
@@ -55,7 +56,7 @@ class AlignmentBuilder {
   std::int32_t sites_ = 0;
   std::int32_t count_ = 0;
   std::vector<FixedText20> names_;
-  std::vector<char> group_;          // kGroup rows of Sites() symbols
+  std::vector<char, LargeBlockAllocator<char>> group_;  // kGroup rows of Sites() symbols
   std::int64_t group_first_ = 0;     // sequence number of the group's first row
   std::int64_t group_rows_ = 0;
   char* row_ = nullptr;

@@ -26,8 +26,72 @@ struct MegaRefusal {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// The line scanner shared by both layouts: the current line upper-cased, the scan position and
-// the count of characters read (line ends not counted), for the gauge.
+// What a byte of an entry does. Each place in the file has its own rules, tested on the
+// upper-cased byte in that place's order; a table per place gives the outcome of every byte at
+// once. Store keeps `symbol`; Match hands the upper-cased byte to the reader of the place, which
+// copies a cell of the first sequence or refuses; Refuse ends the read with `code` and the
+// upper-cased byte.
+enum class MegaAct : unsigned char { Skip, Store, Match, Comment, Refuse };
+struct MegaActions {
+  MegaAct act[256];
+  char symbol[256];
+  signed char code[256];
+};
+
+struct Symbols {
+  char gap, missing, match;
+  explicit Symbols(const MegaSymbols& s) : gap(Upper(s.gap)), missing(Upper(s.missing)), match(Upper(s.match)) {}
+};
+
+bool IsBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
+
+// The places: the first sequence of a sequential file (bases, gap, the shared rules, then the
+// match symbol refused with code 0 and "#" with code 3), the other sequences of a sequential file
+// and every entry after the first block of an interleaved one (bases, gap, match, the shared
+// rules), and the first block of an interleaved file (the same with "#" refused with code 3).
+// The shared rules: blank and tab skipped, the missing symbol or N stored as "?", U as "T", a
+// double quote opening a comment. Anything else is refused with code 1.
+enum class MegaPlace { SequentialFirst, Later, InterleavedFirstBlock };
+
+MegaActions MakeMegaActions(const Symbols& sym, MegaPlace place) {
+  MegaActions t{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = Upper(static_cast<char>(b));
+    MegaAct act = MegaAct::Refuse;
+    char symbol = c;
+    int code = 1;
+    auto shared = [&]() {
+      if (c == ' ' || c == '\t') act = MegaAct::Skip;
+      else if (c == sym.missing || c == 'N') act = MegaAct::Store, symbol = '?';
+      else if (c == 'U') act = MegaAct::Store, symbol = 'T';
+      else if (c == '"') act = MegaAct::Comment;
+      else return false;
+      return true;
+    };
+    if (IsBase(c)) {
+      act = MegaAct::Store;
+    } else if (c == sym.gap) {
+      act = MegaAct::Store, symbol = '-';
+    } else if (place == MegaPlace::SequentialFirst) {
+      if (shared()) {
+      } else if (c == sym.match) code = 0;
+      else if (c == '#') code = 3;
+    } else if (c == sym.match) {
+      act = MegaAct::Match;
+    } else if (shared()) {
+    } else if (c == '#' && place == MegaPlace::InterleavedFirstBlock) {
+      code = 3;
+    }
+    t.act[b] = act;
+    t.symbol[b] = symbol;
+    t.code[b] = static_cast<signed char>(code);
+  }
+  return t;
+}
+
+// The line scanner shared by both layouts: the current line, the scan position and the count of
+// characters read (line ends not counted), for the gauge. Only blanks, tabs, double quotes and
+// "#" steer the scan, none of which upper-casing changes, so the line is scanned as read.
 class MegaScanner {
  public:
   explicit MegaScanner(TextReader& f) : file_(f), progress_(f.Lof()) {}
@@ -36,9 +100,9 @@ class MegaScanner {
   // ends first (even when its last line begins with "#"): no entry.
   bool ReadHeader() {
     do {
-      NextLineOrFail();
-    } while (raw_.empty());
-    while ((raw_.empty() || raw_[0] != '#') && !file_.Eof()) NextLineOrFail();
+      NextLine();
+    } while (line_.empty());
+    while ((line_.empty() || line_[0] != '#') && !file_.Eof()) NextLine();
     return !file_.Eof();
   }
 
@@ -46,27 +110,44 @@ class MegaScanner {
   // separators after it.
   FixedText20 TakeName() {
     std::size_t e = 1;
-    while (e < raw_.size() && raw_[e] != ' ' && raw_[e] != '\t') ++e;
-    const FixedText20 name(raw_.size() > 1 ? std::string_view(raw_).substr(1, e - 1) : std::string_view());
+    while (e < line_.size() && line_[e] != ' ' && line_[e] != '\t') ++e;
+    const FixedText20 name(line_.size() > 1 ? std::string_view(line_).substr(1, e - 1) : std::string_view());
     pos_ = std::min(e, line_.size());
     SkipMegaSeparators();
     return name;
   }
 
-  // Reads the sites of one entry through `take(c)`, which applies the character rules to every
-  // upper-cased character other than a comment. Returns true when another entry follows.
-  template <class Take>
-  bool ReadEntry(Take take) {
+  // Reads the sites of one entry by the table of its place: a run of stored symbols goes to
+  // `sink.StoreRun(bytes, count, symbols)` (the same as storing symbols[byte] for each byte in
+  // turn), match symbols to `sink.Match(byte)`. Returns true when another entry follows.
+  template <class Sink>
+  bool ReadEntry(const MegaActions& actions, Sink& sink) {
     while (true) {
       while (pos_ < line_.size()) {
-        const char c = line_[pos_];
+        const char* const data = line_.data();
+        const std::size_t size = line_.size();
+        const auto b = static_cast<unsigned char>(data[pos_]);
+        if (actions.act[b] == MegaAct::Store) {
+          std::size_t e = pos_ + 1;
+          while (e < size && actions.act[static_cast<unsigned char>(data[e])] == MegaAct::Store) ++e;
+          const std::size_t from = pos_;
+          pos_ = e;
+          sink.StoreRun(data + from, e - from, actions.symbol);
+          continue;
+        }
         ++pos_;
-        if (take(c) == kComment) SkipMegaQuotedComment();
+        switch (actions.act[b]) {
+          case MegaAct::Skip: break;
+          case MegaAct::Store: sink.Store(actions.symbol[b]); break;
+          case MegaAct::Match: sink.Match(actions.symbol[b]); break;
+          case MegaAct::Comment: SkipMegaQuotedComment(); break;
+          case MegaAct::Refuse: throw MegaRefusal{actions.code[b], actions.symbol[b]};
+        }
       }
       if (file_.Eof()) return false;
       do {
         NextLine();
-      } while (raw_.empty() && !file_.Eof());
+      } while (line_.empty() && !file_.Eof());
       SkipMegaSeparators();
       if (pos_ < line_.size() && line_[pos_] == '#') return true;
     }
@@ -74,17 +155,12 @@ class MegaScanner {
 
   void Progress(bool first) { progress_.Show(chars_read_, first); }
 
-  static constexpr int kComment = 1;
-
  private:
   void NextLine() {
-    file_.LineInput(raw_);
-    chars_read_ += static_cast<std::int64_t>(raw_.size());
-    line_.resize(raw_.size());
-    for (std::size_t i = 0; i < raw_.size(); ++i) line_[i] = Upper(raw_[i]);
+    file_.LineInput(line_);
+    chars_read_ += static_cast<std::int64_t>(line_.size());
     pos_ = 0;
   }
-  void NextLineOrFail() { NextLine(); }
 
   // Past blanks, tabs and comments, reading further lines when the current one is used up
   // (empty lines skipped); nothing when the file is at its end.
@@ -101,7 +177,7 @@ class MegaScanner {
       if (file_.Eof()) return;
       do {
         NextLine();
-      } while (raw_.empty() && !file_.Eof());
+      } while (line_.empty() && !file_.Eof());
     }
   }
 
@@ -114,43 +190,16 @@ class MegaScanner {
       }
       do {
         NextLine();  // raises past the end of the file
-      } while (raw_.empty());
+      } while (line_.empty());
     }
   }
 
   TextReader& file_;
   ReadProgress progress_;
-  std::string raw_, line_;
+  std::string line_;
   std::size_t pos_ = 0;
   std::int64_t chars_read_ = 0;
 };
-
-struct Symbols {
-  char gap, missing, match;
-  explicit Symbols(const MegaSymbols& s) : gap(Upper(s.gap)), missing(Upper(s.missing)), match(Upper(s.match)) {}
-};
-
-bool IsBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
-
-constexpr int kNotShared = -1;
-
-// The rules every layout applies after its own first ones: blank and tab skipped, the missing
-// symbol or N stored as "?", U as "T", a double quote opening a comment. 0 taken,
-// MegaScanner::kComment a comment, kNotShared none of these.
-template <class Store>
-int SharedRules(char c, const Symbols& sym, Store store) {
-  if (c == ' ' || c == '\t') return 0;
-  if (c == sym.missing || c == 'N') {
-    store('?');
-    return 0;
-  }
-  if (c == 'U') {
-    store('T');
-    return 0;
-  }
-  if (c == '"') return MegaScanner::kComment;
-  return kNotShared;
-}
 
 // Reads through a reader body and turns every failure into its report; the file is closed on
 // every path.
@@ -170,6 +219,155 @@ void RunMegaReader(TextReader& file, Body body) {
   file.Close();
 }
 
+// Appends the symbols of a run of bytes to a text.
+void AppendRun(std::string& text, const char* bytes, std::size_t count, const char* symbols) {
+  const std::size_t at = text.size();
+  text.resize(at + count);
+  char* out = text.data() + at;
+  for (std::size_t k = 0; k < count; ++k) out[k] = symbols[static_cast<unsigned char>(bytes[k])];
+}
+
+// A symbol appended to a growing text (the first sequence of a sequential file).
+struct AppendSink {
+  std::string& text;
+  void StoreRun(const char* bytes, std::size_t count, const char* symbols) { AppendRun(text, bytes, count, symbols); }
+  void Store(char s) { text.push_back(s); }
+  void Match(char) {}  // the first sequence's table refuses the match symbol
+};
+
+// A later sequence of a sequential file: exactly `sites` cells, a match copying the first
+// sequence's cell; a symbol past the last site is refused as unequal lengths.
+struct RowSink {
+  char* row;
+  const char* first;
+  std::int64_t sites;
+  std::int64_t length = 0;
+  void StoreRun(const char* bytes, std::size_t count, const char* symbols) {
+    if (static_cast<std::int64_t>(count) > sites - length) throw MegaRefusal{-1};
+    char* out = row + length;
+    for (std::size_t k = 0; k < count; ++k) out[k] = symbols[static_cast<unsigned char>(bytes[k])];
+    length += static_cast<std::int64_t>(count);
+  }
+  void Store(char s) {
+    if (length >= sites) throw MegaRefusal{-1};
+    row[length++] = s;
+  }
+  void Match(char) {
+    if (length >= sites) throw MegaRefusal{-1};
+    Store(first[length]);
+  }
+};
+
+// An entry of the first interleaved block: a match copies the first entry's cell; it is refused
+// in the first entry (code 0) and past the first entry's width (code 30).
+struct FirstBlockSink {
+  std::string& text;
+  const std::string* first;  // the first entry, once read
+  std::int64_t width;
+  void StoreRun(const char* bytes, std::size_t count, const char* symbols) { AppendRun(text, bytes, count, symbols); }
+  void Store(char s) { text.push_back(s); }
+  void Match(char c) {
+    if (!first) throw MegaRefusal{0, c};
+    if (static_cast<std::int64_t>(text.size()) >= width) throw MegaRefusal{30, c};
+    text.push_back((*first)[text.size()]);
+  }
+};
+
+// The sequences of an interleaved file while they are read: each a row of cells (NUL where no
+// entry wrote) kept in segments of a power-of-two size taken from shared runs, so a row grows
+// without being copied and the store holds the cells written plus one partly used segment per row.
+class SegmentedRows {
+ public:
+  SegmentedRows(long n, std::size_t segment_bits)
+      : bits_(segment_bits), mask_((std::size_t{1} << segment_bits) - 1), runs_(std::size_t{1} << segment_bits),
+        segments_(static_cast<std::size_t>(n) + 1) {}
+
+  // The segment holding cell p (from 0) of row q, made when missing; `start` is its first cell.
+  char* Segment(long q, std::int64_t p, std::int64_t& start) {
+    auto& segs = segments_[static_cast<std::size_t>(q)];
+    const std::size_t k = static_cast<std::size_t>(p) >> bits_;
+    if (segs.size() <= k) segs.resize(k + 1, nullptr);
+    if (!segs[k]) segs[k] = runs_.Take();
+    start = static_cast<std::int64_t>(k << bits_);
+    return segs[k];
+  }
+  [[nodiscard]] std::int64_t SegmentSize() const noexcept { return static_cast<std::int64_t>(mask_ + 1); }
+  // Cell p of row q; NUL where nothing was written.
+  [[nodiscard]] char Get(long q, std::int64_t p) const {
+    const auto& segs = segments_[static_cast<std::size_t>(q)];
+    const std::size_t k = static_cast<std::size_t>(p) >> bits_;
+    return k < segs.size() && segs[k] ? segs[k][static_cast<std::size_t>(p) & mask_] : '\0';
+  }
+  // Whether cells 0 to length - 1 of row q were all written (none is NUL).
+  [[nodiscard]] bool Filled(long q, std::int64_t length) const {
+    const auto& segs = segments_[static_cast<std::size_t>(q)];
+    const std::size_t size = mask_ + 1;
+    for (std::size_t k = 0; static_cast<std::int64_t>(k * size) < length; ++k) {
+      if (k >= segs.size() || !segs[k]) return false;
+      const std::size_t count = std::min<std::size_t>(size, static_cast<std::size_t>(length) - k * size);
+      if (std::memchr(segs[k], '\0', count)) return false;
+    }
+    return true;
+  }
+  // Rows 1 to n, all Filled to `sites`, as the (site, sequence) matrix.
+  void LayOut(long n, std::int64_t sites, SiteMatrix<char>& matrix) const {
+    matrix.ReDim(static_cast<long>(sites), n);
+    const std::size_t size = mask_ + 1;
+    std::vector<const char*> rows(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; static_cast<std::int64_t>(k * size) < sites; ++k) {
+      for (long q = 1; q <= n; ++q) rows[static_cast<std::size_t>(q - 1)] = segments_[static_cast<std::size_t>(q)][k];
+      const auto count = static_cast<long>(std::min<std::size_t>(size, static_cast<std::size_t>(sites) - k * size));
+      LayOutSequenceRowsAt(rows, static_cast<long>(k * size) + 1, count, matrix);
+    }
+  }
+
+ private:
+  std::size_t bits_, mask_;
+  CellRuns runs_;
+  std::vector<std::vector<char*>> segments_;
+};
+
+// An entry of a later interleaved block, written from `current` on into row q; a match copies
+// the first sequence's cell at that site (NUL where it has none) and is refused in row 1.
+struct LaterBlockSink {
+  SegmentedRows& rows;
+  long q;
+  std::int64_t& current;
+  std::int64_t& row_length;
+  char* segment = nullptr;
+  std::int64_t start = 0, end = 0;  // the cells `segment` holds
+  void StoreRun(const char* bytes, std::size_t count, const char* symbols) {
+    std::int64_t p = current;
+    const std::int64_t stop = p + static_cast<std::int64_t>(count);
+    while (p < stop) {
+      if (p < start || p >= end) {
+        segment = rows.Segment(q, p, start);
+        end = start + rows.SegmentSize();
+      }
+      const std::int64_t upto = std::min(stop, end);
+      char* out = segment + (p - start);
+      for (std::int64_t k = 0, e = upto - p; k < e; ++k) out[k] = symbols[static_cast<unsigned char>(bytes[k])];
+      bytes += upto - p;
+      p = upto;
+    }
+    current = stop;
+    if (current > row_length) row_length = current;
+  }
+  void Store(char s) {
+    const std::int64_t p = current++;
+    if (p < start || p >= end) {
+      segment = rows.Segment(q, p, start);
+      end = start + rows.SegmentSize();
+    }
+    segment[p - start] = s;
+    if (current > row_length) row_length = current;
+  }
+  void Match(char c) {
+    if (q == 1) throw MegaRefusal{0, c};
+    Store(rows.Get(1, current));
+  }
+};
+
 }  // namespace
 
 void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
@@ -180,56 +378,32 @@ void ReadMegaSequentialData(TextReader& file, const MegaSymbols& chosen) {
       NumSequences = 0;
       return;
     }
-    // Each entry is collected as a row; the matrix is laid out once at the end.
-    std::vector<std::string> rows;
+    // The first entry fixes the number of sites; every later one is collected as a row of exactly
+    // that many cells, and the matrix is laid out once at the end.
+    const MegaActions first_rules = MakeMegaActions(sym, MegaPlace::SequentialFirst);
+    const MegaActions later_rules = MakeMegaActions(sym, MegaPlace::Later);
     std::vector<FixedText20> names;
-    std::int64_t sites = 0;
-    bool more = true;
+    names.push_back(scan.TakeName());
+    std::string first_row;
+    AppendSink first{first_row};
+    bool more = scan.ReadEntry(first_rules, first);
+    if (first_row.size() > static_cast<std::size_t>(INT32_MAX)) RaiseError(kErrOverflow);
+    const auto sites = static_cast<std::int64_t>(first_row.size());
+    scan.Progress(true);
+    std::vector<const char*> rows{first_row.data()};
+    CellRuns runs(static_cast<std::size_t>(sites));
     while (more) {
       names.push_back(scan.TakeName());
-      const bool first = rows.empty();
-      rows.emplace_back();
-      std::string& row = rows.back();
-      if (first) {
-        more = scan.ReadEntry([&](char c) {
-          if (IsBase(c)) row.push_back(c);
-          else if (c == sym.gap) row.push_back('-');
-          else if (const int r = SharedRules(c, sym, [&](char x) { row.push_back(x); }); r != kNotShared) return r;
-          else if (c == sym.match) throw MegaRefusal{0, c};
-          else if (c == '#') throw MegaRefusal{3, c};
-          else throw MegaRefusal{1, c};
-          return 0;
-        });
-        if (row.size() > static_cast<std::size_t>(INT32_MAX)) RaiseError(kErrOverflow);
-        sites = static_cast<std::int64_t>(row.size());
-      } else {
-        row.reserve(static_cast<std::size_t>(sites));
-        const std::string& first_row = rows.front();
-        auto store = [&](char symbol) {
-          if (static_cast<std::int64_t>(row.size()) >= sites) throw MegaRefusal{-1};
-          row.push_back(symbol);
-        };
-        more = scan.ReadEntry([&](char c) {
-          if (IsBase(c)) store(c);
-          else if (c == sym.gap) store('-');
-          else if (c == sym.match) {
-            if (static_cast<std::int64_t>(row.size()) >= sites) throw MegaRefusal{-1};
-            store(first_row[row.size()]);
-          }
-          else if (const int r = SharedRules(c, sym, store); r != kNotShared) return r;
-          else throw MegaRefusal{1, c};
-          return 0;
-        });
-        if (static_cast<std::int64_t>(row.size()) != sites) throw MegaRefusal{-1};
-      }
-      scan.Progress(first);
+      RowSink row{runs.Take(), first_row.data(), sites};
+      more = scan.ReadEntry(later_rules, row);
+      if (row.length != sites) throw MegaRefusal{-1};
+      rows.push_back(row.row);
+      scan.Progress(false);
     }
     // Entries without a single site are no alignment.
     if (sites == 0) RaiseError(kErrInvalidCall, "no site");
     if (rows.size() > 32767) RaiseError(kErrOverflow);
-    std::vector<const char*> row_data;
-    for (const auto& r : rows) row_data.push_back(r.data());
-    LayOutSequenceRows(row_data, static_cast<long>(sites), FileSequenceMatrix);
+    LayOutSequenceRows(rows, static_cast<long>(sites), FileSequenceMatrix);
     SequenceNames.ReDim(static_cast<long>(names.size()));
     for (std::size_t q = 0; q < names.size(); ++q) SequenceNames(static_cast<long>(q + 1)) = names[q];
     NumSites = static_cast<std::int32_t>(sites);
@@ -247,8 +421,10 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
       NumSequences = 0;
       return;
     }
-    // Rows are sequence-major while reading; the matrix is laid out once at the end.
-    std::vector<std::string> rows(1);
+    const MegaActions first_block_rules = MakeMegaActions(sym, MegaPlace::InterleavedFirstBlock);
+    const MegaActions later_rules = MakeMegaActions(sym, MegaPlace::Later);
+    // The first block's entries, one per sequence (index 0 unused).
+    std::vector<std::string> block(1);
     std::vector<FixedText20> names(1);
     std::int64_t width = 0;
     long p = 1;
@@ -258,24 +434,13 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
     while (true) {
       std::string text;
       const bool first_entry = p == 1;
-      more = scan.ReadEntry([&](char c) {
-        if (IsBase(c)) text.push_back(c);
-        else if (c == sym.gap) text.push_back('-');
-        else if (c == sym.match) {
-          if (first_entry) throw MegaRefusal{0, c};
-          if (static_cast<std::int64_t>(text.size()) >= width) throw MegaRefusal{30, c};
-          text.push_back(rows[1][text.size()]);
-        }
-        else if (const int r = SharedRules(c, sym, [&](char x) { text.push_back(x); }); r != kNotShared) return r;
-        else if (c == '#') throw MegaRefusal{3, c};
-        else throw MegaRefusal{1, c};
-        return 0;
-      });
+      FirstBlockSink sink{text, first_entry ? nullptr : &block[1], width};
+      more = scan.ReadEntry(first_block_rules, sink);
       if (first_entry)
         width = static_cast<std::int64_t>(text.size());
       else if (static_cast<std::int64_t>(text.size()) != width)
         throw MegaRefusal{30, 0};
-      rows.push_back(std::move(text));
+      block.push_back(std::move(text));
       names.push_back(name);
       scan.Progress(first_entry);
       ++p;
@@ -283,8 +448,24 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
       name = scan.TakeName();
       if (name == names[1]) break;  // the first name again: the second block begins
     }
-    const long n = static_cast<long>(rows.size()) - 1;
+    const long n = static_cast<long>(block.size()) - 1;
     if (n > 32767) RaiseError(kErrOverflow);
+    // Every stored cell takes a byte of the file, and a read that succeeds fills all n rows to
+    // one length, so no row of it grows past `width` plus the bytes left over n: segments of
+    // about a sixty-fourth of that keep the unused part of each row small.
+    const std::int64_t bound = width + std::max<std::int64_t>(file.Lof() - file.Loc(), 0) / n;
+    std::size_t bits = 6;
+    while (bits < 16 && (std::int64_t{1} << bits) < bound / 64) ++bits;
+    SegmentedRows rows(n, bits);
+    for (long q = 1; q <= n; ++q) {
+      const std::string& text = block[static_cast<std::size_t>(q)];
+      std::int64_t start = 0;
+      for (std::int64_t k = 0; k < width; ++k) {
+        char* segment = rows.Segment(q, k, start);
+        segment[k - start] = text[static_cast<std::size_t>(k)];
+      }
+    }
+    std::vector<std::string>().swap(block);
     std::vector<std::int64_t> lengths(static_cast<std::size_t>(n) + 1, width);
     std::int64_t offset = width, current = width;
     std::int64_t differing = 0, differing_end = -1;
@@ -297,27 +478,8 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
         offset = current;
       else
         current = offset;
-      std::string& row = rows[static_cast<std::size_t>(q)];
-      std::int64_t& row_length = lengths[static_cast<std::size_t>(q)];
-      auto store = [&](char s) {
-        ++current;
-        if (static_cast<std::int64_t>(row.size()) < current)
-          row.resize(std::max<std::size_t>(static_cast<std::size_t>(current), 2 * row.size()), '\0');
-        row[static_cast<std::size_t>(current - 1)] = s;
-        if (current > row_length) row_length = current;
-      };
-      more = scan.ReadEntry([&](char c) {
-        if (IsBase(c)) store(c);
-        else if (c == sym.gap) store('-');
-        else if (c == sym.match) {
-          if (q == 1) throw MegaRefusal{0, c};
-          const std::string& first = rows[1];
-          store(current < static_cast<std::int64_t>(first.size()) ? first[static_cast<std::size_t>(current)] : '\0');
-        }
-        else if (const int r = SharedRules(c, sym, store); r != kNotShared) return r;
-        else throw MegaRefusal{1, c};
-        return 0;
-      });
+      LaterBlockSink sink{rows, q, current, lengths[static_cast<std::size_t>(q)]};
+      more = scan.ReadEntry(later_rules, sink);
       if (current != offset + width) {
         if (differing == 0) differing_end = current;
         ++differing;
@@ -329,21 +491,13 @@ void ReadMegaInterleavedData(TextReader& file, const MegaSymbols& chosen) {
     }
     // Every sequence must fill every site: a missing or short entry leaves a hole.
     if (current < 1) RaiseError(kErrInvalidCall, "no site");
-    for (long q = 1; q <= n; ++q) {
-      const std::string& row = rows[static_cast<std::size_t>(q)];
-      if (lengths[static_cast<std::size_t>(q)] != current ||
-          std::memchr(row.data(), '\0', static_cast<std::size_t>(current)))
-        throw MegaRefusal{30, 0};
-    }
+    for (long q = 1; q <= n; ++q)
+      if (lengths[static_cast<std::size_t>(q)] != current || !rows.Filled(q, current)) throw MegaRefusal{30, 0};
     NumSites = static_cast<std::int32_t>(current);
     NumSequences = n;
-    std::vector<const char*> row_data;
     SequenceNames.ReDim(n);
-    for (long q = 1; q <= n; ++q) {
-      SequenceNames(q) = names[static_cast<std::size_t>(q)];
-      row_data.push_back(rows[static_cast<std::size_t>(q)].data());
-    }
-    LayOutSequenceRows(row_data, NumSites, FileSequenceMatrix);
+    for (long q = 1; q <= n; ++q) SequenceNames(q) = names[static_cast<std::size_t>(q)];
+    rows.LayOut(n, current, FileSequenceMatrix);
     FileInterleaved(1) = 1;
     FileBlockWidth(1) = static_cast<std::int32_t>(width);
   });

@@ -98,7 +98,7 @@ RowTable MakeRowTable() {
 // a row stores a symbol) and laid out as the (site, sequence) matrix at the end; an interleaved
 // one is written straight into FileSequenceMatrix, since the lines of one block all fill the same
 // few sites. Cell (taxon, column) is g_cells[column * g_site_step + taxon * g_taxon_step - g_offset].
-std::vector<char> g_rows;
+std::vector<char, LargeBlockAllocator<char>> g_rows;
 char* g_cells = nullptr;
 std::ptrdiff_t g_site_step = 0, g_taxon_step = 0, g_offset = 0;
 RowTable g_table;
@@ -205,7 +205,7 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
   g_table = MakeRowTable();
   struct Release {
     ~Release() {
-      std::vector<char>().swap(g_rows);
+      decltype(g_rows)().swap(g_rows);
       g_cells = nullptr;
     }
   } release;

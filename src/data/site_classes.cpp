@@ -1,6 +1,9 @@
 #include "data/site_classes.hpp"
 
+#include <type_traits>
+
 #include "data/data_model.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/host.hpp"
 
 namespace velmo {
@@ -26,6 +29,64 @@ bool CountBases(const char* cells, const Rows& rows, BaseCounts& n) {
   return true;
 }
 
+struct FirstRows {
+  std::int32_t n;
+  [[nodiscard]] std::int32_t size() const noexcept { return n; }
+  [[nodiscard]] std::int32_t operator[](std::int32_t k) const noexcept { return k + 1; }
+};
+
+
+// Rows 1 to n, which lie side by side: A, T, C and G counted eight cells at a time in byte lanes,
+// without a branch per cell; false (nothing added) when another symbol is present. The
+// cell-by-cell count then runs instead, which stops at the first such symbol as it always has.
+bool CountBasesSideBySide(const char* cells, std::int32_t n, BaseCounts& counts) {
+  const char* p = cells + 1;
+  std::int32_t k = 0;
+  std::int64_t a = 0, t = 0, c = 0, g = 0;
+  while (k + 8 <= n) {
+    // At most 255 words per round, so that no lane overflows.
+    std::uint64_t la = 0, lt = 0, lc = 0, lg = 0;
+    for (int words = 0; words < 255 && k + 8 <= n; ++words, k += 8) {
+      const std::uint64_t x = LoadByteWord(p + k);
+      la += EqualByteMarks(x, 'A');
+      lt += EqualByteMarks(x, 'T');
+      lc += EqualByteMarks(x, 'C');
+      lg += EqualByteMarks(x, 'G');
+    }
+    a += SumOfByteLanes(la);
+    t += SumOfByteLanes(lt);
+    c += SumOfByteLanes(lc);
+    g += SumOfByteLanes(lg);
+  }
+  for (; k < n; ++k) {
+    a += p[k] == 'A';
+    t += p[k] == 'T';
+    c += p[k] == 'C';
+    g += p[k] == 'G';
+  }
+  if (a + t + c + g != n) return false;
+  counts.a += static_cast<std::int32_t>(a);
+  counts.t += static_cast<std::int32_t>(t);
+  counts.c += static_cast<std::int32_t>(c);
+  counts.g += static_cast<std::int32_t>(g);
+  return true;
+}
+
+template <class Rows>
+bool CountSiteBases(const char* cells, const Rows& rows, BaseCounts& n) {
+  if constexpr (std::is_same_v<Rows, FirstRows>) {
+    BaseCounts all;
+    if (CountBasesSideBySide(cells, rows.size(), all)) {
+      n.a += all.a;
+      n.t += all.t;
+      n.c += all.c;
+      n.g += all.g;
+      return true;
+    }
+  }
+  return CountBases(cells, rows, n);
+}
+
 template <class Rows>
 std::int16_t Classify(const char* cells, const Rows& rows) {
   const std::int32_t n = rows.size();
@@ -36,7 +97,7 @@ std::int16_t Classify(const char* cells, const Rows& rows) {
   while (k < n && cells[rows[k]] == f) ++k;
   if (k == n) return 0;
   BaseCounts counts;
-  if (!CountBases(cells, rows, counts)) return 5;
+  if (!CountSiteBases(cells, rows, counts)) return 5;
   const int absent = (counts.a == 0) + (counts.t == 0) + (counts.c == 0) + (counts.g == 0);
   if (absent == 2) {
     const bool singleton = counts.a == 1 || counts.t == 1 || counts.c == 1 || counts.g == 1;
@@ -55,7 +116,7 @@ double Value(const char* cells, const Rows& rows, std::int16_t site_class) {
     return gaps;
   }
   BaseCounts counts;
-  (void)CountBases(cells, rows, counts);
+  (void)CountSiteBases(cells, rows, counts);
   const double dn = n;
   double sum = 0;
   for (const std::int32_t count : {counts.a, counts.t, counts.c, counts.g}) {
@@ -64,12 +125,6 @@ double Value(const char* cells, const Rows& rows, std::int16_t site_class) {
   }
   return (1 - sum) * dn / (dn - 1);
 }
-
-struct FirstRows {
-  std::int32_t n;
-  [[nodiscard]] std::int32_t size() const noexcept { return n; }
-  [[nodiscard]] std::int32_t operator[](std::int32_t k) const noexcept { return k + 1; }
-};
 
 struct ListedRows {
   std::span<const std::int32_t> rows;

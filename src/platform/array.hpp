@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/error.hpp"
+#include "platform/large_block.hpp"
 
 namespace velmo {
 
@@ -111,8 +112,9 @@ class SiteMatrix {
       for (long q = 0; q <= q_end; ++q) grown.data_[grown.Offset(s, q)] = data_[Offset(s, q)];
     *this = std::move(grown);
   }
+  // Empties the matrix and gives its storage back.
   void Erase() {
-    data_.clear();
+    decltype(data_)().swap(data_);
     sites_ = seqs_ = -1;
   }
 
@@ -139,7 +141,7 @@ class SiteMatrix {
   }
   long sites_ = -1;
   long seqs_ = -1;
-  std::vector<T> data_;
+  std::vector<T, LargeBlockAllocator<T>> data_;
 };
 
 }  // namespace velmo

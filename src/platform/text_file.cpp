@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "platform/byte_words.hpp"
 #include "platform/error.hpp"
 
 namespace velmo {
@@ -29,6 +31,26 @@ int OpenErrorNumber(int err) {
     default: return kErrPathAccess;
   }
 }
+
+namespace {
+
+// The first CR in [p, stop), or with `lf_ends` the first CR or LF (eight bytes tested at a time);
+// stop when there is none.
+const char* FindLineBreak(const char* p, const char* stop, bool lf_ends) {
+  if (!lf_ends) {
+    const void* hit = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+    return hit ? static_cast<const char*>(hit) : stop;
+  }
+  for (; stop - p >= 8; p += 8) {
+    const std::uint64_t x = LoadByteWord(p);
+    const std::uint64_t marks = EqualByteMarks(x, '\r') | EqualByteMarks(x, '\n');
+    if (marks) return p + FirstMarkedByte(marks);
+  }
+  while (p != stop && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
 
 TextReader::~TextReader() { Close(); }
 
@@ -93,12 +115,7 @@ bool TextReader::ReadLine(std::string& line) {
     // Take the run of ordinary bytes at once.
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    if (lf_ends) {
-      while (p != stop && *p != '\r' && *p != '\n') ++p;
-    } else {
-      while (p != stop && *p != '\r') ++p;
-    }
+    const char* p = FindLineBreak(begin, stop, lf_ends);
     line.append(begin, static_cast<std::size_t>(p - begin));
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
@@ -118,12 +135,7 @@ bool TextReader::SkipLine() {
     if (pos_ == end_ && !Fill()) return true;
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = begin;
-    if (lf_ends) {
-      while (p != stop && *p != '\r' && *p != '\n') ++p;
-    } else {
-      while (p != stop && *p != '\r') ++p;
-    }
+    const char* p = FindLineBreak(begin, stop, lf_ends);
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
     consumed_ += static_cast<std::int64_t>(taken);

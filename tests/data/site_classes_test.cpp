@@ -52,6 +52,37 @@ TEST(SiteClassesTest, ColumnsGiveTheirClassAndValue) {
   }
 }
 
+// Long columns (counted eight cells at a time, over more than 2,040 cells) give what the
+// cell-by-cell count over the same rows listed gives, with other symbols anywhere in them.
+TEST(SiteClassesTest, LongColumnsCountAsCellByCell) {
+  std::mt19937 gen(7);
+  const std::string others = "-?N\x80\xff";
+  for (const std::int32_t n : {9, 2047, 2100}) {
+    std::vector<std::string> columns;
+    for (int k = 0; k < 40; ++k) {
+      std::string col(static_cast<std::size_t>(n), "ACGT"[k % 4]);
+      const int kinds = k % 5;  // how many bases besides the first
+      for (auto& c : col)
+        if (kinds > 0 && gen() % 3 == 0) c = "ACGT"[(k + 1 + gen() % static_cast<unsigned>(kinds)) % 4];
+      if (k % 3 == 0) col[gen() % col.size()] = others[gen() % others.size()];
+      if (k % 7 == 0) col[0] = 'T';  // a singleton or a second base at the very start
+      columns.push_back(col);
+    }
+    LoadColumns(columns);
+    ClassifyAndDiversity();
+    std::vector<std::int32_t> rows;
+    for (std::int32_t q = 1; q <= n; ++q) rows.push_back(q);
+    for (long s = 1; s <= NumSites; ++s) {
+      const char* cells = FileSequenceMatrix.Site(s);
+      ASSERT_EQ(SiteClass(s), ClassifySiteColumn(cells, SiteRows(rows))) << n << " rows, site " << s;
+      ASSERT_EQ(SiteDiversity(s), SiteColumnValue(cells, SiteRows(rows), SiteClass(s))) << n << " rows, site " << s;
+      // Any class asked for, even one the column does not have, is valued the same both ways.
+      for (std::int16_t c = 0; c <= 5; ++c)
+        ASSERT_EQ(SiteColumnValue(cells, SiteRows(n), c), SiteColumnValue(cells, SiteRows(rows), c));
+    }
+  }
+}
+
 TEST(SiteClassesTest, ListedRowsPickTheirSequences) {
   LoadColumns({"AGGA-"});
   const char* cells = FileSequenceMatrix.Site(1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "support/error_of.hpp"
 
 #include "platform/array.hpp"
@@ -41,6 +43,34 @@ TEST(SiteMatrixTest, SequencesOfASiteAreContiguous) {
   EXPECT_EQ(m(1, 6), 0);
   EXPECT_EQ(ErrorOf([&] { (void)m(6, 1); }), kErrSubscript);
   EXPECT_EQ(ErrorOf([&] { (void)m(1, 7); }), kErrSubscript);
+}
+
+// A matrix past the size that takes huge-page storage behaves as a small one: cells kept over
+// both kinds of re-dimensioning, zero after ReDim, and empty after Erase.
+TEST(SiteMatrixTest, LargeMatrixKeepsItsCellsAndIsGivenBack) {
+  SiteMatrix<char> m(3000, 2000);  // about 6 MB
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(m.Site(0)) % (std::uintptr_t{2} << 20), 0u);
+  m(1, 1) = 'a';
+  m(3000, 2000) = 'z';
+  m(1500, 700) = 'm';
+  m.ReDimPreserve(3100, 2000);
+  EXPECT_EQ(m(3000, 2000), 'z');
+  EXPECT_EQ(m(3100, 2000), 0);
+  m.ReDimPreserve(3100, 2100);
+  EXPECT_EQ(m(1, 1), 'a');
+  EXPECT_EQ(m(1500, 700), 'm');
+  EXPECT_EQ(m(3000, 2000), 'z');
+  SiteMatrix<char> copy = m;
+  EXPECT_TRUE(copy == m);
+  m.ReDim(3000, 2000);
+  EXPECT_EQ(m(1500, 700), 0);
+  m.Erase();
+  EXPECT_EQ(m.Sites(), -1);
+  EXPECT_EQ(ErrorOf([&] { (void)m(1, 1); }), kErrSubscript);
+  EXPECT_EQ(copy(1500, 700), 'm');
+  SiteMatrix<std::int16_t> wide(2, 3);  // small blocks come from the ordinary heap
+  wide(2, 3) = -5;
+  EXPECT_EQ(wide(2, 3), -5);
 }
 
 TEST(FixedTextTest, PaddedAndCut) {

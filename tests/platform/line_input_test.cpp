@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,41 @@ TEST(LineInputTest, LineBreakRules) {
   EXPECT_EQ(LinesOf(bytes, LineBreaks::AnySkipBlanks), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   EXPECT_EQ(LinesOf("", LineBreaks::Any), std::vector<std::string>{});
   EXPECT_EQ(LinesOf("x", LineBreaks::CrOrCrLf), std::vector<std::string>{"x"});
+}
+
+// The line rules written out plainly, to compare the reader with.
+std::vector<std::string> PlainLines(const std::string& bytes, LineBreaks rule) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  const bool lf_ends = rule != LineBreaks::CrOrCrLf;
+  while (i < bytes.size()) {
+    std::size_t b = i;
+    while (b < bytes.size() && bytes[b] != '\r' && !(lf_ends && bytes[b] == '\n')) ++b;
+    lines.push_back(bytes.substr(i, b - i));
+    if (b == bytes.size()) break;
+    i = b + 1;
+    if (bytes[b] == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+    if (rule == LineBreaks::AnySkipBlanks)
+      while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  }
+  return lines;
+}
+
+// Breaks at every offset of the words the reader tests at once, next to bytes that differ from
+// CR and LF only in their high bit, over several read buffers.
+TEST(LineInputTest, BreaksFoundWhereverTheyFall) {
+  std::mt19937 gen(11);
+  const std::string alphabet = std::string("AC \x8d\x8a\xff\x0c\x0e\x0b") + '\0';
+  for (int round = 0; round < 6; ++round) {
+    std::string bytes;
+    while (bytes.size() < 200000) {
+      const std::size_t run = gen() % (round < 3 ? 20 : 3000);
+      for (std::size_t k = 0; k < run; ++k) bytes.push_back(alphabet[gen() % alphabet.size()]);
+      bytes += std::string("\r\n\r\n\n").substr(gen() % 5, 1 + gen() % 2);
+    }
+    for (const LineBreaks rule : {LineBreaks::CrOrCrLf, LineBreaks::Any, LineBreaks::AnySkipBlanks})
+      ASSERT_EQ(LinesOf(bytes, rule), PlainLines(bytes, rule)) << "round " << round;
+  }
 }
 
 // A line far longer than the read buffer comes whole, and its break is found across buffers.

@@ -1,0 +1,33 @@
+#include "platform/large_block.hpp"
+
+#include <cstdlib>
+#include <sys/mman.h>
+
+namespace velmo {
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}
+
+void* AllocateLargeBlock(std::size_t bytes) {
+  if (bytes < kLargeBlockBytes) return ::operator new(bytes);
+  if (bytes > static_cast<std::size_t>(-1) - kHugePage) throw std::bad_alloc();
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = std::aligned_alloc(kHugePage, rounded);
+  if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  // Only advice: where huge pages are not available the block works with ordinary pages.
+  (void)::madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes < kLargeBlockBytes)
+    ::operator delete(block);
+  else
+    std::free(block);
+}
+
+}  // namespace velmo
