@@ -1,6 +1,7 @@
 #include "platform/ui/grid.hpp"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "platform/ui/events.hpp"
@@ -135,6 +136,9 @@ void Grid::SetScrollBars(bool on) {
   const auto p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   table_->setHorizontalScrollBarPolicy(p);
   table_->setVerticalScrollBarPolicy(p);
+}
+bool Grid::VerticalScrollBarShown() const {
+  return table_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && table_->verticalScrollBar()->maximum() > 0;
 }
 void Grid::Clear() {
   table_->clearContents();

@@ -46,6 +46,8 @@ class Grid : public Control {
   void SetCellBold(bool on);
   void SetGridFont(const std::string& name, double points);
   void SetScrollBars(bool on);
+  // Whether the grid shows a vertical scroll bar: its rows do not all fit in its height.
+  [[nodiscard]] bool VerticalScrollBarShown() const;
   void Clear();
   // Rows as the grid shows them, cells separated by tabs.
   [[nodiscard]] std::vector<std::string> ShownRows() const;

@@ -16,7 +16,9 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
+#include "shell/forms/output_forms.hpp"
 #include "shell/result_output.hpp"
+#include <QCoreApplication>
 #include "support/end_to_end.hpp"
 
 namespace velmo {
@@ -91,6 +93,17 @@ TEST_F(DnaPolEndToEndTest, SlidingWindowsOfPiAndOfD) {
   // 37 windows, 1-100 to 901-1000, after the header row.
   const std::string grid = ReadWholeFile(Path("window.tsv"));
   EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 38);
+}
+
+// The 37 windows do not fit in the grid window, which scrolls.
+TEST_F(DnaPolEndToEndTest, TheWindowGridScrollsWhenItsRowsDoNotFit) {
+  Start();
+  const auto r = Continue(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n",
+                          "scroll.log");
+  ASSERT_SCRIPT_OK(r);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), 38);
+  EXPECT_TRUE(ui::The<Form10>().Grid1.VerticalScrollBarShown());
 }
 
 TEST_F(DnaPolEndToEndTest, RefusalsThenARun) {
