@@ -14,15 +14,8 @@ namespace velmo {
 
 namespace {
 
-int g_gauge = 0;
-
-void RaiseGauge(double value) {
-  const int v = static_cast<int>(std::floor(value));
-  if (v > g_gauge) {
-    g_gauge = v;
-    host().SetGauge(v);
-  }
-}
+// The gauge follows the rows read, written only when its whole percentage grows.
+void RaiseMatrixGauge(double value) { (void)RaiseGauge(static_cast<int>(std::floor(value))); }
 
 void SetSequenceName(long taxon, const std::string& name) { SequenceNames(taxon) = name; }
 
@@ -201,7 +194,8 @@ int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& st
 bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const std::string& interleave) {
   const long ntax = NexusDeclaredTaxa;
   const long nchar = NexusDeclaredCharacters;
-  g_gauge = 1;
+  // The matrix starts the gauge again from 1 %.
+  if (GaugePercent() != 1) SetGaugePercent(1);
   g_table = MakeRowTable();
   struct Release {
     ~Release() {
@@ -232,7 +226,7 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
   if (interleave != "S") {
     for (long t = 1; t <= ntax; ++t) {
       if (!ReadNexusSequentialTaxon(in, line, t)) throw NexusFailure{64, t};
-      RaiseGauge(static_cast<double>(t) / static_cast<double>(ntax) * 100.0);
+      RaiseMatrixGauge(static_cast<double>(t) / static_cast<double>(ntax) * 100.0);
       if (t < ntax) {
         comments.clear();
         ReadNexusLine(in, line, comments);
@@ -272,7 +266,7 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
       comments.clear();
       ReadNexusLine(in, line, comments);
     }
-    if (t == 1) RaiseGauge(static_cast<double>(k) / static_cast<double>(nchar) * static_cast<double>(b) * 100.0);
+    if (t == 1) RaiseMatrixGauge(static_cast<double>(k) / static_cast<double>(nchar) * static_cast<double>(b) * 100.0);
   }
   FileBlockWidth(slot) = b;
   FileInterleaved(slot) = 1;
