@@ -1,6 +1,7 @@
 #include "data/alignment_builder.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "data/data_model.hpp"
@@ -45,6 +46,14 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
   };
   if (count_ == 0) {
     for (std::size_t i = 0; i < n; ++i) {
+      if (std::uint64_t word; n - i >= 8 && PlainSymbolWord(line.data() + i, word)) {
+        char symbols[8];
+        std::memcpy(symbols, &word, 8);
+        first_.append(symbols, 8);
+        site += 8;
+        i += 7;
+        continue;
+      }
       const auto b = static_cast<unsigned char>(line[i]);
       if (const char v = chars.stored[b]) {
         first_.push_back(v);
@@ -63,10 +72,15 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
   const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(sites - k, 0));
   const std::size_t plain = std::min(n, room);
   std::size_t i = 0;
-  for (char* out = row + k; i < plain; ++i) {
+  for (char* out = row + k; i < plain;) {
+    if (std::uint64_t word; plain - i >= 8 && PlainSymbolWord(line.data() + i, word)) {
+      std::memcpy(out + i, &word, 8);
+      i += 8;
+      continue;
+    }
     const char v = chars.stored[static_cast<unsigned char>(line[i])];
     if (v == 0) break;
-    out[i] = v;
+    out[i++] = v;
   }
   k += static_cast<std::int64_t>(i);
   for (; i < n; ++i) {

@@ -6,6 +6,9 @@
 // is invalid elsewhere; every other byte is invalid.
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "platform/byte_words.hpp"
 
 namespace velmo {
 
@@ -43,6 +46,20 @@ inline constexpr SequenceCharTable kSequenceChars = BuildSequenceChars();
 }  // namespace detail
 
 [[nodiscard]] inline const SequenceCharTable& SequenceChars() noexcept { return detail::kSequenceChars; }
+
+// The common case of a sequence line, eight bytes at once: true when the eight bytes at p are all
+// A, C, G or T in either case (bytes stored as they are, upper-cased); `upper` then holds them
+// upper-cased, in the order of p. A byte b has b | 0x20 equal to 'a' only for 'A' and 'a' (and so
+// for c, g and t), so the test is exact.
+[[nodiscard]] inline bool PlainSymbolWord(const char* p, std::uint64_t& upper) noexcept {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  const std::uint64_t lower = x | (kByteOnes * 0x20);
+  const std::uint64_t marks = EqualByteMarks(lower, 'a') | EqualByteMarks(lower, 'c') | EqualByteMarks(lower, 'g') |
+                              EqualByteMarks(lower, 't');
+  upper = x & ~(kByteOnes * 0x20);
+  return marks == kByteOnes;
+}
 
 [[nodiscard]] inline CharRule RuleOf(char c) { return SequenceChars().rule[static_cast<unsigned char>(c)]; }
 
