@@ -1,5 +1,6 @@
 #include "analyses/divergence/divergence_window.hpp"
 
+#include <cmath>
 #include <exception>
 
 #include "analyses/polymorphism/sliding_windows.hpp"
@@ -30,6 +31,14 @@ struct DivergencePrefixSums {
 
 }  // namespace
 
+double NetDivergence(double dxy, double pi1, double pi2) {
+  const double within = (pi1 + pi2) / 2;
+  const double da = dxy - within;
+  // Sums taken as differences of prefix sums carry a rounding of a few units in the last place;
+  // a Da that small against its terms is 0, not a sign.
+  return std::fabs(da) <= 1e-13 * (dxy + within) ? 0.0 : da;
+}
+
 std::string DaCell(double da) { return da >= 0 ? Format(da, " 0.00000") : Format(da, "0.00000"); }
 
 std::vector<DivergenceWindowRow> DivergenceWindowRows() {
@@ -44,7 +53,7 @@ std::vector<DivergenceWindowRow> DivergenceWindowRows() {
           pi1 = sums.pi1.Sum(w.first, w.last) / net;
           pi2 = sums.pi2.Sum(w.first, w.last) / net;
           dxy = sums.dxy.Sum(w.first, w.last) / net;
-          da = dxy - (pi1 + pi2) / 2;
+          da = NetDivergence(dxy, pi1, pi2);
         }
         DivergenceWindowRow row;
         row.cells = {WindowRangeCell(w), WindowMidpointCell(w), Format(pi1, "0.00000"), Format(pi2, "0.00000"),

@@ -14,6 +14,8 @@ struct DivergenceWindowRow {
 };
 // The windows of RegionStart..RegionEnd with SlidingWindowLength and SlidingWindowStep.
 [[nodiscard]] std::vector<DivergenceWindowRow> DivergenceWindowRows();
+// Da of a window: Dxy - (Pi1 + Pi2) / 2, with a rounding residue of the window sums taken as 0.
+[[nodiscard]] double NetDivergence(double dxy, double pi1, double pi2);
 // The grid cell of Da: " 0.00000" (a leading blank) at 0 or above, "0.00000" below.
 [[nodiscard]] std::string DaCell(double da);
 
