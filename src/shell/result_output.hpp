@@ -24,6 +24,7 @@ struct ResultGrid {
   std::vector<int> col_alignment;
   int scroll_bars = 0;
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
+  std::string tag;                              // the grid window's Tag text
 
   // Re-dimensions to rows x cols with empty cells and default column settings.
   void Resize(long new_rows, long new_cols);
