@@ -123,7 +123,7 @@ std::string FormatDnaDivergenceReport(const RegionDivergence& r, const MutationC
   if (jc)
     t += JukesCantorLines("   Da with Jukes and Cantor, Da(JC): ", "      Standard deviation of Da(JC): ",
                           !(pi1_nd || pi2_nd || dxy_nd), jc->da, jc->var_da_determined, jc->var_da);
-  if (AnalysisSubMode == 1) t += FormatSlidingWindowHeader();
+  if (AnalysisSubMode == 1) t += NewLine + FormatSlidingWindowHeader();
   return t;
 }
 
