@@ -22,6 +22,7 @@
 #include "analyses/divergence/polymorphic_fixed_table.hpp"
 #include "bench_measures.hpp"
 #include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "shell/result_output.hpp"
@@ -51,6 +52,7 @@ void PrepareSets(long n1, long n2, long sites, long variable, double gap_rate = 
   };
   fill(velmo::Set1Matrix, n1, false);
   fill(velmo::Set2Matrix, n2, gap_rate > 0);
+  velmo::NumSites = velmo::AnalysisNumSites = static_cast<std::int32_t>(sites);
   velmo::Set1SequenceCount = static_cast<std::int32_t>(n1);
   velmo::Set2SequenceCount = static_cast<std::int32_t>(n2);
   Array1<std::int16_t> unsettled(sites);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codon/site_syn_nonsyn.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -82,6 +83,15 @@ std::int32_t FindWindowEndNetSites(std::int32_t start, std::int32_t length, std:
   return FindWindowEndSkippingGaps(start, length, lastSite, net, GapSitesOfSetMode(setMode));
 }
 
+const SiteCountsView& SiteSynNonsynCountsView() {
+  class View final : public SiteCountsView {
+   public:
+    float Count(std::int32_t site, int column) const override { return SiteSynNonsynCounts(site, column); }
+  };
+  static const View view;
+  return view;
+}
+
 float WindowSiteWeight(std::int32_t site, std::int16_t kind, GapSites gaps, const SiteCountsView* counts) {
   if (kind == 3) return IsGap(site, gaps) ? 0.0f : 1.0f;
   if (counts == nullptr) return 0.0f;
@@ -103,6 +113,7 @@ std::int32_t FindWindowMidpointNetSites(std::int32_t start, std::int32_t end, fl
   if (kind < 0 || kind > 5) return start - 1;
   const GapSites gaps = GapSitesOfSetMode(setMode);
   if (kind == 3) return FindWindowMidpointSite(start, end, net, gaps);
+  if (counts == nullptr) counts = &SiteSynNonsynCountsView();
   float sum = 0, previous_sum = 0;
   std::int32_t last_weighted = 0, previous_weighted = 0;
   std::int32_t i = start;

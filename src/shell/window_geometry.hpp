@@ -39,11 +39,14 @@ class SiteCountsView {
   virtual ~SiteCountsView() = default;
   [[nodiscard]] virtual float Count(std::int32_t site, int column) const = 0;
 };
+// The view over SiteSynNonsynCounts, as the codon engine filled it for the current analysis.
+[[nodiscard]] const SiteCountsView& SiteSynNonsynCountsView();
 // The weight of a site for window kind 0 to 5 (kind 3: 1 for a site that is not a gap site).
 [[nodiscard]] float WindowSiteWeight(std::int32_t site, std::int16_t kind, GapSites gaps, const SiteCountsView* counts);
 // The window's midpoint: kind 3 the site where the net sites counted from start reach net / 2;
 // kinds 0, 1, 2, 4, 5 the weighted site whose cumulative weight lies nearest to net / 2 (ties to the
-// later site); any other kind start - 1. `counts` is read by the weighted kinds only.
+// later site); any other kind start - 1. The weighted kinds read `counts`, SiteSynNonsynCounts when
+// none is given.
 [[nodiscard]] std::int32_t FindWindowMidpointNetSites(std::int32_t start, std::int32_t end, float net,
                                                       std::int16_t kind, std::int16_t setMode,
                                                       const SiteCountsView* counts = nullptr);

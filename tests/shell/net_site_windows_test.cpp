@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "codon/site_syn_nonsyn.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
@@ -92,6 +93,12 @@ TEST_F(NetSiteWindowsTest, WeightedMidpoints) {
   EXPECT_EQ(WindowSiteWeight(8, 4, GapSites::None, &w), 0);
   // The first weighted site overshooting with no weighted site before it stays the midpoint.
   EXPECT_EQ(FindWindowMidpointNetSites(7, 10, 1, 0, 0, &w), 8);
+  // Without a view the weights are the codon engine's counts.
+  SiteSynNonsynCounts.ReDim(20, 3);
+  for (long s : {2, 4, 6}) SiteSynNonsynCounts(s, 1) = 1;
+  SiteSynNonsynCounts(8, 1) = 3;
+  EXPECT_EQ(FindWindowMidpointNetSites(1, 10, 7, 1, 0), 6);
+  EXPECT_EQ(FindWindowMidpointNetSites(1, 10, 9, 1, 0), 8);
 }
 
 // The steps of each operation, written out plainly.

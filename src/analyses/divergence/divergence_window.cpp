@@ -86,8 +86,10 @@ void ShowDivergenceSlidingWindow() {
       GraphData(5, point) = row.da;
       cells.push_back(row.cells);
     }
-    ResultGrid g = MakeWindowTable(6620, {"Window", "Midpoint", "Pi(1)", "Pi(2)", "Dxy", "Da"},
-                                   {1650, 950, 920, 920, 920, 920}, std::move(cells));
+    // Midpoint and Da are a little wider than the classic 950 and 920 twips, so that the header
+    // and a signed value show whole in the program's font.
+    ResultGrid g = MakeWindowTable(6750, {"Window", "Midpoint", "Pi(1)", "Pi(2)", "Dxy", "Da"},
+                                   {1650, 1000, 920, 920, 920, 1000}, std::move(cells));
     g.fixed_alignment = {3, 3, 3, 3, 3, 3};
     g.col_alignment = {3, 3, 7, 7, 7, 7};
     result_output().SetGrid(g);

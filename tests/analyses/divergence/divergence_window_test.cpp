@@ -33,7 +33,7 @@ TEST_F(DivergenceWindowTest, OneWindowFillsAPaddedGridWithoutScrollBar) {
   EXPECT_EQ(g->rows, 21);
   EXPECT_EQ(g->cols, 6);
   EXPECT_EQ(g->scroll_bars, 0);
-  EXPECT_EQ(g->width, 6620);
+  EXPECT_EQ(g->width, 6750);
   EXPECT_EQ(g->cells[0], (std::vector<std::string>{"Window", "Midpoint", "Pi(1)", "Pi(2)", "Dxy", "Da"}));
   EXPECT_EQ(g->cells[1][0], "        1-4");
   EXPECT_EQ(g->cells[1][1], "    2");

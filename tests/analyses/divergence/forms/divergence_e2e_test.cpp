@@ -79,7 +79,7 @@ TEST_F(DivergenceEndToEndTest, SlidingWindowInBothGapModes) {
   EXPECT_EQ(OpenOutputWindowCount, 2);
   EXPECT_EQ(GraphKind, 2);
   EXPECT_GT(GraphPointCount, 0);
-  const auto r2 = Continue("expect-enabled grafics 1\n"
+  const auto r2 = Continue("expect-enabled grafics 1\ncheck-text Form10\n"
                            "close Form5\nexpect-enabled salvar 1\nclose Form10\nexpect-enabled salvar 0\n"
                            "menu MenuGapsSW\nclick Form17.SSOption2\nclick Form17.Command2\n" +
                                RunWith(window, "including.txt") + "save-grid Form10.Grid1 " + Path("including.tsv") +

@@ -66,10 +66,8 @@ def values(name, rows, haplotypes):
     between = s.average_number_of_pairwise_differences_between
     within = s.average_number_of_pairwise_differences_within
     kt = s.average_number_of_pairwise_differences
-    k1 = popgenstat.average_number_of_pairwise_differences(seqs[:N1])
-    k2 = popgenstat.average_number_of_pairwise_differences(seqs[N1:])
     dxy = between / SITES
-    da = dxy - (k1 / SITES + k2 / SITES) / 2
+    da = dxy - (within / SITES) / 2  # pi1 + pi2 = (k1 + k2) / L
     fixed = shared = private1 = private2 = 0
     for k in range(len(haplotypes[0])):
         a = {h[k] for h in haplotypes[:N1]}
@@ -84,7 +82,7 @@ def values(name, rows, haplotypes):
             private2 += 1
     jc1, jc2, jcxy = open("%s.ape.txt" % name).read().split()
     return "%s %.12f %.12f %.12f %.12f %.12f %d %d %d %d %s %s %s" % (
-        name, within, kt, dxy, da, k1 + k2, fixed, private1, private2, shared, jc1, jc2, jcxy)
+        name, within, kt, dxy, da, within, fixed, private1, private2, shared, jc1, jc2, jcxy)
 
 
 if __name__ == "__main__":
