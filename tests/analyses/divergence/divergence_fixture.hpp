@@ -13,7 +13,7 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "seqsets/seqsets_fixture.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "shell/result_output.hpp"
 
 namespace velmo::test {
