@@ -79,18 +79,22 @@ inline std::vector<std::filesystem::path> SeedFiles(const TargetInfo& t, const s
   std::abort();
 }
 
-// The private folder of this process: in /dev/shm when it can be written (no disk traffic), else
-// in the temporary folder. It exists only while an input runs (libFuzzer ends a process without
-// its static destructors), as the working and the temporary folder, so that a temporary copy made
-// by a reader lands there; `./velmo fuzz` removes the folder of a fuzzer that stopped mid-input.
+// The private folder of this process: under VELMO_FUZZ_WORK when that is set (./velmo fuzz gives
+// each fuzzer a folder of its own in /dev/shm and removes it afterwards, also when a fuzzer ended
+// mid-input), else in /dev/shm when it can be written (no disk traffic), else in the temporary
+// folder. It exists only while an input runs (libFuzzer ends a process without its static
+// destructors), as the working and the temporary folder, so that a temporary copy made by a
+// reader lands there.
 class Workspace {
  public:
   Workspace() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path shm = "/dev/shm";
-    const fs::path base =
-        fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path();
+    const char* given = std::getenv("VELMO_FUZZ_WORK");
+    const fs::path base = given && *given ? fs::path(given)
+                          : fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
+                                                                                           : fs::temp_directory_path();
     root_ = base / ("velmo-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(root_, ec);
     fs::create_directories(root_ / "config");
