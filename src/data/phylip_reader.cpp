@@ -114,10 +114,12 @@ bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t /*f
     sites = sites * 10 + (c - '0');
     if (sites > std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
   }
-  // Every sequence (its name) and every cell takes at least one byte of the file: a header that
-  // declares more is refused before anything is sized.
+  // Every sequence (its name), every site and every cell takes at least one byte of the file: a
+  // header that declares more is refused before anything is sized (a header of 0 sequences is
+  // refused after the header, but its sites size the matrix here).
   const std::int64_t bytes = in.Lof();
-  if (NumSequences < 0 || NumSequences > bytes || static_cast<std::int64_t>(NumSequences) * sites > bytes) {
+  if (NumSequences < 0 || NumSequences > bytes || sites > bytes ||
+      static_cast<std::int64_t>(NumSequences) * sites > bytes) {
     ReportPhylipError(3, in, "", 0);
     return false;
   }

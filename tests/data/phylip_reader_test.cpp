@@ -131,12 +131,13 @@ TEST_F(ReaderTest, PhylipMoreThan32767SequencesIsCode3) {
 }
 
 // The header alone, on a file of a few bytes: counts the file cannot hold are refused before
-// anything is sized ("4D8" reads as 400,000,000 sequences).
+// anything is sized ("4D8" reads as 400,000,000 sequences; 0 sequences would still size the sites).
 TEST_F(ReaderTest, PhylipHeaderChecksCountsBeforeSizing) {
   const struct {
     const char* header;
     bool accepted;
-  } cases[] = {{"4D8D:", false}, {"4D8 1", false}, {"30 0", false}, {"3 2000000000", false}, {"2 5", true}};
+  } cases[] = {{"4D8D:", false}, {"4D8 1", false}, {"30 0", false}, {"3 2000000000", false}, {"0 2000000000", false},
+                {"2 5", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
     ResetProgramState();
