@@ -32,11 +32,11 @@
 #include "data/startup_tables.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/open_road.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo::fuzz {
 
