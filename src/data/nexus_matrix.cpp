@@ -103,6 +103,13 @@ char& Cell(long taxon, long column) { return g_cells[CellIndex(taxon, column)]; 
 
 enum class LineEnd { UsedUp, Semicolon, Failed, Rest };
 
+// A symbol past column NCHAR fails the row; the report names that symbol as the file has it
+// (upper-cased), so that the user sees which character overflows the row.
+LineEnd Overflow(char c) {
+  NexusBadCharacter = UCase(std::string_view(&c, 1));
+  return LineEnd::Failed;
+}
+
 // Reads the symbols of one row from index i of the current line into Cell(taxon, column ...).
 LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column, long comment_stop_a,
                 long comment_stop_b) {
@@ -120,14 +127,15 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
         const char* p = line.data() + i;
         const char* const e = line.data() + line.size();
         while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
-          if (column > nchar) return LineEnd::Failed;
+          if (column > nchar) return Overflow(*p);
           cells[row + column++ * step] = symbol[static_cast<unsigned char>(*p++)];
         }
         i = static_cast<std::size_t>(p - line.data());
         continue;
       }
       case kMatch:
-        if (taxon == 1 || column > nchar) return LineEnd::Failed;
+        if (taxon == 1) return LineEnd::Failed;
+        if (column > nchar) return Overflow(line[i]);
         cells[row + column * step] = cells[first + column * step];
         ++column;
         ++i;

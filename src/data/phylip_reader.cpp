@@ -103,7 +103,6 @@ bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t /*f
   const std::size_t blank = header.find(' ', p);
   const std::size_t first_end = blank == std::string_view::npos ? header.size() : blank;
   NumSequences = CLng(Val(header.substr(0, first_end)));
-  SequenceNames.ReDim(NumSequences);
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : header.substr(blank + 1);
   std::int64_t sites = 0;
   for (const char c : rest) {
@@ -115,13 +114,17 @@ bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t /*f
     sites = sites * 10 + (c - '0');
     if (sites > std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
   }
-  // Every cell takes at least one byte of the file: a header that declares more is refused
-  // before anything is sized.
-  if (static_cast<std::int64_t>(NumSequences) * sites > in.Lof() || NumSequences < 0) {
+  // Every sequence (its name), every site and every cell takes at least one byte of the file: a
+  // header that declares more is refused before anything is sized (a header of 0 sequences is
+  // refused after the header, but its sites size the matrix here).
+  const std::int64_t bytes = in.Lof();
+  if (NumSequences < 0 || NumSequences > bytes || sites > bytes ||
+      static_cast<std::int64_t>(NumSequences) * sites > bytes) {
     ReportPhylipError(3, in, "", 0);
     return false;
   }
   NumSites = static_cast<std::int32_t>(sites);
+  SequenceNames.ReDim(NumSequences);
   FileSequenceMatrix.ReDim(NumSites, NumSequences);
   return true;
 }
@@ -282,6 +285,11 @@ bool ReadPhylipFile(const std::string& path, std::int16_t file_index) {
     if (NumSites == 0) {
       ReportDataFileReadError(kErrReaderRaised);
       ReadErrorFlag = 1;
+      return false;
+    }
+    // No sequence to read: the interleaved body would read nothing and never reach NumSites.
+    if (NumSequences == 0) {
+      ReportPhylipError(3, in, "", 0);
       return false;
     }
     if (!DetectPhylipLayout(in, NumSites)) return false;

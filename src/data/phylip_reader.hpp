@@ -18,7 +18,8 @@ extern std::int16_t PhylipInterleavedLayout;
 
 // The parts of the reader, in the order the entry runs them. `in` is the reader's open file.
 // Parses the header, sizes SequenceNames and FileSequenceMatrix; false after a refusal (code 3
-// shown). A header that declares more cells than the file has bytes is refused before sizing.
+// shown). A header that declares more sequences, sites or cells than the file has bytes is refused
+// before sizing.
 [[nodiscard]] bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t file_index);
 // Sets PhylipInterleavedLayout and, interleaved, FileBlockWidth(1); closes `in`. False after a
 // refusal (its box shown).

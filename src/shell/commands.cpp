@@ -294,14 +294,14 @@ std::map<std::string, Handler> BuildHandlers() {
   for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
            {"MenuDnaPol", 2}, {"MenuDLigamiento", 4}, {"MenuTajimaTest", 5}, {"MenuRecombination", 7},
            {"MenuFuLi", 11}, {"MenuPairwise", 15}, {"MenuIntraData", 24}, {"MenuMultiBlock", 33}})
-    h[item] = [item, code] { SingleSet(item, static_cast<std::int16_t>(code)); };
+    h[item] = [item = item, code = code] { SingleSet(item, static_cast<std::int16_t>(code)); };
   h["MenuSynonymous"] = Synonymous;
   h["MenuCodonUsage"] = CodonUsage;
   for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
            {"MenuDnaDiverg2", 1003}, {"MenuGeneConversionNew", 1006}, {"MenuHKANew", 1009},
            {"MenuFuLiOutgroupNew", 1012}, {"MenuMcDonadlKreitman2", 1014}, {"MenuPolDivergenceNew", 1016},
            {"MenuDnaFRegionesNew", 1017}, {"MenuDNASlider", 1018}})
-    h[item] = [item, code] { TwoSet(item, static_cast<std::int16_t>(code)); };
+    h[item] = [item = item, code = code] { TwoSet(item, static_cast<std::int16_t>(code)); };
   h["MenuGeneFlowNew"] = GeneFlow;
   h["MenuPrefUnprefCodons"] = PrefUnpref;
   h["MenuMutationalInput"] = MutationalInput;
@@ -309,7 +309,7 @@ std::map<std::string, Handler> BuildHandlers() {
            {"MenuConcatenateDataFiles", 32}, {"MenuHBKtest", 20}, {"MenuModificaDataFile2", 1026},
            {"MenuPolimorphicSitesFile", 21}, {"MenuHaplotypeDataFile", 30}, {"MenuTranslateProteinDataFile", 25},
            {"MenuReverseComplement", 22}, {"MenuGenBank", 27}})
-    h[item] = [item, code] { Generator(item, static_cast<std::int16_t>(code)); };
+    h[item] = [item = item, code = code] { Generator(item, static_cast<std::int16_t>(code)); };
 
   h["MenuGeneCoal"] = [] { ToolDialog("MenuGeneCoal", "frmArbolDLL", 19); };
   h["MenuHKADirecto"] = [] { ToolDialog("MenuHKADirecto", "Form13", 10); };

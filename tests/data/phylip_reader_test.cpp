@@ -88,6 +88,10 @@ const Row kRows[] = {
     {"sites beyond 32 bits", "2 99999999999\na         ACGT\n", {{}, {}, 0, 60, kBad}, {}},
     {"a header declaring more cells than the file has bytes", "3 2000000000\na         ACGT\n",
      {{}, {}, 0, 60, kCode3}, {}},
+    // No sequence: the interleaved body would never advance.
+    {"code 3: a header of 0 sequences, interleaved layout", "0 8\na         ACGT\nb         ACGT\n",
+     {{}, {}, 0, 60, kCode3}, {}},
+    {"code 3: a header of 0 sequences, sequential layout", "0 4\na         ACGT\n", {{}, {}, 0, 60, kCode3}, {}},
     // A line of blanks after the header is not the first data line.
     {"one-line sequential after a line of blanks", "2 4\n      \na         ACGT\nb         ACGA\n",
      {{"ACGT", "ACGA"}, {"a", "b"}, 0, 60, ""}, {}},
@@ -124,6 +128,36 @@ TEST_F(ReaderTest, PhylipMoreThan32767SequencesIsCode3) {
   EXPECT_FALSE(ReadPhylipFile(path, 1));
   ASSERT_EQ(rec.Messages().size(), 1u);
   EXPECT_EQ(rec.Messages()[0].text, ExpectedBox(path, kCode3));
+}
+
+// The header alone, on a file of a few bytes: counts the file cannot hold are refused before
+// anything is sized ("4D8" reads as 400,000,000 sequences; 0 sequences would still size the sites).
+TEST_F(ReaderTest, PhylipHeaderChecksCountsBeforeSizing) {
+  const struct {
+    const char* header;
+    bool accepted;
+  } cases[] = {{"4D8D:", false}, {"4D8 1", false}, {"30 0", false}, {"3 2000000000", false}, {"0 2000000000", false},
+                {"2 5", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    ResetProgramState();
+    const std::string path = WriteFile("h.phy", std::string(c.header) + "\r\na         ACGTA\r\n");
+    Prepare(path);
+    RecordingHost rec;
+    TextReader in;
+    in.Open(path);
+    NumSites = 7;
+    EXPECT_EQ(ParsePhylipHeader(in, c.header, 1), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(SequenceNames.Upper(), NumSequences);
+      EXPECT_TRUE(rec.Messages().empty());
+    } else {
+      EXPECT_EQ(NumSites, 7);
+      EXPECT_LT(SequenceNames.Upper(), 1);
+      ASSERT_EQ(rec.Messages().size(), 1u);
+      EXPECT_EQ(rec.Messages()[0].text, ExpectedBox(path, kCode3));
+    }
+  }
 }
 
 TEST_F(ReaderTest, PhylipUnreadablePathShowsBothBoxes) {
