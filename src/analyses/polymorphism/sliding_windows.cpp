@@ -19,7 +19,9 @@
 
 namespace velmo {
 
-RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : first_(first) {
+RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last,
+                                   const std::function<bool(std::int32_t)>& counted)
+    : first_(first), last_(last) {
   const std::size_t len = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
   segregating_.assign(len + 1, 0);
   variable_.assign(len + 1, 0);
@@ -28,7 +30,7 @@ RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : firs
   lo_.assign(len + 1, 0.0);
   for (std::size_t i = 1; i <= len; ++i) {
     const std::int32_t site = first + static_cast<std::int32_t>(i) - 1;
-    const std::int16_t c = SiteClassSet1(site);
+    const std::int16_t c = !counted || counted(site) ? SiteClassSet1(site) : std::int16_t{5};
     const double x = c != 5 ? SiteDiversitySet1(site) : 0.0;
     segregating_[i] = segregating_[i - 1] + (c != 5 && x > 0 ? 1 : 0);
     variable_[i] = variable_[i - 1] + (c >= 1 && c <= 4 ? 1 : 0);
@@ -39,6 +41,19 @@ RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : firs
     const double err = (hi_[i - 1] - (s - bb)) + (x - bb);
     hi_[i] = s;
     lo_[i] = lo_[i - 1] + err;
+  }
+}
+
+void RegionPrefixSums::AddCounts(std::size_t columns,
+                                 const std::function<void(std::int32_t, std::int64_t*)>& count) {
+  const std::size_t len = last_ >= first_ ? static_cast<std::size_t>(last_ - first_ + 1) : 0;
+  const std::size_t base = counts_.size();
+  counts_.resize(base + columns, std::vector<std::int64_t>(len + 1, 0));
+  std::vector<std::int64_t> values(columns);
+  for (std::size_t i = 1; i <= len; ++i) {
+    std::fill(values.begin(), values.end(), 0);
+    count(first_ + static_cast<std::int32_t>(i) - 1, values.data());
+    for (std::size_t c = 0; c < columns; ++c) counts_[base + c][i] = counts_[base + c][i - 1] + values[c];
   }
 }
 
@@ -56,9 +71,9 @@ std::int16_t PlannedWindowCount() {
       Int(Divide(static_cast<double>(RegionEnd) - RegionStart, static_cast<double>(SlidingWindowStep))) + 1));
 }
 
-std::int32_t WalkSlidingWindows(std::int16_t planned,
-                                const std::function<void(std::int32_t, const WindowPlace&)>& visit) {
-  const WindowWalk walk(RegionStart, RegionEnd);
+std::int32_t WalkSlidingWindows(std::int16_t planned, const std::function<void(std::int32_t, const WindowPlace&)>& visit,
+                                GapSites gaps) {
+  const WindowWalk walk(RegionStart, RegionEnd, gaps);
   std::int32_t r = 0;
   WindowPlace w;
   w.first = RegionStart;
@@ -76,14 +91,17 @@ std::int32_t WalkSlidingWindows(std::int16_t planned,
 }
 
 ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
-                           std::vector<std::vector<std::string>> rows) {
+                           std::vector<std::vector<std::string>> rows, ShortTablePadding padding,
+                           std::int32_t planned) {
   ResultGrid g;
   const long w = static_cast<long>(rows.size());
-  g.Resize(1 + std::max<long>(w, MinGridRows), static_cast<long>(headers.size()));
+  const bool keep_first_sizing = padding == ShortTablePadding::MinRowsWhenPlannedShort && planned < MinGridRows;
+  g.Resize(keep_first_sizing ? std::max<long>(MinGridRows, w + 1) : 1 + std::max<long>(w, MinGridRows),
+           static_cast<long>(headers.size()));
   g.width = width;
   g.fixed_cols = 2;
   g.col_widths = col_widths;
-  g.scroll_bars = w >= MinGridRows ? 2 : 0;
+  g.scroll_bars = !keep_first_sizing && w >= MinGridRows ? 2 : 0;
   g.col_alignment[0] = g.col_alignment[1] = 3;
   for (std::size_t c = 0; c < headers.size(); ++c) g.cells[0][c] = headers[c];
   for (long r = 0; r < w; ++r) g.cells[static_cast<std::size_t>(r + 1)] = std::move(rows[static_cast<std::size_t>(r)]);
@@ -95,7 +113,7 @@ std::string WindowRangeCell(const WindowPlace& w) {
 }
 std::string WindowMidpointCell(const WindowPlace& w) { return FormatText(CStr(w.midpoint), "@@@@@"); }
 
-std::string TajimaDCell(double d) {
+std::string TestStatisticCell(double d) {
   std::string cell = Format(d, "0.0000");
   if (cell.size() == 6) cell = " " + cell;
   return cell;
@@ -175,7 +193,7 @@ void WriteSlidingWindowTajimaD(bool total_mutations) {
         mark = TajimaDSignificanceMark(d);
       }
       GraphData(2, r) = static_cast<float>(d);
-      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TajimaDCell(d), mark};
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TestStatisticCell(d), mark};
     });
     ResultGrid g = MakeWindowTable(4390, {"Window", "Midpoint", "D", "Sign"}, {1650, 950, 920, 520}, std::move(p.rows));
     g.fixed_alignment = {3, 3, 3, -1};
