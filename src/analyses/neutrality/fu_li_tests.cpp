@@ -78,6 +78,18 @@ FuLiStarConstants ComputeFuLiStarConstants(std::int32_t n) {
   return c;
 }
 
+FuLiStarRegion CountFuLiStarRegion() {
+  FuLiStarRegion r;
+  r.net = static_cast<std::int64_t>(RegionEnd) - RegionStart + 1;
+  for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
+    if (SiteClassSet1(site) == 5) --r.net;
+    else CountSite(site, Set1SequenceCount, r.counts);
+    SiteProgress(site);
+  }
+  r.counts.eta += r.counts.s;
+  return r;
+}
+
 std::string FuLiWindowLegend(std::int32_t n) {
   return n > 300 ? "   n.d., not determined;  #, P<0.10;  *, P<0.05;  **, P<0.02"
                  : "   #, P<0.10;  *, P<0.05;  **, P<0.02";
@@ -89,14 +101,9 @@ void RunFuLiTestsWithoutOutgroup() {
     SetBusyIndicator(1);
     const std::int32_t n = Set1SequenceCount;
     const bool segregating = UseSegregatingSites == 1;
-    FuLiStarCounts counts;
-    std::int64_t net = static_cast<std::int64_t>(RegionEnd) - RegionStart + 1;
-    for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
-      if (SiteClassSet1(site) == 5) --net;
-      else CountSite(site, n, counts);
-      SiteProgress(site);
-    }
-    counts.eta += counts.s;
+    const FuLiStarRegion region = CountFuLiStarRegion();
+    const FuLiStarCounts& counts = region.counts;
+    const std::int64_t net = region.net;
     const std::int64_t eta_s = counts.EtaS(segregating);
     FuLiStarConstants c;
     double d_star = 0, f_star = 0;

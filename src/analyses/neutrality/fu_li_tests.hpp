@@ -33,6 +33,13 @@ struct FuLiStarCounts {
   [[nodiscard]] std::int64_t EtaS(bool segregating_sites) const { return singletons - (segregating_sites ? excess : 0); }
 };
 
+// The counts of the selected region (RegionStart..RegionEnd), with its net sites (not class 5).
+struct FuLiStarRegion {
+  FuLiStarCounts counts;
+  std::int64_t net = 0;
+};
+[[nodiscard]] FuLiStarRegion CountFuLiStarRegion();
+
 // The legend after the sliding-window block of Fu and Li's tests (with the "n.d." note above 300
 // sequences).
 [[nodiscard]] std::string FuLiWindowLegend(std::int32_t n);

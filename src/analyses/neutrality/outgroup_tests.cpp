@@ -255,6 +255,31 @@ double ComputeFayWuHWindow(std::int32_t start, std::int32_t end) {
   return HFromSpectrum(total);
 }
 
+OutgroupRegion CountOutgroupRegion() {
+  OutgroupCounts counts;
+  OutgroupRegion r;
+  r.net = static_cast<std::int64_t>(RegionEnd) - RegionStart + 1;
+  for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
+    if (Excluded(site)) {
+      --r.net;
+    } else if (const std::int16_t cls = SiteClassSet1(site); cls >= 1 && cls <= 4) {
+      const NucleotideCounts c = CountSet1(site);
+      if (cls == 4 || Informative(site, c)) CountUsedSite(site, c, counts);
+    }
+    SiteProgress(site);
+  }
+  r.s = counts.s;
+  r.k = counts.k;
+  r.eta = counts.s + counts.three + 2 * counts.four;
+  r.eta_s = counts.eta_s;
+  r.eta_e = counts.eta_e;
+  if (UseSegregatingSites == 1) {
+    r.eta_s -= counts.surplus_s;
+    r.eta_e -= counts.surplus_e;
+  }
+  return r;
+}
+
 void RunFuLiOutgroupSlidingWindow(double a_n, double u_D, double v_D, double u_F, double v_F) {
   try {
     const bool segregating = UseSegregatingSites == 1;
@@ -322,23 +347,8 @@ void RunFuLiTestsWithOutgroup(std::int16_t set1Index, std::int16_t set2Index) {
     const std::int32_t n = Set1SequenceCount;
     AnalysisSampleSize = n;
     const bool segregating = UseSegregatingSites == 1;
-    OutgroupCounts counts;
-    std::int64_t net = static_cast<std::int64_t>(RegionEnd) - RegionStart + 1;
-    for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
-      if (Excluded(site)) {
-        --net;
-      } else if (const std::int16_t cls = SiteClassSet1(site); cls >= 1 && cls <= 4) {
-        const NucleotideCounts c = CountSet1(site);
-        if (cls == 4 || Informative(site, c)) CountUsedSite(site, c, counts);
-      }
-      SiteProgress(site);
-    }
-    const std::int64_t eta = counts.s + counts.three + 2 * counts.four;
-    std::int64_t eta_s = counts.eta_s, eta_e = counts.eta_e;
-    if (segregating) {
-      eta_s -= counts.surplus_s;
-      eta_e -= counts.surplus_e;
-    }
+    const OutgroupRegion counts = CountOutgroupRegion();
+    const std::int64_t eta = counts.eta, eta_s = counts.eta_s, eta_e = counts.eta_e, net = counts.net;
     OutgroupTestConstants k;
     double d = 0, f = 0;
     if (counts.s >= 1) {

@@ -50,6 +50,15 @@ void AddDerivedAlleleCounts(std::int16_t outgroupCode, std::vector<std::int64_t>
 // H of the sites start..end whose flag is 0 or more (the flags of this run's ComputeFayWuH).
 [[nodiscard]] double ComputeFayWuHWindow(std::int32_t start, std::int32_t end);
 
+// The whole-region count of the run (it adds to AmbiguousOutgroupSites while the list is open):
+// S, Eta, Eta(s) and Eta(e) in the counting mode of UseSegregatingSites, k of the used sites and
+// the net sites (class 5 in neither set).
+struct OutgroupRegion {
+  std::int64_t s = 0, eta = 0, eta_s = 0, eta_e = 0, net = 0;
+  double k = 0;
+};
+[[nodiscard]] OutgroupRegion CountOutgroupRegion();
+
 // D, F and H per window over net sites of both sets: the grid table and GraphData (columns 1 to 4)
 // with GraphKind 7 and Graph on. A failure shows "Error computing the Fu and Li's Test with
 // outgroup in SW: " and sets AnalysisFailed.
