@@ -193,7 +193,7 @@ PlainWindows PlainFuLiStarWalk(bool segregating) {
     const std::int32_t end = FindWindowEndSkippingGaps(start, SlidingWindowLength, RegionEnd, net);
     const std::int32_t mid = FindWindowMidpointSite(start, end, net);
     std::int64_t s = 0, s3 = 0, s4 = 0, eta_s = 0, excess = 0;
-    double k = 0;
+    long double k = 0;  // extended precision: as exact as the program's compensated sums
     for (std::int32_t site = start; site <= end; ++site) {
       const int cls = SiteClassSet1(site);
       if (cls < 1 || cls > 4) continue;
@@ -213,7 +213,7 @@ PlainWindows PlainFuLiStarWalk(bool segregating) {
     double d = 0, f = 0;
     if (s > 0) {
       d = ComputeFuLiDStar(segregating ? s : eta, eta_s, c.a_n, c.u_d, c.v_d);
-      f = ComputeFuLiFStar(k, segregating ? s : eta, eta_s, c.u_f, c.v_f);
+      f = ComputeFuLiFStar(static_cast<double>(k), segregating ? s : eta, eta_s, c.u_f, c.v_f);
     }
     std::string range = CStr(start) + "-" + CStr(end);
     if (range.size() < 11) range.insert(0, 11 - range.size(), ' ');
