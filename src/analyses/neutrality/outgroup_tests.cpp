@@ -21,6 +21,7 @@
 #include "shell/enabling.hpp"
 #include "shell/result_output.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/two_set_runs.hpp"
 #include "shell/window_geometry.hpp"
 #include "stats/numeric.hpp"
 
@@ -466,5 +467,18 @@ void StartFuLiOutgroupTest() {
   if (AnalysisFailed == 1)
     MsgBox("Error computing Fu and Li's Test with an outgroup. M12.", MsgButtons::OK, MsgIcon::Exclamation);
 }
+
+void FuLiOutgroupNewOpt() {
+  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1012, Form11bChoice));
+  host().SetStatusText("Computing Fu and Li's tests with outgroup...");
+  SetBusyIndicator(1);
+  UnloadTwoSetDialog();
+  StartFuLiOutgroupTest();
+  Form11bFinalizaAccion();
+}
+
+namespace {
+const TwoSetRunRegistration register_fu_li_outgroup(1012, FuLiOutgroupNewOpt);
+}  // namespace
 
 }  // namespace velmo

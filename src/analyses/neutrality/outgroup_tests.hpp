@@ -73,3 +73,12 @@ void RunFuLiTestsWithOutgroup(std::int16_t set1Index, std::int16_t set2Index);
 void StartFuLiOutgroupTest();
 
 }  // namespace velmo
+
+namespace velmo {
+
+// The run procedure of code 1012 in the two-set dialog's table: the counting mode, the sets and
+// the window request from the dialog's record, the status text and the busy state, the dialog
+// unloaded, the test run and the output published or discarded.
+void FuLiOutgroupNewOpt();
+
+}  // namespace velmo
