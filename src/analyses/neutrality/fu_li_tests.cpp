@@ -209,8 +209,10 @@ void RunFuLiStarSlidingWindow(const FuLiStarConstants& c) {
       GraphData(2, r) = static_cast<float>(d_star);
       GraphData(3, r) = static_cast<float>(f_star);
     });
-    ResultGrid g = MakeWindowTable(5770, {"Window", "Midpoint", "D*", "Sign", "F*", "Sign"},
-                                   {1650, 950, 920, 500, 920, 500}, std::move(rows),
+    // The midpoint and code columns are wider than the classic 950 and 500 twips, which cut
+    // "Midpoint", "Sign" and the four-character codes.
+    ResultGrid g = MakeWindowTable(6020, {"Window", "Midpoint", "D*", "Sign", "F*", "Sign"},
+                                   {1650, 1000, 920, 600, 920, 600}, std::move(rows),
                                    ShortTablePadding::MinRowsWhenPlannedShort, planned);
     g.fixed_alignment = {3, 3, 3, 3, 3, 3};
     g.col_alignment[2] = g.col_alignment[4] = 7;

@@ -325,8 +325,10 @@ void RunFuLiOutgroupSlidingWindow(double a_n, double u_D, double v_D, double u_F
           GraphData(4, r) = static_cast<float>(h);
         },
         GapSites::Set1OrSet2);
-    ResultGrid g = MakeWindowTable(6690, {"Window", "Midpoint", "FL-D", "Sign", "FL-F", "Sign", "FW-H"},
-                                   {1650, 950, 920, 500, 920, 500, 920}, std::move(rows));
+    // The midpoint and code columns are wider than the classic 950 and 500 twips, which cut
+    // "Midpoint", "Sign" and the four-character codes.
+    ResultGrid g = MakeWindowTable(6940, {"Window", "Midpoint", "FL-D", "Sign", "FL-F", "Sign", "FW-H"},
+                                   {1650, 1000, 920, 600, 920, 600, 920}, std::move(rows));
     g.fixed_alignment = {3, 3, 3, 3, 3, 3, 3};
     g.col_alignment[2] = g.col_alignment[4] = g.col_alignment[6] = 7;
     result_output().SetGrid(g);

@@ -279,7 +279,7 @@ TEST_F(FuLiTest, WindowTableSizes) {
   EXPECT_EQ(g->rows, MinGridRows);
   EXPECT_EQ(g->scroll_bars, 0);
   EXPECT_EQ(g->cells[0], (std::vector<std::string>{"Window", "Midpoint", "D*", "Sign", "F*", "Sign"}));
-  EXPECT_EQ(g->width, 5770);
+  EXPECT_EQ(g->width, 6020);
   EXPECT_EQ(g->Cell(9, 0), "    201-300");
   EXPECT_EQ(g->Cell(10, 0), "");
   // 30 planned windows with gap sites that leave 25: the empty rows go, the bar stays.

@@ -407,7 +407,7 @@ TEST_F(OutgroupTest, WindowTableSizes) {
   EXPECT_EQ(GraphPointCount, 6);
   EXPECT_EQ(g->rows, MinGridRows + 1);
   EXPECT_EQ(g->scroll_bars, 0);
-  EXPECT_EQ(g->width, 6690);
+  EXPECT_EQ(g->width, 6940);
   EXPECT_EQ(g->cells[0], (std::vector<std::string>{"Window", "Midpoint", "FL-D", "Sign", "FL-F", "Sign", "FW-H"}));
   EXPECT_EQ(g->Cell(6, 0), "     51-100");
   EXPECT_EQ(g->Cell(6, 2), " 0.0000");  // no used polymorphic site

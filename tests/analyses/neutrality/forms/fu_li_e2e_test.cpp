@@ -85,9 +85,11 @@ TEST_F(FuLiEndToEndTest, SlidingWindow) {
                      "click Form9.Check3D2\n"
                      "set Form9.Text3 100\n"
                      "set Form9.Text4 25\n"
+                     "check-text Form9\n"
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("window.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("window.tsv") + "\n"
+                     "check-text Form10\n"
                      "expect-enabled salvar 1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
   ExpectGolden(Path("window.txt"), "fuli_a_window.txt");
@@ -138,7 +140,8 @@ TEST_F(FuLiEndToEndTest, FiveThousandSequences) {
                      "set Form9.Text4 10\n"
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("l1_window.txt") + "\n"
-                     "save-grid Form10.Grid1 " + Path("l1_window.tsv") + "\n");
+                     "save-grid Form10.Grid1 " + Path("l1_window.tsv") + "\n"
+                     "check-text Form10\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
   const std::string text = ReadWholeFile(Path("l1.txt"));
   for (const test::Expected& e : test::ExpectedValues()) {

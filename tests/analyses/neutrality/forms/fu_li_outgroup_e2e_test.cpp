@@ -71,9 +71,11 @@ TEST_F(FuLiOutgroupEndToEndTest, SlidingWindow) {
                      "click Form11b.Check3D2\n"
                      "set Form11b.Text3 100\n"
                      "set Form11b.Text4 50\n"
+                     "check-text Form11b\n"
                      "click Form11b.Command2\n"
                      "save-text Form5.Text1 " + Path("window.txt") + "\n"
-                     "save-grid Form10.Grid1 " + Path("window.tsv") + "\n");
+                     "save-grid Form10.Grid1 " + Path("window.tsv") + "\n"
+                     "check-text Form10\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   ExpectGolden(Path("window.txt"), "fuli_b_window.txt");
   ExpectGolden(Path("window.tsv"), "fuli_b_window.tsv");
