@@ -43,13 +43,12 @@ void CountSite(std::int32_t site, std::int32_t n, FuLiStarCounts& c) {
   c.eta += cls == 3 ? 1 : 2;
 }
 
-// The per-site progress of a region pass: Int(done / total x 100), written when it grows.
-void SiteProgress(std::int32_t site) {
+}  // namespace
+
+void RaiseRegionProgress(std::int32_t site) {
   const double total = static_cast<double>(RegionEnd) - RegionStart + 1;
   RaiseGauge(static_cast<int>(Int((static_cast<double>(site) - RegionStart + 1) / total * 100)));
 }
-
-}  // namespace
 
 std::int16_t CountSingletonsAtSite(std::int32_t site) {
   std::int16_t a = 0, t = 0, c = 0, g = 0;
@@ -84,7 +83,7 @@ FuLiStarRegion CountFuLiStarRegion() {
   for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
     if (SiteClassSet1(site) == 5) --r.net;
     else CountSite(site, Set1SequenceCount, r.counts);
-    SiteProgress(site);
+    RaiseRegionProgress(site);
   }
   r.counts.eta += r.counts.s;
   return r;

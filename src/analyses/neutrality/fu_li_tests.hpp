@@ -6,6 +6,10 @@
 
 namespace velmo {
 
+// The progress of a pass over the selected region after `site`: Int(done / total x 100), written
+// to the gauge when it grows.
+void RaiseRegionProgress(std::int32_t site);
+
 // How many of A, T, C, G occur exactly once among rows 1..Set1SequenceCount of Set1Matrix at the
 // site (other characters are ignored).
 [[nodiscard]] std::int16_t CountSingletonsAtSite(std::int32_t site);

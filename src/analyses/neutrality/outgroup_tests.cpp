@@ -163,11 +163,6 @@ void CountUsedSite(std::int32_t site, const NucleotideCounts& c, OutgroupCounts&
   (cls == 3 ? out.three : out.four) += 1;
 }
 
-void SiteProgress(std::int32_t site) {
-  const double total = static_cast<double>(RegionEnd) - RegionStart + 1;
-  RaiseGauge(static_cast<int>(Int((static_cast<double>(site) - RegionStart + 1) / total * 100)));
-}
-
 }  // namespace
 
 bool IsOutgroupStateInformative(std::int32_t site) {
@@ -240,7 +235,7 @@ double ComputeFayWuH() {
         OutgroupSiteFlags(site) = -1;
       }
     }
-    SiteProgress(site);
+    RaiseRegionProgress(site);
   }
   return HFromSpectrum(total);
 }
@@ -267,7 +262,7 @@ OutgroupRegion CountOutgroupRegion() {
       const NucleotideCounts c = CountSet1(site);
       if (cls == 4 || Informative(site, c)) CountUsedSite(site, c, counts);
     }
-    SiteProgress(site);
+    RaiseRegionProgress(site);
   }
   r.s = counts.s;
   r.k = counts.k;

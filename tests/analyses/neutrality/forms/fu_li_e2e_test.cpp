@@ -13,6 +13,7 @@
 #include "platform/format.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
+#include "platform/ui/help.hpp"
 #include "support/end_to_end.hpp"
 
 namespace velmo {
@@ -199,6 +200,14 @@ TEST_F(FuLiEndToEndTest, TooManyWindows) {
                      "expect-enabled salvar 0\n"
                      "click Form9.Command1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+}
+
+TEST(FuLiHelp, TopicsOfBothTestsSayWhichCriticalValuesAreSimulated) {
+  for (int context : {10011, 10012}) {
+    const ui::HelpTopicText* topic = ui::FindHelpTopic(context);
+    ASSERT_NE(topic, nullptr) << context;
+    EXPECT_NE(topic->body.find("coalescent\r\nsimulation, not published values"), std::string::npos) << context;
+  }
 }
 
 }  // namespace
