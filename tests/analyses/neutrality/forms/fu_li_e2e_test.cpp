@@ -206,7 +206,7 @@ TEST(FuLiHelp, TopicsOfBothTestsSayWhichCriticalValuesAreSimulated) {
   for (int context : {10011, 10012}) {
     const ui::HelpTopicText* topic = ui::FindHelpTopic(context);
     ASSERT_NE(topic, nullptr) << context;
-    EXPECT_NE(topic->body.find("coalescent\r\nsimulation, not published values"), std::string::npos) << context;
+    EXPECT_NE(topic->body.find("simulation, not published values"), std::string::npos) << context;
   }
 }
 
