@@ -74,6 +74,7 @@ void Prepare(std::int32_t n, long sites) {
   velmo::RegionEnd = static_cast<std::int32_t>(sites);
   velmo::MinGridRows = 20;
   velmo::UseSegregatingSites = 0;
+  velmo::WindowCountsGapSites = 1;  // windows of whole sites: 9,901 and 9,001 of them
   velmo::InitFuLiCriticalTables();
 }
 
