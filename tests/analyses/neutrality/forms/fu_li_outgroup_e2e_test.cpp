@@ -144,6 +144,33 @@ TEST_F(FuLiOutgroupEndToEndTest, RefusalsAndSmallSets) {
   EXPECT_NE(ReadWholeFile(Path("same.txt")).find(" Interspecific Data: three"), std::string::npos);
 }
 
+// With sequence 4 excluded the set "none" has no included member: both sets empty, then one.
+TEST_F(FuLiOutgroupEndToEndTest, EmptySets) {
+  const auto r = Run(Open("small.nex") +
+                     "menu MenuIncluirSeqs\n"
+                     "set Include_seqs.check3d1(4) 0\n"
+                     "click Include_seqs.Command2\n"
+                     "menu MenuFuLiOutgroupNew\n"
+                     "set Form11b.Combo1 3\n"
+                     "set Form11b.Combo2 3\n"
+                     "answer OK\n"
+                     "click Form11b.Command2\n"
+                     "expect-message There are 0 included sequences. Can't compute the Fu and Li tests with outgroup.\n"
+                     "expect-enabled salvar 0\n"
+                     "menu MenuFuLiOutgroupNew\n"
+                     "set Form11b.Combo1 1\n"
+                     "set Form11b.Combo2 3\n"
+                     "answer OK\n"
+                     "click Form11b.Command2\n"
+                     "expect-message There is only one population with included sequences. Can't compute the Fu and Li tests "
+                     "with outgroup.\n"
+                     "expect-enabled salvar 0\n"
+                     "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n");
+  const std::string log = ReadWholeFile(Path("run.log"));
+  ASSERT_SCRIPT_OK(r) << "\n" << log;
+  EXPECT_EQ(log.find("M12"), std::string::npos);
+}
+
 // 8 sequences and 20,000 four-state sites (rule L4, outgroup last): more than 16,383 four-state
 // sites and 60,000 singletons of one frequency.
 TEST_F(FuLiOutgroupEndToEndTest, TwentyThousandFourStateSites) {
