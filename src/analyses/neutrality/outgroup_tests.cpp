@@ -16,7 +16,7 @@
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "seqsets/extraction.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "shell/enabling.hpp"
 #include "shell/result_output.hpp"

@@ -11,7 +11,7 @@
 #include "analyses/neutrality/outgroup_tests.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "platform/format.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "shell/window_geometry.hpp"
 
