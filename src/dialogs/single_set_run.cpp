@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "analyses/neutrality/fu_li_critical.hpp"
+#include "analyses/neutrality/fu_li_tests.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
@@ -220,7 +222,23 @@ void RunTajimaTestFromOptions() {
   });
 }
 
-bool SingleSetRunBuilt(std::int16_t code) { return code == 2 || code == 5; }
+void RunFuLiTestsFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  const bool window = c.SlidingWindow == 1;
+  RunRoad([&] { UseSegregatingSites = c.FirstOption == 1 ? 0 : 1; }, false, [&] {
+    InitFuLiCriticalTables();
+    RunFuLiTestsWithoutOutgroup();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    if (window) OutputHasGrid = 1;
+    OutputKind = 11;
+    SetToolbarState(53);
+  });
+}
+
+bool SingleSetRunBuilt(std::int16_t code) { return code == 2 || code == 5 || code == 11; }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
   Form9Choice = choice;
@@ -230,6 +248,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 5:
       RunTajimaTestFromOptions();
+      break;
+    case 11:
+      RunFuLiTestsFromOptions();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

@@ -44,6 +44,8 @@ class ResultOutput {
   // Shows the table in the grid window (loading it, placed by PlaceResultsGridWindow).
   virtual void SetGrid(const ResultGrid& grid) = 0;
   [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
+  // Brings the grid window in front of the other output windows (nothing without one).
+  virtual void BringGridToFront() {}
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
 };

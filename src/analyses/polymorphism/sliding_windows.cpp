@@ -38,19 +38,34 @@ double CompensatedPrefixSums::Sum(std::int32_t a, std::int32_t b) const {
   return s + (err + (lo_[ib] - lo_[ia]));
 }
 
-RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : first_(first), diversity_(first) {
+RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last,
+                                   const std::function<bool(std::int32_t)>& counted)
+    : first_(first), last_(last), diversity_(first) {
   const std::size_t len = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
   segregating_.assign(len + 1, 0);
   variable_.assign(len + 1, 0);
   extra_.assign(len + 1, 0);
   for (std::size_t i = 1; i <= len; ++i) {
     const std::int32_t site = first + static_cast<std::int32_t>(i) - 1;
-    const std::int16_t c = SiteClassSet1(site);
+    const std::int16_t c = !counted || counted(site) ? SiteClassSet1(site) : std::int16_t{5};
     const double x = c != 5 ? SiteDiversitySet1(site) : 0.0;
     segregating_[i] = segregating_[i - 1] + (c != 5 && x > 0 ? 1 : 0);
     variable_[i] = variable_[i - 1] + (c >= 1 && c <= 4 ? 1 : 0);
     extra_[i] = extra_[i - 1] + (c == 4 ? 2 : c == 3 ? 1 : 0);
     diversity_.Add(x);
+  }
+}
+
+void RegionPrefixSums::AddCounts(std::size_t columns,
+                                 const std::function<void(std::int32_t, std::int64_t*)>& count) {
+  const std::size_t len = last_ >= first_ ? static_cast<std::size_t>(last_ - first_ + 1) : 0;
+  const std::size_t base = counts_.size();
+  counts_.resize(base + columns, std::vector<std::int64_t>(len + 1, 0));
+  std::vector<std::int64_t> values(columns);
+  for (std::size_t i = 1; i <= len; ++i) {
+    std::fill(values.begin(), values.end(), 0);
+    count(first_ + static_cast<std::int32_t>(i) - 1, values.data());
+    for (std::size_t c = 0; c < columns; ++c) counts_[base + c][i] = counts_[base + c][i - 1] + values[c];
   }
 }
 
@@ -85,7 +100,7 @@ std::string WindowRangeCell(const WindowPlace& w) {
 }
 std::string WindowMidpointCell(const WindowPlace& w) { return FormatText(CStr(w.midpoint), "@@@@@"); }
 
-std::string TajimaDCell(double d) {
+std::string TestStatisticCell(double d) {
   std::string cell = Format(d, "0.0000");
   if (cell.size() == 6) cell = " " + cell;
   return cell;
@@ -165,7 +180,7 @@ void WriteSlidingWindowTajimaD(bool total_mutations) {
         mark = TajimaDSignificanceMark(d);
       }
       GraphData(2, r) = static_cast<float>(d);
-      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TajimaDCell(d), mark};
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), TestStatisticCell(d), mark};
     });
     ResultGrid g = MakeWindowTable(4390, {"Window", "Midpoint", "D", "Sign"}, {1650, 950, 920, 520}, std::move(p.rows));
     g.fixed_alignment = {3, 3, 3, -1};

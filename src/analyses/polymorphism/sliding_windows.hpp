@@ -29,9 +29,17 @@ class CompensatedPrefixSums {
 
 // Sums over any window a..b of the region first..last: net sites are the sites whose class is
 // not 5. The diversity sum is kept compensated, so a window's sum is as accurate as a direct one.
+// With `counted`, only the sites it accepts enter the sums (the others count as class 5).
 class RegionPrefixSums {
  public:
-  RegionPrefixSums(std::int32_t first, std::int32_t last);
+  RegionPrefixSums(std::int32_t first, std::int32_t last, const std::function<bool(std::int32_t)>& counted = {});
+  // Further per-site counts of one profile, in 64 bits: `count`(site, values) gives the values of
+  // the `columns` counts at a site (all 0 when it leaves them); Count(c, a, b) sums column c.
+  void AddCounts(std::size_t columns, const std::function<void(std::int32_t, std::int64_t*)>& count);
+  [[nodiscard]] std::int64_t Count(std::size_t column, std::int32_t a, std::int32_t b) const {
+    const std::vector<std::int64_t>& p = counts_[column];
+    return p[static_cast<std::size_t>(b - first_ + 1)] - p[static_cast<std::size_t>(a - first_)];
+  }
   // Net sites with a diversity above 0.
   [[nodiscard]] std::int32_t Segregating(std::int32_t a, std::int32_t b) const { return Diff(segregating_, a, b); }
   // Sites of classes 1 to 4.
@@ -46,8 +54,10 @@ class RegionPrefixSums {
     return p[static_cast<std::size_t>(b - first_ + 1)] - p[static_cast<std::size_t>(a - first_)];
   }
   std::int32_t first_;
+  std::int32_t last_;
   std::vector<std::int32_t> segregating_, variable_, extra_;
   CompensatedPrefixSums diversity_;
+  std::vector<std::vector<std::int64_t>> counts_;
 };
 
 struct WindowPlace {
@@ -70,8 +80,9 @@ std::int32_t WalkSlidingWindows(std::int16_t planned, const std::function<void(s
 // The cells of the window range ("26-125" in 11 places) and of the midpoint (5 places).
 [[nodiscard]] std::string WindowRangeCell(const WindowPlace& w);
 [[nodiscard]] std::string WindowMidpointCell(const WindowPlace& w);
-// The D cell: "0.0000", with a leading blank when that gives 6 characters.
-[[nodiscard]] std::string TajimaDCell(double d);
+// The cell of a test statistic (Tajima's D, Fu and Li's, Fay and Wu's H): "0.0000", with a
+// leading blank when that gives 6 characters.
+[[nodiscard]] std::string TestStatisticCell(double d);
 
 // Pi, Theta and S per window: the grid table, GraphData (columns 1 to 4) with GraphKind 1, Graph
 // on, WindowTooBig 0. On a failure: "Output too big.  Can't display it." with its advice,

@@ -12,15 +12,13 @@
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "shell/result_output.hpp"
+#include "stats/numeric.hpp"
 
 namespace velmo {
 
 TajimaConstants ComputeTajimaConstants(long n) {
   TajimaConstants c;
-  for (long i = 1; i < n; ++i) {
-    c.a1 += 1.0 / static_cast<double>(i);
-    c.a2 += 1.0 / (static_cast<double>(i) * static_cast<double>(i));
-  }
+  c.a1 = ComputeHarmonicSumsFractional(static_cast<double>(n), c.a2);
   const double nd = static_cast<double>(n);
   const double b1 = Divide(nd + 1, 3 * nd - 3);
   const double b2 = Divide(2 * (nd * nd + nd + 3), 9 * nd * (nd - 1));

@@ -11,6 +11,7 @@
 #include "platform/host.hpp"
 #include "shell/result_output.hpp"
 #include "shell/window_geometry.hpp"
+#include "stats/numeric.hpp"
 
 namespace velmo {
 
@@ -29,11 +30,8 @@ void WriteThetaAndKVariances(bool sliding_window) {
     const double pi = NucleotideDiversityPi;
     const double s = SegregatingSiteCount;
     const double eta = MutationCountEta;
-    double a1 = 0, a2 = 0;
-    for (std::int32_t i = 1; i < Set1SequenceCount; ++i) {
-      a1 += 1.0 / i;
-      a2 += 1.0 / (static_cast<double>(i) * i);
-    }
+    double a2 = 0;
+    const double a1 = ComputeHarmonicSumsFractional(Set1SequenceCount, a2);
     const double b = (a1 * a1 - a2) / 2;
     const double c_s = 4 * a1 / 3 - Divide(5 * b, 3 * a1);
     const double c_eta = 4 * a1 / 3 - Divide(7 * b, 3 * a1);

@@ -87,12 +87,12 @@ TEST_F(SlidingWindowsTest, ThetaOfTenSequences) {
 }
 
 TEST_F(SlidingWindowsTest, DCells) {
-  EXPECT_EQ(TajimaDCell(0.1234), " 0.1234");
-  EXPECT_EQ(TajimaDCell(-0.1234), "-0.1234");
-  EXPECT_EQ(TajimaDCell(12.3456), "12.3456");
-  EXPECT_EQ(TajimaDCell(0), " 0.0000");
+  EXPECT_EQ(TestStatisticCell(0.1234), " 0.1234");
+  EXPECT_EQ(TestStatisticCell(-0.1234), "-0.1234");
+  EXPECT_EQ(TestStatisticCell(12.3456), "12.3456");
+  EXPECT_EQ(TestStatisticCell(0), " 0.0000");
   // A negative D that rounds to zero keeps its sign, as the number masks do.
-  EXPECT_EQ(TajimaDCell(-0.00001), "-0.0000");
+  EXPECT_EQ(TestStatisticCell(-0.00001), "-0.0000");
 }
 
 TEST_F(SlidingWindowsTest, TajimaWindowWithoutPolymorphismAndTheLegend) {
@@ -124,9 +124,9 @@ TEST_F(SlidingWindowsTest, MutationsOptionCountsTheExtraVariants) {
   const TajimaConstants c = ComputeTajimaConstants(6);
   const double k = SiteDiversitySet1(5);
   WriteSlidingWindowTajimaD(true);
-  EXPECT_EQ(Grid().Cell(1, 2), TajimaDCell(TajimaD(c, k, 2)));
+  EXPECT_EQ(Grid().Cell(1, 2), TestStatisticCell(TajimaD(c, k, 2)));
   WriteSlidingWindowTajimaD(false);
-  EXPECT_EQ(Grid().Cell(1, 2), TajimaDCell(TajimaD(c, k, 1)));
+  EXPECT_EQ(Grid().Cell(1, 2), TestStatisticCell(TajimaD(c, k, 1)));
 }
 
 TEST_F(SlidingWindowsTest, StepEqualToLengthAndRegion) {
@@ -226,7 +226,7 @@ LiteralWindows WalkLiterally(bool total_mutations) {
     out.pi_points.push_back({static_cast<float>(mid), static_cast<float>(pi), static_cast<float>(theta), static_cast<float>(s)});
     const std::int32_t sd = variable + (total_mutations ? extra : 0);
     const double dd = sd == 0 ? 0 : TajimaD(c, k, sd);
-    out.d_rows.push_back({range, midpoint, TajimaDCell(dd), sd == 0 ? "" : TajimaDSignificanceMark(dd)});
+    out.d_rows.push_back({range, midpoint, TestStatisticCell(dd), sd == 0 ? "" : TajimaDSignificanceMark(dd)});
     out.d_points.push_back({static_cast<float>(mid), static_cast<float>(dd)});
     if (last >= RegionEnd) break;
     start = LiteralAdvance(start, SlidingWindowStep);

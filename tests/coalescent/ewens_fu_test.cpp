@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "coalescent/ewens_fu.hpp"
+#include "platform/recording_host.hpp"
+
+namespace velmo {
+namespace {
+
+TEST(EwensFu, FiveGenesThetaTen) {
+  RecordingHost host;
+  double le = -1, eq = -1;
+  // P(K = 1..5) from P(K <= k) differences.
+  const double p[] = {1.0 / 1001, 0.0208125, 0.145688, 0.416250, 0.416250};
+  double previous = 0;
+  for (std::int16_t k = 1; k <= 5; ++k) {
+    (void)ComputeFuFs(5, k, 10.0, le, eq);
+    EXPECT_NEAR(eq, p[k - 1], 5e-7) << k;
+    EXPECT_NEAR(le - previous, eq, 1e-15) << k;
+    previous = le;
+  }
+  EXPECT_NEAR(le, 1.0, 1e-15);
+  EXPECT_NEAR(ComputeFuFs(5, 2, 10.0, le, eq), std::log(1000.0), 1e-12);
+  EXPECT_NEAR(le, 0.0218115, 5e-8);
+  EXPECT_NEAR(eq, 0.0208125, 5e-8);
+  EXPECT_NEAR(ComputeFuFs(5, 5, 10.0, le, eq), -0.338185, 5e-7);
+  EXPECT_NEAR(ComputeExpectedHaplotypeNumber(5, 10.0), 4.22594, 5e-6);
+  EXPECT_EQ(ComputeExpectedHaplotypeNumber(1, 10.0), 1.0);
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+// Exact values from tests/data/coalescent/ewens_exact.tsv (ewens_exact.py: unsigned Stirling
+// numbers of the first kind with Python's fractions).
+TEST(EwensFu, MatchesExactSums) {
+  std::ifstream in(std::string(VELMO_TEST_DATA_DIR) + "/coalescent/ewens_exact.tsv");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::getline(in, line);
+  int cases = 0;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    int n, k;
+    double theta, p_eq, p_le, fs;
+    f >> n >> theta >> k >> p_eq >> p_le >> fs;
+    double le = 0, eq = 0;
+    const double got = ComputeFuFs(static_cast<std::int16_t>(n), static_cast<std::int16_t>(k), theta, le, eq);
+    EXPECT_NEAR(eq, p_eq, 1e-12 * p_eq) << line;
+    EXPECT_NEAR(le, p_le, 1e-12) << line;
+    EXPECT_NEAR(got, fs, 1e-8 * std::abs(fs)) << line;
+    ++cases;
+  }
+  EXPECT_EQ(cases, 3);
+}
+
+TEST(EwensFu, UndefinedAndFailedResults) {
+  RecordingHost host;
+  double le = 0.5, eq = 0.5;
+  EXPECT_EQ(ComputeFuFs(7, 1, 2.0, le, eq), kFuFsUndefined);  // q = 0
+  EXPECT_NEAR(le, eq, 1e-15 * eq);  // the sum holds the term to 15 significant digits
+  EXPECT_GT(eq, 0);
+  EXPECT_EQ(ComputeFuFs(1, 1, 2.0, le, eq), kFuFsUndefined);
+  EXPECT_DOUBLE_EQ(eq, 1.0);
+  EXPECT_EQ(ComputeFuFs(7, 0, 2.0, le, eq), kFuFsUndefined);
+  EXPECT_EQ(le, 0);
+  EXPECT_EQ(eq, 0);
+  EXPECT_TRUE(host.Messages().empty());
+
+  for (double theta : {0.0, -1.5}) {
+    le = 0.25, eq = 0.75;
+    EXPECT_EQ(ComputeFuFs(5, 3, theta, le, eq), kFuFsFailed);
+    EXPECT_EQ(le, 0.25);
+    EXPECT_EQ(eq, 0.75);
+  }
+  ASSERT_EQ(host.Messages().size(), 2u);
+  EXPECT_EQ(host.Messages()[0].text, "Error computing the Fs (Fu 1997) statistic.");
+  EXPECT_EQ(host.Messages()[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(host.Messages()[0].title, "Velmo");
+}
+
+TEST(EwensFu, CallsAreIndependentOfEarlierTheta) {
+  double le1, eq1, le2, eq2;
+  const double first = ComputeFuFs(30, 8, 4.0, le1, eq1);
+  (void)ComputeFuFs(30, 8, 0.3, le2, eq2);
+  EXPECT_EQ(ComputeFuFs(30, 8, 4.0, le2, eq2), first);
+  EXPECT_EQ(le2, le1);
+  EXPECT_EQ(eq2, eq1);
+}
+
+TEST(EwensFu, UpperTailTakesItsFirstTerm) {
+  double le, eq;
+  const double fs = ComputeFuFs(40, 40, 0.5, le, eq);  // every gene its own haplotype: P tiny
+  ASSERT_GT(eq, 0);
+  ASSERT_LT(eq, 1e-13);
+  EXPECT_NEAR(fs, std::log(eq) - std::log(le - eq), 1e-9);
+  EXPECT_LT(fs, -30);
+}
+
+// The sum is exact in units of 1e-28 after rounding each term to 15 significant digits.
+TEST(EwensFu, DecimalThresholds) {
+  struct Case {
+    std::vector<double> terms;
+    double expected;  // kFuFsUndefined or the Fs
+  };
+  const double lower = std::log(1 - 5e-14) - std::log(5e-14);
+  const double nines = 0.999999999999999;
+  const Case cases[] = {
+      {{5e-14, 0.3}, lower},                                  // q below 1e-13 but not 0
+      {{1e-13, 0.3}, std::log(1 - 1e-13) - std::log(1e-13)},  // q at 1e-13: the general rule
+      {{1e-30, 1e-30, 0.5}, kFuFsUndefined},                  // every earlier term below the last unit
+      {{nines, 5e-14}, std::log(5e-14) - std::log(nines)},    // fifteen nines: the first term of the tail
+      {{nines, 0.0}, kFuFsUndefined},
+      {{nines, 2e-13}, kFuFsUndefined},
+      {{0.99999999999999, 1e-15}, std::log(1e-14) - std::log(0.99999999999999)},  // below fifteen nines
+  };
+  for (const Case& c : cases) {
+    double le = 0, eq = 0;
+    const double fs = FuFsFromProbabilities(c.terms, le, eq);
+    if (c.expected == kFuFsUndefined)
+      EXPECT_EQ(fs, kFuFsUndefined) << c.terms[0];
+    else
+      EXPECT_NEAR(fs, c.expected, 1e-9 * std::abs(c.expected)) << c.terms[0];
+    EXPECT_EQ(eq, c.terms.back());
+  }
+  double le = 0, eq = 0;
+  (void)FuFsFromProbabilities({1e-30, 1e-30, 0.5}, le, eq);
+  EXPECT_EQ(le, 0.5);  // the tiny terms vanish in the decimal sum
+}
+
+}  // namespace
+}  // namespace velmo
