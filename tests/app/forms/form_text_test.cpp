@@ -72,6 +72,10 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                        "menu MenuTajimaTest\ncheck-text Form9\nclick Form9.Command1\n"},
       {"Form5", open + "menu MenuDnaPol\nclick Form9.Command2\ncheck-text Form5\n"},
       {"Form10", open + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\ncheck-text Form10\n"},
+      {"Form11b", OpenFile(Fixture("../dialogs/coding.nex")) +
+                      "menu MenuDnaDiverg2\ncheck-text Form11b\nclick Form11b.Command1\n"
+                      "menu MenuMcDonadlKreitman2\ncheck-text Form11b\nclick Form11b.Command1\n"
+                      "menu MenuHKANew\ncheck-text Form11b\nclick Form11b.Command1\n"},
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
       {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
       {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
