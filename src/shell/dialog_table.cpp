@@ -139,7 +139,7 @@ bool CommandPending(const CommandEntry& e) {
 }
 
 const std::vector<std::string>& PendingDialogs() {
-  // Each later piece of the program removes its dialog here as it lands.
+  // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
       "Form8", "mulpop1", "Form4", "Form9", "Form9b",

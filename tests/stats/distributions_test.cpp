@@ -49,7 +49,7 @@ TEST(LogFactorialTableTest, ReusedSumsEqualAFreshLoop) {
   BuildLogFactorialTable(1);
 }
 
-// Part figures and cross-checks. Reference values: scipy 1.10 (Debian python3-scipy),
+// Worked examples and cross-checks. Reference values: scipy 1.10 (Debian python3-scipy),
 // stats.poisson.pmf(k, m) / .cdf(k - 1, m), stats.binom.pmf(k, n, p) / .cdf(k - 1, n, p),
 // stats.hypergeom.pmf(k, N, K, n) / .cdf(k - 1, N, K, n); means and variances from .mean and .var.
 TEST(DiscreteDistributionTest, PointProbabilityLowerTailMeanVariance) {
@@ -99,7 +99,7 @@ TEST(DiscreteDistributionTest, PointProbabilityLowerTailMeanVariance) {
   EXPECT_EQ(rec.GaugeValues().back(), 50);
 }
 
-TEST(DiscreteDistributionTest, PartFiguresInSinglePrecision) {
+TEST(DiscreteDistributionTest, WorkedExamplesInSinglePrecision) {
   float mean, variance, lower = 0;
   EXPECT_FLOAT_EQ(ComputePoissonDistribution(1.8, 2, mean, variance, lower), 0.2677842f);
   EXPECT_FLOAT_EQ(lower, 0.4628369f);

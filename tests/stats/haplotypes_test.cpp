@@ -48,7 +48,7 @@ std::vector<std::int32_t> PlainGroups(int first, int last) {
   return sizes;
 }
 
-TEST_F(HaplotypeTest, PartCases) {
+TEST_F(HaplotypeTest, WorkedExamples) {
   struct {
     std::vector<std::string> rows;
     int h;

@@ -128,7 +128,7 @@ TEST(IndexSortTest, MatchesThePlainHeapSortOnRandomInputs) {
   }
 }
 
-TEST(MannWhitneyTest, PartCases) {
+TEST(MannWhitneyTest, WorkedExamples) {
   struct {
     Array1<double> x, y;
     double u, z;

@@ -27,7 +27,7 @@ double R2Over(const std::vector<std::string>& rows) {
   return ComputeR2FromData(RegionDiversitySum);
 }
 
-TEST_F(RegressionTest, R2PartCases) {
+TEST_F(RegressionTest, R2WorkedExamples) {
   // n = 4: singletons in sequence 4 and in sequence 1, and a 2:2 site. U = (1, 0, 0, 1), S = 3.
   EXPECT_NEAR(R2Over({"ACA", "AAA", "AAG", "GAG"}), 0.2003084, 5e-8);
   EXPECT_NEAR(RegionDiversitySum, 1.6666667, 5e-8);

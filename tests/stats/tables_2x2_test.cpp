@@ -20,7 +20,7 @@ namespace {
 
 using test::ErrorOf;
 
-TEST(Table2x2Test, PartFigures) {
+TEST(Table2x2Test, WorkedExamples) {
   EXPECT_EQ(Format(ComputeChiSquare2x2(10, 2, 3, 15), "0.00000"), "13.03167");
   // Rounded to single precision three times it prints 10.45815; in double it would be 10.45814.
   EXPECT_EQ(Format(ComputeChiSquareYates2x2(10, 2, 3, 15), "0.00000"), "10.45815");
@@ -136,7 +136,7 @@ TEST(Table2x2Test, BadTablesRaise) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.what;
 }
 
-TEST(FisherExactTest, PartTables) {
+TEST(FisherExactTest, WorkedTables) {
   BuildLogFactorialTable(100);
   struct {
     int a, b, c, d;

@@ -38,6 +38,7 @@ class FormsOutput final : public ResultOutput {
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
     grid.SetScrollBars(g.scroll_bars != 0);
     window.tag = g.tag;
+    grid.WidenToColumns();
     PlaceResultsGridWindow();
     if (!window.Visible()) window.Show();
   }

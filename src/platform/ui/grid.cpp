@@ -2,9 +2,11 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "platform/ui/events.hpp"
+#include "platform/ui/text_fit.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -18,6 +20,17 @@ bool LooksNumeric(const QString& s) {
   bool ok = false;
   s.trimmed().toDouble(&ok);
   return ok;
+}
+// A number, or a range of numbers ("101-200"), padded with blanks to a column's width.
+bool PaddedNumber(const QString& s) {
+  if (s.isEmpty() || (s.front() != ' ' && s.back() != ' ')) return false;
+  const QString t = s.trimmed();
+  bool digit = false;
+  for (QChar c : t) {
+    if (c.isDigit()) digit = true;
+    else if (c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e') return false;
+  }
+  return digit;
 }
 }  // namespace
 
@@ -62,6 +75,7 @@ void Grid::SetRows(int n) {
 void Grid::SetCols(int n) {
   table_->setColumnCount(std::max(0, n));
   col_align_.resize(static_cast<std::size_t>(std::max(0, n)), 9);
+  collapsed_.resize(static_cast<std::size_t>(std::max(0, n)), false);
   Restyle();
 }
 int Grid::Rows() const { return table_->rowCount(); }
@@ -83,11 +97,43 @@ void Grid::SetRowHeight(int row, int twips) {
   }
 }
 void Grid::SetColWidth(int col, int twips) {
-  if (col < 0) {
-    for (int c = 0; c < Cols(); ++c) table_->setColumnWidth(c, Px(twips));
-  } else {
-    table_->setColumnWidth(col, Px(twips));
+  for (int c = col < 0 ? 0 : col; c < (col < 0 ? Cols() : std::min(col + 1, Cols())); ++c) {
+    table_->setColumnWidth(c, Px(twips));
+    collapsed_[static_cast<std::size_t>(c)] = Px(twips) <= 1;
+    for (int r = 0; r < Rows(); ++r)
+      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, c);
   }
+}
+
+void Grid::FitColumnTo(QTableWidgetItem* it, int col) {
+  if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(it->row(), col) > 1) return;
+  const QVariant font = it->data(Qt::FontRole);
+  const QFont f = font.isValid() ? font.value<QFont>().resolve(table_->font()) : table_->font();
+  const QFontMetrics fm(f, table_->viewport());
+  int needed = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+  int widest = 0;
+  for (const QString& line : it->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  needed += widest;
+  if (!it->icon().isNull()) needed += table_->iconSize().width() + 4;
+  if (table_->showGrid()) ++needed;  // the grid line takes the column's last pixel
+  if (needed > table_->columnWidth(col)) table_->setColumnWidth(col, needed);
+}
+
+int Grid::CellsAreaWidth() const {
+  int rows = 0;
+  for (int r = 0; r < Rows(); ++r)
+    if (!table_->isRowHidden(r)) rows += table_->rowHeight(r);
+  const int frame = 2 * table_->frameWidth();
+  const Qt::ScrollBarPolicy policy = table_->verticalScrollBarPolicy();
+  const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rows > table_->height() - frame);
+  return table_->width() - frame - (bar ? table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_) : 0);
+}
+
+void Grid::WidenToColumns() {
+  int columns = 0;
+  for (int c = 0; c < Cols(); ++c)
+    if (!table_->isColumnHidden(c)) columns += table_->columnWidth(c);
+  WidenControl(*this, columns - CellsAreaWidth());
 }
 int Grid::RowHeight(int row) const { return Twips(table_->rowHeight(row)); }
 int Grid::ColWidth(int col) const { return Twips(table_->columnWidth(col)); }
@@ -107,7 +153,10 @@ void Grid::SetColAlignment(int col, int code) {
 void Grid::SetTextMatrix(int row, int col, const std::string& text) {
   QTableWidgetItem* it = Cell(row, col);
   if (!it) return;
-  it->setText(ToQt(text));
+  QString shown = ToQt(text);
+  if (row >= fixed_rows_ && PaddedNumber(shown)) shown = shown.trimmed();
+  it->setText(shown);
+  FitColumnTo(it, col);
   const int code = row < fixed_rows_ || static_cast<std::size_t>(col) >= col_align_.size() ? 9 : col_align_[static_cast<std::size_t>(col)];
   Align(it, code, LooksNumeric(it->text()));
 }
@@ -129,9 +178,15 @@ void Grid::SetCellBold(bool on) {
     QFont f = it->font();
     f.setBold(on);
     it->setFont(f);
+    FitColumnTo(it, col_);
   }
 }
-void Grid::SetGridFont(const std::string& name, double points) { SetFont(name, points); }
+void Grid::SetGridFont(const std::string& name, double points) {
+  SetFont(name, points);
+  for (int r = 0; r < Rows(); ++r)
+    for (int c = 0; c < Cols(); ++c)
+      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, c);
+}
 void Grid::SetScrollBars(bool on) {
   const auto p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   table_->setHorizontalScrollBarPolicy(p);

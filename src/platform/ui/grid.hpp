@@ -13,6 +13,9 @@ class QTableWidgetItem;
 
 namespace velmo::ui {
 
+// Every cell shows whole: a column widens to its widest cell, and a number padded with blanks
+// shows without them (TextMatrix gives the text as shown).
+//
 // Cell alignments as the grid codes them: 0 left-top, 1 left-centre, 2 left-bottom, 3 centre-top,
 // 4 centre-centre, 5 centre-bottom, 6 right-top, 7 right-centre, 8 right-bottom, 9 general
 // (text left, numbers right).
@@ -51,6 +54,12 @@ class Grid : public Control {
   void Clear();
   // Rows as the grid shows them, cells separated by tabs.
   [[nodiscard]] std::vector<std::string> ShownRows() const;
+  // The width in pixels of the area that shows the cells: the grid's inside, less the vertical
+  // scroll bar when its rows need one.
+  [[nodiscard]] int CellsAreaWidth() const;
+  // Widens the grid (and what holds it) so that every column shows whole beside the scroll bar.
+  void WidenToColumns();
+  [[nodiscard]] QTableWidget* Table() const { return table_; }
   std::string UserClick() override;
   // Clicks the cell "ROW COL".
   std::string UserSet(const std::string& value) override;
@@ -59,12 +68,15 @@ class Grid : public Control {
   QTableWidget* table_;
   QTableWidgetItem* Cell(int row, int col) const;
   void Restyle();
+  // Widens the column to the cell's text (a column drawn 0 or 1 pixel wide stays hidden).
+  void FitColumnTo(QTableWidgetItem* it, int col);
 
  private:
   void Align(QTableWidgetItem* it, int code, bool number) const;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 1, col_ = 1;
   std::vector<int> col_align_;
+  std::vector<bool> collapsed_;
 };
 
 class FlexGrid : public Grid {

@@ -6,6 +6,7 @@
 #include "platform/strings.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/text_fit.hpp"
 
 namespace velmo::ui {
 namespace {
@@ -63,9 +64,12 @@ class HelpWindow final : public Form {
   TextBox Text2{*this, "Text2", -1, true};
 
  private:
+  // Topics without a title are reached by their context only (F1), not listed.
   void Fill() {
     List1.Clear();
+    std::erase_if(listed_, [](int ctx) { return Topics().at(ctx).title.empty(); });
     for (int ctx : listed_) List1.AddItem(Topics().at(ctx).title);
+    WidenToTexts(List1);
   }
   std::vector<int> listed_;
 };

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -21,6 +23,7 @@
 
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/grid.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -111,18 +114,26 @@ void Add(std::vector<CutText>& out, const std::string& name, const QString& text
   if (needed > room) out.push_back({name, FromQt(text), needed, room});
 }
 
-void CheckGrid(const std::string& name, QTableWidget* t, std::vector<CutText>& out) {
+void CheckGrid(const std::string& name, const Grid& grid, std::vector<CutText>& out) {
+  QTableWidget* t = grid.Table();
   const int pad = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  const int viewport = grid.CellsAreaWidth();
+  const int slack = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) + 2;
+  const bool no_sideways = t->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
   for (int r = 0; r < t->rowCount(); ++r) {
-    if (t->isRowHidden(r) || t->rowHeight(r) <= 0) continue;
+    if (t->isRowHidden(r) || t->rowHeight(r) <= 1) continue;
     for (int c = 0; c < t->columnCount(); ++c) {
-      if (t->isColumnHidden(c)) continue;
+      if (t->isColumnHidden(c) || t->columnWidth(c) <= 1) continue;
       const QTableWidgetItem* it = t->item(r, c);
       if (!it || it->text().isEmpty()) continue;
       // A merged cell shows its text once, from its first cell, over the cells it covers.
       const QRect rect = t->visualRect(t->model()->index(r, c));
       if (rect.left() != t->columnViewportPosition(c) || rect.top() != t->rowViewportPosition(r)) continue;
-      const int room = rect.width();
+      int room = rect.width();
+      // A grid drawn for its columns whose vertical scroll bar covers the end of the last one
+      // (or that cannot scroll sideways at all) hides the end of those cells.
+      const int left = t->horizontalHeader()->sectionPosition(c);
+      if (left + room > viewport && (left + room - viewport <= slack || no_sideways)) room = std::max(0, viewport - left);
       const QVariant font = it->data(Qt::FontRole);
       const QFont f = font.isValid() ? font.value<QFont>().resolve(t->font()) : t->font();
       const QFontMetrics fm(f, t->viewport());
@@ -155,11 +166,15 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
     return;
   }
   if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-    // A box that wraps its lines or scrolls sideways shows every line whole.
-    if (edit->lineWrapMode() != QPlainTextEdit::NoWrap || edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    // A box that wraps its lines shows every line whole; one that does not must scroll sideways
+    // as far as its widest line reaches.
+    if (edit->lineWrapMode() != QPlainTextEdit::NoWrap) return;
     const QString text = ToQt(c.ShownText());
-    const int room = edit->viewport()->width() - 2 * static_cast<int>(edit->document()->documentMargin());
-    for (const QString& l : text.split('\n')) Add(out, name, l, fm.horizontalAdvance(l), room);
+    const int margin = 2 * static_cast<int>(edit->document()->documentMargin());
+    const int viewport = edit->viewport()->width() - margin;
+    const bool sideways = edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int reach = viewport + (sideways ? edit->horizontalScrollBar()->maximum() : 0);
+    for (const QString& l : text.split('\n')) Add(out, name, l, fm.horizontalAdvance(l), reach);
     return;
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -175,15 +190,21 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
   }
   if (auto* list = qobject_cast<QListWidget*>(w)) {
     const int pad = 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1);
-    const int room = list->viewport()->width();
+    // The room beside the vertical scroll bar once the entries need one (the list may not have
+    // laid its entries out yet).
+    const int inner = list->width() - 2 * list->frameWidth();
+    const int rows = list->count() > 0 ? list->count() * std::max(1, list->sizeHintForRow(0)) : 0;
+    const bool bar = list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                     (list->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && rows > list->height() - 2 * list->frameWidth());
+    const int room = inner - (bar ? w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w) : 0);
     for (int i = 0; i < list->count(); ++i) {
       const QString t = list->item(i)->text();
       Add(out, name + " entry " + std::to_string(i), t, fm.horizontalAdvance(t) + pad, room);
     }
     return;
   }
-  if (auto* table = qobject_cast<QTableWidget*>(w)) {
-    CheckGrid(name, table, out);
+  if (auto* grid = dynamic_cast<const Grid*>(&c)) {
+    CheckGrid(name, *grid, out);
     return;
   }
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
@@ -303,6 +324,18 @@ void FitTexts(Form& form) {
 }  // namespace velmo::ui
 
 namespace velmo::ui {
+
+void WidenControl(Control& control, int pixels) {
+  if (pixels > 0 && control.Widget()) Grow(control.OwnerForm(), control, pixels);
+}
+
+void WidenToTexts(Control& control) {
+  std::vector<CutText> cuts;
+  CheckTexts(control, control.FullName(), cuts);
+  int widest = 0;
+  for (const CutText& c : cuts) widest = std::max(widest, c.needed - c.room);
+  WidenControl(control, widest);
+}
 
 void FitText(Control& control) {
   Form& form = control.OwnerForm();

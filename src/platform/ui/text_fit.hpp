@@ -31,5 +31,9 @@ struct CutText {
 void FitTexts(Form& form);
 // The same for one control whose caption or font changed while its form is shown.
 void FitText(Control& control);
+// Widens a control by `pixels` the same way: its row moves along, its containers grow.
+void WidenControl(Control& control, int pixels);
+// Widens a control as far as its widest cut text needs (a list to its widest entry).
+void WidenToTexts(Control& control);
 
 }  // namespace velmo::ui

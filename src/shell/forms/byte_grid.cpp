@@ -42,7 +42,10 @@ std::string ByteGrid::Bytes(int row, int col) const {
 }
 
 void ByteGrid::SetCellPicture(int row, int col, const QPixmap& picture) {
-  if (QTableWidgetItem* it = Cell(row, col)) it->setIcon(QIcon(picture));
+  if (QTableWidgetItem* it = Cell(row, col)) {
+    it->setIcon(QIcon(picture));
+    FitColumnTo(it, col);
+  }
 }
 
 }  // namespace velmo

@@ -71,6 +71,7 @@ class Form1 final : public Form {
       Grid1.SetTextMatrix(static_cast<int>(r) + 1, 1, rows[r].first);
       Grid1.SetTextMatrix(static_cast<int>(r) + 1, 2, DisplayText(rows[r].second));
     }
+    Grid1.WidenToColumns();
   }
   Panel Panel3D1{*this, "Panel3D1"};
   Grid Grid1{*this, "Grid1"};

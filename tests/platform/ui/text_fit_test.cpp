@@ -35,9 +35,14 @@ class NarrowForm final : public Form {
     Text1.SetText("123456789012345");
     Grid1.Move(2400, 2000, 3000, 900);
     Grid1.SetRows(2);
-    Grid1.SetCols(2);
+    Grid1.SetCols(4);
     Grid1.SetTextMatrix(0, 1, "Midpoint");
     Grid1.SetTextMatrix(1, 1, "12345");
+    Grid1.SetColWidth(0, 150);  // narrower than its cells
+    Grid1.SetTextMatrix(1, 0, "   Sequences Used");
+    Grid1.SetTextMatrix(0, 0, "  Window ");
+    Grid1.SetTextMatrix(1, 2, "    14");
+    Grid1.SetTextMatrix(1, 3, "  10001-20000");
   }
   Label Label1{*this, "Label1", -1, kLong};
   Label Label2{*this, "Label2", -1, "Fits"};
@@ -94,6 +99,21 @@ TEST_F(TextFitTest, ShowingWidensCaptionsAndKeepsTheLayout) {
   // A caption set while the form is shown widens its control too.
   f.Command2.SetCaption("Close the window");
   EXPECT_TRUE(Names(FindCutTexts(f)).count("NarrowForm.Command2") == 0);
+  f.Unload();
+}
+
+TEST_F(TextFitTest, GridColumnsWidenToTheirCellsAndNumbersLoseTheirPadding) {
+  NarrowForm& f = The<NarrowForm>();
+  EXPECT_GT(f.Grid1.ColWidth(0), 150);
+  EXPECT_EQ(f.Grid1.TextMatrix(1, 0), "   Sequences Used");  // a text keeps its indent
+  EXPECT_EQ(f.Grid1.TextMatrix(0, 0), "  Window ");          // and so does a heading
+  EXPECT_EQ(f.Grid1.TextMatrix(1, 2), "14");
+  EXPECT_EQ(f.Grid1.TextMatrix(1, 3), "10001-20000");
+  f.Grid1.SetColWidth(1, 150);  // narrower than "Midpoint": the column keeps its widest cell
+  f.Grid1.SetColWidth(2, 0);   // a column drawn 0 wide stays hidden
+  EXPECT_GT(f.Grid1.ColWidth(1), 150);
+  EXPECT_EQ(f.Grid1.ColWidth(2), 0);
+  for (const CutText& c : FindCutTexts(f)) EXPECT_EQ(c.control.find("Grid1"), std::string::npos) << c.control;
   f.Unload();
 }
 

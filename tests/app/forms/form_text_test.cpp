@@ -1,0 +1,141 @@
+// Every text of every window shows whole. One test walks every form the program registers and
+// checks it (script command check-text) in the states the program's runs reach; the others check
+// the windows a run leaves behind with large figures: Data Information after opening a file of
+// 1,000,000 sites and one of 32,767 sequences, the sliding-window grid with five-digit window
+// ranges, and the text and grid windows after DNA Polymorphism and Tajima's test. ctest runs these
+// tests twice: at 96 dpi and at 192 dpi (a scale factor of 2).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/text_file.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/main_window.hpp"
+#include "platform/ui/menu.hpp"
+#include "shell/commands.hpp"
+#include "support/end_to_end.hpp"
+
+namespace velmo {
+namespace {
+
+// Include / Exclude Populations has no visible menu item yet; the tests reach its command here.
+[[maybe_unused]] const bool g_menu = [] {
+  ui::AddMainWindowSetup([](ui::MainWindow&) {
+    ui::MenuNamed("MenuFormatData").Add("FormTextActivePops", "Include / Exclude Populations...");
+    ui::MenuNamed("FormTextActivePops").Click = [] { RunCommand("MenuActivarPopulations"); };
+  });
+  return true;
+}();
+
+class FormTextTest : public test::EndToEndTest {
+ protected:
+  FormTextTest() : EndToEndTest("shell") {}
+  [[nodiscard]] std::string OpenFile(const std::string& path) const {
+    return "file " + path + "\nmenu leer\ncheck-text Form1\nclick Form1.Command1\n";
+  }
+  [[nodiscard]] std::string OpenShell(const std::string& name) const { return OpenFile(Fixture(name)); }
+  // A FASTA file of `sequences` rows of `sites` bases, each row a little different from the first.
+  [[nodiscard]] std::string WriteFasta(const std::string& name, long sequences, long sites) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    std::string row(static_cast<std::size_t>(sites), 'A');
+    for (long i = 0; i < sites; ++i) row[static_cast<std::size_t>(i)] = "ACGT"[(i * 7 + i / 3) % 4];
+    for (long s = 0; s < sequences; ++s) {
+      std::string r = row;
+      r[static_cast<std::size_t>((s * 13) % sites)] = 'T';
+      r[static_cast<std::size_t>((s * 31 + 5) % sites)] = 'G';
+      out << ">s" << s + 1 << "\n";
+      for (long i = 0; i < sites; i += 60) out << r.substr(static_cast<std::size_t>(i), 60) << "\n";
+    }
+    return Path(name);
+  }
+};
+
+TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
+  const std::string open = OpenShell("four.fas");
+  // How a run reaches each form, or why no run shows it; a new form needs its line here.
+  const std::map<std::string, std::string> reach = {
+      {"zuvodadu", "check-text zuvodadu\n" + open + "check-text zuvodadu\n"},
+      {"Form1", open + "menu DataInformacion\ncheck-text Form1\nclick Form1.Command1\n"},
+      {"Mega_opcion", "file " + Fixture("mega_int.meg") +
+                          "\nmenu leer\ncheck-text Mega_opcion\nset Mega_opcion.Option3D2 1\nclick Mega_opcion.Command2\ncheck-text Form1\n"
+                          "click Form1.Command1\n"},
+      {"Form3", "menu cit\ncheck-text Form3\nclick Form3.Command1\n"},
+      {"AcercaDe", "menu acerca\ncheck-text AcercaDe\nclick AcercaDe.cmdOK\n"},
+      {"SysInfo", "menu acerca\nclick AcercaDe.cmdSysInfo\ncheck-text SysInfo\nclose SysInfo\n"},
+      {"Form19", "menu acerca\nclick AcercaDe.Label4\ncheck-text Form19\ncheck-text Form18d\nclose Form18d\n"},
+      {"Form18d", ""}, {"Form18c", ""}, {"Form18b", ""}, {"Form18", ""},  // the credits, below
+      {"Form2", open + "menu MenuSalvarData\ncheck-text Form2\nclick Form2.Command1\n"},
+      {"Form16", open + "menu MenuFormat\ncheck-text Form16\nclose Form16\n"},
+      {"Form9", open + "menu MenuDnaPol\ncheck-text Form9\nclick Form9.Check3D2\ncheck-text Form9\nclick Form9.Command1\n"
+                       "menu MenuTajimaTest\ncheck-text Form9\nclick Form9.Command1\n"},
+      {"Form5", open + "menu MenuDnaPol\nclick Form9.Command2\ncheck-text Form5\n"},
+      {"Form10", open + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\ncheck-text Form10\n"},
+      {"Form11b", OpenFile(Fixture("../dialogs/coding.nex")) +
+                      "menu MenuDnaDiverg2\ncheck-text Form11b\nclick Form11b.Command1\n"
+                      "menu MenuMcDonadlKreitman2\ncheck-text Form11b\nclick Form11b.Command1\n"
+                      "menu MenuHKANew\ncheck-text Form11b\nclick Form11b.Command1\n"},
+      {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
+      {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
+      {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
+      {"GeneFlowOpt1", open + "menu MenuDefinePopulations\ncheck-text GeneFlowOpt1\nset GeneFlowOpt1.List1 0\n"
+                              "click GeneFlowOpt1.Command1\ncheck-text GeneFlowOpt1\nclick GeneFlowOpt1.Command3\n"
+                              "check-text DialogGF\nclick DialogGF.CancelButton\nclose GeneFlowOpt1\n"},
+      {"DialogGF", ""},  // with GeneFlowOpt1
+      {"GeneFlowOpt2", OpenShell("two_sets.nex") + "menu FormTextActivePops\ncheck-text GeneFlowOpt2\n"
+                                                   "click GeneFlowOpt2.Command6\n"},
+      {"Include_seqs", open + "menu MenuIncluirSeqs\ncheck-text Include_seqs\nclick Include_seqs.Command1\n"},
+      {"HelpWindow", "menu contenido\ncheck-text HelpWindow\nclose HelpWindow\n"},
+      // Not shown by any run yet: the second grid window belongs to analyses still to come, and
+      // the picture store is never shown.
+      {"Form10b", ""}, {"Form6", ""},
+  };
+  for (const std::string& name : ui::RegisteredFormNames()) {
+    const auto it = reach.find(name);
+    ASSERT_NE(it, reach.end()) << "no run reaches the form " << name << ": add it to this table";
+    if (it->second.empty()) continue;
+    const auto r = Run(it->second, name + ".log");
+    EXPECT_TRUE(r.ok) << name << ", line " << r.line << ": " << r.reason;
+  }
+  // The four credits windows come in turn, one each time the about box's picture is clicked.
+  std::string credits;
+  for (const char* form : {"Form18d", "Form18c", "Form18b", "Form18"})
+    credits += std::string("menu acerca\nclick AcercaDe.Label4\ncheck-text ") + form + "\nclose " + form + "\n";
+  const auto r = Run(credits, "credits.log");
+  EXPECT_TRUE(r.ok) << "credits, line " << r.line << ": " << r.reason;
+}
+
+TEST_F(FormTextTest, DataInformationOfSevenDigitSitesAndFiveDigitSequences) {
+  // A file of 1,000,000 sites and 32,767 sequences would hold 32 GB: the two figures come from
+  // two files instead, each as large as the grid must show.
+  const std::string long_file = WriteFasta("long.fas", 2, 1000000);
+  const std::string tall_file = WriteFasta("tall.fas", 32767, 4);
+  const auto r1 = Run("file " + long_file + "\nmenu leer\ncheck-text Form1\nsave-grid Form1.Grid1 " + Path("long.tsv") +
+                      "\nclick Form1.Command1\n");
+  EXPECT_TRUE(r1.ok) << "line " << r1.line << ": " << r1.reason;
+  EXPECT_NE(ReadWholeFile(Path("long.tsv")).find("\tNumber of Nucleotides\t1000000\n"), std::string::npos);
+  const auto r2 = Run("file " + tall_file + "\nmenu leer\ncheck-text Form1\nsave-grid Form1.Grid1 " + Path("tall.tsv") +
+                      "\nclick Form1.Command1\n");
+  EXPECT_TRUE(r2.ok) << "line " << r2.line << ": " << r2.reason;
+  EXPECT_NE(ReadWholeFile(Path("tall.tsv")).find("\tTotal Number of Sequences\t32767\n"), std::string::npos);
+}
+
+TEST_F(FormTextTest, SlidingWindowGridOfFiveDigitRanges) {
+  const std::string file = WriteFasta("wide.fas", 4, 60000);
+  const auto r = Run(OpenFile(file) + "menu MenuDnaPol\nclick Form9.Check3D2\nset Form9.Text3 10000\nset Form9.Text4 10000\n"
+                     "click Form9.Command2\ncheck-text Form10\ncheck-text Form5\nsave-grid Form10.Grid1 " + Path("pi.tsv") +
+                     "\nmenu MenuTajimaTest\nclick Form9.Check3D2\nset Form9.Text3 10000\nset Form9.Text4 10000\n"
+                     "click Form9.Command2\ncheck-text Form10\ncheck-text Form5\n");
+  EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
+  EXPECT_NE(ReadWholeFile(Path("pi.tsv")).find("10001-20000"), std::string::npos);
+}
+
+TEST_F(FormTextTest, ReportWindowsAfterDnaPolymorphismAndTajimasTest) {
+  const auto r = Run(OpenShell("four.fas") + "menu MenuDnaPol\nclick Form9.Command2\ncheck-text Form5\ncheck-text zuvodadu\n"
+                     "menu MenuTajimaTest\nclick Form9.Command2\ncheck-text Form5\ncheck-text zuvodadu\n");
+  EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
+}
+
+}  // namespace
+}  // namespace velmo
