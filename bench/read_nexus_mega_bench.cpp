@@ -31,6 +31,7 @@
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 
+#include "bench_files.hpp"
 #include "bench_measures.hpp"
 
 namespace velmo {
@@ -43,18 +44,7 @@ long Sites() {
   return s ? std::atol(s) : 100000;
 }
 
-const fs::path& Folder() {
-  static const fs::path dir = [] {
-    auto d = fs::temp_directory_path() / ("velmo-bench-readers-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-struct Cleanup {
-  ~Cleanup() { fs::remove_all(Folder()); }
-} cleanup;
+const fs::path& Folder() { return bench::TempDir(); }
 
 std::vector<std::string> Alignment(long n, long sites) {
   std::mt19937 rnd(12345);

@@ -167,7 +167,7 @@ void ReloadDataViewWindow(std::int16_t) {
 }
 
 void ClearRawSequenceArrays() {
-  FileSequenceMatrix.ReDim(1, 1);
+  FileSequenceMatrix = SiteMatrix<char>(1, 1);  // gives the alignment's storage back
   FileSiteClass.ReDim(1);
 }
 
