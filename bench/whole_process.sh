@@ -5,6 +5,9 @@
 # `wc -l` on the same file and against a script that opens nothing (the driver's own start and
 # exit). Prints the median user + system seconds and the highest peak resident size (GNU time) of
 # RUNS runs of each, taken in turn. Everything it writes goes to a temporary folder it removes.
+# Targets: an analysis run at most 12 times `wc -l` once the driver alone is taken off, and a peak
+# of at most 2.5 bytes an alignment cell. On a shared machine the times drift: compare figures of
+# one call only.
 #
 #   bench/whole_process.sh BUILD_DIR [RUNS]      e.g. bench/whole_process.sh build 11
 set -eu
