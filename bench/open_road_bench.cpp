@@ -32,14 +32,15 @@
 #include "shell/open_road.hpp"
 #include "shell/recent_files.hpp"
 
+#include "bench_files.hpp"
 #include "bench_measures.hpp"
 
 namespace velmo {
 namespace {
 
 std::string GeneratedFasta(int sequences, int sites, bool lf_only) {
-  const std::string path = TempFolder() + "/velmo-bench-open-" + std::to_string(sequences) + "x" +
-                           std::to_string(sites) + (lf_only ? "-lf" : "") + ".fas";
+  const std::string path = bench::TempPath("open-" + std::to_string(sequences) + "x" + std::to_string(sites) +
+                                           (lf_only ? "-lf" : "") + ".fas");
   if (FileExists(path)) return path;
   std::mt19937 gen(20261215);
   std::string base(static_cast<std::size_t>(sites), 'A');
@@ -99,7 +100,7 @@ struct OpenSetup {
   RecordingHost host;
   RecordingWindows windows;
   OpenSetup() {
-    const std::string config = TempFolder() + "/velmo-bench-config";
+    const std::string config = bench::TempPath("config");
     std::filesystem::create_directories(config);
     ::setenv("VELMO_CONFIG_DIR", config.c_str(), 1);
     RegisterDialog("Form1", [] {});

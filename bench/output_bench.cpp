@@ -25,6 +25,8 @@
 #include "shell/output_windows_view.hpp"
 #include "shell/window_geometry.hpp"
 
+#include "bench_files.hpp"
+
 namespace velmo {
 namespace {
 
@@ -62,7 +64,7 @@ class Windows final : public OutputWindowsView {
   TableGrid grid_;
 };
 
-std::string BenchPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string BenchPath(const char* name) { return bench::TempPath(name); }
 
 void PublishKind2() {
   ResetProgramState();

@@ -38,12 +38,12 @@
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 
+#include "bench_files.hpp"
+
 extern char** environ;
 
 namespace {
 
-using velmo::JoinPath;
-using velmo::TempFolder;
 
 enum class Format { Fasta, Nbrf, Phylip };
 
@@ -55,8 +55,8 @@ struct Case {
 
 std::string FileName(const Case& c) {
   const char* ext = c.format == Format::Fasta ? "fas" : c.format == Format::Nbrf ? "pir" : "phy";
-  return JoinPath(TempFolder(), "velmo-bench-" + std::to_string(c.n) + "x" + std::to_string(c.sites) +
-                                    (c.lf ? "-lf." : "-crlf.") + ext);
+  return velmo::bench::TempPath("readers-" + std::to_string(c.n) + "x" + std::to_string(c.sites) +
+                                 (c.lf ? "-lf." : "-crlf.") + ext);
 }
 
 // Sequence-major rows of a seeded alignment.

@@ -31,6 +31,8 @@
 #include "seqsets/inclusion.hpp"
 #include "seqsets/site_summaries.hpp"
 
+#include "bench_app.hpp"
+
 namespace {
 
 using namespace velmo;
@@ -164,13 +166,7 @@ BENCHMARK(BM_RecomputeAfterExclusion)->Arg(50000)->Arg(100000)->Unit(benchmark::
 // ---- seqsets_move
 
 void BM_MoveAllSequences(benchmark::State& state) {
-  static std::unique_ptr<QApplication> app = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "velmo_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
+  bench::App();
   (void)Quiet();
   const long n = state.range(0);
   std::vector<std::string> names(static_cast<std::size_t>(n + 1));

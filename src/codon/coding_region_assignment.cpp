@@ -71,7 +71,8 @@ bool OfferStopCodonAsNoncoding(std::int16_t index, std::int32_t last_site) {
   for (int k = 0; k < 3; ++k)
     if (SiteCodonPosition[first + k] != k + 1) return false;
   if (NumSequences < 1) return false;
-  const char b1 = SequenceMatrix(first, 1), b2 = SequenceMatrix(first + 1, 1), b3 = SequenceMatrix(first + 2, 1);
+  const SiteMatrix<char>& cells = SequenceMatrix;
+  const char b1 = cells(first, 1), b2 = cells(first + 1, 1), b3 = cells(first + 2, 1);
   for (char b : {b1, b2, b3})
     if (b == '-' || b == '?') return false;
   if (AminoAcidOfCodon[CodonIndexOfBases(b1, b2, b3)] != '*') return false;

@@ -1,6 +1,7 @@
 #include "codon/codon_labels.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "codon/codon_walk.hpp"
 #include "data/data_model.hpp"
@@ -13,14 +14,15 @@ namespace velmo {
 void BuildSiteCodonLabels(std::int16_t /*mode*/) {
   SetGeneticCode(FileGeneticCode[FileSlot()]);
   SiteCodonLabels.ReDim(NumSites);
+  const SiteMatrix<char>& cells = SequenceMatrix;
   bool second_digit = false;
   WalkCodons(
       SiteCodonPosition, 1, NumSites,
       [&](const CodonSites& sites, std::int32_t) {
         std::string_view name = "???";
         if (NumSequences >= 1) {
-          const char b1 = SequenceMatrix(sites[1], 1), b2 = SequenceMatrix(sites[2], 1),
-                     b3 = SequenceMatrix(sites[3], 1);
+          const char b1 = cells(sites[1], 1), b2 = cells(sites[2], 1),
+                     b3 = cells(sites[3], 1);
           if (BaseDigit(b1) != 0 && BaseDigit(b2) != 0 && BaseDigit(b3) != 0)
             name = ThreeLetterAminoAcid(AminoAcidOfCodon[CodonIndexOfBases(b1, b2, b3)]);
         }
@@ -37,7 +39,7 @@ void BuildSiteCodonLabels(std::int16_t /*mode*/) {
 
 std::int16_t IsMultiStateSiteParsimonyInformative(std::int32_t site) {
   if (NumSequences > SequenceMatrix.Sequences()) RaiseError(kErrSubscript);
-  return IsParsimonyInformativeMultiState(CountNucleotides(SequenceMatrix.Site(site), NumSequences)) ? 1 : 0;
+  return IsParsimonyInformativeMultiState(CountNucleotides(std::as_const(SequenceMatrix).Site(site), NumSequences)) ? 1 : 0;
 }
 
 }  // namespace velmo

@@ -69,17 +69,18 @@ void ClassifyAllCodons() {
 }
 
 void ClassifyOneCodon(std::int16_t invariable, const CodonSites& sites) {
+  const SiteMatrix<char>& cells = SequenceMatrix;
   if (invariable == 3) {
     WriteClasses(sites, {0, 9, 9, 9});
     const std::int16_t index =
-        CodonIndexOfBases(SequenceMatrix(sites[1], 1), SequenceMatrix(sites[2], 1), SequenceMatrix(sites[3], 1));
+        CodonIndexOfBases(cells(sites[1], 1), cells(sites[2], 1), cells(sites[3], 1));
     if (AminoAcidOfCodon[index] == '*') StopCodonFound[CurrentSetSelector + 1] = 1;
   } else {
     const long n = AnalysisSampleSize;
     if (n > SequenceMatrix.Sequences()) RaiseError(kErrSubscript);
-    const char* c1 = SequenceMatrix.Site(sites[1]);
-    const char* c2 = SequenceMatrix.Site(sites[2]);
-    const char* c3 = SequenceMatrix.Site(sites[3]);
+    const char* c1 = cells.Site(sites[1]);
+    const char* c2 = cells.Site(sites[2]);
+    const char* c3 = cells.Site(sites[3]);
     std::uint64_t present = 0;
     bool not_a_base = false;
     for (long q = 1; q <= n; ++q) {

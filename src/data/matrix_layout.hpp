@@ -19,18 +19,27 @@ void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site,
 
 // Runs of `run` cells, each zeroed, handed out one after the other from shared blocks: collecting
 // n rows costs n x run bytes and at most one partly used block (blocks grow from a few runs up to
-// about 8 MB), with no copy when more rows come and no allocation per row.
+// about 8 MB), with no copy when more rows come and no allocation per row. A run is zeroed when it
+// is taken, so the part of the last block that no run took is never touched and, in a large
+// block, takes no memory.
 class CellRuns {
  public:
   explicit CellRuns(std::size_t run) : run_(run == 0 ? 1 : run) {}
+  CellRuns(const CellRuns&) = delete;
+  CellRuns& operator=(const CellRuns&) = delete;
+  ~CellRuns();
   [[nodiscard]] std::size_t Run() const noexcept { return run_; }
   [[nodiscard]] char* Take();
 
  private:
+  struct Block {
+    char* cells;
+    std::size_t bytes;
+  };
   std::size_t run_;
   std::size_t used_ = 0;       // runs taken from the last block
   std::size_t per_block_ = 0;  // runs the last block holds
-  std::vector<std::vector<char, LargeBlockAllocator<char>>> blocks_;
+  std::vector<Block> blocks_;
 };
 
 }  // namespace velmo

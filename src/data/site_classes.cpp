@@ -1,6 +1,7 @@
 #include "data/site_classes.hpp"
 
 #include <type_traits>
+#include <utility>
 
 #include "data/data_model.hpp"
 #include "platform/byte_words.hpp"
@@ -162,7 +163,7 @@ void ClassifySites() {
   GaugeSteps gauge;
   const std::int64_t sites = NumSites;
   for (std::int64_t s = 1; s <= sites; ++s) {
-    SiteClass(s) = Classify(FileSequenceMatrix.Site(s), rows);
+    SiteClass(s) = Classify(std::as_const(FileSequenceMatrix).Site(s), rows);
     gauge.Show(static_cast<int>(s * 80 / sites));
   }
 }
@@ -172,7 +173,7 @@ void ComputeSiteDiversity() {
   GaugeSteps gauge;
   const std::int64_t sites = NumSites;
   for (std::int64_t s = 1; s <= sites; ++s) {
-    SiteDiversity(s) = Value(FileSequenceMatrix.Site(s), rows, SiteClass(s));
+    SiteDiversity(s) = Value(std::as_const(FileSequenceMatrix).Site(s), rows, SiteClass(s));
     gauge.Show(static_cast<int>(s * 20 / sites + 80));
   }
 }

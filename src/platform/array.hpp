@@ -4,7 +4,9 @@
 // raises error 9 (subscript out of range), as the procedures' handlers expect.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/error.hpp"
@@ -85,23 +87,48 @@ class Array1 {
 // An alignment-shaped matrix indexed (site, sequence), both from 1 (row and column 0 exist and
 // are unused). All sequences of one site are contiguous, because nearly every analysis walks the
 // sites and, at each site, the sequences.
+//
+// A copy shares the cells of the matrix it was copied from until either of them is written to:
+// the first access through a non-const accessor (or Fill, ReDimPreserve) of a matrix whose cells
+// are shared gives it cells of its own. The working alignment and the analysed set of all included
+// sequences are such copies of the alignment as read, so an alignment of 100 MB is held once.
+// Readers of a shared matrix therefore go through its const accessors. ReDim of a matrix that
+// owns its cells alone reuses their storage when it is large enough.
 template <class T>
 class SiteMatrix {
+  using Cells = std::vector<T, LargeBlockAllocator<T>>;
+
  public:
   SiteMatrix() = default;
   SiteMatrix(long sites, long sequences) { ReDim(sites, sequences); }
+  SiteMatrix(const SiteMatrix&) = default;
+  SiteMatrix& operator=(const SiteMatrix&) = default;
+  SiteMatrix(SiteMatrix&& other) noexcept { *this = std::move(other); }
+  SiteMatrix& operator=(SiteMatrix&& other) noexcept {
+    if (this != &other) {
+      cells_ = std::move(other.cells_);
+      sites_ = std::exchange(other.sites_, -1);
+      seqs_ = std::exchange(other.seqs_, -1);
+    }
+    return *this;
+  }
 
+  // Re-dimension to sites x sequences, every cell cleared.
   void ReDim(long sites, long sequences) {
     if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
+    const std::size_t n = static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1);
+    if (cells_ && cells_.use_count() == 1)
+      cells_->assign(n, T{});
+    else
+      cells_ = std::make_shared<Cells>(n, T{});
     sites_ = sites;
     seqs_ = sequences;
-    data_.assign(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
   }
   // Keeps every cell that stays in range, whichever dimension changes.
   void ReDimPreserve(long sites, long sequences) {
     if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
     if (sequences == seqs_) {
-      data_.resize(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
+      Own().resize(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
       sites_ = sites;
       return;
     }
@@ -109,29 +136,62 @@ class SiteMatrix {
     const long s_end = std::min(sites, sites_);
     const long q_end = std::min(sequences, seqs_);
     for (long s = 0; s <= s_end; ++s)
-      for (long q = 0; q <= q_end; ++q) grown.data_[grown.Offset(s, q)] = data_[Offset(s, q)];
+      for (long q = 0; q <= q_end; ++q) (*grown.cells_)[grown.Offset(s, q)] = (*cells_)[Offset(s, q)];
     *this = std::move(grown);
   }
-  // Empties the matrix and gives its storage back.
+  // Empties the matrix and gives its storage back (once no copy shares it).
   void Erase() {
-    decltype(data_)().swap(data_);
+    cells_.reset();
     sites_ = seqs_ = -1;
   }
 
   [[nodiscard]] long Sites() const noexcept { return sites_; }
   [[nodiscard]] long Sequences() const noexcept { return seqs_; }
+  // True when both matrices read the same cells (one is an unwritten copy of the other).
+  [[nodiscard]] bool SharesCellsWith(const SiteMatrix& other) const noexcept {
+    return cells_ && cells_ == other.cells_;
+  }
 
-  T& operator()(long site, long seq) { return data_[Checked(site, seq)]; }
-  const T& operator()(long site, long seq) const { return data_[Checked(site, seq)]; }
+  T& operator()(long site, long seq) {
+    const std::size_t at = Checked(site, seq);
+    return Own()[at];
+  }
+  const T& operator()(long site, long seq) const {
+    const std::size_t at = Checked(site, seq);
+    return (*cells_)[at];
+  }
 
   // The cells of one site, indexed by sequence from 0 (index 0 unused).
-  [[nodiscard]] T* Site(long site) { return data_.data() + Checked(site, 0); }
-  [[nodiscard]] const T* Site(long site) const { return data_.data() + Checked(site, 0); }
+  [[nodiscard]] T* Site(long site) {
+    const std::size_t at = Checked(site, 0);
+    return Own().data() + at;
+  }
+  [[nodiscard]] const T* Site(long site) const {
+    const std::size_t at = Checked(site, 0);
+    return cells_->data() + at;
+  }
 
-  void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
-  bool operator==(const SiteMatrix&) const = default;
+  void Fill(const T& v) {
+    if (cells_) std::fill(Own().begin(), Own().end(), v);
+  }
+  bool operator==(const SiteMatrix& other) const {
+    if (sites_ != other.sites_ || seqs_ != other.seqs_) return false;
+    if (cells_ == other.cells_) return true;
+    static const Cells kNone;
+    const Cells& a = cells_ ? *cells_ : kNone;
+    const Cells& b = other.cells_ ? *other.cells_ : kNone;
+    return a == b;
+  }
 
  private:
+  // The cells, made this matrix's own first when a copy shares them.
+  Cells& Own() {
+    if (!cells_)
+      cells_ = std::make_shared<Cells>();
+    else if (cells_.use_count() > 1)
+      cells_ = std::make_shared<Cells>(*cells_);
+    return *cells_;
+  }
   std::size_t Offset(long site, long seq) const {
     return static_cast<std::size_t>(site) * static_cast<std::size_t>(seqs_ + 1) + static_cast<std::size_t>(seq);
   }
@@ -139,9 +199,9 @@ class SiteMatrix {
     if (site < 0 || site > sites_ || seq < 0 || seq > seqs_) RaiseError(kErrSubscript);
     return Offset(site, seq);
   }
+  std::shared_ptr<Cells> cells_;
   long sites_ = -1;
   long seqs_ = -1;
-  std::vector<T, LargeBlockAllocator<T>> data_;
 };
 
 }  // namespace velmo

@@ -1,6 +1,7 @@
 #include "seqsets/extraction.hpp"
 
 #include <vector>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -31,18 +32,34 @@ std::vector<std::int32_t> IncludedColumns(const PoblacionSecuencias& set) {
   return columns;
 }
 
-// Copies the included members of set `index` into a working set: the matrix is allocated once at
-// its final size and filled site by site (the sequences of one site are contiguous).
+// True when the columns are every included sequence in file order: the set's rows are then the
+// working alignment's own.
+bool AreAllIncludedInFileOrder(const std::vector<std::int32_t>& columns) {
+  if (static_cast<std::int64_t>(columns.size()) != NumSequences || SequenceMatrix.Sequences() != NumSequences ||
+      SequenceMatrix.Sites() != NumSites)
+    return false;
+  for (std::size_t k = 1; k < columns.size(); ++k)
+    if (columns[k] <= columns[k - 1]) return false;
+  return true;
+}
+
+// Copies the included members of set `index` into a working set: the matrix is sized once (in
+// the storage of the previous run when it is large enough) and filled site by site (the
+// sequences of one site are contiguous). A set of every included sequence in file order reads the
+// working alignment's cells instead of a copy.
 void CopySet(std::int16_t index, SiteMatrix<char>& matrix, Array1<FixedText20>& names, std::int32_t& count) {
   const std::vector<std::int32_t> columns = IncludedColumns(SetAt(index));
   const auto r = static_cast<std::int32_t>(columns.size());
   const std::int32_t sites = NumSites;
-  matrix.Erase();
-  matrix.ReDim(sites, r);
-  for (std::int32_t s = 1; s <= sites; ++s) {
-    const char* from = FileSequenceMatrix.Site(s);
-    char* to = matrix.Site(s);
-    for (std::int32_t k = 0; k < r; ++k) to[k + 1] = from[columns[static_cast<std::size_t>(k)]];
+  if (r > 0 && AreAllIncludedInFileOrder(columns)) {
+    matrix = SequenceMatrix;
+  } else {
+    matrix.ReDim(sites, r);
+    for (std::int32_t s = 1; s <= sites; ++s) {
+      const char* from = std::as_const(FileSequenceMatrix).Site(s);
+      char* to = matrix.Site(s);
+      for (std::int32_t k = 0; k < r; ++k) to[k + 1] = from[columns[static_cast<std::size_t>(k)]];
+    }
   }
   names.ReDim(r);
   for (std::int32_t k = 0; k < r; ++k) names(k + 1) = FileSequenceNames(columns[static_cast<std::size_t>(k)]);
@@ -53,9 +70,8 @@ void CopySet(std::int16_t index, SiteMatrix<char>& matrix, Array1<FixedText20>& 
 
 void ExtractSequenceSetForAnalysis(std::int16_t set_index) {
   if (set_index < 1) {
-    // Independent copies of the working alignment; the old contents go first so that no two large
-    // matrices are alive at once.
-    Set1Matrix.Erase();
+    // The working alignment as it is: the set shares its cells (never written by an analysis), so
+    // no second matrix is made.
     Set1Matrix = SequenceMatrix;
     Set1Names = SequenceNames;
     SiteClassSet1 = SiteClass;

@@ -84,12 +84,17 @@ void BuildAlignment(const Array1<bool>& included, WorkingData& out) {
     if (included(i)) columns.push_back(i);
   const auto rows = static_cast<std::int32_t>(columns.size());
   const std::int32_t sites = NumSites;
-  out.matrix.ReDim(sites, rows);
-  for (std::int32_t s = 1; s <= sites; ++s) {
-    const char* from = FileSequenceMatrix.Site(s);
-    char* to = out.matrix.Site(s);
-    for (std::int32_t k = 0; k < rows; ++k) to[k + 1] = from[columns[static_cast<std::size_t>(k)]];
-    RaiseGauge(static_cast<int>(20 * std::int64_t{s} / sites));
+  if (rows == n && FileSequenceMatrix.Sequences() == n && FileSequenceMatrix.Sites() == sites) {
+    out.matrix = FileSequenceMatrix;  // every sequence: the file's own cells, shared, not copied
+    RaiseGauge(20);
+  } else {
+    out.matrix.ReDim(sites, rows);
+    for (std::int32_t s = 1; s <= sites; ++s) {
+      const char* from = std::as_const(FileSequenceMatrix).Site(s);
+      char* to = out.matrix.Site(s);
+      for (std::int32_t k = 0; k < rows; ++k) to[k + 1] = from[columns[static_cast<std::size_t>(k)]];
+      RaiseGauge(static_cast<int>(20 * std::int64_t{s} / sites));
+    }
   }
   Step(RecomputeStep::Names);
   out.names.ReDim(rows);

@@ -1,6 +1,7 @@
 #include "seqsets/site_summaries.hpp"
 
 #include <array>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -122,8 +123,8 @@ void ComputeSiteDivergenceBetweenSets() {
     const std::int16_t b = SiteClassSet1(s), a = SiteClassSet2(s);
     double value = 0;
     if (n1 > 0 && n2 > 0 && a != 5 && b != 5) {
-      const char* c1 = Set1Matrix.Site(s);
-      const char* c2 = Set2Matrix.Site(s);
+      const char* c1 = std::as_const(Set1Matrix).Site(s);
+      const char* c2 = std::as_const(Set2Matrix).Site(s);
       if (a == 0 && b == 0) {
         value = c1[1] != c2[1] ? 1 : 0;
       } else {

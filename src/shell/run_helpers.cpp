@@ -133,7 +133,7 @@ void UpdateMainCaption() {
 }
 
 void ClearRawSequenceArrays() {
-  FileSequenceMatrix.ReDim(1, 1);
+  FileSequenceMatrix = SiteMatrix<char>(1, 1);  // gives the alignment's storage back
   FileSiteClass.ReDim(1);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/set_counters.hpp"
 
+#include <utility>
+
 #include "codon/codon_set1_classes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -99,8 +101,8 @@ std::int16_t CountTwoSiteHaplotypes(std::int32_t site1, std::int32_t site2) {
   const std::int32_t n = Set1SequenceCount;
   if (n < 1) return 0;
   if (n > Set1Matrix.Sequences()) RaiseError(kErrSubscript);
-  const char* a = Set1Matrix.Site(site1);
-  const char* b = Set1Matrix.Site(site2);
+  const char* a = std::as_const(Set1Matrix).Site(site1);
+  const char* b = std::as_const(Set1Matrix).Site(site2);
   const char first[2] = {a[1], b[1]};
   bool have_second = false;
   char second[2] = {0, 0};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "platform/convert.hpp"
@@ -108,7 +109,7 @@ std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t l
   long done = 0, reported = 0;
   for (long site = first; site <= last && partition.Groups() < n; ++site) {
     if (!considered(site)) continue;
-    partition.Refine(Set1Matrix.Site(site));
+    partition.Refine(std::as_const(Set1Matrix).Site(site));
     ++done;
     if (progress && n > 1) {
       const long i = static_cast<long>(static_cast<double>(done) / static_cast<double>(total) * (n - 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/mismatch_counts.hpp"
@@ -22,7 +23,7 @@ void CheckRegion(const Array1<T>& array, std::int32_t first, std::int32_t last) 
 // Error 9 unless the set-1 matrix holds the site and the rows.
 const char* Set1Column(std::int32_t site, std::int32_t rows) {
   if (rows < 0 || rows > Set1Matrix.Sequences()) RaiseError(kErrSubscript);
-  return Set1Matrix.Site(site);
+  return std::as_const(Set1Matrix).Site(site);
 }
 
 // Counts of A, T, C and G among rows 1..rows of a column.

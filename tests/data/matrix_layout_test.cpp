@@ -8,11 +8,11 @@
 namespace velmo {
 namespace {
 
-// Rows whose every cell tells its sequence and site, in shapes around the blocks of 8 the layout
-// moves at once: fewer than 8, exact multiples, and one past them, in both directions.
+// Rows whose every cell tells its sequence and site, in shapes around the blocks of 8 or 16 the
+// layout moves at once: fewer, exact multiples, and past them, in both directions.
 TEST(MatrixLayoutTest, EveryCellLandsAtItsSiteAndSequence) {
-  for (const long n : {1L, 7L, 8L, 9L, 64L, 67L}) {
-    for (const long sites : {1L, 8L, 15L, 64L, 130L}) {
+  for (const long n : {1L, 7L, 8L, 9L, 16L, 17L, 31L, 64L, 67L}) {
+    for (const long sites : {1L, 8L, 15L, 16L, 17L, 64L, 130L}) {
       std::vector<std::string> rows(static_cast<std::size_t>(n));
       std::vector<const char*> pointers;
       for (long q = 0; q < n; ++q) {

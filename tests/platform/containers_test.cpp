@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "support/error_of.hpp"
 
@@ -71,6 +73,56 @@ TEST(SiteMatrixTest, LargeMatrixKeepsItsCellsAndIsGivenBack) {
   SiteMatrix<std::int16_t> wide(2, 3);  // small blocks come from the ordinary heap
   wide(2, 3) = -5;
   EXPECT_EQ(wide(2, 3), -5);
+}
+
+// A copy reads the cells of its source until one of the two is written; the write goes to that
+// matrix alone, whichever of the two it is and whichever way it writes. ReDim keeps the storage
+// of a matrix that owns it alone, and gives a shared one storage of its own.
+TEST(SiteMatrixTest, CopiesShareCellsUntilOneIsWritten) {
+  struct Write {
+    const char* how;
+    void (*write)(SiteMatrix<char>&);
+  };
+  const Write writes[] = {
+      {"cell", [](SiteMatrix<char>& m) { m(2, 3) = 'x'; }},
+      {"site", [](SiteMatrix<char>& m) { m.Site(2)[3] = 'x'; }},
+      {"fill", [](SiteMatrix<char>& m) { m.Fill('x'); }},
+      {"more sites", [](SiteMatrix<char>& m) { m.ReDimPreserve(3, 4); m(2, 3) = 'x'; }},
+      {"more sequences", [](SiteMatrix<char>& m) { m.ReDimPreserve(2, 5); m(2, 3) = 'x'; }},
+  };
+  for (const Write& w : writes) {
+    for (bool write_copy : {true, false}) {
+      SCOPED_TRACE(std::string(w.how) + (write_copy ? " in the copy" : " in the source"));
+      SiteMatrix<char> source(2, 4);
+      source.Fill('a');
+      SiteMatrix<char> copy = source;
+      EXPECT_TRUE(copy.SharesCellsWith(source));
+      EXPECT_EQ(std::as_const(copy).Site(2), std::as_const(source).Site(2));
+      w.write(write_copy ? copy : source);
+      const SiteMatrix<char>& written = write_copy ? copy : source;
+      const SiteMatrix<char>& kept = write_copy ? source : copy;
+      EXPECT_FALSE(copy.SharesCellsWith(source));
+      EXPECT_EQ(written(2, 3), 'x');
+      EXPECT_EQ(kept(2, 3), 'a');
+      EXPECT_EQ(kept.Sites(), 2);
+      EXPECT_EQ(kept.Sequences(), 4);
+    }
+  }
+  SiteMatrix<char> m(2, 4);
+  const char* storage = std::as_const(m).Site(0);
+  m(1, 1) = 'q';
+  m.ReDim(1, 6);  // fewer cells: the same storage, cleared
+  EXPECT_EQ(std::as_const(m).Site(0), storage);
+  EXPECT_EQ(m(1, 1), 0);
+  SiteMatrix<char> shared = m;
+  shared.ReDim(1, 6);
+  EXPECT_FALSE(shared.SharesCellsWith(m));
+  SiteMatrix<char> moved = std::move(m);
+  EXPECT_EQ(m.Sites(), -1);
+  EXPECT_EQ(ErrorOf([&] { (void)std::as_const(m)(1, 1); }), kErrSubscript);
+  EXPECT_EQ(moved.Sequences(), 6);
+  SiteMatrix<char> empty_a, empty_b(-1, -1);
+  EXPECT_TRUE(empty_a == empty_b);
 }
 
 TEST(FixedTextTest, PaddedAndCut) {

@@ -59,6 +59,48 @@ TEST_F(ExtractionTest, AllIncludedIsTheWorkingAlignment) {
   EXPECT_EQ(SequenceMatrix(1, 1), 'A');
 }
 
+// The analysed set of every included sequence in file order reads the working alignment's cells
+// (and that one the file's, while every sequence is included) instead of a copy; a set in another
+// order or of fewer sequences is a copy, made in the storage of the previous run.
+TEST_F(ExtractionTest, EveryIncludedSequenceInFileOrderIsReadInPlace) {
+  test::OpenAlignment(Fifteen());
+  EXPECT_TRUE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix));
+  std::vector<int> all;
+  for (int k = 1; k <= 15; ++k) all.push_back(k);
+  test::AppendSet("all", all);
+  test::AppendSet("reversed", {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+  test::AppendSet("first", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  test::AppendSet("last", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  for (std::int16_t set : {0, 1}) {
+    SCOPED_TRACE(set);
+    ExtractSequenceSetForAnalysis(set);
+    EXPECT_TRUE(Set1Matrix.SharesCellsWith(SequenceMatrix));
+    EXPECT_EQ(RowsOf(Set1Matrix, 15), FileRows(all));
+    EXPECT_EQ(SiteClassSet1, SiteClass);
+  }
+  ExtractSequenceSetForAnalysis(2);
+  EXPECT_FALSE(Set1Matrix.SharesCellsWith(SequenceMatrix));
+  EXPECT_EQ(RowsOf(Set1Matrix, 15), FileRows({15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  ExtractSequenceSetForAnalysis(3);
+  const char* storage = Set1Matrix.Site(0);
+  ExtractSequenceSetForAnalysis(4);
+  EXPECT_EQ(Set1Matrix.Site(0), storage);
+  EXPECT_EQ(RowsOf(Set1Matrix, 14), FileRows(std::vector<int>(all.begin() + 1, all.end())));
+  // Leaving a sequence out rebuilds the working alignment; a set of the rest in file order reads it.
+  Array1<bool> flags = SequenceIncluded;
+  flags(15) = false;
+  ASSERT_TRUE(ApplyInclusion(flags, 1, 0));
+  EXPECT_FALSE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix));
+  ExtractSequenceSetForAnalysis(3);
+  EXPECT_TRUE(Set1Matrix.SharesCellsWith(SequenceMatrix));
+  ExtractSequenceSetForAnalysis(1);
+  EXPECT_TRUE(Set1Matrix.SharesCellsWith(SequenceMatrix));
+  EXPECT_EQ(Set1SequenceCount, 14);
+  flags(15) = true;
+  ASSERT_TRUE(ApplyInclusion(flags, 1, 0));
+  EXPECT_TRUE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix));
+}
+
 TEST_F(ExtractionTest, SetsKeepMemberOrderAndDropExcludedMembers) {
   test::OpenAlignment(Fifteen());
   Array1<bool> flags = SequenceIncluded;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 #include <vector>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -30,7 +31,7 @@ PairwiseDifferenceSums SumPairwiseDifferences(bool jukes_cantor, std::int32_t ne
   const std::size_t v = variable.size();
   std::vector<unsigned char> block(static_cast<std::size_t>(n) * v);
   for (std::size_t k = 0; k < v; ++k) {
-    const char* site = Set1Matrix.Site(variable[k]);
+    const char* site = std::as_const(Set1Matrix).Site(variable[k]);
     for (std::int32_t i = 0; i < n; ++i) block[static_cast<std::size_t>(i) * v + k] = static_cast<unsigned char>(site[i + 1]);
   }
 
