@@ -41,6 +41,9 @@ class FormsOutput final : public ResultOutput {
     if (!window.Visible()) window.Show();
   }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
+  void BringGridToFront() override {
+    if (ui::IsLoaded<Form10>() && ui::The<Form10>().Visible()) ui::The<Form10>().BringToFront();
+  }
   void Clear() override {
     grid_ = {};
     has_grid_ = false;
