@@ -63,10 +63,10 @@ class SequencePlanes {
     }
   }
   [[nodiscard]] std::int32_t Differences(std::int32_t i, std::int32_t j) const {
-    const std::uint64_t* li = &low_[static_cast<std::size_t>(i) * words_];
-    const std::uint64_t* lj = &low_[static_cast<std::size_t>(j) * words_];
-    const std::uint64_t* hi = &high_[static_cast<std::size_t>(i) * words_];
-    const std::uint64_t* hj = &high_[static_cast<std::size_t>(j) * words_];
+    const std::uint64_t* li = low_.data() + static_cast<std::size_t>(i) * words_;
+    const std::uint64_t* lj = low_.data() + static_cast<std::size_t>(j) * words_;
+    const std::uint64_t* hi = high_.data() + static_cast<std::size_t>(i) * words_;
+    const std::uint64_t* hj = high_.data() + static_cast<std::size_t>(j) * words_;
     std::int32_t k = 0;
     for (std::size_t w = 0; w < words_; ++w) k += std::popcount((li[w] ^ lj[w]) | (hi[w] ^ hj[w]));
     return k;
@@ -248,7 +248,7 @@ std::string MinimumText() {
     const std::size_t w = packed.words;
     for (long long i = 0; i < s2; ++i) {
       const char* cells = Set1Matrix.Site(sites[static_cast<std::size_t>(i)]);
-      std::uint64_t* row = &packed.bits[static_cast<std::size_t>(i) * w];
+      std::uint64_t* row = packed.bits.data() + static_cast<std::size_t>(i) * w;
       for (std::int32_t q = 2; q <= n; ++q)
         if (cells[q] != cells[1]) row[static_cast<std::size_t>(q - 1) / 64] |= std::uint64_t{1} << ((q - 1) % 64);
       RaiseGauge(static_cast<int>(Int(30 + static_cast<double>(i + 1) / s2 * 10)));
@@ -256,9 +256,9 @@ std::string MinimumText() {
     // nearest[i]: the first partner j > i with four gametes (-1: none).
     std::vector<long long> nearest(sites.size(), -1);
     for (long long i = 0; i + 1 < s2; ++i) {
-      const std::uint64_t* x = &packed.bits[static_cast<std::size_t>(i) * w];
+      const std::uint64_t* x = packed.bits.data() + static_cast<std::size_t>(i) * w;
       for (long long j = i + 1; j < s2; ++j) {
-        const std::uint64_t* y = &packed.bits[static_cast<std::size_t>(j) * w];
+        const std::uint64_t* y = packed.bits.data() + static_cast<std::size_t>(j) * w;
         std::uint64_t f1 = 0, f2 = 0, f3 = 0;
         for (std::size_t k = 0; k < w; ++k) {
           f1 |= ~x[k] & y[k];
