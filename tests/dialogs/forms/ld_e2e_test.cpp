@@ -222,33 +222,33 @@ TEST_F(LdEndToEndTest, SmallSets) {
   EXPECT_NE(ReadWholeFile(Path("one4.txt")).find("* one  (n = 1)"), std::string::npos);
 }
 
-// With the session log open, each published run appends its whole output once; a refused run and
-// a run whose table was cancelled append nothing.
+// With the session log open, each published run appends its whole output once; a run whose
+// table file was cancelled and a refused run append nothing.
 TEST_F(LdEndToEndTest, SessionLogTakesPublishedRunsOnce) {
   const auto r = Run("file " + Path("session.out") + "\n"
                      "answer OK\n"
                      "menu MenuSendAllOutput\n" +
-                     Open("ld_sites.fas") +
-                     "menu MenuDLigamiento\n"
-                     "click Form9.Command2\n"
-                     "menu MenuRecombination\n"
-                     "click Form9.Command2\n"
-                     "menu MenuRecombination\n"
-                     "set Form9.Text2 4\n"
-                     "answer OK\n"
-                     "click Form9.Command2\n" +
                      OpenWritten(WriteEnteringSites(182)) +
+                     "menu MenuDLigamiento\n"
+                     "answer No\n"
+                     "click Form9.Command2\n"
                      "menu MenuDLigamiento\n"
                      "answer Yes\n"
                      "file cancel\n"
                      "click Form9.Command2\n"
-                     "menu MenuSendAllOutput\n");
+                     "menu MenuRecombination\n"
+                     "click Form9.Command2\n"
+                     "menu MenuRecombination\n"
+                     "set Form9.Text1 50\n"
+                     "set Form9.Text2 10\n"
+                     "answer OK\n"
+                     "click Form9.Command2\n"
+                     "click Form9.Command1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
   const std::string log = ReadWholeFile(Path("session.out"));
   EXPECT_EQ(Count(log, " Value of ZnS (Kelly 1997): "), 1u);
-  EXPECT_EQ(Count(log, "  Site1"), 1u) << "the grid of the run, once";
+  EXPECT_EQ(Count(log, "Number of polymorphic sites analyzed: 182"), 1u);
   EXPECT_EQ(Count(log, " Minimum number of recombination events (Hudson and Kaplan 1985)"), 1u);
-  EXPECT_EQ(Count(log, "Number of polymorphic sites analyzed: 182"), 0u);
 }
 
 }  // namespace
