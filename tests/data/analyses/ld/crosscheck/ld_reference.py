@@ -11,8 +11,6 @@ Writes ld_reference.tsv: one line per alignment and value."""
 import math
 import sys
 
-import scipy
-from scipy.stats import chi2, chi2_contingency
 
 
 def read(name):
@@ -36,6 +34,7 @@ def line(xs, ys):
 
 
 def analyse(name, out):
+    from scipy.stats import chi2, chi2_contingency
     rows = read(name)
     n, length = len(rows), len(rows[0])
     sites, minor = [], []
@@ -107,8 +106,27 @@ def analyse(name, out):
         out.write("%s\t%s\t%s\n" % (name, k, repr(v)))
 
 
+def hudson_target(name, out):
+    """The target of Hudson's g(C, n): (Sk^2 - H1 + H2) / theta^2, with Sk^2 the variance of the
+    differences over the n^2 ordered pairs (a sequence with itself counting 0), h the per-site
+    diversity 1 - sum p^2, H1 and H2 the sums of h and h^2, theta = n H1 / (n - 1)."""
+    rows = read(name)
+    n = len(rows)
+    poly = [s for s in range(len(rows[0])) if len(set(r[s] for r in rows)) > 1]
+    k = [sum(rows[i][s] != rows[j][s] for s in poly) for i in range(n) for j in range(n)]
+    mean = math.fsum(k) / (n * n)
+    sk2 = math.fsum((x - mean) ** 2 for x in k) / (n * n)
+    h = [1 - math.fsum((col.count(c) / n) ** 2 for c in set(col)) for col in ([r[s] for r in rows] for s in poly)]
+    h1, h2 = math.fsum(h), math.fsum(x * x for x in h)
+    theta = n * h1 / (n - 1)
+    out.write("%s\t%s\t%s\n" % (name, "g_target", repr((sk2 - h1 + h2) / theta ** 2)))
+
+
 if __name__ == "__main__":
+    import scipy
     with open("ld_reference.tsv", "w") as out:
         out.write("# ld_reference.py, Python %s, SciPy %s\n" % (sys.version.split()[0], scipy.__version__))
         for name in ("sim20x300.fas", "sim50x2000.fas", "sim100x1000.fas"):
             analyse(name, out)
+        for name in ("p1_001.fas", "p1_002.fas", "p1_003.fas", "p2_001.fas", "p2_002.fas", "p2_003.fas"):
+            hudson_target("../peer-libsequence/" + name, out)
