@@ -230,7 +230,11 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       const float r2 = r * r;
       sum_r2 += r2;
       const double d_max = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
-      const float d_prime = static_cast<float>(d / d_max);
+      // Complete disequilibrium (a haplotype of the sign's two absent) is |D'| = 1 exactly: D in
+      // single precision would otherwise leave D / Dmax an ulp off 1, and such pairs would enter
+      // the fit that leaves complete disequilibrium out.
+      const bool complete = d > 0 ? (nAb == 0 || naB == 0) : d < 0 && (nAB == 0 || nab == 0);
+      const float d_prime = complete ? (d > 0 ? 1.0f : -1.0f) : static_cast<float>(d / d_max);
       const std::size_t gi = static_cast<std::size_t>(i - RegionStart), gj = static_cast<std::size_t>(j - RegionStart);
       const double gapped = gaps[gj + 1] - gaps[gi];
       const std::int32_t distance = CLng(static_cast<double>(j - i) - gapped / n);

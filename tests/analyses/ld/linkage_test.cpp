@@ -68,6 +68,15 @@ TEST_F(LinkageTest, PairStatisticsOfTwoSites) {
   EXPECT_EQ(SiteVariantPair(1).str(), "GA");
 }
 
+// AB 7 and ab 3: D in single precision over Dmax gives 0.99999994, but the pair is in complete
+// disequilibrium, |D'| = 1 exactly, and stays out of the |D'|* fit.
+TEST_F(LinkageTest, CompleteDisequilibriumIsExactlyOne) {
+  RunOn({"AAAAAAAGGG", "CCCCCCCTTT", "CCCCCCCTTT"});
+  EXPECT_EQ(GraphData(3, 1), 1.0f);
+  EXPECT_EQ(GraphData(7, 2), 1.0f);
+  EXPECT_EQ(Text().find("|D'|*"), std::string::npos);
+}
+
 TEST_F(LinkageTest, ValueCellsTakeSixCharacters) {
   EXPECT_EQ(FormatLdValueCell(0.25f), " 0.250");
   EXPECT_EQ(FormatLdValueCell(-0.09f), "-0.090");

@@ -5,8 +5,9 @@ more frequent one (sequence 1's on a tie); per pair D = pAB - pA pB, D' = D / Dm
 sqrt(pA pa pB pb); ZnS the mean r^2 over all pairs, Za over adjacent pairs, Wall's B the share of
 congruent adjacent pairs (two haplotypes) and Q = (congruent + runs of congruent pairs) / S; the
 least-squares lines of |D|, |D'|, |D'| (pairs below 1) and r^2 on the distance in kb; the chi-square
-test of each 2 x 2 table (scipy.stats.chi2_contingency without correction, and chi2.sf for the
-Bonferroni-type level 1 - 0.95^(1/pairs)). All sums in double precision (math.fsum).
+of each 2 x 2 table (expected counts from the margins, no continuity correction) with its upper tail
+erfc(sqrt(x / 2)) for one degree of freedom against the Bonferroni-type level 1 - 0.95^(1/pairs).
+All sums in double precision (math.fsum).
 Writes ld_reference.tsv: one line per alignment and value."""
 import math
 import sys
@@ -34,7 +35,6 @@ def line(xs, ys):
 
 
 def analyse(name, out):
-    from scipy.stats import chi2, chi2_contingency
     rows = read(name)
     n, length = len(rows), len(rows[0])
     sites, minor = [], []
@@ -76,8 +76,12 @@ def analyse(name, out):
                 dp_part_y.append(abs(dp))
             key = (nAB, nAb, naB, nab)
             if key not in checked_tables:
-                x = chi2_contingency([[nAB, nAb], [naB, nab]], correction=False)[0] if d != 0 else 0.0
-                checked_tables[key] = (x, chi2.sf(x, 1))
+                table = [[nAB, nAb], [naB, nab]]
+                rows_sum = [nAB + nAb, naB + nab]
+                cols_sum = [nAB + naB, nAb + nab]
+                x = math.fsum((table[u][v] - rows_sum[u] * cols_sum[v] / n) ** 2 / (rows_sum[u] * cols_sum[v] / n)
+                              for u in range(2) for v in range(2))
+                checked_tables[key] = (x, math.erfc(math.sqrt(x / 2)))
             x, tail = checked_tables[key]
             chi_sig += x > 3.84145
             chi_b += tail <= alpha_b
@@ -123,9 +127,8 @@ def hudson_target(name, out):
 
 
 if __name__ == "__main__":
-    import scipy
     with open("ld_reference.tsv", "w") as out:
-        out.write("# ld_reference.py, Python %s, SciPy %s\n" % (sys.version.split()[0], scipy.__version__))
+        out.write("# python3 ld_reference.py (Python %s, its math module only)\n" % sys.version.split()[0])
         for name in ("sim20x300.fas", "sim50x2000.fas", "sim100x1000.fas"):
             analyse(name, out)
         for name in ("p1_001.fas", "p1_002.fas", "p1_003.fas", "p2_001.fas", "p2_002.fas", "p2_003.fas"):
