@@ -36,6 +36,7 @@ LdHooks ld_hooks;
 namespace {
 
 constexpr std::int32_t kMaxGridPairs = 16290;
+constexpr long kSiteWidth = 950, kValueWidth = 780, kFisherWidth = 1100, kChiWidth = 1600;  // twips
 
 // The tests' decisions of one 2 x 2 table: they depend on the four counts only.
 struct TableTests {
@@ -169,25 +170,28 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     table.fixed_cols = 2;
     table.row_height = 225;
     table.scroll_bars = pairs >= MinGridRows ? 2 : 0;
-    table.width = tests == 0 ? 5320 : tests == 1 ? 6250 : tests == 2 ? 6400 : 7350;
+    // Column widths that show every cell whole in the grid's font: six characters for D, D' and R,
+    // nine for Fisher's P with its mark and letter, and up to thirteen for a chi-square (which
+    // reaches N, up to 32767, with its mark and letter); the grid is 370 twips wider than its columns.
+    table.width = 3 * kSiteWidth + 3 * kValueWidth + 370 + (fisher ? kFisherWidth : 0) + (chi ? kChiWidth : 0);
     const char* headers[] = {"Site1", "Site2", "Dist", "D", "D'", "R"};
     for (long c = 0; c < 6; ++c) {
       table.Cell(0, c) = headers[c];
-      table.col_widths[static_cast<std::size_t>(c)] = c < 3 ? 950 : 700;
+      table.col_widths[static_cast<std::size_t>(c)] = c < 3 ? kSiteWidth : kValueWidth;
       table.fixed_alignment[static_cast<std::size_t>(c)] = 3;
       table.col_alignment[static_cast<std::size_t>(c)] = c < 3 ? 3 : 1;
     }
     long c = 6;
     if (fisher) {
       table.Cell(0, c) = "Fisher";
-      table.col_widths[static_cast<std::size_t>(c)] = 950;
+      table.col_widths[static_cast<std::size_t>(c)] = kFisherWidth;
       table.fixed_alignment[static_cast<std::size_t>(c)] = 3;
       table.col_alignment[static_cast<std::size_t>(c)] = 1;
       ++c;
     }
     if (chi) {
       table.Cell(0, c) = "Chi-sq";
-      table.col_widths[static_cast<std::size_t>(c)] = 1100;
+      table.col_widths[static_cast<std::size_t>(c)] = kChiWidth;
       table.fixed_alignment[static_cast<std::size_t>(c)] = 3;
       table.col_alignment[static_cast<std::size_t>(c)] = 1;
     }

@@ -223,10 +223,10 @@ TEST_F(LinkageTest, GridLayoutByTestChoice) {
     long cols, width;
     std::vector<std::string> headers;
   } cases[] = {
-      {0, 6, 5320, {"Site1", "Site2", "Dist", "D", "D'", "R"}},
-      {1, 7, 6250, {"Site1", "Site2", "Dist", "D", "D'", "R", "Fisher"}},
-      {2, 7, 6400, {"Site1", "Site2", "Dist", "D", "D'", "R", "Chi-sq"}},
-      {3, 8, 7350, {"Site1", "Site2", "Dist", "D", "D'", "R", "Fisher", "Chi-sq"}},
+      {0, 6, 5560, {"Site1", "Site2", "Dist", "D", "D'", "R"}},
+      {1, 7, 6660, {"Site1", "Site2", "Dist", "D", "D'", "R", "Fisher"}},
+      {2, 7, 7160, {"Site1", "Site2", "Dist", "D", "D'", "R", "Chi-sq"}},
+      {3, 8, 8260, {"Site1", "Site2", "Dist", "D", "D'", "R", "Fisher", "Chi-sq"}},
   };
   const std::vector<std::string> six = {"AAGGGG", "CCCTTT", "AAAAGG", "GAGAGA", "TTCCTC", "ACCCCC"};
   for (const auto& c : cases) {
@@ -240,8 +240,8 @@ TEST_F(LinkageTest, GridLayoutByTestChoice) {
     EXPECT_EQ(g.fixed_cols, 2);
     EXPECT_EQ(g.Cell(16, 0), "");
     EXPECT_EQ(g.col_widths[0], 950);
-    EXPECT_EQ(g.col_widths[3], 700);
-    if (c.tests != 0) EXPECT_EQ(g.col_widths.back(), c.tests == 1 ? 950 : 1100);
+    EXPECT_EQ(g.col_widths[3], 780);
+    if (c.tests != 0) EXPECT_EQ(g.col_widths.back(), c.tests == 1 ? 1100 : 1600);
   }
   RunOn({"AAGGGGG", "CCCTTTT", "AAAAGGG", "GAGAGAG", "TTCCTCT", "ACCCCCC", "GGGGGAA"});
   EXPECT_EQ(Grid().rows, 22);

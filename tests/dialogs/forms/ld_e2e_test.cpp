@@ -62,7 +62,10 @@ TEST_F(LdEndToEndTest, DefaultsGiveTheSummaryAndSixColumnsCountedAsTwoWindows) {
   const auto r = Run(Open("ld_sites.fas") +
                      "menu MenuDLigamiento\n"
                      "expect-caption Form9 \"Linkage Disequilibrium. Options\"\n"
+                     "check-text Form9\n"
                      "click Form9.Command2\n"
+                     "check-text Form10\n"
+                     "check-text Form5\n"
                      "save-text Form5.Text1 " + Path("defaults.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("defaults.tsv") + "\n"
                      "expect-caption zuvodadu.Panel3D2 \"Linkage Disequilibrium\"\n"
@@ -82,6 +85,7 @@ TEST_F(LdEndToEndTest, InformativeSitesWithBothTestsThenARegionWithoutPairs) {
                      "set Form9.Check3D1 1\n"
                      "set Form9.Check3D3 1\n"
                      "click Form9.Command2\n"
+                     "check-text Form10\n"
                      "save-text Form5.Text1 " + Path("tests.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("tests.tsv") + "\n"
                      "expect-enabled grafics 1\n"
@@ -164,6 +168,7 @@ TEST_F(LdEndToEndTest, RecombinationReportsRAndRm) {
   const auto r = Run(Open("ld_sites.fas") +
                      "menu MenuRecombination\n"
                      "expect-caption Form9 \"Recombination. Options\"\n"
+                     "check-text Form9\n"
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("recombination.txt") + "\n"
                      "expect-caption zuvodadu.Panel3D2 \"Recombination\"\n"

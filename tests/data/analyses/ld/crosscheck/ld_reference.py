@@ -132,4 +132,4 @@ if __name__ == "__main__":
         for name in ("sim20x300.fas", "sim50x2000.fas", "sim100x1000.fas"):
             analyse(name, out)
         for name in ("p1_001.fas", "p1_002.fas", "p1_003.fas", "p2_001.fas", "p2_002.fas", "p2_003.fas"):
-            hudson_target("../peer-libsequence/" + name, out)
+            hudson_target("../../../peer/" + name, out)
