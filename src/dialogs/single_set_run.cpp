@@ -19,12 +19,12 @@
 #include "platform/host.hpp"
 #include "platform/output_file.hpp"
 #include "platform/strings.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/result_output.hpp"
-#include "shell/windows.hpp"
 #include "stats/region_scans.hpp"
 
 namespace velmo {
