@@ -4,6 +4,8 @@
 
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
+#include "analyses/ld/linkage.hpp"
+#include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
@@ -17,6 +19,7 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/output_file.hpp"
 #include "platform/strings.hpp"
 #include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
@@ -24,6 +27,7 @@
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/result_output.hpp"
+#include "stats/region_scans.hpp"
 
 namespace velmo {
 
@@ -222,6 +226,73 @@ void RunTajimaTestFromOptions() {
   });
 }
 
+void RunLinkageDisequilibriumFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  RunRoad({}, false, [&] {
+    host().SetStatusText("");
+    SetBusyIndicator(1);
+    host().SetStatusText("Computing Linkage Disequilibrium... (1/2)");
+    SiteVariantPair.ReDim(NumSites);
+    FindSiteVariantPairs();
+    // Check3D1 is "Fisher's exact test", Check3D3 "Chi-square test", Option3D1 the informative sites.
+    AnalysisOptionA = static_cast<std::int16_t>((c.VarianceOfPi == 1 ? 1 : 0) + (c.MissingData == 1 ? 2 : 0));
+    AnalysisOptionB = c.FirstOption == 1 ? 1 : 0;
+    std::int16_t file = 0;
+    ComputeLinkageDisequilibrium(file);
+    if (LargeOutputFileFailed == 1 || LargeOutputDeclined == 1) return;
+    if (AnalysisFailed == 1) {
+      // A failed run publishes nothing: its table file is abandoned (the chosen file stays as it
+      // was) and its windows are closed.
+      if (file != 0) AbandonOutputFile(file);
+      CloseOutputWindows();
+      return;
+    }
+    SetGaugePercent(0);
+    const std::string report = result_output().Text();
+    result_output().SetText(FormatLdSummaryHead(CountNetSitesAndDiversity(RegionStart, RegionEnd)) + report);
+    OutputKind = 4;
+    if (PairwiseOutputMode == 1) {
+      // The file is completed before the run is published, so that a failed write is not logged.
+      try {
+        PrintLineToFile(file, "");
+        PrintLineToFile(file, FormatLdSignificanceBlock() + NewLine);
+        PrintLineToFile(file, report);
+        const std::int16_t done = file;
+        file = 0;
+        CloseOutputFile(done);
+      } catch (const std::exception&) {
+        if (file != 0) AbandonOutputFile(file);
+        Warn("Can't save the output on file: " + DataFilePath);
+        AnalysisFailed = 1;
+        CloseOutputWindows();
+        return;
+      }
+    }
+    if (PairwiseOutputMode == 0 && NoPairwiseComparisons == 0) SetToolbarState(57);
+    SetToolbarState(53);
+    if (PairwiseOutputMode == 0 && NoPairwiseComparisons == 0 && InputRejected == 0) result_output().BringGridToFront();
+  });
+}
+
+void RunRecombinationFromOptions() {
+  RunRoad({}, false, [] {
+    host().SetStatusText("Computing Rm and 4Nc parameters...");
+    SetBusyIndicator(1);
+    EstimateRecombinationR();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    ComputeMinimumRecombinationRm();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 7;
+    SetToolbarState(53);
+  });
+}
+
 void RunFuLiTestsFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
   const bool window = c.SlidingWindow == 1;
@@ -238,7 +309,9 @@ void RunFuLiTestsFromOptions() {
   });
 }
 
-bool SingleSetRunBuilt(std::int16_t code) { return code == 2 || code == 5 || code == 11; }
+bool SingleSetRunBuilt(std::int16_t code) {
+  return code == 2 || code == 4 || code == 5 || code == 7 || code == 11;
+}
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
   Form9Choice = choice;
@@ -246,11 +319,17 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
     case 2:
       RunDnaPolymorphismFromOptions();
       break;
+    case 4:
+      RunLinkageDisequilibriumFromOptions();
+      break;
     case 5:
       RunTajimaTestFromOptions();
       break;
     case 11:
       RunFuLiTestsFromOptions();
+      break;
+    case 7:
+      RunRecombinationFromOptions();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

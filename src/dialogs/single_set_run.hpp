@@ -1,7 +1,7 @@
 #pragma once
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
-// messages, the run procedures of DNA Polymorphism (code 2), Tajima's Test (code 5) and Fu and
-// Li's Tests (code 11). The dialog
+// messages, the run procedures of DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
+// Tajima's Test (code 5), Recombination (code 7) and Fu and Li's Tests (code 11). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -31,6 +31,8 @@ void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reas
 // The run procedures (Form9Choice holds the dialog's controls).
 void RunDnaPolymorphismFromOptions();
 void RunTajimaTestFromOptions();
+void RunLinkageDisequilibriumFromOptions();
+void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.

@@ -29,7 +29,8 @@ void AskAndRecord(const std::string& prompt) {
 
 // The common road of both openers: the dialog, then the head written by `head`.
 template <class Head>
-void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head) {
+void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head,
+                    OutputFileKind kind = OutputFileKind::Stream) {
   LargeOutputFileFailed = 0;
   const std::optional<std::string> path = AskSaveFile("Save File As", kOutputFilesFilter, "*.out");
   if (!path) {
@@ -40,7 +41,7 @@ void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head) {
   RefreshOutputWindowsNow();
   file = 0;
   try {
-    file = OpenOutputFile(*path, OutputFileKind::Stream);
+    file = OpenOutputFile(*path, kind);
     WriteOutputBanner(file);
     head(file);
   } catch (const std::exception&) {
@@ -110,7 +111,7 @@ void OpenLDPairwiseFile(std::int16_t& file) {
     PrintLineToFile(f, " ");
     SetBusyIndicator(1);
     host().SetStatusText("Writing...");
-  });
+  }, OutputFileKind::Replace);  // a failed run abandons the table and leaves the chosen file as it was
 }
 
 }  // namespace velmo

@@ -44,7 +44,7 @@ class ResultOutput {
   // Shows the table in the grid window (loading it, placed by PlaceResultsGridWindow).
   virtual void SetGrid(const ResultGrid& grid) = 0;
   [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
-  // Brings the grid window in front of the other output windows (nothing without one).
+  // Brings the grid window in front of the other output windows (when it is shown).
   virtual void BringGridToFront() {}
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
@@ -77,7 +77,9 @@ class MemoryResultOutput final : public ResultOutput {
   void SetGrid(const ResultGrid& grid) override { grid_ = grid; has_grid_ = true; }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
   void Clear() override { text_.clear(); grid_ = {}; has_grid_ = false; }
+  void BringGridToFront() override { ++grid_fronts; }
   int text_writes = 0;
+  int grid_fronts = 0;
 
  private:
   std::string text_;

@@ -24,10 +24,11 @@ struct SingleSetDialogChoice {
   std::string WindowLength;             // "Window length:  "
   std::string StepSize;                 // "Step size: "
   std::int16_t DataSet = 0;             // list index of "Data Set:" (0 all included sequences)
-  std::int16_t VarianceOfPi = 0;        // code 2: "Compute Variance of Pi"
+  std::int16_t VarianceOfPi = 0;        // Check3D1, code 2: "Compute Variance of Pi"; code 4: "Fisher's exact test"
   std::int16_t JukesCantor = 0;         // code 2: "Compute Pi (Jukes and Cantor)"
-  std::int16_t MissingData = 0;         // code 2: "Nuc. Diversity w/missing data"
-  std::int16_t FirstOption = 1;         // the first option (codes 5, 11: "The total number of mutations")
+  std::int16_t MissingData = 0;         // Check3D3, code 2: "Nuc. Diversity w/missing data"; code 4: "Chi-square test"
+  std::int16_t FirstOption = 1;         // the first option (codes 5, 11: "The total number of mutations";
+                                        // code 4: "Consider only informative sites")
 };
 extern SingleSetDialogChoice Form9Choice;
 

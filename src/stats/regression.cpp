@@ -45,18 +45,10 @@ double R2FromData(double k) {
   return CheckFinite(Divide(Sqr(Divide(spread, n)), RegionPolymorphicSites));
 }
 
-double LinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t) {
-  const long n = x.Upper();
+double LinearRegression(const LinearRegressionSums& s, double& a, double& t) {
+  const long n = s.n;
   if (n < 0) RaiseError(kErrSubscript);
-  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-  for (long i = 1; i <= n; ++i) {
-    const double xi = x[i], yi = y[i];
-    sx += xi;
-    sy += yi;
-    sxx += xi * xi;
-    syy += yi * yi;
-    sxy += xi * yi;
-  }
+  const double sx = s.sx, sy = s.sy, sxx = s.sxx, syy = s.syy, sxy = s.sxy;
   const double ssx = sxx - Divide(sx * sx, n);
   const double ssy = syy - Divide(sy * sy, n);
   const double spxy = sxy - Divide(sx * sy, n);
@@ -69,6 +61,14 @@ double LinearRegression(const Array1<double>& x, const Array1<double>& y, double
   }
   t = se != 0 ? Divide(b, se) : 0;
   return b;
+}
+
+double LinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t) {
+  const long n = x.Upper();
+  if (n < 0) RaiseError(kErrSubscript);
+  LinearRegressionSums sums;
+  for (long i = 1; i <= n; ++i) sums.Add(x[i], y[i]);
+  return LinearRegression(sums, a, t);
 }
 
 }  // namespace
@@ -85,6 +85,15 @@ double ComputeR2FromData(double k) {
 double ComputeLinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t) {
   try {
     return LinearRegression(x, y, a, t);
+  } catch (const std::exception&) {
+    ReportStatisticsFailure("Error computing Regresion statistics.");
+    return 0;
+  }
+}
+
+double ComputeLinearRegression(const LinearRegressionSums& sums, double& a, double& t) {
+  try {
+    return LinearRegression(sums, a, t);
   } catch (const std::exception&) {
     ReportStatisticsFailure("Error computing Regresion statistics.");
     return 0;

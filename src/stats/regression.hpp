@@ -16,4 +16,21 @@ namespace velmo {
 // AnalysisFailed and returns 0; the outputs keep what was written before the failure.
 [[nodiscard]] double ComputeLinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t);
 
+// The running sums of the least-squares line, added point by point in the order of the points;
+// the list form above adds its points the same way, so both give the same line bit for bit.
+struct LinearRegressionSums {
+  long n = 0;
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  void Add(double x, double y) {
+    ++n;
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    syy += y * y;
+    sxy += x * y;
+  }
+};
+// The line of the sums, with the list form's results and failure (its message, AnalysisFailed).
+[[nodiscard]] double ComputeLinearRegression(const LinearRegressionSums& sums, double& a, double& t);
+
 }  // namespace velmo

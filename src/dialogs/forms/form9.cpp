@@ -327,6 +327,23 @@ const ui::HelpTopic help_tajima({10005, "Tajima's Test",
     "Sign) and to the graph data.",
     {"Tajima", "neutrality", "D", "sliding window"}});
 
+const ui::HelpTopic help_linkage({10004, "Linkage Disequilibrium",
+    "Choose the data set and the region, all two-variant sites or only the parsimony-informative ones,\r\n"
+    "and Fisher's exact test, the chi-square test, both or neither, then press OK.\r\n"
+    "The report gives the number of sites and pairs analysed, the significant pairs with and without the\r\n"
+    "Bonferroni procedure, ZnS, Za, ZZ, Wall's B and Q and the regression of |D|, |D'| and r^2 on the\r\n"
+    "distance in kb. The table lists every pair of sites with its distance, D, D', R and the tests.\r\n"
+    "Sites with three or four nucleotides and sites with gaps do not enter. More than 16290 pairs are\r\n"
+    "written to a file of your choice, or left out.",
+    {"linkage", "disequilibrium", "ZnS", "Wall", "Fisher", "chi-square", "Bonferroni"}});
+const ui::HelpTopic help_recombination({10007, "Recombination",
+    "Choose the data set and the region, then press OK.\r\n"
+    "The report gives Hudson's (1987) estimate of the recombination parameter R per gene and between\r\n"
+    "adjacent sites, and Hudson and Kaplan's (1985) minimum number of recombination events Rm, with the\r\n"
+    "pairs of sites that show four gametic types and the intervals where recombination must have\r\n"
+    "happened. Rm uses the sites with two nucleotides only.",
+    {"recombination", "Rm", "Hudson", "four gametes"}});
+
 void RegisterPolymorphismDialogs() {
   RegisterDialog("Form9", [] {
     if (!SingleSetRunBuilt(AnalysisCode)) {

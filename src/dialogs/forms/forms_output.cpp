@@ -44,7 +44,7 @@ class FormsOutput final : public ResultOutput {
   }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
   void BringGridToFront() override {
-    if (ui::IsLoaded<Form10>()) ui::The<Form10>().BringToFront();
+    if (ui::IsLoaded<Form10>() && ui::The<Form10>().Visible()) ui::The<Form10>().BringToFront();
   }
   void Clear() override {
     grid_ = {};

@@ -1,0 +1,165 @@
+// The packed methods against plain transcriptions of the steps, written here, on seeded random
+// alignments with gaps, missing data and sites of one to four nucleotides: the pair rows and the
+// summary of linkage disequilibrium, the variance and target of R, and the incompatible pairs of Rm.
+#include <cmath>
+#include <random>
+
+#include "analyses/ld/linkage.hpp"
+#include "analyses/ld/recombination.hpp"
+#include "analyses/polymorphism/polymorphism_fixture.hpp"
+#include "platform/convert.hpp"
+#include "platform/format.hpp"
+#include "stats/fisher_exact.hpp"
+#include "stats/log_factorial.hpp"
+#include "stats/marks.hpp"
+#include "stats/region_scans.hpp"
+
+namespace velmo {
+namespace {
+
+std::vector<std::string> RandomAlignment(std::mt19937& rng) {
+  const int n = 4 + static_cast<int>(rng() % 17), sites = 5 + static_cast<int>(rng() % 36);
+  std::vector<std::string> rows(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(sites), 'A'));
+  const char bases[] = "ACGT";
+  for (int s = 0; s < sites; ++s) {
+    const int kind = static_cast<int>(rng() % 7);  // 0 one nucleotide, 1-3 two, 4 three, 5 four, 6 gaps
+    const int kinds = kind == 0 ? 1 : kind <= 3 ? 2 : kind == 4 ? 3 : 4;
+    const int shift = static_cast<int>(rng() % 4);
+    for (int q = 0; q < n; ++q) {
+      const int pick = rng() % 3 == 0 ? static_cast<int>(rng() % kinds) : 0;
+      rows[static_cast<std::size_t>(q)][static_cast<std::size_t>(s)] = bases[(pick + shift) % 4];
+    }
+    if (kind == 6)
+      for (int q = 0; q < n; ++q)
+        if (rng() % 3 == 0) rows[static_cast<std::size_t>(q)][static_cast<std::size_t>(s)] = rng() % 4 == 0 ? '?' : '-';
+  }
+  return rows;
+}
+
+std::string Cell(float v) { return FormatLdValueCell(v); }
+
+class DifferentialTest : public test::PolymorphismTest {};
+
+// The pair steps as written: first-match haplotype counts and the gaps summed from i to j.
+TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
+  std::mt19937 rng(4);
+  for (int round = 0; round < 60; ++round) {
+    const auto rows = RandomAlignment(rng);
+    const std::int16_t tests = static_cast<std::int16_t>(round % 4), informative = static_cast<std::int16_t>(round / 4 % 2);
+    test::OpenForRun(rows, 4);
+    SiteVariantPair.ReDim(NumSites);
+    FindSiteVariantPairs();
+    AnalysisOptionA = tests;
+    AnalysisOptionB = informative;
+    std::int16_t file = 0;
+    ComputeLinkageDisequilibrium(file);
+    const std::int32_t n = Set1SequenceCount;
+    std::vector<std::int32_t> entering;
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteClassSet1(s) == 2 || (SiteClassSet1(s) == 1 && informative == 0)) entering.push_back(s);
+    if (entering.size() < 2) {
+      EXPECT_EQ(NoPairwiseComparisons, 1);
+      continue;
+    }
+    ASSERT_NE(result_output().Grid(), nullptr) << round;
+    const ResultGrid& g = *result_output().Grid();
+    BuildLogFactorialTable(n);
+    const double alpha_b = LdBonferroniLevel(PairwiseComparisonCount);
+    double sum = 0;
+    long p = 1;
+    for (std::size_t a = 0; a < entering.size(); ++a)
+      for (std::size_t b = a + 1; b < entering.size(); ++b, ++p) {
+        const std::int32_t i = entering[a], j = entering[b];
+        const char A = SiteVariantPair(i)[0], x = SiteVariantPair(i)[1];
+        const char B = SiteVariantPair(j)[0], y = SiteVariantPair(j)[1];
+        std::int32_t nAB = 0, nAb = 0, naB = 0, nab = 0;
+        for (std::int32_t q = 1; q <= n; ++q) {
+          const char ci = Set1Matrix(i, q), cj = Set1Matrix(j, q);
+          if (ci == A && cj == B) ++nAB;
+          else if (ci == A && cj == y) ++nAb;
+          else if (ci == x && cj == B) ++naB;
+          else if (ci == x && cj == y) ++nab;
+        }
+        double gaps = 0;
+        for (std::int32_t s = i; s <= j; ++s)
+          if (SiteClassSet1(s) == 5) gaps += SiteDiversitySet1(s);
+        const float d = static_cast<float>(static_cast<double>(nAB * nab - nAb * naB) / (n * n));
+        const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
+        const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
+        const float r = static_cast<float>(d / std::sqrt(pA * pa * pB * pb));
+        const double dmax = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
+        sum += r * r;
+        std::vector<std::string> want = {FormatText(CStr(i), "@@@@@"), FormatText(CStr(j), "@@@@@"),
+                                         FormatText(CStr(CLng((j - i) - gaps / n)), "@@@@@"), Cell(d),
+                                         Cell(static_cast<float>(d / dmax)), Cell(r)};
+        if (tests == 1 || tests == 3) {
+          double one = 0;
+          const float fp = ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one);
+          want.push_back(FormatLdFisherCell(fp, fp < static_cast<float>(alpha_b)));
+        }
+        if (tests >= 2) {
+          const float chi = static_cast<float>(static_cast<double>(n) * (nAB * nab - nAb * naB) * (nAB * nab - nAb * naB) /
+                                               (static_cast<double>(naB + nab) * (nAB + nAb) * (nAB + naB) * (nAb + nab)));
+          want.push_back(FormatLdChiSquareCell(chi, IsChiSquareBonferroniSignificant(chi, alpha_b)));
+        }
+        EXPECT_EQ(g.cells[static_cast<std::size_t>(p)], want) << "round " << round << " pair " << p;
+      }
+    EXPECT_EQ(test::Lines(Text()).at(0),
+              " Value of ZnS (Kelly 1997): " + Format(static_cast<float>(sum / PairwiseComparisonCount), "0.0000"));
+  }
+}
+
+// Sk^2 and the target of R from the exact character compares of every pair of sequences.
+TEST_F(DifferentialTest, RecombinationVarianceAgainstThePlainPairs) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 60; ++round) {
+    test::OpenForRun(RandomAlignment(rng), 7);
+    AnalysisFailed = 0;
+    EstimateRecombinationR();
+    if (AnalysisFailed == 1) continue;
+    const std::int32_t n = Set1SequenceCount;
+    (void)CountNetSitesAndDiversity(RegionStart, RegionEnd);
+    const float kp = static_cast<float>((n - 1) * RegionDiversitySum / n);
+    double sum = 0;
+    for (std::int32_t i = 1; i < n; ++i)
+      for (std::int32_t j = i + 1; j <= n; ++j) {
+        std::int32_t k = 0;
+        for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+          const std::int16_t c = SiteClassSet1(s);
+          if (c >= 1 && c <= 4) k += Set1Matrix(s, i) != Set1Matrix(s, j);
+        }
+        const float d = static_cast<float>(k) - kp;
+        sum += static_cast<double>(d) * static_cast<double>(d);
+      }
+    const float sk2 = static_cast<float>((2 * sum + static_cast<double>(kp * kp) * n) / (n * n));
+    EXPECT_NE(Text().find("    Variance of the sample distribution of Kij, Sk^2: " + Format(sk2, "0.000") + "\r\n"),
+              std::string::npos)
+        << round;
+  }
+}
+
+// The incompatible pairs from the packed sites against the reduced path's cell compares.
+TEST_F(DifferentialTest, FourGametesPackedAgainstCells) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 60; ++round) {
+    const auto rows = RandomAlignment(rng);
+    std::string counts[2];
+    for (int reduced = 0; reduced < 2; ++reduced) {
+      test::OpenForRun(rows, 7);
+      RunOutcome = 0;
+      recombination_hooks.before_packing = [reduced] {
+        if (reduced) throw std::bad_alloc();
+      };
+      result_output().SetText("");
+      ComputeMinimumRecombinationRm();
+      const std::string text = Text();
+      const auto at = text.find("    Number of pairs of sites with four gametic types: ");
+      ASSERT_NE(at, std::string::npos) << text;
+      counts[reduced] = text.substr(at, text.find("\r\n", at + 2) - at);
+    }
+    EXPECT_EQ(counts[0], counts[1]) << round;
+  }
+}
+
+}  // namespace
+}  // namespace velmo
