@@ -19,6 +19,22 @@ namespace velmo {
   return s;
 }
 
+// One step of the walk: from site `s` on, while s <= last and fewer than three positions are
+// found, a site whose position is found + 1 becomes that position of `sites`; every other site is
+// passed over (on_passed(site)). `s` ends one past the last site examined. Returns `found`.
+template <class OnPassed>
+int GatherCodonSites(const Array1<std::int16_t>& positions, std::int32_t& s, std::int32_t last, int found,
+                     CodonSites& sites, OnPassed&& on_passed) {
+  while (s <= last && found < 3) {
+    if (positions[s] == found + 1)
+      sites[++found] = s;
+    else
+      on_passed(s);
+    ++s;
+  }
+  return found;
+}
+
 // Walks sites first..last. For each complete codon calls on_codon(sites, next), `next` being the
 // site after its third position; for each site passed over calls on_passed(site). Sites gathered
 // into a codon that never completes are reported to neither. on_codon may return false to stop.
@@ -28,15 +44,7 @@ void WalkCodons(const Array1<std::int16_t>& positions, std::int32_t first, std::
   std::int32_t s = first;
   while (s <= last) {
     CodonSites sites{};
-    int found = 0;
-    while (s <= last && found < 3) {
-      if (positions[s] == found + 1)
-        sites[++found] = s;
-      else
-        on_passed(s);
-      ++s;
-    }
-    if (found < 3) return;
+    if (GatherCodonSites(positions, s, last, 0, sites, on_passed) < 3) return;
     if (!on_codon(sites, s)) return;
   }
 }

@@ -33,6 +33,8 @@ double NucleotideDiversityPi = 0;
 std::int32_t SegregatingSiteCount = 0;
 std::int16_t AuxResultCount = 0;
 std::int16_t GeneticCodeSnapshot = 0;
+std::int16_t DivergenceGeneticCode = 0;
+std::int16_t UncorrectedDivergenceFlag = 0;
 std::int16_t IsNuclearCode = 0;
 SiteMatrix<std::int32_t> CodingSegments;
 std::int32_t PairwiseComparisonCount = 0;
@@ -116,6 +118,8 @@ void ClearRunState() {
   SegregatingSiteCount = 0;
   AuxResultCount = 0;
   GeneticCodeSnapshot = 0;
+  DivergenceGeneticCode = 0;
+  UncorrectedDivergenceFlag = 0;
   IsNuclearCode = 0;
   CodingSegments.Erase();
   PairwiseComparisonCount = 0;

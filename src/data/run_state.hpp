@@ -46,6 +46,10 @@ extern double NucleotideDiversityPi;
 extern std::int32_t SegregatingSiteCount;
 extern std::int16_t AuxResultCount;
 extern std::int16_t GeneticCodeSnapshot;
+// The genetic code the polymorphism and divergence reports name, and their mark that the
+// Jukes-Cantor correction was not applicable to a divergence (the per-site preparation sets both).
+extern std::int16_t DivergenceGeneticCode;
+extern std::int16_t UncorrectedDivergenceFlag;
 extern std::int16_t IsNuclearCode;
 extern SiteMatrix<std::int32_t> CodingSegments;  // (0 start / 1 end, segment)
 
