@@ -1,7 +1,7 @@
 #include "codon/pathway_changes.hpp"
 
 #include "codon/codon_pathways.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 
 namespace velmo {
 namespace {

@@ -13,7 +13,7 @@
 #include "codon/codon_set1_classes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_site_classes.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "codon/path_notes.hpp"
 #include "codon/pathway_changes.hpp"
 #include "codon/range_sums.hpp"
