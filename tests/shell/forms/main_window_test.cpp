@@ -300,6 +300,7 @@ TEST_F(MainWindowTest, ToolbarButtonsShowPicturesAndTheirGreyedForms) {
   }
   EXPECT_FALSE(QApplication::windowIcon().isNull());
   EXPECT_FALSE(w->Window()->windowIcon().isNull());
+  ui::StopProgram();
 }
 
 TEST_F(MainWindowTest, HelpMenuWindows) {
