@@ -67,6 +67,12 @@ std::string CurrentFolder() {
   return ec ? std::string() : p.string();
 }
 
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const auto exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
 void DeleteFile(const std::string& path) noexcept {
   std::error_code ec;
   fs::remove(path, ec);

@@ -1,5 +1,6 @@
 #include "shell/commands.hpp"
 
+#include <filesystem>
 #include <map>
 
 #include "data/data_model.hpp"
@@ -7,6 +8,7 @@
 #include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
+#include "platform/paths.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
 #include "platform/windows.hpp"
@@ -233,7 +235,7 @@ void HelpContents() {
 }
 
 void Browse(const std::string& address) {
-  if (!windows().OpenAddress(address)) MsgBox("Browser Error", MsgButtons::OK, MsgIcon::Exclamation);
+  if (address.empty() || !windows().OpenAddress(address)) MsgBox("Browser Error", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::map<std::string, Handler> BuildHandlers() {
@@ -355,8 +357,25 @@ void ToolbarClick(int index) {
   RunCommand(item);
 }
 
-// Until the project has public pages, both open the documentation shipped with the program.
-std::string WebPageAddress() { return std::string("file://") + VELMO_DOC_DIR + "/README.md"; }
-std::string BugReportAddress() { return std::string("file://") + VELMO_DOC_DIR + "/docs/ARCHITECTURE.md"; }
+std::string DocumentationFolder(const std::string& program_folder) {
+  if (program_folder.empty()) return {};
+  for (const char* relative : {"doc", "../share/doc/velmo"}) {
+    std::error_code ec;
+    const auto folder = std::filesystem::weakly_canonical(std::filesystem::path(program_folder) / relative, ec);
+    if (!ec && FileExists((folder / "README.md").string())) return folder.string();
+  }
+  return {};
+}
+
+namespace {
+std::string DocumentAddress(const std::string& name) {
+  const std::string folder = DocumentationFolder(ExecutableFolder());
+  if (folder.empty() || !FileExists(JoinPath(folder, name))) return {};
+  return "file://" + JoinPath(folder, name);
+}
+}  // namespace
+
+std::string WebPageAddress() { return DocumentAddress("README.md"); }
+std::string BugReportAddress() { return DocumentAddress("docs/ARCHITECTURE.md"); }
 
 }  // namespace velmo

@@ -49,8 +49,13 @@ struct ShellHooks {
 };
 extern ShellHooks shell_hooks;
 
-// The addresses of the program's home page and problem-report page (local documentation until
-// the project has public pages).
+// Where the program's documentation (README.md and docs/) lies for an executable in
+// `program_folder`, found at run time: its doc/ subfolder (the build copies the documentation
+// there) or, for an installed program, ../share/doc/velmo; the first that holds README.md, else "".
+[[nodiscard]] std::string DocumentationFolder(const std::string& program_folder);
+// The addresses of the program's home page and problem-report page: until the project has public
+// pages, README.md and docs/ARCHITECTURE.md of the running program's documentation; "" when it
+// has none (the command then shows "Browser Error").
 [[nodiscard]] std::string WebPageAddress();
 [[nodiscard]] std::string BugReportAddress();
 

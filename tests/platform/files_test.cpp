@@ -130,6 +130,8 @@ TEST_F(FilesTest, PathsUseTheNativeSeparator) {
   EXPECT_EQ(FileNameOf("x.fas"), "x.fas");
   EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
   EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
+  // This test program lies in the build's tests/ folder.
+  EXPECT_EQ(std::filesystem::path(ExecutableFolder()), std::filesystem::weakly_canonical(std::string(VELMO_BUILD_DIR) + "/tests"));
   const auto t1 = UniqueTempPath("copy", ".ric");
   const auto t2 = UniqueTempPath("copy", ".ric");
   EXPECT_NE(t1, t2);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "data/codon_preference_tables.hpp"
@@ -488,6 +489,42 @@ TEST_F(CommandsTest, ToolbarRunsOnlyEnabledItems) {
   EXPECT_TRUE(reached.empty());
   ToolbarClick(10);
   EXPECT_EQ(reached, std::vector<std::string>{"frmArbolDLL"});
+}
+
+// The documentation is found where the program runs: doc/ beside the executable (a build), else
+// ../share/doc/velmo (an installed program); only a folder that holds README.md counts.
+TEST(DocumentationFolderTest, BesideTheProgramOrInstalled) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(VELMO_BUILD_DIR) / "test-output" / "shell" / "documentation_folder";
+  fs::remove_all(root);
+  const fs::path bin = root / "bin", beside = bin / "doc", installed = root / "share" / "doc" / "velmo";
+  fs::create_directories(bin);
+  auto readme_in = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "README.md") << "# Velmo\n";
+  };
+  EXPECT_EQ(DocumentationFolder(bin.string()), "");
+  fs::create_directories(beside);  // a doc/ folder without the README does not count
+  EXPECT_EQ(DocumentationFolder(bin.string()), "");
+  readme_in(installed);
+  EXPECT_EQ(DocumentationFolder(bin.string()), installed.string());
+  readme_in(beside);
+  EXPECT_EQ(DocumentationFolder(bin.string()), beside.string());
+  EXPECT_EQ(DocumentationFolder(""), "");
+  fs::remove_all(root);
+}
+
+// A test program has no documentation beside it: the web-page commands show "Browser Error"
+// without handing anything to the browser.
+TEST_F(CommandsTest, WebPagesWithoutDocumentationShowTheBrowserError) {
+  for (const char* item : {"VelmoWebPage", "VelmoBugReports"}) {
+    SCOPED_TRACE(item);
+    host.Clear();
+    windows.calls.clear();
+    RunCommand(item);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Browser Error"});
+    EXPECT_TRUE(windows.calls.empty());
+  }
 }
 
 }  // namespace

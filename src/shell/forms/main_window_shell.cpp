@@ -1,7 +1,10 @@
 // Builds the main window of the program on the windowing layer: the menu tree and the toolbar
 // drawn from the shell's menu model, the start-up picture and the clock, the start-up sequence,
 // and the Qt implementation of the window services the shell logic calls.
+#include <QApplication>
 #include <QBoxLayout>
+#include <QIcon>
+#include <QPainterPath>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -140,18 +145,60 @@ class SplashPanel final : public QWidget {
 
 // --- Toolbar pictures ---------------------------------------------------------------------
 
-const char* const kButtonGlyphs[12] = {"O", "C", "S", "P", "V", "G", "i", "\xC2\xB1", "#", "?", "~", "{"};
+// The picture of each toolbar index, from the project's resources (pictures/README.md).
+const char* const kButtonPictures[12] = {
+    "document-open",   "process-stop",  "document-save",          "document-print",
+    "edit-find",       "x-office-presentation", "dialog-information", "edit-select-all",
+    "accessories-calculator", "help-browser", "applications-games", "system-users"};
 
+QIcon ButtonIcon(int index) {
+  QIcon icon;
+  for (int side : {16, 22, 24, 32})
+    icon.addFile(QString(":/toolbar/%1x%1/%2.png").arg(side).arg(kButtonPictures[index]), QSize(side, side));
+  return icon;
+}
+
+// The normal picture, or its greyed form (the picture drawn disabled by the style), at the size
+// that fits a 315-twip button at the screen's resolution.
 QPixmap ButtonPicture(int index, bool greyed) {
-  QPixmap pm(ui::Px(315) - 4, ui::Px(315) - 4);
-  pm.fill(Qt::transparent);
-  QPainter g(&pm);
-  QFont f("Sans Serif", 9);
-  f.setBold(true);
-  g.setFont(f);
-  g.setPen(greyed ? QColor(160, 160, 160) : QColor(0, 0, 128));
-  g.drawText(pm.rect(), Qt::AlignCenter, QString::fromUtf8(kButtonGlyphs[index]));
-  return pm;
+  const int side = ui::Px(315) - 4;
+  return ButtonIcon(index).pixmap(QSize(side, side), greyed ? QIcon::Disabled : QIcon::Normal);
+}
+
+// The program's own icon: a double helix, one strand blue and one red, with grey rungs.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48, 64, 128}) {
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter g(&pm);
+    g.setRenderHint(QPainter::Antialiasing);
+    constexpr int kSteps = 48;
+    constexpr double kTurns = 1.5;
+    const double width = std::max(1.0, side / 10.0);
+    auto x_at = [side](double t, double sign) {
+      return side / 2.0 + sign * side * 0.3 * std::sin(2 * M_PI * kTurns * t);
+    };
+    auto y_at = [side](double t) { return side * (0.08 + 0.84 * t); };
+    g.setPen(QPen(QColor(150, 150, 150), std::max(1.0, width / 2)));
+    for (int k = 1; k < 12; ++k) {
+      const double t = k / 12.0;
+      g.drawLine(QPointF(x_at(t, 1), y_at(t)), QPointF(x_at(t, -1), y_at(t)));
+    }
+    for (const auto& [sign, colour] : {std::pair{1.0, QColor(0, 0, 255)}, std::pair{-1.0, QColor(220, 0, 0)}}) {
+      QPainterPath strand;
+      strand.moveTo(x_at(0, sign), y_at(0));
+      for (int i = 1; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        strand.lineTo(x_at(t, sign), y_at(t));
+      }
+      g.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+      g.drawPath(strand);
+    }
+    g.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
 }
 
 // --- The main window's parts ----------------------------------------------------------------
@@ -295,6 +342,9 @@ void SetUpMainWindow(MainWindow& w) {
   model.Reset();
   BuildMenus(w);
   BuildToolbar(w);
+  // Every window of the program shows the program's icon.
+  QApplication::setWindowIcon(ProgramIcon());
+  w.Window()->setWindowIcon(QApplication::windowIcon());
   model.SetListener(OnModelChange);
   // 1. Version label: "Ver. 1.00.0" from its sixth character, at most four characters.
   const std::string version_text = "Ver. 1.00.0";

@@ -236,7 +236,8 @@ class AcercaDe final : public Form {
                       "For 64-bit Linux");
     Label6.SetCaption("The Velmo developers" + NewLine + "and contributors" + NewLine + "2026, the Velmo project");
     Label4.SetCaption("The Velmo project" + NewLine + "Documentation: README.md and docs/");
-    Label1.SetCaption("Velmo Web:" + NewLine + WebPageAddress());
+    // No address of this machine: Help > Velmo Web Page finds the README where the program runs.
+    Label1.SetCaption("Velmo Web:" + NewLine + "README.md, shipped with the program");
   }
   void StartCredits();
   static void StartSysInfo() {

@@ -4,6 +4,11 @@
 // rewrites them from the program's output).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -17,9 +22,11 @@
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "platform/state.hpp"
+#include "platform/ui/main_window.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/startup.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/menu_model.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/splash.hpp"
 #include "support/end_to_end.hpp"
@@ -256,6 +263,45 @@ TEST(DialogTable, BuiltDialogsAreRegistered) {
 
 namespace velmo {
 namespace {
+
+// Each toolbar button shows a picture of its own, and a greyed form of it (no colour left) while
+// its command is off; every window carries the program's icon.
+TEST_F(MainWindowTest, ToolbarButtonsShowPicturesAndTheirGreyedForms) {
+  ui::StartProgram();
+  ui::MainWindow* w = ui::TheMainWindow();
+  ASSERT_NE(w, nullptr);
+  auto shown = [w](int index) {
+    auto* b = qobject_cast<QAbstractButton*>(w->SSCommand1(index).Widget());
+    return b->icon().pixmap(b->iconSize()).toImage();
+  };
+  std::vector<QImage> pictures;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    MainMenu().SetButtonGreyed(i, false);
+    const QImage normal = shown(i);
+    MainMenu().SetButtonGreyed(i, true);
+    const QImage greyed = shown(i);
+    ASSERT_FALSE(normal.isNull());
+    ASSERT_FALSE(greyed.isNull());
+    EXPECT_GE(normal.width(), 16);
+    EXPECT_NE(normal, greyed);
+    int most_saturated = 0, opaque = 0;
+    for (int y = 0; y < greyed.height(); ++y)
+      for (int x = 0; x < greyed.width(); ++x) {
+        const QColor c = greyed.pixelColor(x, y);
+        if (c.alpha() < 64) continue;
+        ++opaque;
+        most_saturated = std::max(most_saturated, c.hsvSaturation());
+      }
+    EXPECT_GT(opaque, 20);  // a picture, not an empty square
+    EXPECT_LE(most_saturated, 40);
+    for (const QImage& other : pictures) EXPECT_NE(normal, other);
+    pictures.push_back(normal);
+  }
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  EXPECT_FALSE(w->Window()->windowIcon().isNull());
+  ui::StopProgram();
+}
 
 TEST_F(MainWindowTest, HelpMenuWindows) {
   std::string script = "menu cit\nexpect-caption Form3.Label1 \"The suggested citation for Velmo is:\"\nclick Form3.Command1\n"
