@@ -1,6 +1,7 @@
 #pragma once
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
-// messages, the run procedures of DNA Polymorphism (code 2) and Tajima's Test (code 5). The dialog
+// messages, the run procedures of DNA Polymorphism (code 2), Tajima's Test (code 5) and Synonymous and
+// NonSynonymous Substitutions (code 8). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -30,6 +31,7 @@ void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reas
 // The run procedures (Form9Choice holds the dialog's controls).
 void RunDnaPolymorphismFromOptions();
 void RunTajimaTestFromOptions();
+void RunSynonymousFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
 void SingleSetOk(const SingleSetDialogChoice& choice);

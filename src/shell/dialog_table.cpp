@@ -127,8 +127,9 @@ const std::vector<CommandEntry>& CommandTable() {
 bool CommandPending(const CommandEntry& e) {
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
-  // The single-set dialog runs DNA Polymorphism and Tajima's Test; its other analyses are pending.
-  return !(std::string_view(e.dialog) == "Form9" && (e.code == 2 || e.code == 5));
+  // The single-set dialog runs DNA Polymorphism, Tajima's Test and the synonymous substitutions;
+  // its other analyses are pending.
+  return !(std::string_view(e.dialog) == "Form9" && (e.code == 2 || e.code == 5 || e.code == 8));
 }
 
 const std::vector<std::string>& PendingDialogs() {

@@ -44,6 +44,8 @@ void ClearRawSequenceArrays();
 // being handled (7 out of memory, any other an internal error), tells the help viewer to quit and
 // ends the process.
 [[noreturn]] void ExitOnFatalError();
+// The out-of-memory text of ExitOnFatalError without its exit line.
+[[nodiscard]] std::string OutOfMemoryText();
 void ShowNoPairwiseComparisonsMessage();
 // The minimum number of sequences of the code (modulo 1000) when n is below it (and the busy
 // state is turned off), else 0.

@@ -1,0 +1,356 @@
+#include "codon/synonymous_report.hpp"
+
+#include <cmath>
+#include <exception>
+#include <new>
+
+#include "codon/change_counts.hpp"
+#include "codon/codon_set1_classes.hpp"
+#include "codon/genetic_code_names.hpp"
+#include "codon/path_notes.hpp"
+#include "codon/synonymous.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/output_file.hpp"
+#include "platform/state.hpp"
+#include "platform/strings.hpp"
+#include "shell/large_tables.hpp"
+#include "shell/output_header.hpp"
+#include "shell/result_output.hpp"
+#include "shell/run_helpers.hpp"
+#include "stats/numeric.hpp"
+
+namespace velmo {
+
+std::int16_t MultiplePathCodonsInRegion = 0;
+
+namespace {
+
+const StateReset reset_report([] { MultiplePathCodonsInRegion = 0; });
+
+long g_fail_at_row = 0;
+constexpr std::int32_t kGridPairLimit = 16290;
+
+bool HasCodingRegions() { return FileCodingRegionsDefined[FileSlot()] > 0; }
+
+std::string GeneticCodeDisplayName() {
+  std::int16_t code = FileGeneticCode[FileSlot()];
+  if (code < 0 || code > 10) code = 1;
+  if (GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
+  return GeneticCodeNames(code, 1);
+}
+
+std::string Name10(std::int32_t row) { return Left(Set1Names[row].str(), 10); }
+
+// The values of one report, from the results of the computation.
+struct ReportValues {
+  std::int32_t n = 0;
+  float avg_s = 0;
+  std::int32_t coding = 0;     // N
+  std::int32_t noncoding = 0;  // C
+  bool has_coding = false;
+  bool silent = false;
+};
+
+std::vector<std::string> PairRow(const ReportValues& v, std::int32_t i, std::int32_t j, std::size_t place) {
+  const float si = v.has_coding ? SynonymousSitesPerSequence[i] : 0.0f;
+  const float sj = v.has_coding ? SynonymousSitesPerSequence[j] : 0.0f;
+  const float d = PairSynonymousDifferences[place];
+  const float l = v.has_coding ? (si + sj) / 2.0f + static_cast<float>(v.noncoding) : static_cast<float>(v.noncoding);
+  std::vector<std::string> row = {Name10(i), Name10(j), PairDifferenceCell(d), PairSitesCell(l),
+                                  PairDistanceCell(PairDistance(d, l))};
+  if (v.has_coding) {
+    const float dn = PairNonsynonymousDifferences[place];
+    const float la = static_cast<float>(v.coding) - (si + sj) / 2.0f;
+    row.push_back(PairDifferenceCell(dn));
+    row.push_back(PairSitesCell(la));
+    row.push_back(PairDistanceCell(PairDistance(dn, la)));
+  }
+  return row;
+}
+
+void CheckInjectedFailure(long row) {
+  if (g_fail_at_row != 0 && row == g_fail_at_row) throw std::bad_alloc();
+}
+
+void RaisePairGauge(long row, std::int32_t pairs) {
+  (void)RaiseGauge(static_cast<int>(std::floor(100.0 * static_cast<double>(row) / pairs)));
+}
+
+void GridRoad(const ReportValues& v) {
+  host().SetStatusText("Computing and displaying output...");
+  const std::int32_t pairs = PairwiseComparisonCount;
+  ResultGrid g;
+  const bool few = pairs < MinGridRows;
+  g.Resize(few ? MinGridRows + 1 : pairs + 1, 8);
+  g.width = 8070;
+  g.fixed_cols = 2;
+  g.row_height = 225;
+  g.col_widths = {1150, 1150, 900, 900, 900, 900, 900, 900};
+  g.scroll_bars = few ? 0 : 2;
+  g.fixed_alignment = {1, 1, 3, 3, 3, 3, 3, 3};
+  g.col_alignment = {1, 1, 7, 7, 7, 7, 7, 7};
+  const std::vector<std::string> headers = {"Seq 1", "Seq 2", v.silent ? "SilentDif" : "SynDif", v.silent ? "SilentPos" : "SynPos",
+                                            "Ks", "NSynDif", "NSynPos", "Ka"};
+  g.cells[0] = headers;
+  long row = 0;
+  std::size_t place = 0;
+  for (std::int32_t i = 1; i < v.n; ++i)
+    for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
+      ++row;
+      CheckInjectedFailure(row);
+      std::vector<std::string> cells = PairRow(v, i, j, place);
+      cells.resize(8);
+      g.cells[static_cast<std::size_t>(row)] = std::move(cells);
+      RaisePairGauge(row, pairs);
+    }
+  result_output().SetGrid(g);
+  RefreshOpenWindows();
+}
+
+void FileRoad(const ReportValues& v, std::int16_t file) {
+  host().SetStatusText("Writing output on a file...");
+  const std::int32_t pairs = PairwiseComparisonCount;
+  std::string buffer;
+  long row = 0;
+  std::size_t place = 0;
+  for (std::int32_t i = 1; i < v.n; ++i)
+    for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
+      ++row;
+      CheckInjectedFailure(row);
+      const std::vector<std::string> cells = PairRow(v, i, j, place);
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c != 0) buffer += "  ";
+        buffer += cells[c];
+      }
+      buffer += NewLine;
+      if (buffer.size() >= (1u << 16)) {
+        PrintToFile(file, buffer);
+        buffer.clear();
+      }
+      RaisePairGauge(row, pairs);
+    }
+  PrintToFile(file, buffer);
+  CloseOutputFile(file);
+  SetBusyIndicator(0);
+}
+
+std::string DiversityBlock(const ReportValues& v) {
+  std::string t = NewLine + " Nucleotide Diversity:";
+  const float a1 = ComputeHarmonicA1(v.n);
+  float ss = 0, sn = 0;
+  std::int16_t complex_found = 0;
+  const auto n_sites = static_cast<float>(v.coding);
+  if (v.has_coding) {
+    t += NewLine + "    Synonymous sites. Number of sites: " + Format(v.avg_s, "0.00");
+    t += NewLine + "         Pi(s): " + Format(PiSynonymous, "0.00000");
+    if (PiSynonymousJC > 0 && PiSynonymousJCNotApplicable == 0)
+      t += "    Pi(s), Jukes & Cantor: " + Format(PiSynonymousJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      ss = CountRegionMutationsByClass(1, complex_found, sn);
+      const double theta = v.avg_s > 0 ? ss / (static_cast<double>(a1) * v.avg_s) : 0.0;
+      t += NewLine + "         Theta(s): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(ss, "0");
+    }
+    const float ns = n_sites - v.avg_s;
+    t += NewLine + "    NonSynonymous sites. Number of sites: " + Format(ns, "0.00");
+    t += NewLine + "         Pi(a): " + Format(PiNonsynonymous, "0.00000");
+    if (PiNonsynonymousJC > 0 && PiNonsynonymousJCNotApplicable == 0)
+      t += "    Pi(a), Jukes & Cantor: " + Format(PiNonsynonymousJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      const double theta = ns > 0 ? sn / (static_cast<double>(a1) * ns) : 0.0;
+      t += NewLine + "         Theta(a): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(sn, "0");
+    }
+  }
+  if (v.silent) {
+    const float sites = static_cast<float>(v.noncoding) + v.avg_s;
+    t += NewLine + "    Synonymous sites and non-coding positions. Number of sites: " + Format(sites, "0.00");
+    t += NewLine + "         Pi(s): " + Format(PiSilent, "0.00000");
+    if (PiSilentJC > 0 && PiSilentJCNotApplicable == 0) t += "    Pi(s), Jukes & Cantor: " + Format(PiSilentJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      std::int16_t unused = 0;
+      float none = 0;
+      const float sx = CountRegionMutationsByClass(2, unused, none) + ss;
+      const double theta = sites > 0 ? sx / (static_cast<double>(a1) * sites) : 0.0;
+      t += NewLine + "         Theta(s): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(sx, "0");
+    }
+  }
+  if (complex_found == 1)
+    t += NewLine + "      Some codons with complex evolutionary paths were detected." + NewLine +
+         "      Information from these codons were not used in computing theta." + NewLine +
+         "           More information in the Polymorphic Sites module";
+  return t;
+}
+
+std::string SitesPerSequenceTable(const ReportValues& v) {
+  std::string t = NewLine + " Protein Coding Region.  Total Number of sites" + NewLine +
+                  " SS, Synonymous sites.   NSS, NonSynonymous sites" + NewLine;
+  if (v.coding / 3 == 0 || v.n >= 601) return "";
+  for (std::int32_t j = 1; j <= v.n; ++j) {
+    const float s = SynonymousSitesPerSequence[j];
+    t += Space(4) + Set1Names[j].str() + "SS: " + FormatText(Format(s, "0.00"), "@@@@@@@") + Space(8) + "NSS: " +
+         FormatText(Format(static_cast<float>(v.coding) - s, "0.00"), "@@@@@@@") + NewLine;
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string PairDifferenceCell(float d) { return FormatText(Format(d, "0.00"), "@@@@@@@"); }
+
+std::string PairSitesCell(float l) { return FormatText(Format(l, l >= 9999.0f ? "0.0" : "0.00"), "@@@@@@@"); }
+
+std::string PairDistanceCell(double k) { return k < 11.0 ? FormatText(Format(k, "0.0000"), "@@@@@@") : "  n.a."; }
+
+double PairDistance(float d, float l) {
+  const double p = l > 0.0f ? 4.0 / 3.0 * (static_cast<double>(d) / static_cast<double>(l)) : 0.0;
+  return p < 1.0 ? -0.75 * std::log(1.0 - p) : 999.0;
+}
+
+void FailSynonymousReportMemoryAtRow(long row) noexcept { g_fail_at_row = row; }
+
+std::string FormatCodingRegionList() {
+  struct Run {
+    bool coding;
+    std::int32_t first, last;
+  };
+  std::vector<Run> runs;
+  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+    const bool coding = SiteCodonPosition[s] > 0;
+    if (runs.empty() || runs.back().coding != coding)
+      runs.push_back({coding, s, s});
+    else
+      runs.back().last = s;
+  }
+  long coding = 0, noncoding = 0;
+  for (const Run& r : runs) (r.coding ? coding : noncoding) += 1;
+  std::string t = "   Number of protein coding regions (exons): " + CStr(coding) + NewLine +
+                  "   Number of noncoding regions (intronic and flanking regions): " + CStr(noncoding) + NewLine;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (k != 0) t += NewLine;
+    t += std::string(runs[k].coding ? "     Protein coding region, from site: " : "       Non coding region, from site: ") +
+         CStr(static_cast<long>(runs[k].first)) + "  to  " + CStr(static_cast<long>(runs[k].last));
+  }
+  return t + NewLine;
+}
+
+float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second) {
+  complex_found = 0;
+  second = 0;
+  float count = 0;
+  if (mode == 1) {
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+      const int c = CodonSiteClassSet1[s];
+      if (c < 0 && c != -5) complex_found = 1;
+      const ChangeDigits d = CountChangeDigits(c);
+      count += static_cast<float>(d.synonymous);
+      second += static_cast<float>(d.nonsynonymous);
+    }
+  } else if (mode == 2) {
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteCodonPosition[s] == 0) count += static_cast<float>(MutationsOfSiteClass(SiteClassSet1[s]));
+  }
+  return count;
+}
+
+void ShowStopCodonWarning() {
+  MsgBox("Stop codons have been found in the coding region. Velmo has considered that they could code for a rare "
+         "amino acid (the 21st amino acid; for example for Selenocysteine, Secys)",
+         MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::string StopCodonNote() {
+  return " Stop codons have been found in the coding region. Velmo has considered" + NewLine +
+         "  that they could code for a rare amino acid (the 21st amino acid;" + NewLine +
+         "  for example for Selenocysteine, Secys)" + NewLine;
+}
+
+void WriteSynonymousOutput() {
+  std::int16_t file = 0;
+  bool file_road = false;
+  std::string file_path;
+  try {
+    ReportValues v;
+    v.n = Set1SequenceCount;
+    v.has_coding = HasCodingRegions();
+    v.silent = IncludeNoncodingRegions == 1;
+    v.coding = CodingSitesAnalysed;
+    v.noncoding = NoncodingSitesAnalysed;
+    MultiplePathCodonsInRegion = v.has_coding ? HasMultipleOrComplexPathCodonInRange(RegionStart, RegionEnd) : 0;
+    if (v.has_coding && v.n > 0) {
+      double sum = 0;
+      for (std::int32_t j = 1; j <= v.n; ++j) sum += SynonymousSitesPerSequence[j];
+      v.avg_s = static_cast<float>(sum / v.n);
+    }
+    std::int32_t net = 0;
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteClassSet1[s] != 5) ++net;
+
+    std::string t = FormatOutputHeader(net);
+    t += NewLine + " Number of codons analyzed: " + CStr(static_cast<long>(v.coding / 3)) + "   ( " +
+         CStr(static_cast<long>(v.coding)) + " sites )";
+    if (CodonsWithGaps > 0)
+      t += NewLine + "    Total number of codons with alignment gaps or missing data: " + CStr(static_cast<long>(CodonsWithGaps));
+    if (v.silent) t += NewLine + " Number non-coding positions analyzed: " + CStr(static_cast<long>(v.noncoding));
+    t += NewLine + " Genetic Code: " + GeneticCodeDisplayName();
+    t += NewLine + NewLine + " Protein Coding, and Non-Coding Regions analyzed: " + NewLine;
+    t += FormatCodingRegionList();
+    if (v.silent || v.has_coding) t += DiversityBlock(v) + NewLine;
+    if (v.has_coding) t += SitesPerSequenceTable(v) + NewLine;
+    result_output().SetText(t);
+    if (SynStopCodonFound == 1) {
+      ShowStopCodonWarning();
+      AppendOutputText(StopCodonNote());
+    }
+    if (v.silent || v.has_coding) {
+      PairwiseOutputMode = 0;
+      LargeOutputDeclined = 0;
+      LargeOutputFileFailed = 0;
+      PairwiseComparisonCount = static_cast<std::int32_t>(static_cast<long long>(v.n) * (v.n - 1) / 2);
+      if (PairwiseComparisonCount > kGridPairLimit) {
+        PairwiseOutputMode = 1;
+        AskSaveLargePairwiseOutput(PairwiseComparisonCount);
+        if (LargeOutputDeclined == 1) {
+          LargeOutputDeclined = 0;
+          return;
+        }
+        OpenPairwiseSynonymousFile(file);
+        if (LargeOutputFileFailed == 1) {
+          LargeOutputFileFailed = 0;
+          return;
+        }
+        file_road = true;
+        file_path = OutputFilePath(file);
+        FileRoad(v, file);
+        file = 0;
+      } else {
+        GridRoad(v);
+      }
+    }
+    ReleaseSynonymousArrays();
+  } catch (const std::exception& e) {
+    AnalysisFailed = 1;
+    const bool out_of_memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr ||
+                               (dynamic_cast<const RuntimeError*>(&e) != nullptr &&
+                                dynamic_cast<const RuntimeError*>(&e)->number() == kErrOutOfMemory);
+    if (file != 0 && IsOutputFileOpen(file)) AbandonOutputFile(file);
+    if (out_of_memory) {
+      ReleaseSynonymousArrays();
+      MsgBox(OutOfMemoryText(), MsgButtons::OK, MsgIcon::Critical);
+    } else if (file_road) {
+      MsgBox("Can't save the output on file: " + file_path, MsgButtons::OK, MsgIcon::Exclamation);
+    } else {
+      MsgBox("Internal Error: output of synonymous substitutions", MsgButtons::OK, MsgIcon::Exclamation);
+    }
+    LargeOutputDeclined = 1;
+    CloseOutputWindows();
+  }
+}
+
+}  // namespace velmo
