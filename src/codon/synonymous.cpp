@@ -194,9 +194,7 @@ void CountSynonymousPairwiseDifferences() {
       for (std::int32_t j = 1; j <= n; ++j)
         block[static_cast<std::size_t>(j - 1) * codons + c] = static_cast<std::uint8_t>(CodonCellOfRow(c1, c2, c3, j));
     }
-    CodonPairTables& tables = *new CodonPairTables;
-    std::unique_ptr<CodonPairTables> owner(&tables);
-    tables.Build();
+    const CodonPairTables& tables = CurrentCodonPairTables();
     std::size_t place = 0;
     for (std::int32_t i = 1; i < n; ++i) {
       const std::uint8_t* a = block.data() + static_cast<std::size_t>(i - 1) * codons;

@@ -1,5 +1,6 @@
 #include "codon/synonymous_report.hpp"
 
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -56,22 +57,58 @@ struct ReportValues {
   bool silent = false;
 };
 
-std::vector<std::string> PairRow(const ReportValues& v, std::int32_t i, std::int32_t j, std::size_t place) {
-  const float si = v.has_coding ? SynonymousSitesPerSequence[i] : 0.0f;
-  const float sj = v.has_coding ? SynonymousSitesPerSequence[j] : 0.0f;
-  const float d = PairSynonymousDifferences[place];
-  const float l = v.has_coding ? (si + sj) / 2.0f + static_cast<float>(v.noncoding) : static_cast<float>(v.noncoding);
-  std::vector<std::string> row = {Name10(i), Name10(j), PairDifferenceCell(d), PairSitesCell(l),
-                                  PairDistanceCell(PairDistance(d, l))};
-  if (v.has_coding) {
+// The cell texts of the pair rows. Pairs share many values, so each text is kept in a small
+// direct-mapped cache by the bits of its value and formatted again only on a miss.
+class PairCells {
+ public:
+  explicit PairCells(const ReportValues& v) : v_(v) {}
+
+  // Appends the cells of pair i < j, each after `separator` but the first.
+  template <class Sink>
+  void Row(std::int32_t i, std::int32_t j, std::size_t place, Sink&& sink) {
+    const float si = v_.has_coding ? SynonymousSitesPerSequence[i] : 0.0f;
+    const float sj = v_.has_coding ? SynonymousSitesPerSequence[j] : 0.0f;
+    const float d = PairSynonymousDifferences[place];
+    const float l = v_.has_coding ? (si + sj) / 2.0f + static_cast<float>(v_.noncoding) : static_cast<float>(v_.noncoding);
+    sink(Name(i));
+    sink(Name(j));
+    sink(Cached(differences_, Bits(d), [&] { return PairDifferenceCell(d); }));
+    sink(Cached(sites_, Bits(l), [&] { return PairSitesCell(l); }));
+    sink(Cached(distances_, Bits(d) << 32 | Bits(l), [&] { return PairDistanceCell(PairDistance(d, l)); }));
+    if (!v_.has_coding) return;
     const float dn = PairNonsynonymousDifferences[place];
-    const float la = static_cast<float>(v.coding) - (si + sj) / 2.0f;
-    row.push_back(PairDifferenceCell(dn));
-    row.push_back(PairSitesCell(la));
-    row.push_back(PairDistanceCell(PairDistance(dn, la)));
+    const float la = static_cast<float>(v_.coding) - (si + sj) / 2.0f;
+    sink(Cached(differences_, Bits(dn), [&] { return PairDifferenceCell(dn); }));
+    sink(Cached(sites_, Bits(la), [&] { return PairSitesCell(la); }));
+    sink(Cached(distances_, Bits(dn) << 32 | Bits(la), [&] { return PairDistanceCell(PairDistance(dn, la)); }));
   }
-  return row;
-}
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  struct Cache {
+    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(kSlots, ~std::uint64_t{0});
+    std::vector<std::string> texts = std::vector<std::string>(kSlots);
+  };
+  static std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  template <class Make>
+  const std::string& Cached(Cache& cache, std::uint64_t key, Make&& make) {
+    const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    if (cache.keys[slot] != key) {
+      cache.keys[slot] = key;
+      cache.texts[slot] = make();
+    }
+    return cache.texts[slot];
+  }
+  const std::string& Name(std::int32_t row) {
+    if (names_.size() <= static_cast<std::size_t>(row)) names_.resize(static_cast<std::size_t>(v_.n) + 1);
+    std::string& name = names_[static_cast<std::size_t>(row)];
+    if (name.empty()) name = Name10(row);
+    return name;
+  }
+  const ReportValues& v_;
+  Cache differences_, sites_, distances_;
+  std::vector<std::string> names_;
+};
 
 void CheckInjectedFailure(long row) {
   if (g_fail_at_row != 0 && row == g_fail_at_row) throw std::bad_alloc();
@@ -97,15 +134,16 @@ void GridRoad(const ReportValues& v) {
   const std::vector<std::string> headers = {"Seq 1", "Seq 2", v.silent ? "SilentDif" : "SynDif", v.silent ? "SilentPos" : "SynPos",
                                             "Ks", "NSynDif", "NSynPos", "Ka"};
   g.cells[0] = headers;
+  PairCells cells(v);
   long row = 0;
   std::size_t place = 0;
   for (std::int32_t i = 1; i < v.n; ++i)
     for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
       ++row;
       CheckInjectedFailure(row);
-      std::vector<std::string> cells = PairRow(v, i, j, place);
-      cells.resize(8);
-      g.cells[static_cast<std::size_t>(row)] = std::move(cells);
+      auto& out = g.cells[static_cast<std::size_t>(row)];
+      std::size_t c = 0;
+      cells.Row(i, j, place, [&](const std::string& text) { out[c++] = text; });
       RaisePairGauge(row, pairs);
     }
   result_output().SetGrid(g);
@@ -115,6 +153,7 @@ void GridRoad(const ReportValues& v) {
 void FileRoad(const ReportValues& v, std::int16_t file) {
   host().SetStatusText("Writing output on a file...");
   const std::int32_t pairs = PairwiseComparisonCount;
+  PairCells cells(v);
   std::string buffer;
   long row = 0;
   std::size_t place = 0;
@@ -122,11 +161,12 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
     for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
       ++row;
       CheckInjectedFailure(row);
-      const std::vector<std::string> cells = PairRow(v, i, j, place);
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (c != 0) buffer += "  ";
-        buffer += cells[c];
-      }
+      bool first = true;
+      cells.Row(i, j, place, [&](const std::string& text) {
+        if (!first) buffer += "  ";
+        first = false;
+        buffer += text;
+      });
       buffer += NewLine;
       if (buffer.size() >= (1u << 16)) {
         PrintToFile(file, buffer);
@@ -271,17 +311,29 @@ std::string StopCodonNote() {
          "  for example for Selenocysteine, Secys)" + NewLine;
 }
 
+namespace {
+ReportValues CurrentValues() {
+  ReportValues v;
+  v.n = Set1SequenceCount;
+  v.has_coding = HasCodingRegions();
+  v.silent = IncludeNoncodingRegions == 1;
+  v.coding = CodingSitesAnalysed;
+  v.noncoding = NoncodingSitesAnalysed;
+  return v;
+}
+}  // namespace
+
+void WriteSynonymousPairRows(std::int16_t file) {
+  PairwiseComparisonCount = static_cast<std::int32_t>(static_cast<long long>(Set1SequenceCount) * (Set1SequenceCount - 1) / 2);
+  FileRoad(CurrentValues(), file);
+}
+
 void WriteSynonymousOutput() {
   std::int16_t file = 0;
   bool file_road = false;
   std::string file_path;
   try {
-    ReportValues v;
-    v.n = Set1SequenceCount;
-    v.has_coding = HasCodingRegions();
-    v.silent = IncludeNoncodingRegions == 1;
-    v.coding = CodingSitesAnalysed;
-    v.noncoding = NoncodingSitesAnalysed;
+    ReportValues v = CurrentValues();
     MultiplePathCodonsInRegion = v.has_coding ? HasMultipleOrComplexPathCodonInRange(RegionStart, RegionEnd) : 0;
     if (v.has_coding && v.n > 0) {
       double sum = 0;

@@ -35,6 +35,9 @@ void ShowStopCodonWarning();
 // Ks (or Ka) from differences and sites: 999 when not applicable.
 [[nodiscard]] double PairDistance(float d, float l);
 
+// The pair rows of the current results into an open output file, which is then closed.
+void WriteSynonymousPairRows(std::int16_t file);
+
 // Fault injection for tests: the report's memory runs out when it reaches this pair row (0 off).
 void FailSynonymousReportMemoryAtRow(long row) noexcept;
 

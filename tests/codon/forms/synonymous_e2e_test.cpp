@@ -14,6 +14,7 @@
 
 #include "codon/synonymous_report.hpp"
 #include "data/run_state.hpp"
+#include "platform/output_file.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/script.hpp"
 #include "shell/forms/output_forms.hpp"
@@ -183,6 +184,15 @@ TEST_F(SynonymousEndToEndTest, TablesAboveTheGridGoToAFile) {
                "oom.log");
   FailSynonymousReportMemoryAtRow(0);
   ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("oom.log"));
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  // The disk filling up while the rows go out: the file closed, its message, the run failed.
+  FailOutputWritesAfter(50000);
+  r = Continue("menu MenuSynonymous\nanswer Yes\nfile " + Path("full.out") + "\nanswer OK\nclick Form9.Command2\n"
+               "expect-message \"Can't save the output on file: " + Path("full.out") + "\"\n"
+               "expect-enabled salvar 0\n",
+               "full.log");
+  FailOutputWritesAfter(-1);
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("full.log"));
   EXPECT_EQ(OpenOutputWindowCount, 0);
 }
 
