@@ -12,8 +12,8 @@
 
 #include "codon/codon_labels.hpp"
 #include "codon/codon_site_classes.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/site_classes.hpp"
 #include "platform/state.hpp"
 

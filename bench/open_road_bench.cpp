@@ -25,12 +25,12 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/display_names.hpp"
 #include "shell/open_road.hpp"
 #include "shell/recent_files.hpp"
-#include "shell/windows.hpp"
 
 #include "bench_measures.hpp"
 

@@ -22,13 +22,13 @@
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/sequence_sets.hpp"
 #include "data/site_classes.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "seqsets/extraction.hpp"
 #include "seqsets/forms/define_sets_form.hpp"
 #include "seqsets/inclusion.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "seqsets/site_summaries.hpp"
 
 namespace {

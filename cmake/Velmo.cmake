@@ -1,9 +1,44 @@
 # velmo_add_library(<name> [QT] [DEPS lib...])
-# Builds the static library velmo_<name> from every .cpp file of the calling folder. Libraries
-# without QT must stay free of Qt; they may depend only on other Qt-free libraries.
+# Builds the static library velmo_<name> from every .cpp file of the calling folder. The libraries
+# form one layer order: a library may depend only on libraries added before it (the top-level
+# CMakeLists adds the folders in that order), and one without QT only on others without QT. The
+# project headers that its files include must belong to the library itself or to a library it
+# depends on, directly or through another; configuring fails otherwise, naming file and header.
 function(velmo_add_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.hpp)
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+
+  set(reach velmo_${name})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET velmo_${dep})
+      message(FATAL_ERROR "velmo_${name} depends on velmo_${dep}, which is not below it in the layer order")
+    endif()
+    get_target_property(dep_qt velmo_${dep} VELMO_QT)
+    if(NOT ARG_QT AND dep_qt)
+      message(FATAL_ERROR "velmo_${name} is free of Qt but depends on velmo_${dep}, which uses Qt")
+    endif()
+    get_target_property(dep_reach velmo_${dep} VELMO_REACH)
+    list(APPEND reach ${dep_reach})
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+
+  foreach(file IN LISTS sources headers)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"/]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)/[^\"/]+\".*" "\\1" included_dir "${line}")
+      if(included_dir STREQUAL dir)
+        continue()
+      endif()
+      get_property(owner GLOBAL PROPERTY VELMO_LIBRARY_OF_${included_dir})
+      if(NOT owner OR NOT owner IN_LIST reach)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${file})
+        message(FATAL_ERROR "${rel} includes a header of src/${included_dir}, which velmo_${name} does not depend on")
+      endif()
+    endforeach()
+  endforeach()
+
   add_library(velmo_${name} STATIC ${sources})
   target_include_directories(velmo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
@@ -12,24 +47,43 @@ function(velmo_add_library name)
   if(ARG_QT)
     set_target_properties(velmo_${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(velmo_${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core Qt6::PrintSupport)
+  else()
+    set_property(GLOBAL APPEND PROPERTY VELMO_QT_FREE_LIBRARIES velmo_${name})
   endif()
-  # The subsystems call each other both ways (the data readers use the shell's busy state, the
-  # shell's report header uses the statistics, which read the data model): the linker sees such a
-  # cycle of static libraries repeated often enough to resolve it.
-  set_target_properties(velmo_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+  set_target_properties(velmo_${name} PROPERTIES VELMO_QT "${ARG_QT}" VELMO_REACH "${reach}")
+  set_property(GLOBAL PROPERTY VELMO_LIBRARY_OF_${dir} velmo_${name})
   set_property(GLOBAL APPEND PROPERTY VELMO_LIBRARIES velmo_${name})
 endfunction()
 
-# velmo_link_program(<target>)
+# velmo_link_program(<target> [QT_FREE_UP_TO <library>])
 # Links a program with every library of Velmo, each archive whole: forms, help topics and state
 # resets register themselves from static objects in their own files, which a plain static link
-# would drop when nothing else in the file is referenced.
+# would drop when nothing else in the file is referenced. With QT_FREE_UP_TO it links only the
+# Qt-free libraries up to that one in the layer order, and no Qt: a test program of a Qt-free
+# library so proves that the library needs nothing above it and no Qt.
 function(velmo_link_program target)
-  get_property(libs GLOBAL PROPERTY VELMO_LIBRARIES)
+  cmake_parse_arguments(ARG "" "QT_FREE_UP_TO" "" ${ARGN})
+  if(ARG_QT_FREE_UP_TO)
+    get_property(all GLOBAL PROPERTY VELMO_QT_FREE_LIBRARIES)
+    set(libs "")
+    foreach(lib IN LISTS all)
+      list(APPEND libs ${lib})
+      if(lib STREQUAL ARG_QT_FREE_UP_TO)
+        break()
+      endif()
+    endforeach()
+  else()
+    get_property(libs GLOBAL PROPERTY VELMO_LIBRARIES)
+  endif()
   set(archives "")
   foreach(lib IN LISTS libs)
     list(APPEND archives "$<TARGET_FILE:${lib}>")
   endforeach()
-  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive" ${libs})
+  if(ARG_QT_FREE_UP_TO)
+    # The archives alone, without their CMake link interfaces, so nothing brings Qt in.
+    target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive")
+  else()
+    target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive" ${libs})
+  endif()
   add_dependencies(${target} ${libs})
 endfunction()

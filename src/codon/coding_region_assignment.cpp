@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "codon/codon_state_rebuild.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
+#include "data/run_support.hpp"
 #include "platform/convert.hpp"
 #include "platform/host.hpp"
-#include "shell/run_helpers.hpp"
-#include "shell/windows.hpp"
+#include "platform/windows.hpp"
 
 namespace velmo {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <utility>
 
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
 #include "platform/random.hpp"

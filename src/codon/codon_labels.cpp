@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "codon/codon_walk.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "platform/error.hpp"
 #include "stats/parsimony_informative.hpp"
 

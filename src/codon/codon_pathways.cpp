@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "codon/codon_set_state.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
 #include "platform/random.hpp"

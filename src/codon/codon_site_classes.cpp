@@ -4,8 +4,8 @@
 
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"

@@ -5,8 +5,9 @@
 #include "codon/codon_labels.hpp"
 #include "codon/codon_site_classes.hpp"
 #include "data/data_model.hpp"
+#include "data/run_support.hpp"
+#include "platform/busy_indicator.hpp"
 #include "platform/host.hpp"
-#include "shell/run_helpers.hpp"
 
 namespace velmo {
 

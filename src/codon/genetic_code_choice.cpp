@@ -1,14 +1,13 @@
 #include "codon/genetic_code_choice.hpp"
 
 #include "codon/codon_state_rebuild.hpp"
-#include "codon/genetic_code.hpp"
-#include "codon/genetic_code_names.hpp"
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/run_state.hpp"
-#include "shell/output_header.hpp"
-#include "shell/run_helpers.hpp"
-#include "shell/windows.hpp"
+#include "data/run_support.hpp"
+#include "platform/windows.hpp"
 
 namespace velmo {
 
@@ -29,7 +28,7 @@ std::int16_t InitialGeneticCodeChoice() {
   return IsGeneticCode(code) ? code : 1;
 }
 
-std::string GeneticCodeDialogCaption() { return "Genetic Code for: " + GetDataFileTitle(CurrentFileSlot); }
+std::string GeneticCodeDialogCaption(const std::string& file_title) { return "Genetic Code for: " + file_title; }
 
 std::string GeneticCodeCellText(int first, int second, int third) {
   std::string cell = {kTableLetters[first], kTableLetters[second], kTableLetters[third], ' '};

@@ -16,8 +16,9 @@ namespace velmo {
 // The code selected when the dialog opens: the file's code when it is 1 to 10, else 1 (a code that
 // was never set, or any number that is not one of the ten, stands for the standard code).
 [[nodiscard]] std::int16_t InitialGeneticCodeChoice();
-// The dialog's caption: "Genetic Code for: " and the data file's name without its folder.
-[[nodiscard]] std::string GeneticCodeDialogCaption();
+// The dialog's caption: "Genetic Code for: " and the data file's name without its folder, as the
+// caller has it (GetDataFileTitle).
+[[nodiscard]] std::string GeneticCodeDialogCaption(const std::string& file_title);
 
 // One cell of the table under the current code: the codon in U, C, A, G letters, a blank and the
 // three-letter amino acid ("Stop" for a stop codon), as a field of exactly 8 characters. The base

@@ -1,6 +1,6 @@
 #include "data/data_model.hpp"
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {

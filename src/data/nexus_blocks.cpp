@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "codon/genetic_code_names.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/nexus_reader.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 

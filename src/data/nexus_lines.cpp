@@ -2,7 +2,7 @@
 #include "data/data_model.hpp"
 #include "data/nexus_reader.hpp"
 #include "data/reader_services.hpp"
-#include "shell/run_helpers.hpp"
+#include "platform/busy_indicator.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <new>
 
-#include "codon/genetic_code_names.hpp"
-#include "codonpref/codon_preference_tables.hpp"
-#include "codonpref/vlm_file.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/reader_services.hpp"
-#include "shell/run_helpers.hpp"
+#include "data/vlm_file.hpp"
+#include "platform/busy_indicator.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"

@@ -6,12 +6,12 @@
 #include "data/data_model.hpp"
 #include "data/read_progress.hpp"
 #include "data/reader_services.hpp"
+#include "platform/busy_indicator.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "shell/run_helpers.hpp"
 
 namespace velmo {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/data_model.hpp"
+#include "platform/busy_indicator.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "shell/run_helpers.hpp"
 
 namespace velmo {
 

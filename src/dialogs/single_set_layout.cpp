@@ -2,9 +2,9 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "shell/run_helpers.hpp"
 #include "shell/set_counters.hpp"
 

@@ -18,12 +18,12 @@
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/result_output.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 

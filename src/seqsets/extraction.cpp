@@ -5,8 +5,8 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "seqsets/site_summaries.hpp"
 
 namespace velmo {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/sequence_sets.hpp"
 #include "platform/array.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 

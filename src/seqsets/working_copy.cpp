@@ -4,9 +4,9 @@
 #include <array>
 #include <unordered_set>
 
+#include "data/sequence_sets.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 

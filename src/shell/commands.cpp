@@ -4,12 +4,12 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
-#include "seqsets/sequence_sets.hpp"
-#include "shell/run_helpers.hpp"
+#include "platform/windows.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/data_information.hpp"
 #include "shell/dialog_table.hpp"
@@ -20,10 +20,10 @@
 #include "shell/menu_model.hpp"
 #include "shell/open_road.hpp"
 #include "shell/recent_files.hpp"
+#include "shell/run_helpers.hpp"
 #include "shell/session_log.hpp"
 #include "shell/set_counters.hpp"
 #include "shell/splash.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 

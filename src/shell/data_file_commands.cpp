@@ -2,24 +2,24 @@
 
 #include <array>
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
-#include "seqsets/sequence_sets.hpp"
-#include "shell/output_print.hpp"
-#include "shell/output_save.hpp"
-#include "shell/run_helpers.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
-#include "shell/windows.hpp"
+#include "shell/output_print.hpp"
+#include "shell/output_save.hpp"
+#include "shell/run_helpers.hpp"
 
 namespace velmo {
 

@@ -1,10 +1,10 @@
 #include "shell/data_information.hpp"
 
-#include "codon/genetic_code_names.hpp"
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/state.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
 

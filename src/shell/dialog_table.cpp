@@ -6,6 +6,7 @@
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/two_set_runs.hpp"
 
 namespace velmo {
 namespace {
@@ -125,6 +126,8 @@ const std::vector<CommandEntry>& CommandTable() {
 }
 
 bool CommandPending(const CommandEntry& e) {
+  // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
+  if (std::string_view(e.dialog) == "Form11b") return !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs DNA Polymorphism, Tajima's Test and the synonymous substitutions;
@@ -137,7 +140,7 @@ const std::vector<std::string>& PendingDialogs() {
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
       "Form8", "mulpop1", "Form4", "Form9", "Form9b",
-      "Form9c", "Form11b", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
+      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };
   return pending;
 }

@@ -1,11 +1,11 @@
 #include "shell/guards.hpp"
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "shell/commands.hpp"
 
 namespace velmo {

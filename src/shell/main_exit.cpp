@@ -3,9 +3,9 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/host.hpp"
+#include "platform/windows.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/session_log.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 

@@ -14,16 +14,16 @@
 #include "data/phylip_reader.hpp"
 #include "data/read_start.hpp"
 #include "data/reader_services.hpp"
-#include "data/site_classes.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
+#include "data/site_classes.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
-#include "seqsets/sequence_sets.hpp"
-#include "shell/run_helpers.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/data_file_format.hpp"
@@ -33,7 +33,7 @@
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
 #include "shell/recent_files.hpp"
-#include "shell/windows.hpp"
+#include "shell/run_helpers.hpp"
 
 namespace velmo {
 

@@ -3,11 +3,11 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "export/range_list.hpp"
 #include "platform/format.hpp"
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "stats/site_tests.hpp"
 
 namespace velmo {

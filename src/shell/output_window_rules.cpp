@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/format.hpp"
 #include "platform/strings.hpp"

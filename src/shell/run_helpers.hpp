@@ -1,16 +1,17 @@
 #pragma once
 // The helpers every command, options dialog, reader and analysis calls around a computation: the
 // output reset, the count of output windows, closing the output windows, the status text and the
-// main caption, repaints, the data-view rebuild, releasing the file copy of the alignment, the
-// fatal exit, one shared warning, the minimum sample and the default region.
+// main caption, releasing the file copy of the alignment, the fatal exit and one shared warning.
+// The busy indicator (platform/) and the repaints, the data-view rebuild, the minimum sample and
+// the default region (data/run_support.hpp) lie lower down, for the readers and the codon code;
+// they are included here for the callers that use them together with the rest.
 #include <cstdint>
 #include <string>
 
-namespace velmo {
+#include "data/run_support.hpp"
+#include "platform/busy_indicator.hpp"
 
-// 1: busy on (wait cursor, gauge showing progress from 1 %). Any other value: busy off (gauge at
-// 0 %, default cursor, gauge caption "For Help, press F1"). A flag, not a count.
-void SetBusyIndicator(std::int16_t busy);
+namespace velmo {
 
 // What the single-set options dialog held at its last OK, copied from its controls: the texts of
 // its number boxes, the data set, its check boxes (ticked 1) and option buttons (chosen 1). The run
@@ -37,8 +38,6 @@ void TrackOutputWindows(std::int16_t closing);
 void CloseOutputWindows();
 void ShowAnalysisNameInStatus();
 void UpdateMainCaption();
-void RefreshOpenWindows();
-void ReloadDataViewWindow(std::int16_t slot);
 void ClearRawSequenceArrays();
 // Called inside the handler of an error that cannot be recovered: shows the message for the error
 // being handled (7 out of memory, any other an internal error), tells the help viewer to quit and
@@ -47,11 +46,5 @@ void ClearRawSequenceArrays();
 // The out-of-memory text of ExitOnFatalError without its exit line.
 [[nodiscard]] std::string OutOfMemoryText();
 void ShowNoPairwiseComparisonsMessage();
-// The minimum number of sequences of the code (modulo 1000) when n is below it (and the busy
-// state is turned off), else 0.
-[[nodiscard]] std::int16_t CheckMinimumSequences(std::int16_t code, std::int32_t n);
-// The last region used: start through `start`, the end as the result; the whole alignment when
-// none was chosen yet.
-[[nodiscard]] std::int32_t GetSelectedRegionBounds(std::int32_t& start);
 
 }  // namespace velmo

@@ -3,8 +3,8 @@
 #include "codon/codon_set1_classes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/convert.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "stats/site_tests.hpp"
 
 namespace velmo {

@@ -8,14 +8,14 @@
 
 #include "codon/codon_fixture.hpp"
 #include "codon/codon_state_rebuild.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/error.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
-#include "shell/windows.hpp"
+#include "platform/windows.hpp"
 
 namespace velmo {
 namespace {

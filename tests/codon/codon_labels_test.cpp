@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "codon/codon_fixture.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {

@@ -7,9 +7,9 @@
 
 #include "codon/codon_fixture.hpp"
 #include "codon/codon_set_state.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
 

@@ -8,14 +8,14 @@
 
 #include "codon/codon_fixture.hpp"
 #include "codon/codon_state_rebuild.hpp"
-#include "codon/genetic_code.hpp"
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
-#include "shell/windows.hpp"
+#include "platform/windows.hpp"
 
 namespace velmo {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(GeneticCodeChoiceTest, ListCaptionAndFirstSelection) {
             (std::vector<std::string>{"Nuclear Universal", "mtDNA Mammals", "mtDNA Drosophila", "mtDNA Yeast",
                                       "mtDNA Mold-Protozoan", "mtDNA Echinoderm", "mtDNA Flatworm", "Nuclear Ciliate",
                                       "Nuclear Candida (Table 12)", "mtDNA Ascidian"}));
-  EXPECT_EQ(GeneticCodeDialogCaption(), "Genetic Code for: coding.fas");
+  EXPECT_EQ(GeneticCodeDialogCaption("coding.fas"), "Genetic Code for: coding.fas");
   const struct {
     std::int16_t file_code, selected;
   } cases[] = {{0, 1}, {1, 1}, {2, 2}, {10, 10}, {11, 1}, {-1, 1}, {32767, 1}};

@@ -4,14 +4,14 @@
 
 #include <type_traits>
 
-#include "codon/genetic_code_names.hpp"
-#include "codonpref/codon_preference_tables.hpp"
 #include "data/analysed_sets.hpp"
+#include "data/codon_preference_tables.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/read_start.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/state.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 namespace {

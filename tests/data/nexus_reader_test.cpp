@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
-#include "data/nexus_reader.hpp"
 #include "data/nexus_fixture.hpp"
+#include "data/nexus_reader.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 namespace {

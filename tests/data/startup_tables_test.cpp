@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "codon/genetic_code_names.hpp"
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/printer.hpp"
 #include "platform/state.hpp"
-#include "seqsets/sequence_sets.hpp"
 
 namespace velmo {
 namespace {

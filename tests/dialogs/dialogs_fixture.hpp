@@ -12,9 +12,9 @@
 #include "dialogs/single_set_run.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/seqsets_fixture.hpp"
 #include "shell/result_output.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo::test {
 

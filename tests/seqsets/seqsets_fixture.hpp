@@ -9,11 +9,11 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets_fixture.hpp"
 #include "data/site_classes.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "seqsets/extraction.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "seqsets/site_summaries.hpp"
 
 namespace velmo::test {
@@ -43,20 +43,6 @@ inline void OpenAlignment(const std::vector<std::string>& rows) {
   ComputeSiteDiversity();
   SiteCodonPosition.ReDim(sites);
   DataFileLoaded(1) = 1;
-}
-
-inline PoblacionSecuencias MakeSet(const std::string& name, const std::vector<int>& members, int active = 1) {
-  PoblacionSecuencias s;
-  s.nombrePop(name);
-  s.activePop(static_cast<std::int16_t>(active));
-  for (int m : members) s.secuenciaPop(s.max() + 1, m);
-  return s;
-}
-
-inline void AppendSet(const std::string& name, const std::vector<int>& members, int active = 1) {
-  const long k = SequenceSets.Upper() + 1;
-  SequenceSets.ReDimPreserve(k);
-  SequenceSets(k) = MakeSet(name, members, active);
 }
 
 // Rows of a working-set matrix as texts.

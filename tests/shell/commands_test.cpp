@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/recent_files.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 namespace {

@@ -8,11 +8,12 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/paths.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/data_information.hpp"
@@ -20,7 +21,6 @@
 #include "shell/menu_model.hpp"
 #include "shell/open_road.hpp"
 #include "shell/recent_files.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 namespace {

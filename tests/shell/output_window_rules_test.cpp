@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
 

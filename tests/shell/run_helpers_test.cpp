@@ -6,10 +6,10 @@
 #include "data/run_state.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
-#include "shell/run_helpers.hpp"
+#include "platform/windows.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
-#include "shell/windows.hpp"
+#include "shell/run_helpers.hpp"
 
 namespace velmo {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "codon/codon_set1_classes.hpp"
 #include "data/analysed_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/state.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "support/analysed_set_fixture.hpp"
 #include "support/data_fixture.hpp"
 

@@ -11,6 +11,7 @@
 #include "stats/region_scans.hpp"
 #include "stats/set1_fixture.hpp"
 #include "support/fasta_rows.hpp"
+#include "support/peer_values.hpp"
 
 namespace velmo {
 namespace {
@@ -159,30 +160,23 @@ TEST_F(HaplotypeTest, MatchesPlainGroupingOnRandomSets) {
   }
 }
 
-// Reference values: libsequence 1.9 on the six alignments of the shared reference data
+// Reference values: libsequence 1.9 on the six alignments of tests/data/peer/
 // (libsequence-values.tsv: K haplotypes, Hd, S and k, the average number of differences).
 TEST_F(HaplotypeTest, AgreesWithLibsequence) {
-  struct {
-    const char* file;
-    int k_haplotypes, s;
-    double hd, k;
-  } cases[] = {
-      {"p1_001.fas", 9, 14, 0.9333333333, 3.6952380952}, {"p1_002.fas", 8, 24, 0.9142857143, 8.4190476190},
-      {"p1_003.fas", 9, 25, 0.9238095238, 6.8380952381}, {"p2_001.fas", 23, 68, 0.9615384615, 19.6192307692},
-      {"p2_002.fas", 27, 78, 0.9756410256, 10.1000000000}, {"p2_003.fas", 20, 85, 0.9371794872, 18.9961538462},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> rows = test::ReadFastaRows(std::string(VELMO_SHARED_DATA_DIR) + "/peer-libsequence/" + c.file);
-    ASSERT_GE(rows.size(), 2u) << c.file;
+  const std::vector<test::PeerRow> peers = test::ReadPeerValues();
+  ASSERT_EQ(peers.size(), 6u);
+  for (const test::PeerRow& peer : peers) {
+    const std::vector<std::string> rows = test::ReadFastaRows(test::PeerFile(peer.file));
+    ASSERT_GE(rows.size(), 2u) << peer.file;
     test::LoadSet1(rows);
     const int sites = static_cast<int>(rows[0].size());
     std::int16_t h = 0;
     double variance = 0;
-    EXPECT_NEAR(ComputeHaplotypeDiversity(1, sites, h, variance), c.hd, 1e-9) << c.file;
-    EXPECT_EQ(h, c.k_haplotypes) << c.file;
-    EXPECT_EQ(CountNetSitesAndDiversity(1, sites), sites) << c.file;
-    EXPECT_EQ(RegionPolymorphicSites, c.s) << c.file;
-    EXPECT_NEAR(RegionDiversitySum, c.k, 1e-9) << c.file;
+    EXPECT_NEAR(ComputeHaplotypeDiversity(1, sites, h, variance), peer.Number("Hd"), 1e-9) << peer.file;
+    EXPECT_EQ(h, peer.Whole("K")) << peer.file;
+    EXPECT_EQ(CountNetSitesAndDiversity(1, sites), sites) << peer.file;
+    EXPECT_EQ(RegionPolymorphicSites, peer.Whole("S")) << peer.file;
+    EXPECT_NEAR(RegionDiversitySum, peer.Number("k"), 1e-9) << peer.file;
   }
 }
 

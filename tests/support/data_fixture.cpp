@@ -1,7 +1,7 @@
 #include "support/data_fixture.hpp"
 
 #include "data/data_model.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 
 namespace velmo::test {
 

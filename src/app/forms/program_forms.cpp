@@ -2,6 +2,7 @@
 
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
+#include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
@@ -12,6 +13,7 @@ void InstallProgramForms() {
   InstallShellForms();
   InstallDataForms();
   RegisterPolymorphismDialogs();
+  RegisterTwoSetDialog();
   InstallFormsOutput();
   InstallSeqsetsForms();
   InstallCodonForms();

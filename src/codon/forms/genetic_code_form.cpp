@@ -2,6 +2,8 @@
 
 #include "codon/forms/codon_forms.hpp"
 #include "codon/genetic_code_choice.hpp"
+#include "data/data_model.hpp"
+#include "shell/output_header.hpp"
 
 namespace velmo {
 
@@ -35,7 +37,7 @@ void Form15::Load() {
   LayOutGrid();
   ComboDefecto();
   MoveCodonDialog(*this);
-  SetCaption(GeneticCodeDialogCaption());
+  SetCaption(GeneticCodeDialogCaption(GetDataFileTitle(CurrentFileSlot)));
   FillGrid();
 }
 

@@ -9,10 +9,10 @@
 #include "platform/keys.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/windows.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/run_helpers.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 namespace {

@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "platform/ui/events.hpp"
+#include "platform/ui/fonts.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/units.hpp"
 
@@ -107,10 +108,7 @@ void Control::SetVisible(bool on) {
 }
 void Control::SetToolTip(const std::string& text) { widget_->setToolTip(ToQt(text)); }
 void Control::SetFont(const std::string& name, double points, bool bold) {
-  QFont f(QString::fromStdString(name));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  widget_->setFont(f);
+  widget_->setFont(FormFont(name, points, bold));
 }
 void Control::SetForeColor(const QColor& c) {
   QPalette p = widget_->palette();

@@ -16,6 +16,7 @@
 #include "platform/strings.hpp"
 #include "platform/ui/events.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/text_fit.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -47,6 +48,7 @@ void Label::SetCaption(const std::string& text) {
   caption_ = text;
   label_->setText(ToQt(text));
   if (auto_size_) label_->adjustSize();
+  FitText(*this);
 }
 void Label::SetAlignment(Align a) { label_->setAlignment(QtAlign(a)); }
 void Label::SetBorder(bool on) { label_->setFrameStyle(on ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame); }
@@ -176,7 +178,10 @@ CheckBox::CheckBox(Container& parent, std::string name, int index, const std::st
   SetCaption(caption);
   QObject::connect(box_, &QCheckBox::stateChanged, box_, [this] { Fire(Click); });
 }
-void CheckBox::SetCaption(const std::string& text) { box_->setText(ToQt(text)); }
+void CheckBox::SetCaption(const std::string& text) {
+  box_->setText(ToQt(text));
+  FitText(*this);
+}
 std::string CheckBox::Caption() const { return FromQt(box_->text()); }
 void CheckBox::SetValue(int v) {
   box_->setTristate(v == 2);
@@ -209,7 +214,10 @@ OptionButton::OptionButton(Container& parent, std::string name, int index, const
     if (on) Fire(Click);
   });
 }
-void OptionButton::SetCaption(const std::string& text) { button_->setText(ToQt(text)); }
+void OptionButton::SetCaption(const std::string& text) {
+  button_->setText(ToQt(text));
+  FitText(*this);
+}
 std::string OptionButton::Caption() const { return FromQt(button_->text()); }
 void OptionButton::SetValue(bool on) {
   if (on) {
@@ -242,7 +250,10 @@ CommandButton::CommandButton(Container& parent, std::string name, int index, con
   SetCaption(caption);
   QObject::connect(button_, &QPushButton::clicked, button_, [this] { Fire(Click); });
 }
-void CommandButton::SetCaption(const std::string& text) { button_->setText(ToQt(text)); }
+void CommandButton::SetCaption(const std::string& text) {
+  button_->setText(ToQt(text));
+  FitText(*this);
+}
 std::string CommandButton::Caption() const { return FromQt(button_->text()); }
 void CommandButton::SetDefault(bool on) {
   button_->setDefault(on);
@@ -280,6 +291,7 @@ Frame::Frame(Container& parent, std::string name, int index, const std::string& 
 void Frame::SetCaption(const std::string& text) {
   caption_ = text;
   box_->setTitle(ToQt(text));
+  FitText(*this);
 }
 
 // ---- Panel
@@ -313,6 +325,7 @@ Panel::Panel(Container& parent, std::string name, int index, const std::string& 
 void Panel::SetCaption(const std::string& text) {
   caption_ = text;
   Widget()->update();
+  FitText(*this);
 }
 void Panel::SetAlignment(Align a) {
   align_ = a;

@@ -13,6 +13,7 @@
 #include "platform/ui/events.hpp"
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
+#include "platform/ui/text_fit.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -151,6 +152,8 @@ bool Form::Visible() const { return !unloaded_ && Window()->isVisible(); }
 void Form::Show(ShowMode mode) {
   if (unloaded_) return;
   QWidget* w = Window();
+  // A caption wider than its control widens the control (and what holds it) before it shows.
+  FitTexts(*this);
   if (mode == Modeless || modal_) {
     const bool was = w->isVisible();
     w->show();
@@ -311,6 +314,12 @@ FormSlot& RegisterForm(const std::string& name, FormFactory factory) {
 FormSlot* FindFormSlot(const std::string& name) {
   auto it = Slots().find(name);
   return it == Slots().end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> RegisteredFormNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, s] : Slots()) names.push_back(name);
+  return names;
 }
 
 Form* LoadedForm(const std::string& name) {

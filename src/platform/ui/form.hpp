@@ -133,6 +133,8 @@ struct FormSlot {
 };
 FormSlot& RegisterForm(const std::string& name, FormFactory factory);
 [[nodiscard]] FormSlot* FindFormSlot(const std::string& name);
+// The names of every registered form, in name order.
+[[nodiscard]] std::vector<std::string> RegisteredFormNames();
 // The loaded form of that name (nullptr when it is not loaded or not registered).
 [[nodiscard]] Form* LoadedForm(const std::string& name);
 // Loads the form of that name when needed (nullptr when no form has that name).

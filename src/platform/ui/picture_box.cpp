@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/ui/fonts.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -73,9 +74,7 @@ void PictureBox::SetBackColor(const QColor& c) {
   Cls();
 }
 void PictureBox::SetFont(const std::string& name, double points, bool bold) {
-  font_ = QFont(QString::fromStdString(name));
-  font_.setPointSizeF(points);
-  font_.setBold(bold);
+  font_ = FormFont(name, points, bold);
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c) {

@@ -24,6 +24,7 @@
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
 #include "platform/ui/startup.hpp"
+#include "platform/ui/text_fit.hpp"
 
 namespace velmo::ui {
 namespace {
@@ -423,6 +424,14 @@ class Runner final : public DialogAnswers {
       std::string out;
       for (int i = 0; i < l->ListCount(); ++i) out += (l->Selected(i) ? "* " : "  ") + l->List(i) + "\n";
       return WriteFile(p, out);
+    }
+    if (cmd == "check-text") {
+      Form* f = LoadedForm(rest);
+      if (!f) return FindFormSlot(rest) ? "form " + rest + " is not loaded" : "unknown form " + rest;
+      if (!f->Visible()) return "form " + rest + " is not shown";
+      const std::vector<CutText> cuts = FindCutTexts(*f);
+      if (cuts.empty()) return {};
+      return std::to_string(cuts.size()) + " text(s) of " + rest + " cut:\n" + DescribeCutTexts(cuts);
     }
     if (cmd == "expect-message") {
       const std::string want = Verbatim(rest);

@@ -6,6 +6,7 @@
 
 #include "platform/host.hpp"
 #include "platform/printer.hpp"
+#include "platform/ui/fonts.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
@@ -21,6 +22,7 @@ void StartProgram() {
   if (!g_host) g_host = std::make_unique<QtHost>();
   InstallHost(g_host.get());
   InstallPrinter(&TheQtPrinter());
+  InstallFormFonts();
   Form* main = LoadForm(kMainWindowName);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   main->Window()->setGeometry(screen);

@@ -5,10 +5,10 @@
 // two included sequences.
 #include <memory>
 
+#include "data/sequence_sets.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "seqsets/forms/ui_item_list.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "seqsets/working_copy.hpp"
 
 namespace velmo {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/sequence_sets.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "seqsets/forms/ui_item_list.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "seqsets/working_copy.hpp"
 
 namespace velmo {

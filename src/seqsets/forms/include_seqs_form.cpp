@@ -9,11 +9,11 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/ui/events.hpp"
 #include "seqsets/inclusion.hpp"
-#include "seqsets/sequence_sets.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/run_helpers.hpp"
 

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/clock.hpp"
@@ -30,18 +30,18 @@
 #include "platform/ui/script.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/units.hpp"
+#include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/enabling.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
-#include "shell/enabling.hpp"
 #include "shell/main_exit.hpp"
-#include "shell/output_hooks.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/output_hooks.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/run_helpers.hpp"
 #include "shell/splash.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 namespace {

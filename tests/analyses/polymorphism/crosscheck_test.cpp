@@ -1,9 +1,9 @@
 // The printed statistics against an independent library. libsequence 1.9 computed the values
-// below for the six gap-free alignments of the shared reference data (peer-libsequence, its
-// README: coalescent samples of 15 x 400 and 40 x 800 sites, every
-// segregating site with two variants): polymorphic sites S, total mutations Eta, k (ThetaPi),
-// Watterson's theta per sequence, Tajima's D, haplotype diversity Hd and the number of haplotypes.
-// libsequence's Hd is n/(n - 1) (1 - sum p^2), as here.
+// of tests/data/peer/libsequence-values.tsv for the six gap-free alignments beside it (its README:
+// coalescent samples of 15 x 400 and 40 x 800 sites, every segregating site with two variants):
+// polymorphic sites S, total mutations Eta, k (ThetaPi), Watterson's theta per sequence, Tajima's
+// D, haplotype diversity Hd and the number of haplotypes K. libsequence's Hd is
+// n/(n - 1) (1 - sum p^2), as here.
 #include "analyses/polymorphism/summary.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
@@ -11,28 +11,12 @@
 #include "platform/format.hpp"
 #include "polymorphism_fixture.hpp"
 #include "support/fasta_rows.hpp"
+#include "support/peer_values.hpp"
 
 namespace velmo {
 namespace {
 
 using test::Lines;
-
-struct Reference {
-  const char* file;
-  int s, eta;
-  double k, theta_w, d, hd;
-  int haplotypes;
-};
-
-// libsequence-values.tsv: file, n, L, S, Eta, k, thetaW, D, ..., Hd, K.
-const Reference kLibsequence[] = {
-    {"p1_001.fas", 14, 14, 3.6952380952, 4.3056225266, -0.5619488321, 0.9333333333, 9},
-    {"p1_002.fas", 24, 24, 8.4190476190, 7.3810671885, 0.5837670119, 0.9142857143, 8},
-    {"p1_003.fas", 25, 25, 6.8380952381, 7.6886116547, -0.4604507485, 0.9238095238, 9},
-    {"p2_001.fas", 68, 68, 19.6192307692, 15.9866726109, 0.8210660291, 0.9615384615, 23},
-    {"p2_002.fas", 78, 78, 10.1000000000, 18.3376538772, -1.6317026347, 0.9756410256, 27},
-    {"p2_003.fas", 85, 85, 18.9961538462, 19.9833407637, -0.1799646307, 0.9371794872, 20},
-};
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
   for (const auto& l : lines)
@@ -43,31 +27,40 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
 class CrossCheckTest : public test::PolymorphismTest {};
 
 TEST_F(CrossCheckTest, LibsequenceValues) {
-  for (const Reference& r : kLibsequence) {
-    const auto rows = test::ReadFastaRows(std::string(VELMO_SHARED_DATA_DIR) + "/peer-libsequence/" + r.file);
-    ASSERT_FALSE(rows.empty()) << r.file;
+  const std::vector<test::PeerRow> peers = test::ReadPeerValues();
+  ASSERT_EQ(peers.size(), 6u);
+  for (const test::PeerRow& peer : peers) {
+    const std::string& file = peer.file;
+    const auto rows = test::ReadFastaRows(test::PeerFile(file));
+    ASSERT_FALSE(rows.empty()) << file;
+    const struct {
+      int s, eta;
+      double k, theta_w, d, hd;
+      int haplotypes;
+    } r{peer.Whole("S"), peer.Whole("Eta"), peer.Number("k"), peer.Number("thetaW"), peer.Number("D"),
+        peer.Number("Hd"), peer.Whole("K")};
     test::OpenForRun(rows, 2);
     WritePolymorphismSummary();
     WriteThetaAndKVariances(false);
     auto lines = Lines(Text());
-    EXPECT_TRUE(HasLine(lines, " Number of polymorphic (segregating) sites, S: " + std::to_string(r.s))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Total number of mutations, Eta: " + std::to_string(r.eta))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Number of Haplotypes, h: " + std::to_string(r.haplotypes))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Haplotype (gene) diversity, Hd: " + Format(r.hd, "0.000"))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Average number of nucleotide differences, k: " + Format(r.k, "0.000"))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Theta (per sequence) from S, Theta-W: " + Format(r.theta_w, "0.000"))) << r.file;
+    EXPECT_TRUE(HasLine(lines, " Number of polymorphic (segregating) sites, S: " + std::to_string(r.s))) << file;
+    EXPECT_TRUE(HasLine(lines, " Total number of mutations, Eta: " + std::to_string(r.eta))) << file;
+    EXPECT_TRUE(HasLine(lines, " Number of Haplotypes, h: " + std::to_string(r.haplotypes))) << file;
+    EXPECT_TRUE(HasLine(lines, " Haplotype (gene) diversity, Hd: " + Format(r.hd, "0.000"))) << file;
+    EXPECT_TRUE(HasLine(lines, " Average number of nucleotide differences, k: " + Format(r.k, "0.000"))) << file;
+    EXPECT_TRUE(HasLine(lines, " Theta (per sequence) from S, Theta-W: " + Format(r.theta_w, "0.000"))) << file;
 
     AnalysisCode = 5;
     WritePolymorphismSummary();
     InitTajimaDCriticalTable();
     WriteTajimaTest(false);
     lines = Lines(Text());
-    EXPECT_TRUE(HasLine(lines, " Average number of nucleotide differences, k: " + Format(r.k, "0.00000"))) << r.file;
-    EXPECT_TRUE(HasLine(lines, " Theta (per sequence) from S, Theta-W: " + Format(r.theta_w, "0.00000"))) << r.file;
+    EXPECT_TRUE(HasLine(lines, " Average number of nucleotide differences, k: " + Format(r.k, "0.00000"))) << file;
+    EXPECT_TRUE(HasLine(lines, " Theta (per sequence) from S, Theta-W: " + Format(r.theta_w, "0.00000"))) << file;
     bool d_found = false;
     for (const auto& l : lines)
       if (l.rfind(" Tajima's D: " + Format(r.d, "0.00000") + "     Statistical significance: ", 0) == 0) d_found = true;
-    EXPECT_TRUE(d_found) << r.file;
+    EXPECT_TRUE(d_found) << file;
   }
   EXPECT_TRUE(host_.Messages().empty());
 }

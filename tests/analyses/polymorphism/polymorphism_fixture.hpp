@@ -13,10 +13,10 @@
 #include "data/startup_tables.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
 #include "seqsets/seqsets_fixture.hpp"
 #include "shell/result_output.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo::test {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "codon/forms/codon_forms.hpp"
 #include "codon/forms/coding_regions_form.hpp"
+#include "codon/forms/codon_forms.hpp"
 #include "codon/forms/genetic_code_form.hpp"
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/main_window.hpp"

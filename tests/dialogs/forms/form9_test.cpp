@@ -15,10 +15,10 @@
 #include "platform/ui/menu.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/ui_fixture.hpp"
+#include "platform/windows.hpp"
 #include "seqsets/seqsets_fixture.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/result_output.hpp"
-#include "shell/windows.hpp"
 
 namespace velmo {
 namespace {

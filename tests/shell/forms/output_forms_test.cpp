@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <vector>
 
-#include "codon/genetic_code.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/ui_fixture.hpp"

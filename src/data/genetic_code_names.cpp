@@ -1,4 +1,4 @@
-#include "codon/genetic_code_names.hpp"
+#include "data/genetic_code_names.hpp"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "codon/genetic_code.hpp"
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
+#include "data/genetic_code.hpp"
 #include "platform/recording_host.hpp"
 
 namespace velmo {

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "codonpref/vlm_file.hpp"
+#include "data/vlm_file.hpp"
 #include "platform/recording_host.hpp"
 
 namespace velmo {

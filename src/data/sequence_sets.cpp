@@ -1,4 +1,4 @@
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 
 #include "platform/state.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/windows.hpp"
+#include "platform/windows.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 
 #include <new>
 #include <string_view>
 
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"

@@ -1,4 +1,4 @@
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 
 #include <array>
 

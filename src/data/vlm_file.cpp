@@ -1,6 +1,6 @@
-#include "codonpref/vlm_file.hpp"
+#include "data/vlm_file.hpp"
 
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codonpref/codon_preference_tables.hpp"
+#include "data/codon_preference_tables.hpp"
 #include "platform/array.hpp"
 
 namespace velmo {

@@ -1,12 +1,12 @@
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
+#include "data/sequence_sets_fixture.hpp"
 #include "platform/error.hpp"
-#include "seqsets_fixture.hpp"
 
 namespace velmo {
 namespace {

@@ -1,0 +1,314 @@
+#include "platform/ui/text_fit.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <optional>
+
+#include "platform/ui/controls.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/units.hpp"
+
+namespace velmo::ui {
+namespace {
+
+// A caption as a button shows it: "&x" is the access key x, "&&" an ampersand.
+QString WithoutAccessKeys(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out.push_back(caption[i]);
+  }
+  return out;
+}
+
+// The width of the widest line of a text.
+int Advance(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
+// What a caption needs and has, for the controls that show one caption; nullopt for the others.
+struct CaptionRoom {
+  QString text;
+  int needed = 0;
+  int room = 0;
+};
+
+std::optional<CaptionRoom> CaptionOf(const Control& c) {
+  QWidget* w = c.Widget();
+  const QFontMetrics fm = w->fontMetrics();
+  QStyle* style = w->style();
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (label->wordWrap() || label->text().isEmpty()) return std::nullopt;
+    int indent = label->indent();
+    if (indent < 0) indent = label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
+    return CaptionRoom{label->text(), Advance(fm, label->text()), room};
+  }
+  if (auto* button = qobject_cast<QPushButton*>(w)) {
+    if (button->text().isEmpty()) return std::nullopt;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    opt.icon = button->icon();
+    opt.iconSize = button->iconSize();
+    if (button->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    const QRect r = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    const QString shown = WithoutAccessKeys(button->text());
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return CaptionRoom{shown, Advance(fm, shown) + icon, r.width()};
+  }
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    auto* button = static_cast<QAbstractButton*>(w);
+    if (button->text().isEmpty()) return std::nullopt;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+    const QRect r = style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, button);
+    const QString shown = WithoutAccessKeys(button->text());
+    return CaptionRoom{shown, Advance(fm, shown), r.width()};
+  }
+  if (auto* box = qobject_cast<QGroupBox*>(w)) {
+    if (box->title().isEmpty()) return std::nullopt;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect r = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+    const QString shown = WithoutAccessKeys(box->title());
+    const int margin = std::max(0, r.left());
+    return CaptionRoom{shown, Advance(fm, shown), box->width() - 2 * margin};
+  }
+  if (dynamic_cast<const Panel*>(&c)) {
+    const QString shown = ToQt(c.ShownText());
+    if (shown.isEmpty()) return std::nullopt;
+    return CaptionRoom{shown, Advance(fm, shown), w->contentsRect().width() - 6};
+  }
+  return std::nullopt;
+}
+
+void Add(std::vector<CutText>& out, const std::string& name, const QString& text, int needed, int room) {
+  if (needed > room) out.push_back({name, FromQt(text), needed, room});
+}
+
+void CheckGrid(const std::string& name, QTableWidget* t, std::vector<CutText>& out) {
+  const int pad = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  for (int r = 0; r < t->rowCount(); ++r) {
+    if (t->isRowHidden(r) || t->rowHeight(r) <= 0) continue;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      if (t->isColumnHidden(c)) continue;
+      const QTableWidgetItem* it = t->item(r, c);
+      if (!it || it->text().isEmpty()) continue;
+      // A merged cell shows its text once, from its first cell, over the cells it covers.
+      const QRect rect = t->visualRect(t->model()->index(r, c));
+      if (rect.left() != t->columnViewportPosition(c) || rect.top() != t->rowViewportPosition(r)) continue;
+      const int room = rect.width();
+      const QVariant font = it->data(Qt::FontRole);
+      const QFont f = font.isValid() ? font.value<QFont>().resolve(t->font()) : t->font();
+      const QFontMetrics fm(f, t->viewport());
+      int needed = Advance(fm, it->text()) + pad;
+      if (!it->icon().isNull()) needed += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
+      Add(out, name + " cell " + std::to_string(r) + " " + std::to_string(c), it->text(), needed, room);
+    }
+  }
+}
+
+void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>& out) {
+  QWidget* w = c.Widget();
+  if (auto caption = CaptionOf(c)) {
+    Add(out, name, caption->text, caption->needed, caption->room);
+    return;
+  }
+  const QFontMetrics fm = w->fontMetrics();
+  if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty()) {
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height())
+      out.push_back({name + " (height)", FromQt(label->text()), needed, label->height()});
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    if (line->text().isEmpty() || line->echoMode() != QLineEdit::Normal) return;
+    const int frame = line->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
+    const QMargins m = line->textMargins();
+    const int room = line->contentsRect().width() - 2 * frame - 4 - m.left() - m.right();
+    Add(out, name, line->text(), fm.horizontalAdvance(line->text()) + 1, room);
+    return;
+  }
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+    // A box that wraps its lines or scrolls sideways shows every line whole.
+    if (edit->lineWrapMode() != QPlainTextEdit::NoWrap || edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    const QString text = ToQt(c.ShownText());
+    const int room = edit->viewport()->width() - 2 * static_cast<int>(edit->document()->documentMargin());
+    for (const QString& l : text.split('\n')) Add(out, name, l, fm.horizontalAdvance(l), room);
+    return;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (combo->currentText().isEmpty()) return;
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect r = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    Add(out, name, combo->currentText(), fm.horizontalAdvance(combo->currentText()) + 2, r.width() - (opt.editable ? 4 : 2));
+    return;
+  }
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    const int pad = 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1);
+    const int room = list->viewport()->width();
+    for (int i = 0; i < list->count(); ++i) {
+      const QString t = list->item(i)->text();
+      Add(out, name + " entry " + std::to_string(i), t, fm.horizontalAdvance(t) + pad, room);
+    }
+    return;
+  }
+  if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    CheckGrid(name, table, out);
+    return;
+  }
+  if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+    QTabBar* bar = tabs->tabBar();
+    const int space = w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < tabs->count(); ++i) {
+      const QString t = WithoutAccessKeys(tabs->tabText(i));
+      const QRect r = bar->tabRect(i);
+      const int room = std::min(r.width(), bar->width() - r.left());
+      Add(out, name + " tab " + std::to_string(i), t, bar->fontMetrics().horizontalAdvance(t) + space, room);
+    }
+  }
+}
+
+bool Shown(const Control& c, const Form& form) {
+  QWidget* w = c.Widget();
+  return w && w->width() > 0 && w->height() > 0 && w->isVisibleTo(form.Window());
+}
+
+// The controls placed directly in `parent`.
+std::vector<Control*> ChildrenOf(const Form& form, QWidget* parent) {
+  std::vector<Control*> out;
+  for (Control* c : form.Controls())
+    if (c->Widget() && c->Widget()->parentWidget() == parent) out.push_back(c);
+  return out;
+}
+
+Control* ControlOf(const Form& form, QWidget* w) {
+  for (Control* c : form.Controls())
+    if (c->Widget() == w) return c;
+  return nullptr;
+}
+
+int RightmostEdge(const std::vector<Control*>& controls) {
+  int right = 0;
+  for (Control* c : controls)
+    if (!c->Widget()->isHidden()) right = std::max(right, c->Widget()->geometry().right() + 1);
+  return right;
+}
+
+void GrowContainer(Form& form, QWidget* parent, int needed_width);
+
+// Widens `c` by `delta` pixels; its neighbours on the right in the same row move along.
+void Grow(Form& form, Control& c, int delta) {
+  QWidget* w = c.Widget();
+  QWidget* parent = w->parentWidget();
+  if (!parent) return;
+  const std::vector<Control*> siblings = ChildrenOf(form, parent);
+  const int right_margin = parent->width() - RightmostEdge(siblings);
+  const QRect old = w->geometry();
+  const auto* label = qobject_cast<QLabel*>(w);
+  if (label && (label->alignment() & Qt::AlignRight) && old.left() >= delta) {
+    w->setGeometry(old.adjusted(-delta, 0, 0, 0));
+    return;
+  }
+  w->setGeometry(old.adjusted(0, 0, delta, 0));
+  for (Control* s : siblings) {
+    QWidget* sw = s->Widget();
+    if (sw == w) continue;
+    const QRect g = sw->geometry();
+    const bool same_row = g.top() <= old.bottom() && g.bottom() >= old.top();
+    if (same_row && g.left() > old.right()) sw->move(g.left() + delta, g.top());
+  }
+  GrowContainer(form, parent, RightmostEdge(siblings) + std::max(right_margin, 0));
+}
+
+void GrowContainer(Form& form, QWidget* parent, int needed_width) {
+  if (needed_width <= parent->width()) return;
+  const int delta = needed_width - parent->width();
+  if (parent == form.ContainerWidget()) {
+    QWidget* win = form.Window();
+    const bool fixed = win->minimumSize() == win->maximumSize();
+    const QSize size(win->width() + delta, win->height());
+    if (fixed) win->setFixedSize(size);
+    else win->resize(size);
+    return;
+  }
+  if (Control* holder = ControlOf(form, parent)) Grow(form, *holder, delta);
+}
+
+}  // namespace
+
+std::vector<CutText> FindCutTexts(const Form& form) {
+  std::vector<CutText> out;
+  for (const Control* c : form.Controls())
+    if (Shown(*c, form)) CheckTexts(*c, form.Name() + "." + c->FullName(), out);
+  return out;
+}
+
+std::string DescribeCutTexts(const std::vector<CutText>& cuts) {
+  std::string out;
+  for (const CutText& c : cuts) {
+    if (!out.empty()) out += "\n";
+    out += c.control + ": \"" + c.text + "\" needs " + std::to_string(c.needed) + " px, has " + std::to_string(c.room) + " px";
+  }
+  return out;
+}
+
+void FitTexts(Form& form) {
+  // Inner controls first, so that a frame grows once for what it holds.
+  std::vector<Control*> controls = form.Controls();
+  std::stable_sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
+    auto depth = [](const Control* c) {
+      int d = 0;
+      for (QWidget* w = c->Widget(); w; w = w->parentWidget()) ++d;
+      return d;
+    };
+    return depth(a) > depth(b);
+  });
+  for (Control* c : controls) {
+    if (!c->Widget() || c->Widget()->isHidden()) continue;
+    if (const auto caption = CaptionOf(*c); caption && caption->needed > caption->room)
+      Grow(form, *c, caption->needed - caption->room);
+  }
+}
+
+}  // namespace velmo::ui
+
+namespace velmo::ui {
+
+void FitText(Control& control) {
+  Form& form = control.OwnerForm();
+  if (!form.Visible() || !control.Widget() || control.Widget()->isHidden()) return;
+  if (const auto caption = CaptionOf(control); caption && caption->needed > caption->room)
+    Grow(form, control, caption->needed - caption->room);
+}
+
+}  // namespace velmo::ui

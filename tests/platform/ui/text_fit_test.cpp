@@ -1,0 +1,121 @@
+// The form-text check and the widening of captions: a form whose controls are drawn too narrow
+// for their texts, checked before it is shown (as drawn) and after (as fitted), and the script
+// driver's check-text command on it.
+#include <QWidget>
+#include <algorithm>
+#include <set>
+
+#include "platform/ui/controls.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/grid.hpp"
+#include "platform/ui/script.hpp"
+#include "platform/ui/text_fit.hpp"
+#include "ui_fixture.hpp"
+
+namespace velmo::ui {
+namespace {
+
+constexpr const char* kLong = "A caption far wider than the control drawn for it";
+
+class NarrowForm final : public Form {
+ public:
+  static constexpr const char* kName = "NarrowForm";
+  NarrowForm() : Form(kName, "Narrow", 6000, 4000) {
+    Label1.Move(120, 120, 900, 255);
+    Command1.Move(1140, 120, 900, 375);  // on Label1's row, to its right
+    Label2.Move(120, 600, 4000, 255);    // fits
+    Frame1.Move(120, 1000, 2000, 1200);
+    Check1.Move(120, 300, 1200, 300);
+    Option1.Move(120, 700, 1700, 300);   // fits
+    Command2.Move(4500, 3000, 1200, 375);
+    List1.Move(2400, 1000, 900, 900);
+    List1.AddItem("short");
+    List1.AddItem(kLong);
+    Text1.Move(120, 2400, 600, 315);
+    Text1.SetText("123456789012345");
+    Grid1.Move(2400, 2000, 3000, 900);
+    Grid1.SetRows(2);
+    Grid1.SetCols(2);
+    Grid1.SetTextMatrix(0, 1, "Midpoint");
+    Grid1.SetTextMatrix(1, 1, "12345");
+  }
+  Label Label1{*this, "Label1", -1, kLong};
+  Label Label2{*this, "Label2", -1, "Fits"};
+  CommandButton Command1{*this, "Command1", -1, "&Update the Sequence Sets"};
+  Frame Frame1{*this, "Frame1", -1, "A frame title wider than its frame"};
+  CheckBox Check1{Frame1, "Check1", -1, "Compute Pi (Jukes and Cantor)"};
+  OptionButton Option1{Frame1, "Option1", -1, "Short"};
+  CommandButton Command2{*this, "Command2", -1, "OK"};
+  ListBox List1{*this, "List1"};
+  TextBox Text1{*this, "Text1"};
+  FlexGrid Grid1{*this, "Grid1"};
+};
+VELMO_REGISTER_FORM(NarrowForm);
+
+std::set<std::string> Names(const std::vector<CutText>& cuts) {
+  std::set<std::string> names;
+  for (const CutText& c : cuts) names.insert(c.control);
+  return names;
+}
+
+using TextFitTest = testing::UiTest;
+
+TEST_F(TextFitTest, NamesEveryCutTextWithItsControl) {
+  NarrowForm& f = The<NarrowForm>();
+  const std::vector<CutText> cuts = FindCutTexts(f);
+  EXPECT_EQ(Names(cuts), (std::set<std::string>{"NarrowForm.Label1", "NarrowForm.Command1", "NarrowForm.Frame1",
+                                                 "NarrowForm.Check1", "NarrowForm.List1 entry 1", "NarrowForm.Text1"}))
+      << DescribeCutTexts(cuts);
+  for (const CutText& c : cuts) EXPECT_GT(c.needed, c.room) << c.control;
+  const auto button = std::find_if(cuts.begin(), cuts.end(), [](const CutText& c) { return c.control == "NarrowForm.Command1"; });
+  ASSERT_NE(button, cuts.end());
+  EXPECT_EQ(button->text, "Update the Sequence Sets");  // as shown: the access key's & is not drawn
+  EXPECT_NE(DescribeCutTexts(cuts).find("NarrowForm.Label1: \"" + std::string(kLong) + "\" needs "), std::string::npos);
+  f.Unload();
+}
+
+TEST_F(TextFitTest, ShowingWidensCaptionsAndKeepsTheLayout) {
+  NarrowForm& f = The<NarrowForm>();
+  const int gap = f.Command1.Left() - (f.Label1.Left() + f.Label1.Width());
+  const int form_width = f.Width(), frame_width = f.Frame1.Width(), list_left = f.List1.Left();
+  const int label2_width = f.Label2.Width(), option_width = f.Option1.Width();
+  f.Show();
+  // The captions fit now; what no caption widens (a list entry, a text box's text) is still reported.
+  EXPECT_EQ(Names(FindCutTexts(f)), (std::set<std::string>{"NarrowForm.List1 entry 1", "NarrowForm.Text1"}));
+  EXPECT_EQ(f.Label1.Left(), 120);
+  EXPECT_EQ(f.Command1.Left() - (f.Label1.Left() + f.Label1.Width()), gap);  // the row moved along
+  EXPECT_GT(f.Frame1.Width(), frame_width);  // the frame grew for its title and its check box
+  EXPECT_GE(f.Frame1.Width(), f.Check1.Left() + f.Check1.Width());
+  EXPECT_GT(f.List1.Left(), list_left);       // the list is on the frame's row
+  EXPECT_GT(f.Width(), form_width);           // and the form holds them all
+  EXPECT_GE(f.ScaleWidth(), f.Command1.Left() + f.Command1.Width());
+  EXPECT_EQ(f.Label2.Width(), label2_width);  // what fits keeps its size
+  EXPECT_EQ(f.Option1.Width(), option_width);
+  // A caption set while the form is shown widens its control too.
+  f.Command2.SetCaption("Close the window");
+  EXPECT_TRUE(Names(FindCutTexts(f)).count("NarrowForm.Command2") == 0);
+  f.Unload();
+}
+
+TEST_F(TextFitTest, CheckTextFailsTheScriptNamingFormControlAndText) {
+  The<NarrowForm>().Show();
+  const ScriptResult cut = RunScript("check-text NarrowForm\n");
+  EXPECT_FALSE(cut.ok);
+  EXPECT_EQ(cut.line, 1);
+  EXPECT_NE(cut.reason.find("2 text(s) of NarrowForm cut"), std::string::npos) << cut.reason;
+  EXPECT_NE(cut.reason.find("NarrowForm.List1 entry 1: \"" + std::string(kLong) + "\" needs"), std::string::npos) << cut.reason;
+  EXPECT_NE(cut.reason.find("NarrowForm.Text1: \"123456789012345\""), std::string::npos) << cut.reason;
+
+  The<NarrowForm>().List1.RemoveItem(1);
+  The<NarrowForm>().Text1.SetText("12");
+  EXPECT_TRUE(RunScript("check-text NarrowForm\n").ok);
+
+  EXPECT_EQ(RunScript("check-text NoSuchForm\n").reason, "unknown form NoSuchForm");
+  The<NarrowForm>().Hide();
+  EXPECT_EQ(RunScript("check-text NarrowForm\n").reason, "form NarrowForm is not shown");
+  The<NarrowForm>().Unload();
+  EXPECT_EQ(RunScript("check-text NarrowForm\n").reason, "form NarrowForm is not loaded");
+}
+
+}  // namespace
+}  // namespace velmo::ui
