@@ -1,7 +1,7 @@
 #include "codon/codon_reading.hpp"
 
 #include "codon/codon_walk.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "platform/error.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codon/codon_pathways.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 
 namespace velmo {
 namespace {

@@ -6,7 +6,7 @@
 #include "codon/codon_set1_classes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "codon/site_syn_nonsyn.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"

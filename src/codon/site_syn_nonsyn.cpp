@@ -9,7 +9,7 @@
 
 #include "codon/codon_reading.hpp"
 #include "codon/codon_set_state.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "codon/pathway_changes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"

@@ -11,7 +11,7 @@
 #include "codon/codon_set1_classes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "codon/pathway_changes.hpp"
 #include "codon/set_classification.hpp"
 #include "codon/site_syn_nonsyn.hpp"

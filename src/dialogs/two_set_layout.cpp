@@ -4,7 +4,7 @@
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "shell/set_counters.hpp"
 
 namespace velmo {

@@ -11,7 +11,7 @@
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/run_helpers.hpp"
-#include "shell/windows.hpp"
+#include "platform/windows.hpp"
 
 namespace velmo {
 

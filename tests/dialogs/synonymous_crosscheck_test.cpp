@@ -11,7 +11,8 @@
 
 #include "codon/codon_site_classes.hpp"
 #include "codon/synonymous.hpp"
-#include "codon/synonymous_report.hpp"
+#include "analyses/synonymous/synonymous_report.hpp"
+#include "codon/report_blocks.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/fasta_reader.hpp"

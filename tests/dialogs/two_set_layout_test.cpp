@@ -4,7 +4,7 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "dialogs_fixture.hpp"
 
 namespace velmo {

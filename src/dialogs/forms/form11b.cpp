@@ -10,7 +10,7 @@
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/help.hpp"
-#include "seqsets/sequence_sets.hpp"
+#include "data/sequence_sets.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/run_helpers.hpp"
 

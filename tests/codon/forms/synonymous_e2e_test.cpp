@@ -12,7 +12,8 @@
 #include <regex>
 #include <string>
 
-#include "codon/synonymous_report.hpp"
+#include "analyses/synonymous/synonymous_report.hpp"
+#include "codon/report_blocks.hpp"
 #include "data/run_state.hpp"
 #include "platform/output_file.hpp"
 #include "platform/text_file.hpp"
@@ -59,7 +60,9 @@ TEST_F(SynonymousEndToEndTest, TheWorkedExample) {
                               "menu MenuSynonymous\n"
                               "expect-caption Form9 \"Synonymous and NonSyn. Substitutions. Options\"\n"
                               "expect-value Form9.Option3D1 1\n"
+                              "check-text Form9\n"
                               "click Form9.Command2\n"
+                              "check-text Form10\n"
                               "save-text Form5.Text1 " + Path("three.txt") + "\n"
                               "save-grid Form10.Grid1 " + Path("three.tsv") + "\n"
                               "expect-enabled salvar 1\n"
@@ -79,8 +82,10 @@ TEST_F(SynonymousEndToEndTest, AGeneWithIntronGapsAStopAndAComplexCodon) {
   const auto r = Run(Open("gene.nex") +
                      "menu MenuSynonymous\n"
                      "expect-value Form9.Option3D2 1\n"
+                     "check-text Form9\n"
                      "answer OK\n"
                      "click Form9.Command2\n"
+                     "check-text Form10\n"
                      "expect-message Stop codons have been found in the coding region.\n"
                      "save-text Form5.Text1 " + Path("silent.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("silent.tsv") + "\n"

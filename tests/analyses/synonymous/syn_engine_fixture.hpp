@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codon/genetic_code.hpp"
+#include "data/genetic_code.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"

@@ -2,8 +2,7 @@
 // The report of the synonymous and nonsynonymous substitutions analysis: the text (header, codons,
 // genetic code, coding-region list, nucleotide diversities and thetas, sites per sequence) and the
 // table of every pair with its differences, sites, Ks and Ka, in the grid or, above 16290 pairs
-// and with the user's consent, in a file. Also the blocks other reports print: the coding-region
-// list and the stop-codon warning with its note.
+// and with the user's consent, in a file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,17 +15,6 @@ extern std::int16_t MultiplePathCodonsInRegion;
 // Writes the report of the current run. A failure shows its message, sets AnalysisFailed and
 // LargeOutputDeclined and closes the output windows; the program goes on.
 void WriteSynonymousOutput();
-
-// The protein-coding and noncoding runs of RegionStart..RegionEnd, one line each.
-[[nodiscard]] std::string FormatCodingRegionList();
-
-// Mode 1: the synonymous mutations of set 1 over the region (returned), the nonsynonymous ones
-// (`second`) and whether a complex codon is present; mode 2: the mutations at noncoding positions.
-float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second);
-
-// The stop-codon warning box, and the three-line note the reports append after it.
-void ShowStopCodonWarning();
-[[nodiscard]] std::string StopCodonNote();
 
 // The texts of one pair row: names, D, L, Ks and, with coding regions, Dn, La, Ka.
 [[nodiscard]] std::string PairDifferenceCell(float d);
