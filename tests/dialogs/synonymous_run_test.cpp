@@ -71,9 +71,9 @@ TEST_F(SynonymousRunTest, TheWorkedExample) {
   std::vector<int> classes;
   for (long s = 1; s <= 12; ++s) classes.push_back(CodonSiteClassSet1[s]);
   EXPECT_EQ(classes, (std::vector<int>{9, 9, 1, 9, 9, 22, 9, 9, 22, 1, 9, 2}));
-  EXPECT_EQ(GridRow(1), (std::vector<std::string>{"s1        ", "s2        ", "   3.00", "   3.00", "  n.a.", "   0.00", "   9.00", "0.0000"}));
-  EXPECT_EQ(GridRow(2), (std::vector<std::string>{"s1        ", "s3        ", "   2.00", "   3.33", "1.2071", "   2.00", "   8.67", "0.2758"}));
-  EXPECT_EQ(GridRow(3), (std::vector<std::string>{"s2        ", "s3        ", "   3.00", "   3.33", "  n.a.", "   2.00", "   8.67", "0.2758"}));
+  EXPECT_EQ(GridRow(1), (std::vector<std::string>{"s1", "s2", "   3.00", "   3.00", "  n.a.", "   0.00", "   9.00", "0.0000"}));
+  EXPECT_EQ(GridRow(2), (std::vector<std::string>{"s1", "s3", "   2.00", "   3.33", "1.2071", "   2.00", "   8.67", "0.2758"}));
+  EXPECT_EQ(GridRow(3), (std::vector<std::string>{"s2", "s3", "   3.00", "   3.33", "  n.a.", "   2.00", "   8.67", "0.2758"}));
   EXPECT_EQ(result_output().Grid()->rows, 21);
   EXPECT_EQ(result_output().Grid()->scroll_bars, 0);
   EXPECT_TRUE(StatusShown("Computing Syn. and NonSyn. substitutions... "));

@@ -124,10 +124,12 @@ void GridRoad(const ReportValues& v) {
   ResultGrid g;
   const bool few = pairs < MinGridRows;
   g.Resize(few ? MinGridRows + 1 : pairs + 1, 8);
-  g.width = 8070;
+  // "SilentDif" and "SilentPos" need wider columns than the 900 twips of the others to show whole.
+  const long silent_width = v.silent ? 1110 : 900;
+  g.width = 8070 + 2 * (silent_width - 900);
   g.fixed_cols = 2;
   g.row_height = 225;
-  g.col_widths = {1150, 1150, 900, 900, 900, 900, 900, 900};
+  g.col_widths = {1150, 1150, silent_width, silent_width, 900, 900, 900, 900};
   g.scroll_bars = few ? 0 : 2;
   g.fixed_alignment = {1, 1, 3, 3, 3, 3, 3, 3};
   g.col_alignment = {1, 1, 7, 7, 7, 7, 7, 7};
@@ -143,7 +145,12 @@ void GridRoad(const ReportValues& v) {
       CheckInjectedFailure(row);
       auto& out = g.cells[static_cast<std::size_t>(row)];
       std::size_t c = 0;
-      cells.Row(i, j, place, [&](const std::string& text) { out[c++] = text; });
+      // The names' padding blanks are left out of the grid, where they would only take room.
+      cells.Row(i, j, place, [&](const std::string& text) {
+        out[c] = text;
+        if (c < 2) out[c].erase(out[c].find_last_not_of(' ') + 1);
+        ++c;
+      });
       RaisePairGauge(row, pairs);
     }
   result_output().SetGrid(g);
