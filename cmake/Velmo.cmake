@@ -55,23 +55,17 @@ function(velmo_add_library name)
   set_property(GLOBAL APPEND PROPERTY VELMO_LIBRARIES velmo_${name})
 endfunction()
 
-# velmo_link_program(<target> [QT_FREE_UP_TO <library>])
+# velmo_link_program(<target> [QT_FREE])
 # Links a program with every library of Velmo, each archive whole: forms, help topics and state
 # resets register themselves from static objects in their own files, which a plain static link
-# would drop when nothing else in the file is referenced. With QT_FREE_UP_TO it links only the
-# Qt-free libraries up to that one in the layer order, and no Qt: a test program of a Qt-free
-# library so proves that the library needs nothing above it and no Qt.
+# would drop when nothing else in the file is referenced. With QT_FREE it links only the Qt-free
+# libraries, and no Qt: a test program of a Qt-free library so proves that the computation needs
+# no Qt. (That a library needs nothing above it is checked at configure time, from its DEPS and
+# its includes.)
 function(velmo_link_program target)
-  cmake_parse_arguments(ARG "" "QT_FREE_UP_TO" "" ${ARGN})
-  if(ARG_QT_FREE_UP_TO)
-    get_property(all GLOBAL PROPERTY VELMO_QT_FREE_LIBRARIES)
-    set(libs "")
-    foreach(lib IN LISTS all)
-      list(APPEND libs ${lib})
-      if(lib STREQUAL ARG_QT_FREE_UP_TO)
-        break()
-      endif()
-    endforeach()
+  cmake_parse_arguments(ARG "QT_FREE" "" "" ${ARGN})
+  if(ARG_QT_FREE)
+    get_property(libs GLOBAL PROPERTY VELMO_QT_FREE_LIBRARIES)
   else()
     get_property(libs GLOBAL PROPERTY VELMO_LIBRARIES)
   endif()
@@ -79,7 +73,7 @@ function(velmo_link_program target)
   foreach(lib IN LISTS libs)
     list(APPEND archives "$<TARGET_FILE:${lib}>")
   endforeach()
-  if(ARG_QT_FREE_UP_TO)
+  if(ARG_QT_FREE)
     # The archives alone, without their CMake link interfaces, so nothing brings Qt in.
     target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive")
   else()

@@ -1,5 +1,8 @@
 #include "shell/result_output.hpp"
 
+#include <algorithm>
+
+#include "data/run_state.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {
@@ -11,6 +14,23 @@ void ResultGrid::Resize(long new_rows, long new_cols) {
   col_widths.resize(static_cast<std::size_t>(new_cols), 0);
   fixed_alignment.resize(static_cast<std::size_t>(new_cols), -1);
   col_alignment.resize(static_cast<std::size_t>(new_cols), -1);
+}
+
+ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
+                           std::vector<std::vector<std::string>> rows, GridPadding padding) {
+  ResultGrid g;
+  const long w = static_cast<long>(rows.size());
+  const long all = padding == GridPadding::MinGridRowsOfData ? 1 + std::max<long>(w, MinGridRows)
+                                                             : std::max<long>(1 + w, MinGridRows);
+  g.Resize(all, static_cast<long>(headers.size()));
+  g.width = width;
+  g.fixed_cols = 2;
+  g.col_widths = col_widths;
+  g.scroll_bars = w >= MinGridRows ? 2 : 0;
+  g.col_alignment[0] = g.col_alignment[1] = 3;
+  for (std::size_t c = 0; c < headers.size(); ++c) g.cells[0][c] = headers[c];
+  for (long r = 0; r < w; ++r) g.cells[static_cast<std::size_t>(r + 1)] = std::move(rows[static_cast<std::size_t>(r)]);
+  return g;
 }
 
 namespace {

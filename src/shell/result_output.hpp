@@ -24,6 +24,7 @@ struct ResultGrid {
   std::vector<int> col_alignment;
   int scroll_bars = 0;
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
+  std::string tag;                              // the grid window's Tag text
 
   // Re-dimensions to rows x cols with empty cells and default column settings.
   void Resize(long new_rows, long new_cols);
@@ -46,6 +47,18 @@ class ResultOutput {
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
 };
+
+// How a window table shorter than MinGridRows is padded with blank rows: to MinGridRows data
+// rows under the header (MinGridRows + 1 rows in all), or to MinGridRows rows in all.
+enum class GridPadding { MinGridRowsOfData, MinGridRowsInAll };
+// A window table with the header row: the given width, columns and widths, rows of 225 twips, 2
+// fixed columns, every fixed cell centred and the first two columns centred; `rows` holds the
+// cells of the W windows, then blank rows as `padding` says. It has a vertical scroll bar exactly
+// when W >= MinGridRows.
+[[nodiscard]] ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers,
+                                         const std::vector<long>& col_widths,
+                                         std::vector<std::vector<std::string>> rows,
+                                         GridPadding padding = GridPadding::MinGridRowsOfData);
 
 // The installed target (the in-memory one until the windows install theirs).
 [[nodiscard]] ResultOutput& result_output();

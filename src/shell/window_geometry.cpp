@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codon/site_syn_nonsyn.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -13,6 +14,7 @@ namespace velmo {
 namespace {
 
 bool IsGap(std::int64_t site, GapSites gaps) {
+  if (gaps == GapSites::None) return false;
   const long s = static_cast<long>(site);
   if (SiteClassSet1[s] == 5) return true;
   return gaps == GapSites::Set1OrSet2 && SiteClassSet2[s] == 5;
@@ -63,6 +65,74 @@ std::int32_t FindWindowMidpointSite(std::int32_t start, std::int32_t windowEnd, 
     if (static_cast<float>(count) >= half) return static_cast<std::int32_t>(i);
   }
   return windowEnd;
+}
+
+GapSites GapSitesOfSetMode(std::int16_t setMode) {
+  if (setMode == 0) return GapSites::Set1;
+  if (setMode == 2) return GapSites::Set1OrSet2;
+  return GapSites::None;
+}
+
+std::int32_t FindWindowStartAfterStep(std::int32_t start, std::int32_t step, std::int32_t lastSite,
+                                      std::int16_t setMode) {
+  return AdvanceWindowStartSkippingGaps(start, step, lastSite, GapSitesOfSetMode(setMode));
+}
+
+std::int32_t FindWindowEndNetSites(std::int32_t start, std::int32_t length, std::int32_t lastSite,
+                                   std::int16_t setMode, float& net) {
+  return FindWindowEndSkippingGaps(start, length, lastSite, net, GapSitesOfSetMode(setMode));
+}
+
+const SiteCountsView& SiteSynNonsynCountsView() {
+  class View final : public SiteCountsView {
+   public:
+    float Count(std::int32_t site, int column) const override { return SiteSynNonsynCounts(site, column); }
+  };
+  static const View view;
+  return view;
+}
+
+float WindowSiteWeight(std::int32_t site, std::int16_t kind, GapSites gaps, const SiteCountsView* counts) {
+  if (kind == 3) return IsGap(site, gaps) ? 0.0f : 1.0f;
+  if (counts == nullptr) return 0.0f;
+  float w = 0;
+  switch (kind) {
+    case 0: w = counts->Count(site, 0); break;
+    case 1: w = counts->Count(site, 1); break;
+    case 2: w = counts->Count(site, 2); break;
+    case 4: w = counts->Count(site, 2) - counts->Count(site, 0); break;
+    case 5: w = counts->Count(site, 0) + counts->Count(site, 1); break;
+    default: break;
+  }
+  return w > 0 ? w : 0.0f;
+}
+
+std::int32_t FindWindowMidpointNetSites(std::int32_t start, std::int32_t end, float net, std::int16_t kind,
+                                        std::int16_t setMode, const SiteCountsView* counts) {
+  const float half = net / 2.0f;
+  if (kind < 0 || kind > 5) return start - 1;
+  const GapSites gaps = GapSitesOfSetMode(setMode);
+  if (kind == 3) return FindWindowMidpointSite(start, end, net, gaps);
+  if (counts == nullptr) counts = &SiteSynNonsynCountsView();
+  float sum = 0, previous_sum = 0;
+  std::int32_t last_weighted = 0, previous_weighted = 0;
+  std::int32_t i = start;
+  for (;; ++i) {
+    const float w = WindowSiteWeight(i, kind, gaps, counts);
+    if (w > 0) {
+      previous_weighted = last_weighted;
+      previous_sum = sum;
+      last_weighted = i;
+      sum = sum + w;
+    }
+    if (sum >= half || i >= end) break;
+  }
+  if (sum < half) return i;
+  const float overshoot = sum - half;
+  const float shortfall = half - previous_sum;
+  // Without a weighted site before this one there is no nearer candidate inside the window.
+  if (overshoot > shortfall && previous_weighted != 0) return previous_weighted;
+  return i;
 }
 
 std::int16_t CountSlidingWindows(std::int16_t kind, std::int16_t twoSets) {

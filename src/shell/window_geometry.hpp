@@ -12,8 +12,8 @@
 
 namespace velmo {
 
-// Which sites are gap sites: class 5 in set 1, or class 5 in set 1 or in set 2.
-enum class GapSites { Set1 = 1, Set1OrSet2 = 2 };
+// Which sites are gap sites: class 5 in set 1, or class 5 in set 1 or in set 2; none at all.
+enum class GapSites { Set1 = 1, Set1OrSet2 = 2, None = 3 };
 
 // The window's last site (read WindowCountsGapSites); net receives its number of non-gap sites.
 [[nodiscard]] std::int32_t FindWindowEndSkippingGaps(std::int32_t start, std::int32_t length, std::int32_t regionEnd,
@@ -25,6 +25,32 @@ enum class GapSites { Set1 = 1, Set1OrSet2 = 2 };
 // windowEnd at the latest.
 [[nodiscard]] std::int32_t FindWindowMidpointSite(std::int32_t start, std::int32_t windowEnd, float netLength,
                                                   GapSites gaps = GapSites::Set1);
+// The window operations of the two-set profiles, by set mode: 0 the gap sites of set 1, 2 those of
+// either set, any other value no gap sites.
+[[nodiscard]] GapSites GapSitesOfSetMode(std::int16_t setMode);
+[[nodiscard]] std::int32_t FindWindowStartAfterStep(std::int32_t start, std::int32_t step, std::int32_t lastSite,
+                                                    std::int16_t setMode);
+[[nodiscard]] std::int32_t FindWindowEndNetSites(std::int32_t start, std::int32_t length, std::int32_t lastSite,
+                                                 std::int16_t setMode, float& net);
+// Per-site numbers of synonymous (column 0), nonsynonymous (1) and silent (2) sites, negative at
+// codons with missing data: the weights of the class-weighted window kinds.
+class SiteCountsView {
+ public:
+  virtual ~SiteCountsView() = default;
+  [[nodiscard]] virtual float Count(std::int32_t site, int column) const = 0;
+};
+// The view over SiteSynNonsynCounts, as the codon engine filled it for the current analysis.
+[[nodiscard]] const SiteCountsView& SiteSynNonsynCountsView();
+// The weight of a site for window kind 0 to 5 (kind 3: 1 for a site that is not a gap site).
+[[nodiscard]] float WindowSiteWeight(std::int32_t site, std::int16_t kind, GapSites gaps, const SiteCountsView* counts);
+// The window's midpoint: kind 3 the site where the net sites counted from start reach net / 2;
+// kinds 0, 1, 2, 4, 5 the weighted site whose cumulative weight lies nearest to net / 2 (ties to the
+// later site); any other kind start - 1. The weighted kinds read `counts`, SiteSynNonsynCounts when
+// none is given.
+[[nodiscard]] std::int32_t FindWindowMidpointNetSites(std::int32_t start, std::int32_t end, float net,
+                                                      std::int16_t kind, std::int16_t setMode,
+                                                      const SiteCountsView* counts = nullptr);
+
 // Windows over RegionStart..RegionEnd for the site class `kind`; twoSets non-zero counts the gap
 // sites of set 2 too. Error 6 above 32767 windows, error 11 for a step of 0.
 [[nodiscard]] std::int16_t CountSlidingWindows(std::int16_t kind, std::int16_t twoSets);

@@ -19,13 +19,30 @@
 
 namespace velmo {
 
-RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : first_(first) {
+void CompensatedPrefixSums::Add(double x) {
+  const double h = hi_.back();
+  const double s = h + x;
+  const double bb = s - h;
+  const double err = (h - (s - bb)) + (x - bb);
+  hi_.push_back(s);
+  lo_.push_back(lo_.back() + err);
+}
+
+double CompensatedPrefixSums::Sum(std::int32_t a, std::int32_t b) const {
+  const auto ib = static_cast<std::size_t>(b - first_ + 1), ia = static_cast<std::size_t>(a - first_);
+  const double h1 = hi_[ib];
+  const double h0 = -hi_[ia];
+  const double s = h1 + h0;
+  const double bb = s - h1;
+  const double err = (h1 - (s - bb)) + (h0 - bb);
+  return s + (err + (lo_[ib] - lo_[ia]));
+}
+
+RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : first_(first), diversity_(first) {
   const std::size_t len = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
   segregating_.assign(len + 1, 0);
   variable_.assign(len + 1, 0);
   extra_.assign(len + 1, 0);
-  hi_.assign(len + 1, 0.0);
-  lo_.assign(len + 1, 0.0);
   for (std::size_t i = 1; i <= len; ++i) {
     const std::int32_t site = first + static_cast<std::int32_t>(i) - 1;
     const std::int16_t c = SiteClassSet1(site);
@@ -33,23 +50,11 @@ RegionPrefixSums::RegionPrefixSums(std::int32_t first, std::int32_t last) : firs
     segregating_[i] = segregating_[i - 1] + (c != 5 && x > 0 ? 1 : 0);
     variable_[i] = variable_[i - 1] + (c >= 1 && c <= 4 ? 1 : 0);
     extra_[i] = extra_[i - 1] + (c == 4 ? 2 : c == 3 ? 1 : 0);
-    // Two-sum: hi + lo carries the prefix without the rounding of a plain running sum.
-    const double s = hi_[i - 1] + x;
-    const double bb = s - hi_[i - 1];
-    const double err = (hi_[i - 1] - (s - bb)) + (x - bb);
-    hi_[i] = s;
-    lo_[i] = lo_[i - 1] + err;
+    diversity_.Add(x);
   }
 }
 
-double RegionPrefixSums::Diversity(std::int32_t a, std::int32_t b) const {
-  const double h1 = hi_[static_cast<std::size_t>(b - first_ + 1)];
-  const double h0 = -hi_[static_cast<std::size_t>(a - first_)];
-  const double s = h1 + h0;
-  const double bb = s - h1;
-  const double err = (h1 - (s - bb)) + (h0 - bb);
-  return s + (err + (lo_[static_cast<std::size_t>(b - first_ + 1)] - lo_[static_cast<std::size_t>(a - first_)]));
-}
+double RegionPrefixSums::Diversity(std::int32_t a, std::int32_t b) const { return diversity_.Sum(a, b); }
 
 std::int16_t PlannedWindowCount() {
   return CheckInt16(static_cast<long long>(
@@ -57,8 +62,8 @@ std::int16_t PlannedWindowCount() {
 }
 
 std::int32_t WalkSlidingWindows(std::int16_t planned,
-                                const std::function<void(std::int32_t, const WindowPlace&)>& visit) {
-  const WindowWalk walk(RegionStart, RegionEnd);
+                                const std::function<void(std::int32_t, const WindowPlace&)>& visit, GapSites gaps) {
+  const WindowWalk walk(RegionStart, RegionEnd, gaps);
   std::int32_t r = 0;
   WindowPlace w;
   w.first = RegionStart;
@@ -73,21 +78,6 @@ std::int32_t WalkSlidingWindows(std::int16_t planned,
   }
   RaiseGauge(100);
   return r;
-}
-
-ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
-                           std::vector<std::vector<std::string>> rows) {
-  ResultGrid g;
-  const long w = static_cast<long>(rows.size());
-  g.Resize(1 + std::max<long>(w, MinGridRows), static_cast<long>(headers.size()));
-  g.width = width;
-  g.fixed_cols = 2;
-  g.col_widths = col_widths;
-  g.scroll_bars = w >= MinGridRows ? 2 : 0;
-  g.col_alignment[0] = g.col_alignment[1] = 3;
-  for (std::size_t c = 0; c < headers.size(); ++c) g.cells[0][c] = headers[c];
-  for (long r = 0; r < w; ++r) g.cells[static_cast<std::size_t>(r + 1)] = std::move(rows[static_cast<std::size_t>(r)]);
-  return g;
 }
 
 std::string WindowRangeCell(const WindowPlace& w) {

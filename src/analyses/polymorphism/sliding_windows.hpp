@@ -9,8 +9,23 @@
 #include <vector>
 
 #include "shell/result_output.hpp"
+#include "shell/window_geometry.hpp"
 
 namespace velmo {
+
+// Prefix sums of per-site values over first..last, carried as hi + lo (two-sum), so that the sum
+// over any a..b is as accurate as a direct sum of its values.
+class CompensatedPrefixSums {
+ public:
+  explicit CompensatedPrefixSums(std::int32_t first = 1) : first_(first), hi_(1, 0.0), lo_(1, 0.0) {}
+  // Appends the value of the next site.
+  void Add(double x);
+  [[nodiscard]] double Sum(std::int32_t a, std::int32_t b) const;
+
+ private:
+  std::int32_t first_;
+  std::vector<double> hi_, lo_;
+};
 
 // Sums over any window a..b of the region first..last: net sites are the sites whose class is
 // not 5. The diversity sum is kept compensated, so a window's sum is as accurate as a direct one.
@@ -32,7 +47,7 @@ class RegionPrefixSums {
   }
   std::int32_t first_;
   std::vector<std::int32_t> segregating_, variable_, extra_;
-  std::vector<double> hi_, lo_;
+  CompensatedPrefixSums diversity_;
 };
 
 struct WindowPlace {
@@ -48,15 +63,10 @@ struct WindowPlace {
 // Walks RegionStart..RegionEnd with SlidingWindowLength and SlidingWindowStep: calls `visit`
 // with the row r (from 1) of each window, raises the gauge to Int(100 r / J) and to 100 at the
 // end. Returns the number of windows W (error 9 should W pass `planned`).
-std::int32_t WalkSlidingWindows(std::int16_t planned, const std::function<void(std::int32_t, const WindowPlace&)>& visit);
+// `gaps` names the sites that windows skip (set 1's by default, either set's for two-set profiles).
+std::int32_t WalkSlidingWindows(std::int16_t planned, const std::function<void(std::int32_t, const WindowPlace&)>& visit,
+                                GapSites gaps = GapSites::Set1);
 
-// A window table with the header row: the given width, columns and widths, rows of 225 twips, 2
-// fixed columns, every fixed cell centred and the first two columns centred; `rows` holds the
-// cells of the W windows. It has max(W, MinGridRows) data rows (the rest empty) and a vertical
-// scroll bar exactly when W >= MinGridRows.
-[[nodiscard]] ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers,
-                                         const std::vector<long>& col_widths,
-                                         std::vector<std::vector<std::string>> rows);
 // The cells of the window range ("26-125" in 11 places) and of the midpoint (5 places).
 [[nodiscard]] std::string WindowRangeCell(const WindowPlace& w);
 [[nodiscard]] std::string WindowMidpointCell(const WindowPlace& w);

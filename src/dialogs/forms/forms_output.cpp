@@ -37,6 +37,7 @@ class FormsOutput final : public ResultOutput {
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
     grid.SetScrollBars(g.scroll_bars != 0);
+    window.tag = g.tag;
     PlaceResultsGridWindow();
     if (!window.Visible()) window.Show();
   }

@@ -5,6 +5,7 @@
 
 #include "data/run_state.hpp"
 #include "dialogs/forms/form11b.hpp"
+#include "platform/recording_host.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/help.hpp"
 #include "platform/ui/script.hpp"
@@ -61,7 +62,7 @@ TEST_F(Form11bEndToEndTest, LayoutOfEveryCode) {
     if (item == "MenuPolDivergenceNew" || item == "MenuDnaFRegionesNew" || item == "MenuDNASlider") script += "answer OK\n";
     script += "menu " + item + "\nexpect-caption Form11b \"" + c.caption + "\"\n" + c.checks +
               "expect-value Form11b.Combo1 \"three  (n = 3)\"\nexpect-value Form11b.Combo2 \"one  (n = 1)\"\n"
-              "click Form11b.Command1\n";
+              "check-text Form11b\nclick Form11b.Command1\n";
   }
   script += "menu MenuDnaDiverg2\nsave-list Form11b.Combo1 " + Path("sets.txt") + "\nclick Form11b.Command1\n";
   const auto r = Run(script);
@@ -84,7 +85,8 @@ TEST_F(Form11bEndToEndTest, LayoutWithCodingRegions) {
                      "click Form11b.Command1\n"
                      "menu MenuPolDivergenceNew\nexpect-enabled Form11b.Option3D2 1\nexpect-enabled Form11b.Option3d3 1\n"
                      "click Form11b.Command1\n"
-                     "menu MenuDNASlider\nexpect-enabled Form11b.Option3d3 1\nclick Form11b.Command1\n");
+                     "menu MenuDNASlider\nexpect-enabled Form11b.Option3d3 1\nclick Form11b.Command1\n"
+                     "menu MenuMcDonadlKreitman2\ncheck-text Form11b\nclick Form11b.Command1\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
 }
 
@@ -133,6 +135,39 @@ TEST_F(Form11bEndToEndTest, Code1016SetCheckAndRelabelling) {
       "click Form11b.Command1\n";
   const auto r = Run(script);
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+}
+
+// One sequence set: codes 1016 and 1017 analyse set 1 alone.
+TEST_F(Form11bEndToEndTest, OneSetLeavesSetTwoOff) {
+  const auto r = Run(Open("oneset.nex") +
+                     "answer OK\nmenu MenuPolDivergenceNew\n"
+                     "expect-value Form11b.SSCheck1 0\nexpect-enabled Form11b.SSCheck1 0\nexpect-enabled Form11b.Combo2 0\n"
+                     "expect-caption Form11b.Option3d6 \"Pi(a)/Pi(s) ratios\"\n"
+                     "expect-caption Form11b.Label4 \"Intraspecific Data:\"\n"
+                     "click Form11b.Check3D2\nset Form11b.option3d4 1\ncheck-text Form11b\nclick Form11b.Command1\n"
+                     "answer OK\nmenu MenuDnaFRegionesNew\nexpect-enabled Form11b.SSCheck1 0\nclick Form11b.Command1\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+}
+
+// A text pasted into a box (set directly, past the key filter) is refused at OK with the dialog
+// left as it was.
+TEST_F(Form11bEndToEndTest, PastedTextIsRefusedWithTheDialogUnchanged) {
+  Start();
+  ASSERT_SCRIPT_OK(Continue(Open("taxsets.nex"), "open.log"));
+  RecordingHost host;
+  AnalysisCode = 1003;
+  Form11b& f = ui::The<Form11b>();
+  f.Combo1.SetListIndex(2);
+  f.Text2(1).SetText("2O");
+  f.Command2.Click();
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, "Error Computing DNA Divergence Between Populations.  DB = 11b\r");
+  ASSERT_TRUE(ui::IsLoaded<Form11b>());
+  EXPECT_EQ(f.Text2(1).Text(), "2O");
+  EXPECT_EQ(f.Combo1.ListIndex(), 2);
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  f.Unload();
+  AnalysisCode = 0;
 }
 
 TEST(Form11bHelp, TopicsOfTheEightCodes) {
