@@ -1,5 +1,8 @@
 #include "codon/pathway_changes.hpp"
 
+#include <memory>
+#include <string>
+
 #include "codon/codon_pathways.hpp"
 #include "data/genetic_code.hpp"
 
@@ -94,6 +97,21 @@ void CodonPairTables::Build() {
       nonsynonymous_[cell] = static_cast<float>(d) - synonymous_[cell];
     }
   }
+}
+
+const CodonPairTables& CurrentCodonPairTables() {
+  static const auto tables = std::make_unique<CodonPairTables>();
+  static std::string built_for;
+  std::string key;
+  for (int i = 1; i <= 64; ++i) {
+    key += AminoAcidOfCodon[i];
+    key += CodonDegeneracy[i].view();
+  }
+  if (key != built_for) {
+    tables->Build();
+    built_for = key;
+  }
+  return *tables;
 }
 
 }  // namespace velmo

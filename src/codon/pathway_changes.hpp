@@ -55,4 +55,8 @@ class CodonPairTables {
   std::array<CodonFractions, 64> fractions_{};
 };
 
+// The tables of the current genetic code, built again only when AminoAcidOfCodon or
+// CodonDegeneracy changed since the last call.
+[[nodiscard]] const CodonPairTables& CurrentCodonPairTables();
+
 }  // namespace velmo

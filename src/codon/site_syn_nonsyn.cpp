@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "codon/codon_reading.hpp"
 #include "codon/codon_set_state.hpp"
@@ -125,10 +126,6 @@ void MarkLeftOut(const CodonSites& sites) {
   }
 }
 
-CodonPairTables& Tables() {
-  static CodonPairTables tables;
-  return tables;
-}
 
 // The fraction of the walk done when the next codon starts at `first`, as the gauge reads it.
 int GaugeAt(std::int32_t first, std::int32_t last, int scale, int offset) {
@@ -143,7 +140,7 @@ void FailWith(const char* text) {
 // The codon pass of the two-set preparation: for each codon the sites of set 1 and set 2, then
 // the differences within set 1 and between the sets, from one read of the codon per set.
 void TwoSetCodonPass(bool two_sets) {
-  const CodonPairTables& tables = Tables();
+  const CodonPairTables& tables = CurrentCodonPairTables();
   const std::int32_t last = AnalysisNumSites;
   const std::int32_t n1 = AnalysisSampleSize;
   const std::int32_t n2 = Set2SampleSize;
@@ -219,7 +216,6 @@ void PreparePairwiseSynNonsynArraysTwoSets() {
   const std::int32_t last = AnalysisNumSites;
   SiteSynNonsynCounts.ReDim(last, 3);
   SiteSynNonsynDifferences.ReDim(last, two_sets ? 5 : 2);
-  Tables().Build();
   TwoSetCodonPass(two_sets);
   try {
     for (std::int32_t s = 1; s <= last; ++s) {
@@ -246,8 +242,7 @@ void PreparePairwiseSynNonsynArraysOneSet() {
   CurrentSetSelector = 0;
   SiteSynNonsynCounts.ReDim(AnalysisNumSites, 3);
   SiteSynNonsynDifferences.ReDim(AnalysisNumSites, 2);
-  CodonPairTables& tables = Tables();
-  tables.Build();
+  const CodonPairTables& tables = CurrentCodonPairTables();
   const std::int32_t n = Set1SequenceCount;
   const double pairs = static_cast<double>(n) * (static_cast<double>(n) - 1.0) / 2.0;
   const int scale = AnalysisOptionB % 10 == 0 ? 25 : 50;

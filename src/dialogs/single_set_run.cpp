@@ -12,6 +12,9 @@
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
 #include "analyses/polymorphism/theta_variances.hpp"
+#include "codon/synonymous.hpp"
+#include "analyses/synonymous/synonymous_report.hpp"
+#include "codon/report_blocks.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -309,8 +312,41 @@ void RunFuLiTestsFromOptions() {
   });
 }
 
+
+void RunSynonymousFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  const bool noncoding = c.CodingAndNoncoding == 1;
+  RunRoad({}, false, [&] {
+    SetBusyIndicator(1);
+    host().SetStatusText("Computing Syn. and NonSyn. substitutions... ");
+    ClearSynonymousResults();
+    const bool coding = FileCodingRegionsDefined[FileSlot()] == 1;
+    if (coding) {
+      ComputeSynonymousSitesPerSequence();
+      // A failed site count ends the run with its one message.
+      if (AnalysisFailed == 0) CountSynonymousPairwiseDifferences();
+    }
+    if (noncoding) {
+      if (AnalysisFailed == 1) {
+        CloseOutputWindows();
+        return;
+      }
+      IncludeNoncodingRegions = 1;
+      CountNoncodingPairwiseDifferences();
+    }
+    if (AnalysisFailed == 0) WriteSynonymousOutput();
+    if (AnalysisFailed == 0) {
+      if (Set1SequenceCount < 182 && (noncoding || coding)) OutputHasGrid = 1;
+      OutputKind = 8;
+      SetToolbarState(53);
+    } else {
+      CloseOutputWindows();
+    }
+  });
+}
+
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 2 || code == 4 || code == 5 || code == 7 || code == 11;
+  return code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -330,6 +366,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 7:
       RunRecombinationFromOptions();
+      break;
+    case 8:
+      RunSynonymousFromOptions();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

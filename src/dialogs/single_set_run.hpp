@@ -1,7 +1,8 @@
 #pragma once
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
 // messages, the run procedures of DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
-// Tajima's Test (code 5), Recombination (code 7) and Fu and Li's Tests (code 11). The dialog
+// Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
+// (code 8) and Fu and Li's Tests (code 11). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -34,6 +35,7 @@ void RunTajimaTestFromOptions();
 void RunLinkageDisequilibriumFromOptions();
 void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
+void RunSynonymousFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
 void SingleSetOk(const SingleSetDialogChoice& choice);

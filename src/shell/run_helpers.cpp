@@ -137,6 +137,11 @@ void ClearRawSequenceArrays() {
   FileSiteClass.ReDim(1);
 }
 
+std::string OutOfMemoryText() {
+  return Space(18) + "Out of memory" + kCr + kCr +
+         "There is insufficient memory to complete the calculation. Try to reduce the number of programs running";
+}
+
 void ExitOnFatalError() {
   int error_number = 0;
   if (auto pending = std::current_exception()) {
@@ -150,9 +155,7 @@ void ExitOnFatalError() {
   }
   std::string text;
   if (error_number == 7)
-    text = Space(18) + "Out of memory" + kCr + kCr +
-           "There is insufficient memory to complete the calculation. Try to reduce the number of programs running" +
-           kCr + kCr + Space(20) + "Exit  Velmo !";
+    text = OutOfMemoryText() + kCr + kCr + Space(20) + "Exit  Velmo !";
   else
     text = std::string("Internal error") + kCr + kCr + "Exit  Velmo  !";
   MsgBox(text, MsgButtons::OK, MsgIcon::Critical);

@@ -44,6 +44,8 @@ void ClearRawSequenceArrays();
 // being handled (7 out of memory, any other an internal error), tells the help viewer to quit and
 // ends the process.
 [[noreturn]] void ExitOnFatalError();
+// The out-of-memory text of ExitOnFatalError without its exit line.
+[[nodiscard]] std::string OutOfMemoryText();
 void ShowNoPairwiseComparisonsMessage();
 
 }  // namespace velmo

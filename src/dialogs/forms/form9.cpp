@@ -326,6 +326,16 @@ const ui::HelpTopic help_tajima({10005, "Tajima's Test",
     "Sliding window: D and its significance mark for each window go to the table (Window, Midpoint, D,\r\n"
     "Sign) and to the graph data.",
     {"Tajima", "neutrality", "D", "sliding window"}});
+const ui::HelpTopic help_synonymous({10008, "Synonymous and NonSynonymous Substitutions",
+    "Choose the data set and the region, and whether silent substitutions are counted in the coding regions\r\n"
+    "only or in the coding and noncoding regions, then press OK.\r\n"
+    "The report gives the codons analysed, the synonymous and nonsynonymous sites (Nei and Gojobori), Pi(s)\r\n"
+    "and Pi(a) with their Jukes and Cantor values, Theta(s) and Theta(a) with their mutations, the Pi of\r\n"
+    "silent sites, and the sites of every sequence. Changes between codons are counted along the\r\n"
+    "evolutionary pathways that avoid stop codons. The table gives for every pair of sequences the\r\n"
+    "differences, sites, Ks and Ka (n.a. when the Jukes and Cantor correction does not apply); above\r\n"
+    "16290 pairs it can be written to a file.",
+    {"synonymous", "nonsynonymous", "Ks", "Ka", "silent", "codon"}});
 
 const ui::HelpTopic help_linkage({10004, "Linkage Disequilibrium",
     "Choose the data set and the region, all two-variant sites or only the parsimony-informative ones,\r\n"

@@ -20,7 +20,7 @@
 #include "codon/set_classification.hpp"
 #include "codon/site_syn_nonsyn.hpp"
 #include "codon/codon_fixture.hpp"
-#include "codon/syn_engine_fixture.hpp"
+#include "analyses/synonymous/syn_engine_fixture.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/recording_host.hpp"

@@ -1,0 +1,359 @@
+#include "analyses/synonymous/synonymous_report.hpp"
+
+#include <bit>
+#include <cmath>
+#include <exception>
+#include <new>
+
+#include "codon/codon_set1_classes.hpp"
+#include "codon/report_blocks.hpp"
+#include "codon/path_notes.hpp"
+#include "codon/synonymous.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
+#include "data/run_state.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/output_file.hpp"
+#include "platform/state.hpp"
+#include "platform/strings.hpp"
+#include "shell/large_tables.hpp"
+#include "shell/output_header.hpp"
+#include "shell/result_output.hpp"
+#include "shell/run_helpers.hpp"
+#include "stats/numeric.hpp"
+
+namespace velmo {
+
+std::int16_t MultiplePathCodonsInRegion = 0;
+
+namespace {
+
+const StateReset reset_report([] { MultiplePathCodonsInRegion = 0; });
+
+long g_fail_at_row = 0;
+constexpr std::int32_t kGridPairLimit = 16290;
+
+bool HasCodingRegions() { return FileCodingRegionsDefined[FileSlot()] > 0; }
+
+std::string GeneticCodeDisplayName() {
+  std::int16_t code = FileGeneticCode[FileSlot()];
+  if (code < 0 || code > 10) code = 1;
+  if (GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
+  return GeneticCodeNames(code, 1);
+}
+
+std::string Name10(std::int32_t row) { return Left(Set1Names[row].str(), 10); }
+
+// The values of one report, from the results of the computation.
+struct ReportValues {
+  std::int32_t n = 0;
+  float avg_s = 0;
+  std::int32_t coding = 0;     // N
+  std::int32_t noncoding = 0;  // C
+  bool has_coding = false;
+  bool silent = false;
+};
+
+// The cell texts of the pair rows. Pairs share many values, so each text is kept in a small
+// direct-mapped cache by the bits of its value and formatted again only on a miss.
+class PairCells {
+ public:
+  explicit PairCells(const ReportValues& v) : v_(v) {}
+
+  // Appends the cells of pair i < j, each after `separator` but the first.
+  template <class Sink>
+  void Row(std::int32_t i, std::int32_t j, std::size_t place, Sink&& sink) {
+    const float si = v_.has_coding ? SynonymousSitesPerSequence[i] : 0.0f;
+    const float sj = v_.has_coding ? SynonymousSitesPerSequence[j] : 0.0f;
+    const float d = PairSynonymousDifferences[place];
+    const float l = v_.has_coding ? (si + sj) / 2.0f + static_cast<float>(v_.noncoding) : static_cast<float>(v_.noncoding);
+    sink(Name(i));
+    sink(Name(j));
+    sink(Cached(differences_, Bits(d), [&] { return PairDifferenceCell(d); }));
+    sink(Cached(sites_, Bits(l), [&] { return PairSitesCell(l); }));
+    sink(Cached(distances_, Bits(d) << 32 | Bits(l), [&] { return PairDistanceCell(PairDistance(d, l)); }));
+    if (!v_.has_coding) return;
+    const float dn = PairNonsynonymousDifferences[place];
+    const float la = static_cast<float>(v_.coding) - (si + sj) / 2.0f;
+    sink(Cached(differences_, Bits(dn), [&] { return PairDifferenceCell(dn); }));
+    sink(Cached(sites_, Bits(la), [&] { return PairSitesCell(la); }));
+    sink(Cached(distances_, Bits(dn) << 32 | Bits(la), [&] { return PairDistanceCell(PairDistance(dn, la)); }));
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  struct Cache {
+    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(kSlots, ~std::uint64_t{0});
+    std::vector<std::string> texts = std::vector<std::string>(kSlots);
+  };
+  static std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  template <class Make>
+  const std::string& Cached(Cache& cache, std::uint64_t key, Make&& make) {
+    const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    if (cache.keys[slot] != key) {
+      cache.keys[slot] = key;
+      cache.texts[slot] = make();
+    }
+    return cache.texts[slot];
+  }
+  const std::string& Name(std::int32_t row) {
+    if (names_.size() <= static_cast<std::size_t>(row)) names_.resize(static_cast<std::size_t>(v_.n) + 1);
+    std::string& name = names_[static_cast<std::size_t>(row)];
+    if (name.empty()) name = Name10(row);
+    return name;
+  }
+  const ReportValues& v_;
+  Cache differences_, sites_, distances_;
+  std::vector<std::string> names_;
+};
+
+void CheckInjectedFailure(long row) {
+  if (g_fail_at_row != 0 && row == g_fail_at_row) throw std::bad_alloc();
+}
+
+void RaisePairGauge(long row, std::int32_t pairs) {
+  (void)RaiseGauge(static_cast<int>(std::floor(100.0 * static_cast<double>(row) / pairs)));
+}
+
+void GridRoad(const ReportValues& v) {
+  host().SetStatusText("Computing and displaying output...");
+  const std::int32_t pairs = PairwiseComparisonCount;
+  ResultGrid g;
+  const bool few = pairs < MinGridRows;
+  g.Resize(few ? MinGridRows + 1 : pairs + 1, 8);
+  // "SilentDif" and "SilentPos" need wider columns than the 900 twips of the others to show whole.
+  const long silent_width = v.silent ? 1110 : 900;
+  g.width = 8070 + 2 * (silent_width - 900);
+  g.fixed_cols = 2;
+  g.row_height = 225;
+  g.col_widths = {1150, 1150, silent_width, silent_width, 900, 900, 900, 900};
+  g.scroll_bars = few ? 0 : 2;
+  g.fixed_alignment = {1, 1, 3, 3, 3, 3, 3, 3};
+  g.col_alignment = {1, 1, 7, 7, 7, 7, 7, 7};
+  const std::vector<std::string> headers = {"Seq 1", "Seq 2", v.silent ? "SilentDif" : "SynDif", v.silent ? "SilentPos" : "SynPos",
+                                            "Ks", "NSynDif", "NSynPos", "Ka"};
+  g.cells[0] = headers;
+  PairCells cells(v);
+  long row = 0;
+  std::size_t place = 0;
+  for (std::int32_t i = 1; i < v.n; ++i)
+    for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
+      ++row;
+      CheckInjectedFailure(row);
+      auto& out = g.cells[static_cast<std::size_t>(row)];
+      std::size_t c = 0;
+      // The names' padding blanks are left out of the grid, where they would only take room.
+      cells.Row(i, j, place, [&](const std::string& text) {
+        out[c] = text;
+        if (c < 2) out[c].erase(out[c].find_last_not_of(' ') + 1);
+        ++c;
+      });
+      RaisePairGauge(row, pairs);
+    }
+  result_output().SetGrid(g);
+  RefreshOpenWindows();
+}
+
+void FileRoad(const ReportValues& v, std::int16_t file) {
+  host().SetStatusText("Writing output on a file...");
+  const std::int32_t pairs = PairwiseComparisonCount;
+  PairCells cells(v);
+  std::string buffer;
+  long row = 0;
+  std::size_t place = 0;
+  for (std::int32_t i = 1; i < v.n; ++i)
+    for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
+      ++row;
+      CheckInjectedFailure(row);
+      bool first = true;
+      cells.Row(i, j, place, [&](const std::string& text) {
+        if (!first) buffer += "  ";
+        first = false;
+        buffer += text;
+      });
+      buffer += NewLine;
+      if (buffer.size() >= (1u << 16)) {
+        PrintToFile(file, buffer);
+        buffer.clear();
+      }
+      RaisePairGauge(row, pairs);
+    }
+  PrintToFile(file, buffer);
+  CloseOutputFile(file);
+  SetBusyIndicator(0);
+}
+
+std::string DiversityBlock(const ReportValues& v) {
+  std::string t = NewLine + " Nucleotide Diversity:";
+  const float a1 = ComputeHarmonicA1(v.n);
+  float ss = 0, sn = 0;
+  std::int16_t complex_found = 0;
+  const auto n_sites = static_cast<float>(v.coding);
+  if (v.has_coding) {
+    t += NewLine + "    Synonymous sites. Number of sites: " + Format(v.avg_s, "0.00");
+    t += NewLine + "         Pi(s): " + Format(PiSynonymous, "0.00000");
+    if (PiSynonymousJC > 0 && PiSynonymousJCNotApplicable == 0)
+      t += "    Pi(s), Jukes & Cantor: " + Format(PiSynonymousJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      ss = CountRegionMutationsByClass(1, complex_found, sn);
+      const double theta = v.avg_s > 0 ? ss / (static_cast<double>(a1) * v.avg_s) : 0.0;
+      t += NewLine + "         Theta(s): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(ss, "0");
+    }
+    const float ns = n_sites - v.avg_s;
+    t += NewLine + "    NonSynonymous sites. Number of sites: " + Format(ns, "0.00");
+    t += NewLine + "         Pi(a): " + Format(PiNonsynonymous, "0.00000");
+    if (PiNonsynonymousJC > 0 && PiNonsynonymousJCNotApplicable == 0)
+      t += "    Pi(a), Jukes & Cantor: " + Format(PiNonsynonymousJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      const double theta = ns > 0 ? sn / (static_cast<double>(a1) * ns) : 0.0;
+      t += NewLine + "         Theta(a): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(sn, "0");
+    }
+  }
+  if (v.silent) {
+    const float sites = static_cast<float>(v.noncoding) + v.avg_s;
+    t += NewLine + "    Synonymous sites and non-coding positions. Number of sites: " + Format(sites, "0.00");
+    t += NewLine + "         Pi(s): " + Format(PiSilent, "0.00000");
+    if (PiSilentJC > 0 && PiSilentJCNotApplicable == 0) t += "    Pi(s), Jukes & Cantor: " + Format(PiSilentJC, "0.00000");
+    if (MultiplePathCodonsInRegion == 0) {
+      std::int16_t unused = 0;
+      float none = 0;
+      const float sx = CountRegionMutationsByClass(2, unused, none) + ss;
+      const double theta = sites > 0 ? sx / (static_cast<double>(a1) * sites) : 0.0;
+      t += NewLine + "         Theta(s): " + Format(static_cast<float>(theta), "0.00000") +
+           "    Number of mutations: " + Format(sx, "0");
+    }
+  }
+  if (complex_found == 1)
+    t += NewLine + "      Some codons with complex evolutionary paths were detected." + NewLine +
+         "      Information from these codons were not used in computing theta." + NewLine +
+         "           More information in the Polymorphic Sites module";
+  return t;
+}
+
+std::string SitesPerSequenceTable(const ReportValues& v) {
+  std::string t = NewLine + " Protein Coding Region.  Total Number of sites" + NewLine +
+                  " SS, Synonymous sites.   NSS, NonSynonymous sites" + NewLine;
+  if (v.coding / 3 == 0 || v.n >= 601) return "";
+  for (std::int32_t j = 1; j <= v.n; ++j) {
+    const float s = SynonymousSitesPerSequence[j];
+    t += Space(4) + Set1Names[j].str() + "SS: " + FormatText(Format(s, "0.00"), "@@@@@@@") + Space(8) + "NSS: " +
+         FormatText(Format(static_cast<float>(v.coding) - s, "0.00"), "@@@@@@@") + NewLine;
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string PairDifferenceCell(float d) { return FormatText(Format(d, "0.00"), "@@@@@@@"); }
+
+std::string PairSitesCell(float l) { return FormatText(Format(l, l >= 9999.0f ? "0.0" : "0.00"), "@@@@@@@"); }
+
+std::string PairDistanceCell(double k) { return k < 11.0 ? FormatText(Format(k, "0.0000"), "@@@@@@") : "  n.a."; }
+
+double PairDistance(float d, float l) {
+  const double p = l > 0.0f ? 4.0 / 3.0 * (static_cast<double>(d) / static_cast<double>(l)) : 0.0;
+  return p < 1.0 ? -0.75 * std::log(1.0 - p) : 999.0;
+}
+
+void FailSynonymousReportMemoryAtRow(long row) noexcept { g_fail_at_row = row; }
+
+namespace {
+ReportValues CurrentValues() {
+  ReportValues v;
+  v.n = Set1SequenceCount;
+  v.has_coding = HasCodingRegions();
+  v.silent = IncludeNoncodingRegions == 1;
+  v.coding = CodingSitesAnalysed;
+  v.noncoding = NoncodingSitesAnalysed;
+  return v;
+}
+}  // namespace
+
+void WriteSynonymousPairRows(std::int16_t file) {
+  PairwiseComparisonCount = static_cast<std::int32_t>(static_cast<long long>(Set1SequenceCount) * (Set1SequenceCount - 1) / 2);
+  FileRoad(CurrentValues(), file);
+}
+
+void WriteSynonymousOutput() {
+  std::int16_t file = 0;
+  bool file_road = false;
+  std::string file_path;
+  try {
+    ReportValues v = CurrentValues();
+    MultiplePathCodonsInRegion = v.has_coding ? HasMultipleOrComplexPathCodonInRange(RegionStart, RegionEnd) : 0;
+    if (v.has_coding && v.n > 0) {
+      double sum = 0;
+      for (std::int32_t j = 1; j <= v.n; ++j) sum += SynonymousSitesPerSequence[j];
+      v.avg_s = static_cast<float>(sum / v.n);
+    }
+    std::int32_t net = 0;
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteClassSet1[s] != 5) ++net;
+
+    std::string t = FormatOutputHeader(net);
+    t += NewLine + " Number of codons analyzed: " + CStr(static_cast<long>(v.coding / 3)) + "   ( " +
+         CStr(static_cast<long>(v.coding)) + " sites )";
+    if (CodonsWithGaps > 0)
+      t += NewLine + "    Total number of codons with alignment gaps or missing data: " + CStr(static_cast<long>(CodonsWithGaps));
+    if (v.silent) t += NewLine + " Number non-coding positions analyzed: " + CStr(static_cast<long>(v.noncoding));
+    t += NewLine + " Genetic Code: " + GeneticCodeDisplayName();
+    t += NewLine + NewLine + " Protein Coding, and Non-Coding Regions analyzed: " + NewLine;
+    t += FormatCodingRegionList();
+    if (v.silent || v.has_coding) t += DiversityBlock(v) + NewLine;
+    if (v.has_coding) t += SitesPerSequenceTable(v) + NewLine;
+    result_output().SetText(t);
+    if (SynStopCodonFound == 1) {
+      ShowStopCodonWarning();
+      AppendOutputText(StopCodonNote());
+    }
+    if (v.silent || v.has_coding) {
+      PairwiseOutputMode = 0;
+      LargeOutputDeclined = 0;
+      LargeOutputFileFailed = 0;
+      PairwiseComparisonCount = static_cast<std::int32_t>(static_cast<long long>(v.n) * (v.n - 1) / 2);
+      if (PairwiseComparisonCount > kGridPairLimit) {
+        PairwiseOutputMode = 1;
+        AskSaveLargePairwiseOutput(PairwiseComparisonCount);
+        if (LargeOutputDeclined == 1) {
+          LargeOutputDeclined = 0;
+          return;
+        }
+        OpenPairwiseSynonymousFile(file);
+        if (LargeOutputFileFailed == 1) {
+          LargeOutputFileFailed = 0;
+          return;
+        }
+        file_road = true;
+        file_path = OutputFilePath(file);
+        FileRoad(v, file);
+        file = 0;
+      } else {
+        GridRoad(v);
+      }
+    }
+    ReleaseSynonymousArrays();
+  } catch (const std::exception& e) {
+    AnalysisFailed = 1;
+    const bool out_of_memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr ||
+                               (dynamic_cast<const RuntimeError*>(&e) != nullptr &&
+                                dynamic_cast<const RuntimeError*>(&e)->number() == kErrOutOfMemory);
+    if (file != 0 && IsOutputFileOpen(file)) AbandonOutputFile(file);
+    if (out_of_memory) {
+      ReleaseSynonymousArrays();
+      MsgBox(OutOfMemoryText(), MsgButtons::OK, MsgIcon::Critical);
+    } else if (file_road) {
+      MsgBox("Can't save the output on file: " + file_path, MsgButtons::OK, MsgIcon::Exclamation);
+    } else {
+      MsgBox("Internal Error: output of synonymous substitutions", MsgButtons::OK, MsgIcon::Exclamation);
+    }
+    LargeOutputDeclined = 1;
+    CloseOutputWindows();
+  }
+}
+
+}  // namespace velmo

@@ -1,0 +1,71 @@
+#include "codon/report_blocks.hpp"
+
+#include <vector>
+
+#include "codon/change_counts.hpp"
+#include "codon/codon_set1_classes.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+
+namespace velmo {
+
+std::string FormatCodingRegionList() {
+  struct Run {
+    bool coding;
+    std::int32_t first, last;
+  };
+  std::vector<Run> runs;
+  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+    const bool coding = SiteCodonPosition[s] > 0;
+    if (runs.empty() || runs.back().coding != coding)
+      runs.push_back({coding, s, s});
+    else
+      runs.back().last = s;
+  }
+  long coding = 0, noncoding = 0;
+  for (const Run& r : runs) (r.coding ? coding : noncoding) += 1;
+  std::string t = "   Number of protein coding regions (exons): " + CStr(coding) + NewLine +
+                  "   Number of noncoding regions (intronic and flanking regions): " + CStr(noncoding) + NewLine;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (k != 0) t += NewLine;
+    t += std::string(runs[k].coding ? "     Protein coding region, from site: " : "       Non coding region, from site: ") +
+         CStr(static_cast<long>(runs[k].first)) + "  to  " + CStr(static_cast<long>(runs[k].last));
+  }
+  return t + NewLine;
+}
+
+float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second) {
+  complex_found = 0;
+  second = 0;
+  float count = 0;
+  if (mode == 1) {
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+      const int c = CodonSiteClassSet1[s];
+      if (c < 0 && c != -5) complex_found = 1;
+      const ChangeDigits d = CountChangeDigits(c);
+      count += static_cast<float>(d.synonymous);
+      second += static_cast<float>(d.nonsynonymous);
+    }
+  } else if (mode == 2) {
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteCodonPosition[s] == 0) count += static_cast<float>(MutationsOfSiteClass(SiteClassSet1[s]));
+  }
+  return count;
+}
+
+void ShowStopCodonWarning() {
+  MsgBox("Stop codons have been found in the coding region. Velmo has considered that they could code for a rare "
+         "amino acid (the 21st amino acid; for example for Selenocysteine, Secys)",
+         MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::string StopCodonNote() {
+  return " Stop codons have been found in the coding region. Velmo has considered" + NewLine +
+         "  that they could code for a rare amino acid (the 21st amino acid;" + NewLine +
+         "  for example for Selenocysteine, Secys)" + NewLine;
+}
+
+}  // namespace velmo

@@ -1,0 +1,21 @@
+#pragma once
+// Blocks that several reports print: the protein-coding and noncoding runs of the selected
+// region, the mutations of the region by change class for the theta estimates, and the
+// stop-codon warning with its three-line note.
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+// The protein-coding and noncoding runs of RegionStart..RegionEnd, one line each.
+[[nodiscard]] std::string FormatCodingRegionList();
+
+// Mode 1: the synonymous mutations of set 1 over the region (returned), the nonsynonymous ones
+// (`second`) and whether a complex codon is present; mode 2: the mutations at noncoding positions.
+float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second);
+
+// The stop-codon warning box, and the three-line note the reports append after it.
+void ShowStopCodonWarning();
+[[nodiscard]] std::string StopCodonNote();
+
+}  // namespace velmo
