@@ -20,6 +20,8 @@ namespace {
 [[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
 }  // namespace
 
+Mask DataFileLineMask() { return {std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}; }
+
 Mask LiteralMask(const std::string& text, std::string replacement) {
   static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
   return {std::regex(std::regex_replace(text, special, R"(\$&)")), std::move(replacement)};

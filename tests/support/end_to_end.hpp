@@ -26,6 +26,8 @@ struct Mask {
 };
 // A mask for a literal text (a path, which may hold characters that mean something in a pattern).
 [[nodiscard]] Mask LiteralMask(const std::string& text, std::string replacement);
+// The report header's " Input Data File: " line, which names the checkout's path.
+[[nodiscard]] Mask DataFileLineMask();
 
 class EndToEndTest : public ::testing::Test {
  protected:

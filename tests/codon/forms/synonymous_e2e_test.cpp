@@ -28,7 +28,7 @@ class SynonymousEndToEndTest : public test::EndToEndTest {
  protected:
   SynonymousEndToEndTest() : EndToEndTest("syn") {}
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
   // A seeded gap-free NEXUS file of n sequences of six codons, all coding.
   std::string Generated(int n) const {

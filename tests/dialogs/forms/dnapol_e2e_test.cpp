@@ -29,7 +29,7 @@ class DnaPolEndToEndTest : public test::EndToEndTest {
  protected:
   DnaPolEndToEndTest() : EndToEndTest("dialogs") {}
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
 };
 

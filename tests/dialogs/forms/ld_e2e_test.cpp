@@ -26,7 +26,7 @@ class LdEndToEndTest : public test::EndToEndTest {
  protected:
   LdEndToEndTest() : EndToEndTest("ld") {}
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
   // A FASTA file of n sequences whose sites 1..sites all enter (each splits the sample in its own
   // way), written into the test's folder.

@@ -23,7 +23,7 @@ class DivergenceEndToEndTest : public test::EndToEndTest {
  protected:
   DivergenceEndToEndTest() : EndToEndTest("divergence") {}
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
   // The dialog opened, its box values set, OK clicked, the report saved.
   std::string RunWith(const std::string& settings, const std::string& report) const {

@@ -24,7 +24,7 @@ class FuLiEndToEndTest : public test::EndToEndTest {
   FuLiEndToEndTest() : EndToEndTest("analyses/neutrality") {}
   // The header's file line depends on where the checkout lies and is masked.
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
   static std::string After(const std::string& text, const std::string& prefix) {
     const auto p = text.find(prefix);

@@ -20,7 +20,7 @@ class FuLiOutgroupEndToEndTest : public test::EndToEndTest {
  protected:
   FuLiOutgroupEndToEndTest() : EndToEndTest("analyses/neutrality") {}
   void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {{std::regex(" Input Data File: [^\r\n]*"), " Input Data File: <file>"}});
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
   }
   static std::string After(const std::string& text, const std::string& prefix) {
     const auto p = text.find(prefix);
