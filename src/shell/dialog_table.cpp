@@ -131,6 +131,8 @@ bool CommandPending(const CommandEntry& e) {
   // which a program of the lower layers does not link.
   if (std::string_view(e.dialog) == "Form11b")
     return e.code != 1003 && !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
+  // The generators' dialog runs the positions filter; its other generators are pending.
+  if (std::string_view(e.dialog) == "Form9b") return e.code != 26 && e.code != 1026;
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
@@ -144,7 +146,7 @@ const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
-      "Form8", "mulpop1", "Form4", "Form9", "Form9b",
+      "Form8", "mulpop1", "Form4", "Form9",
       "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };
   return pending;

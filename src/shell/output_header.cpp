@@ -30,13 +30,20 @@ bool NeedsNexusQuotes(unsigned char c) {
 
 std::string QuoteForNexus(const std::string& name, std::string_view original) {
   const long n = Len(name);
-  const bool starts = n > 0 && name.front() == '\'';
-  const bool ends = n > 0 && name.back() == '\'';
-  if (starts && ends) return name;
-  if (starts) return (n >= 20 ? Left(name, 19) : name) + "'";
-  if (ends) return n >= 20 ? "'" + Left(name, 18) + "'" : "'" + name;
+  // Already one quoted token: quotes at both ends and none between them.
+  if (n >= 2 && name.front() == '\'' && name.back() == '\'' && name.find('\'', 1) == name.size() - 1) return name;
+  // Any other apostrophe: the name is enclosed, each of its own apostrophes doubled, so that a
+  // NEXUS reader ends the name at the closing quote and not inside it.
+  if (name.find('\'') != std::string::npos) {
+    std::string quoted = "'";
+    for (char c : Left(name, 18)) {
+      quoted.push_back(c);
+      if (c == '\'') quoted.push_back(c);
+    }
+    return quoted + "'";
+  }
   for (char c : original)
-    if (NeedsNexusQuotes(Code(c))) return "'" + (n >= 19 ? Left(name, 18) : name) + "'";
+    if (NeedsNexusQuotes(Code(c))) return "'" + Left(name, 18) + "'";
   return name;
 }
 

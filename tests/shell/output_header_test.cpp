@@ -149,14 +149,16 @@ TEST_F(OutputHeaderTest, ExportSequenceNames) {
       {2, "D_mel", "'D_mel'"},
       {2, "D;mel", "'D;mel'"},
       {2, "'abc'", "'abc'"},
-      // rule 2: opening quote only; 20 or more characters keep 19 before the added quote
-      {2, "'abcdefghijklmnopq", "'abcdefghijklmnopq'"},     // 18
-      {2, "'abcdefghijklmnopqr", "'abcdefghijklmnopqr'"},   // 19
-      {2, "'abcdefghijklmnopqrs", "'abcdefghijklmnopqr'"},  // 20
-      {2, "'abcdefghijklmnopqrst", "'abcdefghijklmnopqr'"}, // 21
-      // rule 3: closing quote only; 20 or more characters give 18 between quotes
-      {2, "abcdefghijklmnopqr'", "'abcdefghijklmnopqr'"},   // 19
-      {2, "abcdefghijklmnopqrs'", "'abcdefghijklmnopqr'"},  // 20
+      // a quote at one end only, or a quote inside: cut to 18 characters, every quote of the
+      // name doubled and the whole enclosed, so that readers end the name at the closing quote
+      {2, "'abcdefghijklmnopq", "'''abcdefghijklmnopq'"},     // 18
+      {2, "'abcdefghijklmnopqrs", "'''abcdefghijklmnopq'"},   // 20
+      {2, "abcdefghijklmnopqr'", "'abcdefghijklmnopqr'"},     // 19: the quote falls after the cut
+      {2, "abcdefghijklmnopq'", "'abcdefghijklmnopq'''"},     // 18
+      {2, "5'UTR_x", "'5''UTR_x'"},
+      {2, "'a'b'", "'''a''b'''"},
+      {2, "'", "''''"},
+      {2, "it's 20 characters.", "'it''s_20_characters'"},
       // rule 4: special characters; 19 or more characters give 18 between quotes
       {2, "abcdefghijklmnopq;", "'abcdefghijklmnopq;'"},    // 18
       {2, "abcdefghijklmnopqr;", "'abcdefghijklmnopqr'"},   // 19

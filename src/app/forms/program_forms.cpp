@@ -4,6 +4,7 @@
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
+#include "export/forms/form9b.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 
@@ -17,6 +18,7 @@ void InstallProgramForms() {
   InstallFormsOutput();
   InstallSeqsetsForms();
   InstallCodonForms();
+  InstallExportForms();
 }
 
 }  // namespace velmo

@@ -1,0 +1,85 @@
+#pragma once
+// The text pieces every NEXUS file the program writes shares: the line end of the file, the line
+// writer, the cell symbols of a matrix, the TaxSet and CharSet lines of a SETS block, the FORMAT
+// command, the two ruler comments over a stretch of positions, the CODESET line and the program's
+// own block. The whole-file writers build on these; a file written with them reads back through
+// the program's NEXUS reader and through other NEXUS readers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/array.hpp"
+
+namespace velmo {
+
+class SafeFileWriter;
+
+// The program's version as files name it.
+inline constexpr std::string_view kNexusProgramVersion = "Ver. 1.00.0";
+
+// The line end of the file slot's setting: 2 CR, 3 LF, anything else CR LF.
+[[nodiscard]] std::string NexusLineEnd(std::int16_t slot);
+// Appends lineEnd to text (the caller's text changes) and writes it as bytes.
+void PutLine(SafeFileWriter& file, std::string& text, std::string_view lineEnd);
+// Writes text and lineEnd, leaving the caller's text as it was.
+void PutLineCopy(SafeFileWriter& file, std::string_view text, std::string_view lineEnd);
+
+// The symbol of a matrix cell under the slot's settings, row 1 being the reference row: "-" the
+// gap symbol, "?" the missing symbol, a cell equal to the reference in another row the match
+// symbol when it is in use, "T" of an RNA file "U", any other cell itself. Left in out too.
+std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row);
+
+// The same rules, read once from the slot's settings, for writers that turn many cells.
+class NexusCellSymbols {
+ public:
+  explicit NexusCellSymbols(std::int16_t slot);
+  [[nodiscard]] char Symbol(char cell, char reference, bool first_row) const noexcept {
+    if (cell == '-') return gap_;
+    if (cell == '?') return missing_;
+    if (!first_row && use_match_ && cell == reference) return match_;
+    if (rna_ && cell == 'T') return 'U';
+    return cell;
+  }
+
+ private:
+  char gap_ = '-';
+  char missing_ = '?';
+  char match_ = '.';
+  bool use_match_ = false;
+  bool rna_ = false;
+};
+
+// The members of a set, in member order, that have a new number above 0 (newNumber indexed by
+// data-file sequence number), as a range list of those numbers. Error 5 when none has one.
+[[nodiscard]] std::string FormatTaxSetMembers(std::int16_t set, const Array1<std::int32_t>& newNumber);
+// "   TaxSet name = members;" per set with an included member, the taxa numbered as the included
+// sequences in file order; lines joined by sep, "" when no set qualifies.
+[[nodiscard]] std::string FormatNexusTaxSets(std::string_view sep);
+// For files made from the analysed set 1: as FormatNexusTaxSets when ChosenSet1 is 0; otherwise
+// only the chosen set, its included members numbered 1, 2, ... in member order.
+[[nodiscard]] std::string FormatNexusTaxSetsForGenerated(std::string_view sep);
+
+// The places i (ascending) whose positions(i) is a site of character set `set`; positions holds,
+// from index 1, the ascending alignment sites written to a file. result gets elements 1 to k (k 0:
+// element 0 alone).
+void FindPlacesInCharacterSet(std::int16_t set, const Array1<std::int32_t>& positions, Array1<std::int32_t>& result);
+// "   CharSet name = places;" per character set with at least one place; lines joined by sep.
+[[nodiscard]] std::string FormatNexusCharSetsForPositions(const Array1<std::int32_t>& positions, std::string_view sep);
+
+// "FORMAT DATATYPE=DNA  MISSING=? GAP=-[ MATCHCHAR=.][ INTERLEAVE ];" from the slot's settings.
+[[nodiscard]] std::string FormatNexusFormatCommand(std::int16_t slot, bool interleaved);
+// The numbering and the marking ruler comments over positions first..last, for a name column of
+// width nameWidth: "[" + nameWidth + 1 blanks + one column per position + "]". A multiple of 10
+// is written with its last digit in its column; digits that would overwrite the "[" are dropped.
+[[nodiscard]] std::pair<std::string, std::string> FormatNexusRulerLines(long nameWidth, std::int32_t first,
+                                                                         std::int32_t last);
+// "   CODESET * UNTITLED = " + the NEXUS name of the genetic code + ": all;".
+[[nodiscard]] std::string FormatNexusCodesetLine(std::int16_t geneticCode);
+// The five lines of the program's own block for the slot's genome and chromosomal location.
+[[nodiscard]] std::vector<std::string> FormatNexusProgramBlock(std::int16_t slot);
+// Today's date as the files' head comments write it, "mmm d, yyyy".
+[[nodiscard]] std::string NexusDateText();
+
+}  // namespace velmo

@@ -1,0 +1,216 @@
+#include "seqsets/filtered_nexus.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/run_support.hpp"
+#include "data/sequence_sets.hpp"
+#include "export/codon_usage_block.hpp"
+#include "export/nexus_text.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "seqsets/positions_filter.hpp"
+#include "shell/commands.hpp"
+#include "shell/output_header.hpp"
+#include "shell/run_helpers.hpp"
+
+namespace velmo {
+namespace {
+
+// Rows are cut across a site-major matrix; they are gathered this many at a time, so that each
+// kept site's column is read once per group instead of once per row.
+constexpr std::int32_t kRowGroup = 64;
+
+std::string RightTrimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// NEXUS comments nest: a bracket in the file's title would end the comment early or swallow the
+// rest of the file.
+std::string CommentSafe(std::string text) {
+  for (char& c : text) {
+    if (c == '[') c = '(';
+    if (c == ']') c = ')';
+  }
+  return text;
+}
+
+std::string PaddedName(const std::string& name, std::size_t width) {
+  std::string line = name;
+  line.resize(std::max(width, name.size()), ' ');
+  line += "  ";
+  return line;
+}
+
+void WriteRulers(SafeFileWriter& file, std::size_t width, std::int32_t first, std::int32_t last,
+                 const std::string& lineEnd) {
+  auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
+  PutLine(file, numbers, lineEnd);
+  PutLine(file, marks, lineEnd);
+}
+
+}  // namespace
+
+void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
+                           const std::vector<std::string>& names, const std::string& lineEnd) {
+  std::size_t width = 3;
+  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
+  const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] < nchar && FileBlockWidth[slot] > 0;
+  const std::int32_t w = interleaved ? FileBlockWidth[slot] : nchar;
+  PutLineCopy(file, FormatNexusFormatCommand(slot, interleaved), lineEnd);
+  PutLineCopy(file, "MATRIX", lineEnd);
+  const NexusCellSymbols symbols(slot);
+  const SiteMatrix<char>& m = Set1Matrix;
+  if (!interleaved) {
+    if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
+    std::vector<std::string> lines(static_cast<std::size_t>(kRowGroup));
+    for (std::int32_t r0 = 1; r0 <= ntax; r0 += kRowGroup) {
+      const std::int32_t r1 = std::min(ntax, r0 + kRowGroup - 1);
+      for (std::int32_t r = r0; r <= r1; ++r) {
+        std::string& line = lines[static_cast<std::size_t>(r - r0)];
+        line = PaddedName(names[static_cast<std::size_t>(r)], width);
+        line.reserve(line.size() + static_cast<std::size_t>(nchar) + lineEnd.size());
+      }
+      for (std::int32_t i = 1; i <= nchar; ++i) {
+        const char* column = m.Site(FilterKeptSites[i]);
+        const char reference = column[1];
+        for (std::int32_t r = r0; r <= r1; ++r)
+          lines[static_cast<std::size_t>(r - r0)].push_back(symbols.Symbol(column[r], reference, r == 1));
+      }
+      for (std::int32_t r = r0; r <= r1; ++r) {
+        PutLine(file, lines[static_cast<std::size_t>(r - r0)], lineEnd);
+        if (nchar > 150 && r < ntax) PutLineCopy(file, "", lineEnd);
+        (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
+      }
+    }
+  } else {
+    const std::int32_t blocks = (nchar + w - 1) / w;
+    std::string line;
+    for (std::int32_t b = 0; b < blocks; ++b) {
+      const std::int32_t first = w * b + 1;
+      const std::int32_t last = std::min(nchar, w * (b + 1));
+      WriteRulers(file, width, first, last, lineEnd);
+      for (std::int32_t r = 1; r <= ntax; ++r) {
+        line = PaddedName(names[static_cast<std::size_t>(r)], width);
+        for (std::int32_t i = first; i <= last; ++i) {
+          const char* column = m.Site(FilterKeptSites[i]);
+          line.push_back(symbols.Symbol(column[r], column[1], r == 1));
+        }
+        PutLine(file, line, lineEnd);
+      }
+      if (b + 1 < blocks) PutLineCopy(file, "", lineEnd);
+      (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
+    }
+  }
+  PutLineCopy(file, ";", lineEnd);
+  PutLineCopy(file, "END;", lineEnd);
+  PutLineCopy(file, "", lineEnd);
+}
+
+void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot) {
+  const std::string le = NexusLineEnd(slot);
+  const auto put = [&](const std::string& text) { PutLineCopy(file, text, le); };
+  const std::int32_t n = AnalysisSampleSize;
+  std::vector<std::string> names(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t r = 1; r <= n; ++r)
+    names[static_cast<std::size_t>(r)] = MakeExportSequenceName(2, RightTrimmed(Set1Names[r].str()));
+
+  // Head comments.
+  put("#NEXUS");
+  put("[File generated by Velmo " + std::string(kNexusProgramVersion) + ";     " + NexusDateText() + "]");
+  put("[Filter/Remove Positions from Data File: " + CommentSafe(GetDataFileTitle(CurrentFileSlot)) + "]");
+  put("[Number of Sites in the complete Data File: " + std::to_string(NumSites) + "]");
+  put("[Selected Region:  " + std::to_string(RegionStart) + "-" + std::to_string(RegionEnd) + "]");
+  put("[Sites with alignment gaps were " + std::string(FilterGapOptionText(AnalysisOptionA)) + "]");
+  put("[Positions considered: " + std::string(FilterKindName(AnalysisOptionB)) + "]");
+  put("");
+
+  // Taxa and characters.
+  if (FileNexusLayout[slot] == 1) {
+    put("BEGIN DATA;");
+    put("DIMENSIONS NTAX=" + std::to_string(n) + " NCHAR=" + std::to_string(FilterKeptCount) + ";");
+  } else {
+    put("BEGIN TAXA;");
+    put("DIMENSIONS NTAX=" + std::to_string(n) + ";");
+    put("TAXLABELS");
+    for (std::int32_t r = 1; r <= n; ++r) put(names[static_cast<std::size_t>(r)] + (r == n ? ";" : ""));
+    put("END;");
+    put("");
+    put("BEGIN CHARACTERS;");
+    put("DIMENSIONS NCHAR=" + std::to_string(FilterKeptCount) + ";");
+  }
+  WriteNexusMatrixBlock(file, slot, n, FilterKeptCount, names, le);
+  put("");
+
+  // Codons.
+  put("BEGIN CODONS; ");
+  if (AnalysisOptionB == kFilterCoding) {
+    put("   CODONPOSSET * UNTITLED = ");
+    put("       1: 1-.\\3,");
+    put("       2: 2-.\\3,");
+    put("       3: 3-.\\3;");
+  }
+  put(FormatNexusCodesetLine(FileGeneticCode[slot]));
+  put("END;");
+  put("");
+
+  WriteNexusCodonUsageBlock(file, le);
+
+  // Sets.
+  const bool taxsets = SequenceSets.Upper() >= 1;
+  const bool charsets = DomainSets.Upper() >= 1;
+  if (taxsets || charsets) {
+    put("BEGIN SETS;");
+    if (taxsets) put(FormatNexusTaxSetsForGenerated(le));
+    if (charsets) {
+      const std::string lines = FormatNexusCharSetsForPositions(FilterKeptSites, le);
+      if (!lines.empty()) put(lines);
+    }
+    put("END;");
+    put("");
+  }
+
+  for (const std::string& line : FormatNexusProgramBlock(slot)) put(line);
+}
+
+void SaveFilteredPositionsNexus() {
+  const std::int32_t n = AnalysisSampleSize;
+  bool go = true;
+  if (n != FileNumSequences) {
+    const std::string count = std::to_string(n);
+    go = MsgBox("The active Data File contains only " + count + " sequences. Velmo will generate a Data File with " +
+                    count + " sequences.",
+                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
+  }
+  std::string path;
+  if (go) {
+    const FileDialogRequest request{"Save Filtered Positions from Data File:  " + GetDataFileTitle(CurrentFileSlot),
+                                    "NEXUS Format (*.nex) |*.nex|All Files (*.*)|*.*", "*.nex", true};
+    go = shell_hooks.SaveFileDialog && shell_hooks.SaveFileDialog(request, path);
+  }
+  if (go) {
+    DataFilePath = path;
+    SetBusyIndicator(1);
+    host().SetStatusText("Saving...");
+    RefreshOpenWindows();
+    SafeFileWriter out;
+    try {
+      out.Open(path);
+      WriteFilteredNexusFile(out, static_cast<std::int16_t>(CurrentFileSlot + 1));
+      SetGaugePercent(100);
+      out.Commit();
+    } catch (const std::exception&) {
+      out.Abandon();
+      MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
+    }
+  }
+  SetBusyIndicator(0);
+  ShowAnalysisNameInStatus();
+}
+
+}  // namespace velmo
