@@ -1,0 +1,221 @@
+// The shared NEXUS text pieces: cell symbols, TaxSet and CharSet lines of derived files, the
+// rulers, and the CODONUSAGE block with its round trip through the table reader.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "data/analysed_sets.hpp"
+#include "data/codon_preference_tables.hpp"
+#include "data/data_model.hpp"
+#include "data/nexus_fixture.hpp"
+#include "data/sequence_sets.hpp"
+#include "data/startup_tables.hpp"
+#include "data/vlm_file.hpp"
+#include "export/codon_usage_block.hpp"
+#include "export/nexus_text.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/state.hpp"
+#include "platform/text_file.hpp"
+#include "support/data_fixture.hpp"
+
+namespace velmo {
+namespace {
+
+class NexusTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    InitGeneticCodeNames();
+    InitChromosomeTypeNames();
+    FileGapChar[1] = "-";
+    FileMissingChar[1] = "?";
+    FileMatchChar[1] = ".";
+  }
+  void TearDown() override { ResetProgramState(); }
+  std::string Written(const std::function<void(SafeFileWriter&)>& write) {
+    const std::string path = dir_.Path() + "/f.txt";
+    SafeFileWriter out;
+    out.Open(path);
+    write(out);
+    out.Commit();
+    return ReadWholeFile(path);
+  }
+  RecordingHost host_;
+  testing::TempFolder dir_;
+};
+
+Array1<std::int32_t> List(const std::vector<std::int32_t>& v) {
+  Array1<std::int32_t> a(static_cast<long>(v.size()));
+  for (std::size_t i = 0; i < v.size(); ++i) a[static_cast<long>(i) + 1] = v[i];
+  return a;
+}
+
+TEST_F(NexusTextTest, CellSymbols) {
+  struct Case {
+    char cell, ref;
+    int row, match, rna;
+    const char* out;
+  } cases[] = {
+      {'-', '-', 2, 1, 0, "-"},  // a gap equal to the reference stays a gap
+      {'?', '?', 2, 1, 0, "?"},  {'T', 'T', 1, 0, 1, "U"}, {'T', 'T', 2, 1, 1, "."},
+      {'T', 'A', 2, 1, 1, "U"},  {'A', 'A', 1, 1, 0, "A"}, {'A', 'A', 2, 0, 0, "A"},
+      {'C', 'A', 2, 1, 0, "C"},
+  };
+  for (const Case& c : cases) {
+    FileUseMatchChar[1] = static_cast<std::int16_t>(c.match);
+    FileIsRna[1] = static_cast<std::int16_t>(c.rna);
+    std::string out;
+    EXPECT_EQ(GetNexusCellSymbol(c.cell, c.ref, out, 1, c.row), c.out) << c.cell << c.row;
+    EXPECT_EQ(out, c.out);
+  }
+  FileGapChar[1] = "~";
+  FileMissingChar[1] = "N";
+  std::string out;
+  EXPECT_EQ(GetNexusCellSymbol('-', 'A', out, 1, 1), "~");
+  EXPECT_EQ(GetNexusCellSymbol('?', 'A', out, 1, 1), "N");
+}
+
+TEST_F(NexusTextTest, CharSetPlacesOfDerivedFiles) {
+  DomainSets.ReDim(3);
+  DomainSets[1].Name = "b";
+  DomainSets[1].Sites = List({5, 6, 7, 8, 9, 10});
+  DomainSets[2].Name = "none";
+  DomainSets[2].Sites = List({1, 2});
+  DomainSets[3].Name = "empty";  // a CHARSET that named no position
+  Array1<std::int32_t> places;
+  FindPlacesInCharacterSet(1, List({3, 5, 6, 10}), places);
+  EXPECT_EQ(places, List({2, 3, 4}));
+  FindPlacesInCharacterSet(3, List({3, 5}), places);
+  EXPECT_EQ(places.Upper(), 0);
+  EXPECT_EQ(FormatNexusCharSetsForPositions(List({3, 5, 6, 10}), "|"), "   CharSet b = 2-4;");
+  DomainSets[2].Sites = List({3, 10});
+  EXPECT_EQ(FormatNexusCharSetsForPositions(List({3, 5, 6, 10}), "|"), "   CharSet b = 2-4;|   CharSet none = 1 4;");
+}
+
+TEST_F(NexusTextTest, TaxSetsOfDerivedFiles) {
+  test::OpenFileOf(9, {4});
+  test::AddSet("p", {7, 2, 9});
+  test::AddSet("q", {4});
+  test::AddSet("r", {1, 2, 3});
+  ChosenSet1 = 0;
+  EXPECT_EQ(FormatNexusTaxSets("|"), "   TaxSet p = 6 2 8;|   TaxSet r = 1-3;");
+  ChosenSet1 = 1;
+  EXPECT_EQ(FormatNexusTaxSetsForGenerated("|"), "   TaxSet p = 1-3;");
+  ChosenSet1 = 2;
+  EXPECT_EQ(FormatNexusTaxSetsForGenerated("|"), "");
+}
+
+TEST_F(NexusTextTest, Rulers) {
+  EXPECT_EQ(FormatNexusRulerLines(3, 1, 12).first, "[" + std::string(4 + 8, ' ') + "10  ]");
+  EXPECT_EQ(FormatNexusRulerLines(3, 1, 12).second, "[" + std::string(4 + 9, ' ') + "*  ]");
+  // Block width 1 at site 123450 of a name column of 3: the leading digit finds no room and the
+  // opening bracket stays; 12340 just fits.
+  EXPECT_EQ(FormatNexusRulerLines(3, 12340, 12340).first, "[12340]");
+  const auto [numbers, marks] = FormatNexusRulerLines(3, 123450, 123450);
+  EXPECT_EQ(numbers, "[23450]");
+  EXPECT_EQ(marks, "[    *]");
+}
+
+TEST_F(NexusTextTest, FormatCodesetAndProgramBlock) {
+  FileUseMatchChar[1] = 1;
+  EXPECT_EQ(FormatNexusFormatCommand(1, true), "FORMAT DATATYPE=DNA  MISSING=? GAP=- MATCHCHAR=. INTERLEAVE ;");
+  FileUseMatchChar[1] = 0;
+  FileIsRna[1] = 1;
+  EXPECT_EQ(FormatNexusFormatCommand(1, false), "FORMAT DATATYPE=RNA  MISSING=? GAP=-;");
+  EXPECT_EQ(FormatNexusCodesetLine(0), "   CODESET * UNTITLED = Universal: all;");
+  EXPECT_EQ(FormatNexusCodesetLine(2), "   CODESET * UNTITLED = mtDNA.Mam: all;");
+  FileHaploid[1] = 1;
+  FileChromosomalLocation[1] = 1;
+  EXPECT_EQ(FormatNexusProgramBlock(1), (std::vector<std::string>{"BEGIN Velmo;", "   Genome= Haploid;",
+                                                                   "   ChromosomalLocation= Xchromosome;",
+                                                                   "   Velmoversion= Ver. 1.00.0;", "END;"}));
+  for (const auto& [setting, end] : {std::pair{1, "\r\n"}, std::pair{2, "\r"}, std::pair{3, "\n"}, std::pair{0, "\r\n"}}) {
+    FileLineEnding[1] = static_cast<std::int16_t>(setting);
+    EXPECT_EQ(NexusLineEnd(1), end);
+  }
+  std::string text = "x";
+  EXPECT_EQ(Written([&](SafeFileWriter& f) { PutLine(f, text, "\n"); }), "x\n");
+  EXPECT_EQ(text, "x\n");
+}
+
+// The block read back by the table reader, as the NEXUS reader hands it over.
+GCPrefUnPrefRef ReadBack(const std::string& block) {
+  std::deque<std::string> lines;
+  std::size_t at = 0;
+  while (at < block.size()) {
+    const std::size_t nl = block.find('\n', at);
+    lines.push_back(block.substr(at, nl - at));
+    at = nl + 1;
+  }
+  EXPECT_EQ(lines.front(), "BEGIN CODONUSAGE;");
+  lines.pop_front();
+  VLMFile parser;
+  parser.changePar({[&](std::string& l) {
+                      if (lines.empty()) return false;
+                      l = lines.front();
+                      lines.pop_front();
+                      return true;
+                    },
+                    [] {}},
+                   2, 1);
+  std::string text;
+  std::int16_t n = 0;
+  while (parser.readLine(text)) {
+    if (!parser.lexyacc(text, n)) return nullptr;
+    ++n;
+  }
+  return parser.final_fd() ? parser.GC() : nullptr;
+}
+
+Array1<std::int16_t> States(std::initializer_list<std::pair<const char*, int>> marks) {
+  Array1<std::int16_t> s(64);
+  for (const auto& [codon, state] : marks) s[VLMFile::CodonToIndex(codon)] = static_cast<std::int16_t>(state);
+  return s;
+}
+
+TEST_F(NexusTextTest, CodonUsageBlock) {
+  CodonPreferenceTables = std::make_shared<GCPrefUnPref>();
+  CurrentCodonPreferenceTable = CodonPreferenceTables->defaultTable();
+  const auto block = [&] { return Written([](SafeFileWriter& f) { WriteNexusCodonUsageBlock(f, "\n"); }); };
+  EXPECT_EQ(block(), "BEGIN CODONUSAGE;\nEND;\n\n");
+
+  CodonPreferenceTables->creatModifyGC("three", States({{"UUC", 4}, {"UAC", 4}, {"CAC", 4}}), 1, true);
+  CodonPreferenceTables->creatModifyGC("mixed", States({{"UUU", 4}, {"UUC", 4}, {"UUA", 4}, {"UUG", 4}, {"GGG", 1}}),
+                                       2, false);
+  CodonPreferenceTables->creatModifyGC("top", States({{"CUG", 6}}), 1, false);
+  CodonPreferenceTables->creatModifyGC("bare", States({}), 1, true);
+  std::int16_t id = 0;
+  CodPrefUnPrefRef mixed;
+  ASSERT_EQ(CodonPreferenceTables->CodPrefUnPref(id, "mixed", mixed), 1);
+  CurrentCodonPreferenceTable = mixed;
+  const std::string text = block();
+  EXPECT_EQ(text,
+            "BEGIN CODONUSAGE;\n"
+            "    PREFUNPREFCODONS GENETICCODE=Universal three = \n"
+            "        PREF*: UUC UAC CAC;\n"
+            "    PREFUNPREFCODONS GENETICCODE=Universal bare = \n"
+            "        PREF*:;\n"
+            "    PREFUNPREFCODONS GENETICCODE=mtDNA.Mam mixed = \n"
+            "        PREF*: UUU UUC UUA\n"
+            "          UUG,\n"
+            "        UNKNOWN: GGG;\n"
+            "END;\n\n");
+  // Read back: the same tables, states 0, 2 and 3 restored by the reader from the code.
+  const GCPrefUnPrefRef back = ReadBack(text);
+  ASSERT_TRUE(back);
+  for (const char* name : {"three", "bare", "mixed"}) {
+    CodPrefUnPrefRef a, b;
+    ASSERT_EQ(CodonPreferenceTables->CodPrefUnPref(id, name, a), 1) << name;
+    ASSERT_EQ(back->CodPrefUnPref(id, name, b), 1) << name;
+    EXPECT_EQ(a->GetStatesArray(), b->GetStatesArray()) << name;
+    EXPECT_EQ(a->GC(), b->GC()) << name;
+  }
+  CodPrefUnPrefRef top;
+  ASSERT_EQ(CodonPreferenceTables->CodPrefUnPref(id, "top", top), 1);
+  CurrentCodonPreferenceTable = top;
+  EXPECT_NE(block().find("    PREFUNPREFCODONS GENETICCODE=Universal top = \n        PREF***: CUG;\nEND;"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
