@@ -76,6 +76,9 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                       "menu MenuDnaDiverg2\ncheck-text Form11b\nclick Form11b.Command1\n"
                       "menu MenuMcDonadlKreitman2\ncheck-text Form11b\nclick Form11b.Command1\n"
                       "menu MenuHKANew\ncheck-text Form11b\nclick Form11b.Command1\n"},
+      {"Form9b", OpenFile(Fixture("../filter/coding.nex")) +
+                     "menu MenuModificaDataFile2\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu MenuModificaDataFile\ncheck-text Form9b\nclick Form9b.Command1\n"},
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
       {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
       {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
