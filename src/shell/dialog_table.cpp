@@ -146,7 +146,7 @@ const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
-      "Form8", "mulpop1", "Form4", "Form9",
+      "Form8", "Form9",
       "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
   };
   return pending;

@@ -2,6 +2,7 @@
 
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
+#include "dialogs/forms/data_view_form.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "export/forms/form9b.hpp"
@@ -19,6 +20,7 @@ void InstallProgramForms() {
   InstallSeqsetsForms();
   InstallCodonForms();
   InstallExportForms();
+  RegisterDataViewForms();
 }
 
 }  // namespace velmo

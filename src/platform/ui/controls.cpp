@@ -500,6 +500,13 @@ ScrollBar::ScrollBar(Container& parent, std::string name, int index, bool vertic
   bar_ = static_cast<QScrollBar*>(Widget());
   bar_->setRange(0, 32767);
   QObject::connect(bar_, &QScrollBar::valueChanged, bar_, [this] { Fire(Change); });
+  QObject::connect(bar_, &QScrollBar::sliderMoved, bar_, [this] { Fire(Scroll); });
+}
+void ScrollBar::SetTracking(bool on) { bar_->setTracking(on); }
+std::string ScrollBar::UserDrag(const std::string& value) {
+  if (!Enabled()) return FullName() + " is disabled";
+  Fire(Scroll);
+  return UserSet(value);
 }
 void ScrollBar::SetRange(int min, int max) { bar_->setRange(std::min(min, max), std::max(min, max)); }
 void ScrollBar::SetMin(int v) { bar_->setMinimum(v); }

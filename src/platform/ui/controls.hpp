@@ -247,7 +247,13 @@ class ScrollBar : public Control {
   [[nodiscard]] int Max() const;
   void SetSmallChange(int v);
   void SetLargeChange(int v);
+  // Tracking off: a thumb being dragged raises Scroll as it moves and Change once, where it is
+  // let go. On (the default), every move of the thumb is a Change.
+  void SetTracking(bool on);
   std::string UserSet(const std::string& value) override;
+  // Drags the thumb to the value: Scroll, then the Change of the new value.
+  std::string UserDrag(const std::string& value);
+  std::function<void()> Scroll;
 
  private:
   QScrollBar* bar_;

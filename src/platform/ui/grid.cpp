@@ -200,7 +200,10 @@ void Grid::Clear() {
   Restyle();
 }
 
-std::vector<std::string> Grid::ShownRows() const {
+std::vector<std::string> Grid::ShownRows(bool colours) const {
+  const auto colour = [](const QBrush& b) {
+    return b.style() == Qt::NoBrush ? std::string("-") : b.color().name().toStdString();
+  };
   std::vector<std::string> rows;
   for (int r = 0; r < Rows(); ++r) {
     if (table_->isRowHidden(r)) continue;
@@ -209,6 +212,10 @@ std::vector<std::string> Grid::ShownRows() const {
       if (table_->isColumnHidden(c)) continue;
       if (c) line += '\t';
       line += TextMatrix(r, c);
+      if (colours) {
+        const QTableWidgetItem* it = table_->item(r, c);
+        line += " " + (it ? colour(it->background()) + "/" + colour(it->foreground()) : std::string("-/-"));
+      }
     }
     rows.push_back(line);
   }

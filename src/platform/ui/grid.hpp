@@ -52,8 +52,9 @@ class Grid : public Control {
   // Whether the grid shows a vertical scroll bar: its rows do not all fit in its height.
   [[nodiscard]] bool VerticalScrollBarShown() const;
   void Clear();
-  // Rows as the grid shows them, cells separated by tabs.
-  [[nodiscard]] std::vector<std::string> ShownRows() const;
+  // Rows as the grid shows them, cells separated by tabs; with colours, each cell is followed by
+  // its background and text colours ("A #ffff00/#ff0000"; "-" for a colour never set).
+  [[nodiscard]] std::vector<std::string> ShownRows(bool colours = false) const;
   // The width in pixels of the area that shows the cells: the grid's inside, less the vertical
   // scroll bar when its rows need one.
   [[nodiscard]] int CellsAreaWidth() const;

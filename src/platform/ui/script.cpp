@@ -16,6 +16,8 @@
 #include "platform/error.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
+#include <algorithm>
+
 #include "platform/ui/controls.hpp"
 #include "platform/ui/dialogs.hpp"
 #include "platform/ui/events.hpp"
@@ -387,6 +389,14 @@ class Runner final : public DialogAnswers {
       }
       return c->UserClick();
     }
+    if (cmd == "drag") {
+      auto [target, value] = SplitWord(rest);
+      Control* c = nullptr;
+      if (std::string e = Target(target, c); !e.empty()) return e;
+      auto* bar = dynamic_cast<ScrollBar*>(c);
+      if (!bar) return target + " is not a scroll bar";
+      return bar->UserDrag(Verbatim(value));
+    }
     if (cmd == "key") {
       auto [target, code] = SplitWord(rest);
       Control* c = nullptr;
@@ -404,6 +414,42 @@ class Runner final : public DialogAnswers {
       if (std::string e = Reach(rest, f); !e.empty()) return e;
       Dispatch([f] { f->UserClose(); });
       return {};
+    }
+    if (cmd == "save-grid" || cmd == "save-grid-colours") {
+      // A control array of grids is written with its shown elements side by side, in index order.
+      auto [target, path] = SplitWord(rest);
+      const std::string p = Verbatim(path);
+      const auto dot = target.find('.');
+      if (dot != std::string::npos && target.find('(') == std::string::npos) {
+        Form* f = LoadedForm(target.substr(0, dot));
+        std::vector<Grid*> grids;
+        if (f && !f->FindControl(target.substr(dot + 1)))
+          for (Control* e : f->Controls())
+            if (e->Name() == target.substr(dot + 1) && e->Index() >= 0 && e->Widget()->isVisibleTo(f->Window()))
+              if (auto* g = dynamic_cast<Grid*>(e)) grids.push_back(g);
+        if (!grids.empty()) {
+          if (p.empty()) return cmd + " needs a path";
+          std::sort(grids.begin(), grids.end(), [](Grid* a, Grid* b) { return a->Index() < b->Index(); });
+          std::vector<std::string> lines;
+          for (Grid* g : grids) {
+            const auto rows = g->ShownRows(cmd == "save-grid-colours");
+            if (lines.size() < rows.size()) lines.resize(rows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) lines[r] += (g == grids.front() ? "" : "\t") + rows[r];
+          }
+          std::string out;
+          for (const auto& l : lines) out += l + "\n";
+          return WriteFile(p, out);
+        }
+      }
+      if (cmd == "save-grid-colours") {
+        Control* c = nullptr;
+        if (std::string e = Target(target, c, false); !e.empty()) return e;
+        auto* g = dynamic_cast<Grid*>(c);
+        if (!g) return target + " is not a grid";
+        std::string out;
+        for (const auto& row : g->ShownRows(true)) out += row + "\n";
+        return WriteFile(p, out);
+      }
     }
     if (cmd == "save-text" || cmd == "save-grid" || cmd == "save-list") {
       auto [target, path] = SplitWord(rest);

@@ -1,0 +1,81 @@
+// The View Data window end to end (offscreen): the first page, scrolling, the selection labels, the
+// site filter and the display options, compared with golden files in tests/data/filter/golden/.
+#include <gtest/gtest.h>
+
+#include "data/run_state.hpp"
+#include "platform/text_file.hpp"
+#include "support/end_to_end.hpp"
+
+namespace velmo {
+namespace {
+
+class DataViewEndToEndTest : public test::EndToEndTest {
+ protected:
+  DataViewEndToEndTest() : EndToEndTest("filter") {}
+};
+
+TEST_F(DataViewEndToEndTest, PagesScrollsSelectsAndRebuilds) {
+  const auto r = Run(Open("coding.nex") +
+                     "menu verf1\n"
+                     "expect-caption mulpop1 \"Display Data of: coding.nex\"\n"
+                     "expect-caption mulpop1.lblRango 1-28\n"
+                     "expect-caption mulpop1.lblPosicion 1\n"
+                     "check-text mulpop1\n"
+                     "save-grid mulpop1.grdPob " + Path("names.tsv") + "\n"
+                     "save-grid-colours mulpop1.grdPs " + Path("page.tsv") + "\n"
+                     "set mulpop1.hsbHoriz 3\n"
+                     "expect-caption mulpop1.lblRango 2-29\n"
+                     "expect-caption mulpop1.lblPosicion \"\"\n"
+                     "set mulpop1.hsbHoriz 2\n"
+                     "expect-caption mulpop1.lblPosicion 1\n"
+                     "click mulpop1.grdPs(2) 5 0\n"
+                     "expect-caption mulpop1.lblPosicion 3\n"
+                     "expect-caption mulpop1.lblSecuencia s5\n"
+                     "expect-caption mulpop1.lblEstado \"Variable (polymorphic), 2 variants\\r\\n NonParsimony Informative Site\"\n"
+                     "expect-caption mulpop1.pan3Nuc g\n"
+                     "click mulpop1.grdPs(4) 0 0\n"
+                     "expect-caption mulpop1.lblPosicion 3\n"
+                     "drag mulpop1.hsbHoriz 20\n"
+                     "expect-caption mulpop1.lblRango 19-46\n"
+                     "expect-caption mulpop1.lblPosicion \"\"\n"
+                     "save-grid-colours mulpop1.grdPs " + Path("dragged.tsv") + "\n"
+                     "set mulpop1.hsbHoriz 2\n"
+                     "expect-caption mulpop1.lblPosicion 3\n"
+                     "expect-caption mulpop1.lblSecuencia s5\n"
+                     "set mulpop1.cboCodon 6\n"
+                     "save-grid-colours mulpop1.grdPs " + Path("gaps.tsv") + "\n"
+                     "menu configuracion\n"
+                     "expect-caption Form4 \"Display Data Options\"\n"
+                     "check-text Form4\n"
+                     "click Form4.Panel3D1\n"
+                     "expect-value Form4.Check3D1 0\n"
+                     "click Form4.Command2\n"
+                     "expect-caption mulpop1.lblRango 1-28\n"
+                     "save-grid mulpop1.grdPs " + Path("bases.tsv") + "\n"
+                     "menu configuracion\n"
+                     "click Form4.Check3D2\n"
+                     "key Form4.Check3D2 13\n"
+                     "expect-enabled verf1 1\n"
+                     "answer Yes\n"
+                     "menu del\n");
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectGolden(Path("names.tsv"), "view_names.tsv");
+  ExpectGolden(Path("page.tsv"), "view_page.tsv");
+  ExpectGolden(Path("gaps.tsv"), "view_gaps.tsv");
+  ExpectGolden(Path("dragged.tsv"), "view_dragged.tsv");
+  ExpectGolden(Path("bases.tsv"), "view_bases.tsv");
+}
+
+TEST_F(DataViewEndToEndTest, RemovePositionsRebuildsTheViewer) {
+  const auto r = Run(Open("coding.nex") +
+                     "menu MenuModificaDataFile\n"
+                     "set Form9b.Combo1 \"Coding Positions\"\n"
+                     "click Form9b.Command2\n"
+                     "expect-caption mulpop1.lblRango 1-28\n"
+                     "save-grid mulpop1.grdPs " + Path("coding.tsv") + "\n");
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectGolden(Path("coding.tsv"), "view_after_coding_removal.tsv");
+}
+
+}  // namespace
+}  // namespace velmo
