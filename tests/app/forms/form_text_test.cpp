@@ -79,6 +79,8 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"Form9b", OpenFile(Fixture("../filter/coding.nex")) +
                      "menu MenuModificaDataFile2\ncheck-text Form9b\nclick Form9b.Command1\n"
                      "menu MenuModificaDataFile\ncheck-text Form9b\nclick Form9b.Command1\n"},
+      {"mulpop1", OpenFile(Fixture("../filter/coding.nex")) + "menu verf1\ncheck-text mulpop1\n"},
+      {"Form4", "menu configuracion\ncheck-text Form4\nclick Form4.Command1\n"},
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
       {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
       {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
