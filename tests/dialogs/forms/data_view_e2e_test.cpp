@@ -77,5 +77,31 @@ TEST_F(DataViewEndToEndTest, RemovePositionsRebuildsTheViewer) {
   ExpectGolden(Path("coding.tsv"), "view_after_coding_removal.tsv");
 }
 
+// Every change of what the viewer shows rebuilds an open viewer from site 1.
+TEST_F(DataViewEndToEndTest, ChangesOfTheDataRebuildAnOpenViewer) {
+  const std::string scrolled = "set mulpop1.hsbHoriz 5\nexpect-caption mulpop1.lblRango 4-31\n";
+  const auto r = Run(Open("coding.nex") + "menu verf1\n" + scrolled +
+                     // the gap rule of the sequence sets
+                     "menu MenuGapsSeqSets\n"
+                     "set Form17.SSOption2 1\n"
+                     "click Form17.Command2\n"
+                     "expect-caption mulpop1.lblRango 1-28\n" + scrolled +
+                     // DNA to RNA in the sequence format dialog
+                     "menu MenuFormat\n"
+                     "set Form16.Option3D7 1\n"
+                     "click Form16.Command2\n"
+                     "expect-caption mulpop1.lblRango 1-28\n"
+                     "expect-caption mulpop1.pan3Nuc A\n"
+                     "save-grid mulpop1.grdPs " + Path("rna.tsv") + "\n" + scrolled +
+                     // Close Data File unloads it
+                     "answer Yes\n"
+                     "menu del\n");
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string rna = ReadWholeFile(Path("rna.tsv"));
+  EXPECT_EQ(rna.find('T'), std::string::npos);
+  EXPECT_NE(rna.find('U'), std::string::npos);
+  EXPECT_EQ(DataViewOpen, 0);
+}
+
 }  // namespace
 }  // namespace velmo
