@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "data/codon_preference_tables.hpp"
@@ -311,6 +312,57 @@ TEST_F(FilteredNexusTest, SaveRoad) {
   SaveFilteredPositionsNexus();
   EXPECT_EQ(DataFilePath, target);
   EXPECT_EQ(ReadWholeFile(target).substr(0, 8), "#NEXUS\r\n");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Two independent NEXUS readers read written files (tests/data/filter/crosscheck/readers.txt,
+// recorded by read_goldens.py there): each taxon's sequence equals the golden's matrix row.
+TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
+  const std::string dir = std::string(VELMO_TEST_DATA_DIR) + "/filter/";
+  const std::string recorded = ReadWholeFile(dir + "crosscheck/readers.txt");
+  std::istringstream in(recorded);
+  std::string line, file;
+  std::vector<std::string> golden_rows;
+  std::size_t row = 0, files = 0, rows_checked = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("== ", 0) == 0) {
+      file = line.substr(3);
+      ++files;
+      // The golden's rows, blocks joined: name, blanks, cells.
+      std::istringstream g(ReadWholeFile(dir + "golden/" + file));
+      std::string l;
+      bool matrix = false;
+      std::vector<std::string> rows;
+      std::size_t in_block = 0;
+      while (std::getline(g, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l == "MATRIX") { matrix = true; continue; }
+        if (!matrix) continue;
+        if (l == ";") break;
+        if (l.empty()) { in_block = 0; continue; }
+        if (l[0] == '[') continue;
+        const std::string cells = l.substr(l.find_last_of(' ') + 1);
+        if (in_block >= rows.size()) rows.push_back("");
+        rows[in_block++] += cells;
+      }
+      golden_rows = rows;
+      continue;
+    }
+    if (line.rfind("-- ", 0) == 0) { row = 0; continue; }
+    if (line.empty() || line[0] == '#' || line[0] == ' ') continue;
+    const std::string seq = line.substr(line.find('\t') + 1);
+    ASSERT_LT(row, golden_rows.size()) << file;
+    EXPECT_EQ(seq, golden_rows[row]) << file << " row " << row + 1;
+    ++row;
+    ++rows_checked;
+  }
+  EXPECT_EQ(files, 3u);
+  EXPECT_EQ(rows_checked, 2u * (3 + 6 + 6));
 }
 
 }  // namespace

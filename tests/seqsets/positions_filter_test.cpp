@@ -6,6 +6,9 @@
 #include <new>
 #include <set>
 #include <random>
+#include <sstream>
+
+#include "platform/text_file.hpp"
 
 #include "codon/codon_site_classes.hpp"
 #include "data/genetic_code.hpp"
@@ -424,6 +427,38 @@ TEST_F(PositionsFilterTest, FailuresOfTheRunShowTheirMessage) {
             "There are 0 Coding Positions in the selected region. Velmo can not generate a NEXUS Data file.");
   EXPECT_EQ(NumSites, 7);
   EXPECT_EQ(OutputKind, 26);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The digits for the standard and the vertebrate mitochondrial code agree with those counted from
+// Biopython's codon tables (tests/data/filter/crosscheck/degeneracy_digits.txt).
+TEST(PositionsFilterCrossCheck, DegeneracyDigitsAgreeWithBiopython) {
+  const std::string recorded =
+      ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/filter/crosscheck/degeneracy_digits.txt");
+  std::istringstream in(recorded);
+  std::string line;
+  int checked = 0;
+  int code = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream f(line);
+    int table = 0;
+    std::string codon, digits;
+    f >> table >> codon >> digits;
+    if (table != code) {
+      SetGeneticCode(static_cast<std::int16_t>(table));
+      BuildFilterDegeneracyCodes();
+      code = table;
+    }
+    EXPECT_EQ(FilterCodonDegeneracyCodes[GetCodonIndex(codon)].str(), digits) << table << " " << codon;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 128);
 }
 
 }  // namespace

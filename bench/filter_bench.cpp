@@ -1,0 +1,201 @@
+// The positions filter on seeded all-coding alignments (2 to 6 distinct codons a codon, 1 %
+// gapped codons, 100 character sets): 1,000 x 150,000 sites, 2,000 x 150,000 and 1,000 x 300,000.
+// Targets, read from one run:
+//   selection ("Four-fold Degenerate Positions" with "included if there is a polymorphism", and
+//   "Coding Positions" with "excluded"): within 4x of one pass over set 1 counting A, C, G and T
+//   per site (filter_count_bases); doubling the sequences or the sites at most 2.2x;
+//   removal ("Third Codon Positions"; "Coding Positions" with the codon rebuild): within 3x of
+//   copying the kept columns of both matrices once (filter_copy_columns);
+//   filtered file ("Coding Positions", sequential and interleaved 60): within 3x of writing as
+//   many bytes with one buffered std::ofstream (filter_ofstream).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "codon/codon_site_classes.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/site_classes.hpp"
+#include "data/startup_tables.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/state.hpp"
+#include "platform/text_file.hpp"
+#include "seqsets/extraction.hpp"
+#include "seqsets/filtered_nexus.hpp"
+#include "seqsets/positions_filter.hpp"
+
+namespace {
+
+using namespace velmo;
+
+RecordingHost& Quiet() {
+  static RecordingHost host;
+  host.events.clear();
+  return host;
+}
+
+// The data after a removal is no longer the alignment: `again` builds it anew.
+void Prepare(long n, long sites, bool again = false) {
+  static long pn = 0, ps = 0;
+  if (!again && pn == n && ps == sites) return;
+  pn = n;
+  ps = sites;
+  (void)Quiet();
+  ResetProgramState();
+  InitGeneticCodeNames();
+  InitChromosomeTypeNames();
+  std::mt19937 gen(109);
+  const char bases[] = "ACGT";
+  FileNumSequences = static_cast<std::int16_t>(n);
+  NumSequences = static_cast<std::int32_t>(n);
+  NumSites = static_cast<std::int32_t>(sites);
+  FileSequenceMatrix.ReDim(sites, n);
+  FileSequenceNames.ReDim(n);
+  SequenceNames.ReDim(n);
+  SequenceIncluded.ReDim(n);
+  for (long q = 1; q <= n; ++q) {
+    FileSequenceNames(q) = "seq" + std::to_string(q);
+    SequenceNames(q) = FileSequenceNames(q);
+    SequenceIncluded(q) = true;
+  }
+  std::vector<std::string> variants;
+  for (long c = 0; c + 2 < sites + 0; c += 3) {
+    variants.assign(2 + gen() % 5, "AAA");
+    for (auto& v : variants)
+      for (char& b : v) b = bases[gen() % 4];
+    for (auto& v : variants)
+      if (v == "TAA" || v == "TAG" || v == "TGA") v = "CTG";
+    const bool gapped = gen() % 100 == 0;
+    for (long q = 1; q <= n; ++q) {
+      const std::string& v = variants[q % 7 == 0 ? gen() % variants.size() : 0];
+      for (int p = 0; p < 3; ++p) FileSequenceMatrix(c + p + 1, q) = v[static_cast<std::size_t>(p)];
+    }
+    if (gapped) FileSequenceMatrix(c + 2, 1 + gen() % n) = '-';
+  }
+  for (long s = 1; s <= sites; ++s)
+    if (FileSequenceMatrix(s, 1) == 0)
+      for (long q = 1; q <= n; ++q) FileSequenceMatrix(s, q) = 'A';
+  SequenceMatrix = FileSequenceMatrix;
+  GapExclusionMode(1) = 1;
+  ClassifySites();
+  FileSiteClass = SiteClass;
+  SiteDiversity.ReDim(sites);
+  SiteCodonPosition.ReDim(sites);
+  for (long s = 1; s <= sites; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+  FileCodingRegionsDefined[1] = 1;
+  FileGeneticCode[1] = 1;
+  FileInterleaved[1] = 0;
+  DomainSets.ReDim(100);
+  for (long k = 1; k <= 100; ++k) {
+    DomainSets[k].Name = "d" + std::to_string(k);
+    DomainSets[k].Sites.ReDim(100);
+    for (long i = 1; i <= 100; ++i) DomainSets[k].Sites[i] = static_cast<std::int32_t>((k - 1) * (sites / 100) + i);
+  }
+  RegionStart = 1;
+  RegionEnd = NumSites;
+  ChosenSet1 = 0;
+  ExtractSequenceSetForAnalysis(0);
+}
+
+void Select(std::int16_t kind, std::int16_t gaps) {
+  AnalysisOptionB = kind;
+  AnalysisOptionA = gaps;
+  AnalysisFailed = 0;
+  FilterKeptSites.ReDim(0);
+  SelectPositionsForFilter();
+}
+
+void BM_filter_count_bases(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  for (auto _ : st) {
+    long total = 0;
+    const SiteMatrix<char>& m = Set1Matrix;
+    for (long s = 1; s <= NumSites; ++s) {
+      const char* c = m.Site(s);
+      int counts[4] = {0, 0, 0, 0};
+      for (long r = 1; r <= AnalysisSampleSize; ++r) {
+        counts[0] += c[r] == 'A';
+        counts[1] += c[r] == 'C';
+        counts[2] += c[r] == 'G';
+        counts[3] += c[r] == 'T';
+      }
+      total += counts[0] + counts[3];
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+
+void BM_filter_select(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  for (auto _ : st) Select(static_cast<std::int16_t>(st.range(2)), static_cast<std::int16_t>(st.range(3)));
+}
+
+void BM_filter_copy_columns(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  Select(kFilterThird, kGapsIncluded);
+  for (auto _ : st) {
+    SiteMatrix<char> a(FilterKeptCount, FileNumSequences), b(FilterKeptCount, NumSequences);
+    const SiteMatrix<char>& f = FileSequenceMatrix;
+    const SiteMatrix<char>& w = SequenceMatrix;
+    for (std::int32_t j = 1; j <= FilterKeptCount; ++j) {
+      std::copy(f.Site(FilterKeptSites[j]), f.Site(FilterKeptSites[j]) + FileNumSequences + 1, a.Site(j));
+      std::copy(w.Site(FilterKeptSites[j]), w.Site(FilterKeptSites[j]) + NumSequences + 1, b.Site(j));
+    }
+    benchmark::DoNotOptimize(a);
+  }
+}
+
+void BM_filter_remove(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    Prepare(st.range(0), st.range(1), true);
+    Select(static_cast<std::int16_t>(st.range(2)), kGapsIncluded);
+    st.ResumeTiming();
+    RemoveUnselectedPositions();
+  }
+}
+
+const std::string kOut = "/tmp/velmo_filter_bench.nex";
+
+void BM_filter_write(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  Select(kFilterCoding, kGapsIncluded);
+  FileInterleaved[1] = static_cast<std::int16_t>(st.range(2) > 0 ? 1 : 0);
+  FileBlockWidth[1] = static_cast<std::int32_t>(st.range(2));
+  for (auto _ : st) {
+    SafeFileWriter out;
+    out.Open(kOut);
+    WriteFilteredNexusFile(out, 1);
+    out.Commit();
+  }
+  FileInterleaved[1] = 0;
+  std::remove(kOut.c_str());
+}
+
+void BM_filter_ofstream(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  const std::size_t bytes = static_cast<std::size_t>(st.range(0)) * static_cast<std::size_t>(st.range(1) + 40);
+  const std::string line(static_cast<std::size_t>(st.range(1)) + 40, 'A');
+  for (auto _ : st) {
+    std::ofstream f(kOut, std::ios::binary);
+    for (std::size_t w = 0; w < bytes; w += line.size()) f.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+  std::remove(kOut.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_filter_count_bases)->Args({1000, 150000})->Args({2000, 150000})->Args({1000, 300000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_select)
+    ->Args({1000, 150000, kFilterFourFold, kGapsIfPolymorphic})
+    ->Args({2000, 150000, kFilterFourFold, kGapsIfPolymorphic})
+    ->Args({1000, 300000, kFilterFourFold, kGapsIfPolymorphic})
+    ->Args({1000, 150000, kFilterCoding, kGapsExcluded})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_copy_columns)->Args({1000, 150000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_remove)->Args({1000, 150000, kFilterThird})->Args({1000, 150000, kFilterCoding})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_write)->Args({1000, 150000, 0})->Args({1000, 150000, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_ofstream)->Args({1000, 150000})->Unit(benchmark::kMillisecond);
