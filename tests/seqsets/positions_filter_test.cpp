@@ -463,3 +463,56 @@ TEST(PositionsFilterCrossCheck, DegeneracyDigitsAgreeWithBiopython) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The OK road of the filter's dialog: the region boxes as typed or pasted, and the data set.
+TEST_F(PositionsFilterTest, DialogRefusals) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool end_cleared;
+  } cases[] = {{"0", "7", true}, {"1", "8", true}, {"", "7", true}, {"1", "", true},
+               {"5", "3", false}, {"+1", "7", true}, {"1e0", "7", true}, {" 1", "7", true}};
+  for (const Case& c : cases) {
+    Open({"ACGTTAC", "ACGATAC"}, {0, 1, 2, 3, 1, 2, 3});
+    AnalysisNumSites = NumSites;
+    InputRejected = 0;
+    FilterDialogChoice choice;
+    choice.FromSite = c.from;
+    choice.ToSite = c.to;
+    bool unloaded = false;
+    EXPECT_FALSE(FilterPositionsFileOpt(choice, [&] { unloaded = true; })) << c.from << "-" << c.to;
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(host_.Messages().back().text, " Invalid Selection ");
+    EXPECT_EQ(InputRejected, 1);
+    EXPECT_EQ(RegionEnd == 0, c.end_cleared) << c.from << "-" << c.to;
+  }
+  // A set without an included member: the singular minimum, the dialog kept.
+  Open({"ACGTTAC", "ACGATAC"}, {0, 1, 2, 3, 1, 2, 3});
+  AnalysisNumSites = NumSites;
+  AnalysisCode = 26;
+  AddSet("none", {2});
+  SequenceIncluded(2) = false;
+  FilterDialogChoice choice;
+  choice.FromSite = "1";
+  choice.ToSite = "7";
+  choice.DataSet = 1;
+  EXPECT_FALSE(FilterPositionsFileOpt(choice, {}));
+  EXPECT_EQ(host_.Messages().back().text,
+            "Invalid Selection !" + NewLine + NewLine + "At least 1 sequence is needed for the present analysis");
+  // And a run: the options stored, the dialog unloaded first, the positions removed.
+  choice.DataSet = 0;
+  choice.Kind = kFilterFirst;
+  choice.GapOption = kGapsExcluded;
+  bool unloaded = false;
+  EXPECT_TRUE(FilterPositionsFileOpt(choice, [&] { unloaded = true; }));
+  EXPECT_TRUE(unloaded);
+  EXPECT_EQ(AnalysisOptionA, 1);
+  EXPECT_EQ(AnalysisOptionB, kFilterFirst);
+  EXPECT_EQ(NumSites, 2);
+}
+
+}  // namespace
+}  // namespace velmo
