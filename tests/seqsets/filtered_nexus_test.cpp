@@ -321,7 +321,8 @@ namespace velmo {
 namespace {
 
 // Two independent NEXUS readers read written files (tests/data/filter/crosscheck/readers.txt,
-// recorded by read_goldens.py there): each taxon's sequence equals the golden's matrix row.
+// recorded by read_goldens.py there): each taxon's sequence equals the golden's matrix row, its
+// match characters resolved.
 TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
   const std::string dir = std::string(VELMO_TEST_DATA_DIR) + "/filter/";
   const std::string recorded = ReadWholeFile(dir + "crosscheck/readers.txt");
@@ -350,6 +351,10 @@ TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
         if (in_block >= rows.size()) rows.push_back("");
         rows[in_block++] += cells;
       }
+      // Match characters stand for the first row's cell.
+      for (std::size_t r = 1; r < rows.size(); ++r)
+        for (std::size_t i = 0; i < rows[r].size() && i < rows[0].size(); ++i)
+          if (rows[r][i] == '.') rows[r][i] = rows[0][i];
       golden_rows = rows;
       continue;
     }
@@ -361,8 +366,8 @@ TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
     ++row;
     ++rows_checked;
   }
-  EXPECT_EQ(files, 3u);
-  EXPECT_EQ(rows_checked, 2u * (3 + 6 + 6));
+  EXPECT_EQ(files, 4u);
+  EXPECT_EQ(rows_checked, 2u * (3 + 6 + 6 + 6));
 }
 
 }  // namespace

@@ -80,6 +80,27 @@ TEST_F(FilterEndToEndTest, GenerateTheFilteredFile) {
   ExpectGolden(Path("noncoding.nex"), "noncoding_interleaved.nex");
 }
 
+// A FASTA copy given its coding region, set to RNA, the DATA-block layout and LF line ends.
+TEST_F(FilterEndToEndTest, FastaCopyAsRnaWithOneBlockAndLineFeeds) {
+  const auto r = Run(Open("coding.fas") +
+                     "menu MenuAsignarCodones\n"
+                     "set Form14.Text1 5\n"
+                     "set Form14.Text2 16\n"
+                     "answer No\n"
+                     "click Form14.Command2\n"
+                     "menu MenuFormat\n"
+                     "set Form16.Option3D7 1\n"
+                     "click Form16.Command2\n"
+                     "menu MenuSalvarData\n"
+                     "set Form2.Option3D4 1\n"
+                     "set Form2.Option3D3 1\n"
+                     "click Form2.Command2\n" +
+                     Generate("0", "Coding Positions", "Option3D2", Path("fasta_rna.nex"), false));
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectGolden(Path("fasta_rna.nex"), "fasta_rna_layout1_lf.nex");
+  EXPECT_EQ(ReadWholeFile(Path("fasta_rna.nex")).find('\r'), std::string::npos);
+}
+
 TEST_F(FilterEndToEndTest, WrittenFilesReadBack) {
   // Write, read, write again: the second file equals the first but for the head comments.
   const auto r = Run(Open("coding.nex") +

@@ -10,7 +10,8 @@ import Bio
 import dendropy
 from Bio import AlignIO
 
-FILES = ["popA_coding_excluded.nex", "fourfold_if_polymorphic.nex", "noncoding_interleaved.nex"]
+FILES = ["popA_coding_excluded.nex", "fourfold_if_polymorphic.nex", "noncoding_interleaved.nex",
+         "fasta_rna_layout1_lf.nex"]
 
 print(f"# Biopython {Bio.__version__}, DendroPy {dendropy.__version__}")
 for name in FILES:
@@ -28,7 +29,9 @@ for name in FILES:
         alignment = AlignIO.read(f.name, "nexus")
     for rec in alignment:
         print(f"{rec.id}\t{rec.seq}")
-    print("-- dendropy.DnaCharacterMatrix.get(path=path, schema='nexus')")
-    m = dendropy.DnaCharacterMatrix.get(path=path, schema="nexus")
+    rna = "DATATYPE=RNA" in open(path).read()
+    kind = dendropy.RnaCharacterMatrix if rna else dendropy.DnaCharacterMatrix
+    print(f"-- dendropy.{kind.__name__}.get(path=path, schema='nexus')")
+    m = kind.get(path=path, schema="nexus")
     for taxon in m.taxon_namespace:
         print(f"{taxon.label}\t{m[taxon].symbols_as_string()}")
