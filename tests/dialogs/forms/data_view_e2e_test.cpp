@@ -93,6 +93,12 @@ TEST_F(DataViewEndToEndTest, ChangesOfTheDataRebuildAnOpenViewer) {
                      "expect-caption mulpop1.lblRango 1-28\n"
                      "expect-caption mulpop1.pan3Nuc A\n"
                      "save-grid mulpop1.grdPs " + Path("rna.tsv") + "\n" + scrolled +
+                     // Include/Exclude Sequences: the second sequence excluded
+                     "menu MenuIncluirSeqs\n"
+                     "set Include_seqs.check3d1(2) 0\n"
+                     "click Include_seqs.Command2\n"
+                     "expect-caption mulpop1.lblRango 1-28\n"
+                     "save-grid mulpop1.grdPob " + Path("included.tsv") + "\n" + scrolled +
                      // Close Data File unloads it
                      "answer Yes\n"
                      "menu del\n");
@@ -101,6 +107,7 @@ TEST_F(DataViewEndToEndTest, ChangesOfTheDataRebuildAnOpenViewer) {
   EXPECT_EQ(rna.find('T'), std::string::npos);
   EXPECT_NE(rna.find('U'), std::string::npos);
   EXPECT_EQ(DataViewOpen, 0);
+  EXPECT_EQ(ReadWholeFile(Path("included.tsv")).find("D.mel"), std::string::npos);
 }
 
 }  // namespace
