@@ -2,6 +2,9 @@
 // site filter and the display options, compared with golden files in tests/data/filter/golden/.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "data/run_state.hpp"
 #include "platform/text_file.hpp"
 #include "support/end_to_end.hpp"
@@ -75,6 +78,48 @@ TEST_F(DataViewEndToEndTest, RemovePositionsRebuildsTheViewer) {
                      "save-grid mulpop1.grdPs " + Path("coding.tsv") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
   ExpectGolden(Path("coding.tsv"), "view_after_coding_removal.tsv");
+}
+
+// The sites whose columns a saved page (save-grid-colours) shows marked: row 1 not white.
+std::string MarkedSites(const std::string& page, std::int32_t first) {
+  std::istringstream in(page);
+  std::string header, row1;
+  std::getline(in, header);
+  std::getline(in, row1);
+  std::istringstream cells(row1);
+  std::string cell, out;
+  for (std::int32_t site = first; std::getline(cells, cell, '\t'); ++site)
+    if (cell.find("#ffffff/") == std::string::npos) out += " " + std::to_string(site);
+  return out;
+}
+
+// view.nex: the two pages of every filter entry, the vertical bar and the header row.
+TEST_F(DataViewEndToEndTest, FilterEntriesOnBothPages) {
+  std::string script = Open("view.nex") + "menu verf1\n"
+                       "expect-caption mulpop1.lblRango 1-28\n"
+                       "save-grid mulpop1.grdPs " + Path("first.tsv") + "\n"
+                       "set mulpop1.vsbVertical 3\n"
+                       "save-grid mulpop1.grdPob " + Path("names3.tsv") + "\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) script += "drag mulpop1.hsbHoriz 44\nexpect-caption mulpop1.lblRango 43-70\n";
+    for (int entry = 0; entry <= 10; ++entry)
+      script += "set mulpop1.cboCodon " + std::to_string(entry) + "\nsave-grid-colours mulpop1.grdPs " +
+                Path("e" + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv") + "\n";
+  }
+  const auto r = Run(script);
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  std::string table;
+  for (int entry = 0; entry <= 10; ++entry) {
+    table += std::to_string(entry) + ":";
+    for (int pass = 0; pass < 2; ++pass)
+      table += MarkedSites(ReadWholeFile(Path("e" + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv")),
+                           pass == 0 ? 1 : 43) + (pass == 0 ? " |" : "");
+    table += "\n";
+  }
+  std::ofstream(Path("entries.txt"), std::ios::binary) << table;
+  ExpectGolden(Path("entries.txt"), "view_filter_entries.txt");
+  ExpectGolden(Path("first.tsv"), "view_first_page.tsv");
+  ExpectGolden(Path("names3.tsv"), "view_names_at_3.tsv");
 }
 
 // Every change of what the viewer shows rebuilds an open viewer from site 1.
