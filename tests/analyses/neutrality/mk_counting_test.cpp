@@ -266,6 +266,56 @@ TEST_F(MkTest, NucleotideTests) {
     EXPECT_EQ(CountChangesBetweenAlleleSets(c.a, c.b), c.result) << c.a << " " << c.b;
 }
 
+// The three tests as the letter texts spell them (A, T, C, G order), against the mask forms, over
+// every pair of non-empty nucleotide sets.
+int LetterChange(const std::string& a, const std::string& b) {
+  const std::string both = a + b;
+  auto has = [&](char c) { return both.find(c) != std::string::npos; };
+  const int n = has('A') + has('C') + has('G') + has('T');
+  if (n == 1) return 0;
+  return (has('A') && has('G')) || (has('C') && has('T')) ? 4 : 3;
+}
+int LetterAlleleClass(const std::string& a, const std::string& b) {
+  if (a.size() > 2 || b.size() > 2) return 0;
+  if (a.size() == 2 && b.size() == 2)
+    return LetterChange(a.substr(0, 1), a.substr(1)) == 4 && LetterChange(b.substr(0, 1), b.substr(1)) == 4 ? 1 : 0;
+  if (a.size() == 1 && b.size() == 1) return LetterChange(a, b) == 3 ? 1 : 0;
+  const std::string& pair = a.size() == 2 ? a : b;
+  return LetterChange(pair.substr(0, 1), pair.substr(1)) == 4 ? 1 : 0;
+}
+int LetterBetween(const std::string& a, const std::string& b) {
+  if (a.size() == 4 || b.size() == 4) return 1;
+  if (a.size() == 2 && b.size() == 2) return a[0] != b[0] && a[1] != b[1] ? 2 : 1;
+  int marks[4] = {0, 0, 0, 0};
+  const std::string order = "ACGT";
+  for (int k = 0; k < 4; ++k) marks[k] = (a.find(order[k]) != std::string::npos) + (b.find(order[k]) != std::string::npos);
+  for (int m : marks)
+    if (m == 0) return 1;
+  if (a.size() + b.size() == 5) return 2;
+  std::string shared;
+  for (int k = 0; k < 4; ++k)
+    if (marks[k] == 2) shared += order[static_cast<std::size_t>(k)];
+  if (shared.empty()) return LetterChange("", "") - 2;
+  return LetterChange(shared.substr(shared.size() - 1), shared.substr(0, 1)) - 2;
+}
+
+TEST_F(MkTest, MaskAndLetterFormsAgree) {
+  std::vector<std::string> sets;
+  for (int m = 1; m < 16; ++m) {
+    std::string s;
+    for (int k = 0; k < 4; ++k)
+      if ((m >> k) & 1) s += "ATCG"[k];
+    sets.push_back(s);
+  }
+  for (const std::string& a : sets)
+    for (const std::string& b : sets) {
+      const std::uint8_t ma = NucleotideMaskOf(a), mb = NucleotideMaskOf(b);
+      ASSERT_EQ(ClassifyNucleotideChange(static_cast<std::uint8_t>(ma | mb)), LetterChange(a, b)) << a << " " << b;
+      ASSERT_EQ(TestAlleleChangeClass(ma, mb), LetterAlleleClass(a, b)) << a << " " << b;
+      ASSERT_EQ(CountChangesBetweenAlleleSets(ma, mb), LetterBetween(a, b)) << a << " " << b;
+    }
+}
+
 TEST_F(MkTest, NoncodingSites) {
   struct Case {
     const char* what;
