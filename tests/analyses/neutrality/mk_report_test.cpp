@@ -291,6 +291,12 @@ TEST_F(MkReportTest, PolymorphicAndFixedTableModes) {
     EXPECT_EQ(got, c.rows) << c.mode;
     EXPECT_EQ(PolymorphicFixedGrid(rows).tag, std::to_string(c.rows.size()));
     EXPECT_EQ(PolymorphicChangeCodeSet1.Upper(), 0);
+    // Without a source of its own the table counts with the registered one, the same.
+    OpenSpecies(test::MkSmallRows(), test::MkSmallPositions(), {1, 2, 3, 4}, {5});
+    AnalysisCode = 1018;
+    std::vector<std::pair<int, std::int16_t>> registered;
+    for (const SubstitutionRow& r : ListPolymorphicAndFixedSites(1, 2, c.mode)) registered.emplace_back(r.site, r.kind);
+    EXPECT_EQ(registered, c.rows) << c.mode;
   }
 }
 
