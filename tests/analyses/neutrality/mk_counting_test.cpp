@@ -240,6 +240,9 @@ TEST_F(MkTest, PoolingRows) {
       {"3 and 3, three nucleotides", {"GAT", "GAC", "GAA"}, {"GAT", "GAC", "GAA"}, false, 3, 12},
       {"4 and 4", {"GAT", "GAC", "GAA", "GAG"}, {"GAT", "GAC", "GAA", "GAG"}, false, 3, 122},
       {"4 and 2", {"GAT", "GAC", "GAA", "GAG"}, {"GAT", "GAC"}, false, 3, 122},
+      // Collapsed, both species carry GAC and GAA (one transversion each); the sets ATC and TCG share
+      // the transition pair C, T: two changes.
+      {"3 and 3, four nucleotides, transversions", {"GAT", "GAC", "GAA"}, {"GAT", "GAC", "GAG"}, true, 3, 11},
   };
   for (const Case& c : cases) {
     OpenSpeciesRows(c.sp1, c.sp2);
@@ -370,6 +373,27 @@ TEST_F(MkTest, TransversionsOnly) {
     EXPECT_EQ(MkPolymorphicNonsynonymous, c.pn) << c.what;
     EXPECT_EQ(MkFixedSynonymous, c.ds) << c.what;
     EXPECT_EQ(MkFixedNonsynonymous, c.dn) << c.what;
+  }
+}
+
+TEST_F(MkTest, SilentCountsFromTheCodes) {
+  OpenSpecies({"CTTAA", "CTCGC", "CTAAG", "CTTAT"}, {1, 2, 3, 0, 0}, {1, 2, 3}, {4});
+  struct Case {
+    int site;
+    std::int16_t sp1, sp2, fixed_code;
+    int silent, fixed;
+  };
+  // Site 5 is noncoding, class 3 in species 1 (A, C, G) and a fixed difference against T; then
+  // its class is made 4, which stands for three mutations.
+  for (const Case& c : {Case{3, 22, 9, 2, 2, 1}, {3, 9, 9, 9, 0, 0}, {3, 12, 9, 8, 1, 0}, {3, -5, -5, 7, 0, 0},
+                        {5, 0, 0, 0, 2, 1}, {5, 0, 0, 0, 3, 1}}) {
+    if (c.silent == 3) SiteClassSet1[5] = 4;
+    PolymorphicChangeCodeSet1[c.site] = c.sp1;
+    PolymorphicChangeCodeSet2[c.site] = c.sp2;
+    FixedChangeCode[c.site] = c.fixed_code;
+    std::int32_t fixed = -1;
+    EXPECT_EQ(GetSilentSiteMutationCounts(c.site, fixed), c.silent) << c.sp1;
+    EXPECT_EQ(fixed, c.fixed) << c.sp1;
   }
 }
 

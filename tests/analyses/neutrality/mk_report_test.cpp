@@ -208,6 +208,19 @@ TEST_F(MkReportTest, CountsBeyondSixteenBits) {
   EXPECT_EQ(AnalysisFailed, 0);
 }
 
+TEST_F(MkReportTest, RegionWithoutACompleteCodon) {
+  OpenSpecies(test::MkSmallRows(), test::MkSmallPositions(), {1, 2, 3, 4}, {5, 6});
+  RegionStart = 26;
+  RegionEnd = 30;
+  const std::string text = Report(MkCountingModeFor(1411));
+  EXPECT_TRUE(Has(text, " Total number of codons: 0     Total number of codons analyzed: 0\r\n\r\n Genetic Code: "))
+      << text;
+  EXPECT_TRUE(Has(text, " Segregating sites: 1   Total number of mutations: 1\r\n"
+                        " Total number of changes in noncoding regions: 1\r\n"));
+  EXPECT_TRUE(Has(text, " Total number of Fixed Differences in noncoding regions: 1\r\n"));
+  EXPECT_TRUE(Has(text, "     Fixed differences between species:    1   Polymorphic sites:    1\r\n"));
+}
+
 TEST_F(MkReportTest, TransversionWording) {
   OpenSpecies(test::MkSmallRows(), test::MkSmallPositions(), {1, 2, 3, 4}, {5, 6});
   const std::string text = Report(MkCountingModeFor(1412));
