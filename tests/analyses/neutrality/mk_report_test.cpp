@@ -4,6 +4,7 @@
 // polymorphic sites and fixed differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 
 #include "analyses/divergence/polymorphic_fixed_table.hpp"
@@ -206,6 +207,20 @@ TEST_F(MkReportTest, CountsBeyondSixteenBits) {
   EXPECT_TRUE(Has(text, " Total number of codons: 33000     Total number of codons analyzed: 33000"));
   EXPECT_TRUE(Has(text, "Polymorphic sites: 66000"));
   EXPECT_EQ(AnalysisFailed, 0);
+}
+
+// The gauge rises through the species (0-33, 33-66), the fixed differences (66-90) and the table
+// (95, 97, 100), never falling.
+TEST_F(MkReportTest, GaugeRises) {
+  OpenSpecies(test::MkSmallRows(), test::MkSmallPositions(), {1, 2, 3, 4}, {5, 6});
+  SetGaugePercent(0);
+  host_.Clear();
+  (void)Report();
+  const std::vector<int> g = host_.GaugeValues();
+  ASSERT_FALSE(g.empty());
+  for (std::size_t i = 1; i < g.size(); ++i) EXPECT_GT(g[i], g[i - 1]) << i;
+  for (int mark : {33, 66, 90, 95, 97, 100}) EXPECT_NE(std::find(g.begin(), g.end(), mark), g.end()) << mark;
+  EXPECT_LT(*std::find_if(g.begin(), g.end(), [](int v) { return v > 33; }), 67);
 }
 
 TEST_F(MkReportTest, RegionWithoutACompleteCodon) {
