@@ -1,0 +1,157 @@
+// Polymorphism and Divergence, its functional regions and the VOV Aveziz output end to end through
+// the main window (offscreen): the menu item, the two-set options dialog, the report in the text
+// window and the tables in the grid windows, compared byte for byte with golden files in
+// tests/data/poldiv/golden/ (VELMO_UPDATE_GOLDEN=1 rewrites them). The header's file line depends
+// on where the checkout lies and is masked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/run_state.hpp"
+#include "dialogs/forms/form11b.hpp"
+#include "platform/host.hpp"
+#include "platform/text_file.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/script.hpp"
+#include "support/end_to_end.hpp"
+
+namespace velmo {
+namespace {
+
+class PolDivEndToEndTest : public test::EndToEndTest {
+ protected:
+  PolDivEndToEndTest() : EndToEndTest("poldiv") {}
+  void ExpectGolden(const std::string& written, const std::string& golden) const {
+    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
+  }
+  // SpA against SpB with `settings`, the report saved to `report`.
+  std::string PolDiv(const std::string& settings, const std::string& report) const {
+    return "menu MenuPolDivergenceNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n" + settings +
+           "click Form11b.Command2\nsave-text Form5.Text1 " + Path(report) + "\n";
+  }
+};
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(PolDivEndToEndTest, EachClassOfSites) {
+  Start();
+  const char* const options[] = {"Option3D1", "Option3D2", "Option3d3", "option3d4", "Option3d5", "Option3d6"};
+  std::string script = Open("genes.nex") +
+                       "menu MenuPolDivergenceNew\n"
+                       "expect-caption Form11b \"Polymorphism and Divergence. Options\"\nclick Form11b.Command1\n";
+  for (int k = 0; k < 6; ++k) {
+    const std::string name = "class" + std::to_string(k + 1) + ".txt";
+    const std::string stop = k == 3 ? "" : "answer OK\n";
+    script += PolDiv(stop + "set Form11b." + std::string(options[k]) + " 1\n", name);
+    if (k != 3) script += "expect-message \"Stop codons have been found in the coding region.\"\n";
+  }
+  const auto r = Continue(script, "classes.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("classes.log"));
+  EXPECT_EQ(OpenOutputWindowCount, 1);
+  EXPECT_FALSE(ui::IsLoaded<Form11b>());
+  EXPECT_FALSE(host().Busy());
+  const char* const goldens[] = {"silent.txt", "synonymous.txt", "nonsynonymous.txt", "all.txt", "noncoding.txt",
+                                 "ratios.txt"};
+  for (int k = 0; k < 6; ++k) ExpectGolden(Path("class" + std::to_string(k + 1) + ".txt"), goldens[k]);
+  const std::string all = ReadWholeFile(Path("class4.txt"));
+  EXPECT_EQ(all.find("Stop codons"), std::string::npos);
+  EXPECT_EQ(all.find("Genetic Code"), std::string::npos);
+  EXPECT_EQ(Count(ReadWholeFile(Path("class2.txt")), " Stop codons have been found"), 1u);
+}
+
+
+TEST_F(PolDivEndToEndTest, FirstSetOnlyAndASingleSequence) {
+  const auto r = Run(Open("genes.nex") + PolDiv("set Form11b.SSCheck1 0\nset Form11b.Option3D2 1\n", "first.txt") +
+                     "menu MenuPolDivergenceNew\nset Form11b.Combo1 3\nset Form11b.Combo2 1\n"
+                     "set Form11b.Option3d6 1\nanswer OK\nclick Form11b.Command2\n"
+                     "save-text Form5.Text1 " + Path("one.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectGolden(Path("first.txt"), "first_set_only.txt");
+  ExpectGolden(Path("one.txt"), "one_sequence_ratios.txt");
+  const std::string first = ReadWholeFile(Path("first.txt"));
+  EXPECT_EQ(first.find("Interspecific"), std::string::npos);
+  EXPECT_EQ(first.find(" Divergence"), std::string::npos);
+  EXPECT_NE(first.find(" Number of polymorphic (segregating) sites, S: "), std::string::npos);
+  const std::string one = ReadWholeFile(Path("one.txt"));
+  EXPECT_NE(one.find(" Ka/Ks ratios ========"), std::string::npos);
+  EXPECT_EQ(one.find(" Polymorphism"), std::string::npos);
+  EXPECT_EQ(one.find("Theta"), std::string::npos);
+}
+
+TEST_F(PolDivEndToEndTest, SlidingWindows) {
+  Start();
+  const std::string window = "click Form11b.Check3D2\nset Form11b.Text3 20\nset Form11b.Text4 10\n";
+  const struct {
+    const char* option;
+    const char* name;
+  } runs[] = {{"Option3D2", "window_synonymous"}, {"Option3d5", "window_noncoding"}, {"Option3d6", "window_ratios"}};
+  for (const auto& run : runs) {
+    const std::string name = run.name;
+    const auto r = Continue(Open("genes.nex") + PolDiv("answer OK\nset Form11b." + std::string(run.option) + " 1\n" + window,
+                                                   name + ".txt") +
+                                "save-grid Form10.Grid1 " + Path(name + ".tsv") + "\n"
+                                "expect-enabled grafics 1\ncheck-text Form10\ncheck-text Form5\n"
+                                "answer Yes\nmenu del\n",
+                            name + ".log");
+    ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path(name + ".log"));
+    ExpectGolden(Path(name + ".txt"), name + ".txt");
+    ExpectGolden(Path(name + ".tsv"), name + ".tsv");
+    EXPECT_NE(ReadWholeFile(Path(name + ".txt")).find("     (Units: "), std::string::npos);
+  }
+  EXPECT_NE(ReadWholeFile(Path("window_synonymous.tsv")).find(" Noncoding"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("window_noncoding.tsv")).find("    Coding"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("window_ratios.tsv")).find("---"), std::string::npos);
+
+  // Saved with its grid (kind 16); two output windows; the Graph commands on.
+  const auto saved = Continue(Open("genes.nex") + PolDiv("answer OK\nset Form11b.Option3D2 1\n" + window, "again.txt") +
+                                  "expect-enabled grafics 1\nfile " + Path("window.out") + "\nmenu salvar\n",
+                              "saved.log");
+  ASSERT_SCRIPT_OK(saved) << "\n" << ReadWholeFile(Path("saved.log"));
+  EXPECT_EQ(OpenOutputWindowCount, 2);
+  EXPECT_EQ(GraphKind, 16);
+  EXPECT_EQ(OutputKind, 16);
+  ExpectGolden(Path("window.out"), "window_saved.out");
+}
+
+TEST_F(PolDivEndToEndTest, SaturatedDivergence) {
+  const std::string window = "click Form11b.Check3D2\nset Form11b.Text3 10\nset Form11b.Text4 10\n";
+  const auto r = Run(Open("saturated.nex") +
+                     PolDiv("set Form11b.option3d4 1\n" + window, "saturated_window.txt") +
+                     "save-grid Form10.Grid1 " + Path("saturated_window.tsv") + "\n" +
+                     PolDiv("set Form11b.option3d4 1\n", "saturated.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectGolden(Path("saturated_window.txt"), "saturated_window.txt");
+  ExpectGolden(Path("saturated_window.tsv"), "saturated_window.tsv");
+  EXPECT_NE(ReadWholeFile(Path("saturated_window.tsv")).find("5.00000@"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("saturated_window.txt")).find(" @, Some JC-uncorrected"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("saturated.txt")).find(" @, "), std::string::npos);
+}
+
+TEST_F(PolDivEndToEndTest, SetsTheAnalysisRefuses) {
+  Start();
+  // Out's one sequence excluded: an empty set.
+  const std::string refuse = "answer OK\nclick Form11b.Command2\nexpect-message \"";
+  const auto r = Continue(Open("genes.nex") +
+                              "menu MenuIncluirSeqs\nset Include_seqs.check3d1(11) 0\nclick Include_seqs.Command2\n"
+                              "menu MenuPolDivergenceNew\nset Form11b.Combo1 3\nset Form11b.SSCheck1 0\n" + refuse +
+                              "There is only one sequence on the intraspecific data. Can't analyze Polymorphism.\"\n"
+                              "menu MenuPolDivergenceNew\nset Form11b.Combo1 2\nset Form11b.Combo2 1\n" + refuse +
+                              "There are 0 included sequences on the intraspecific data. Can't analyze the "
+                              "Polymorphism and Divergence.\"\n"
+                              "menu MenuPolDivergenceNew\nset Form11b.Combo1 0\nset Form11b.Combo2 2\n" + refuse +
+                              "There is 0 included sequences on the interspecific data. Can't analyze Divergence.\"\n"
+                              "expect-enabled salvar 0\n",
+                          "refused.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("refused.log"));
+  EXPECT_FALSE(ui::IsLoaded<Form11b>());
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  EXPECT_FALSE(host().Busy());
+  EXPECT_EQ(AnalysisFailed, 1);
+}
+
+}  // namespace
+}  // namespace velmo
