@@ -46,6 +46,10 @@ class ResultOutput {
   [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
   // Brings the grid window in front of the other output windows (when it is shown).
   virtual void BringGridToFront() {}
+  // The second grid window ("Output.PolDiv", Grid1), for the outputs with two tables.
+  virtual void SetSecondGrid(const ResultGrid& grid) = 0;
+  [[nodiscard]] virtual const ResultGrid* SecondGrid() const = 0;
+  virtual void BringSecondGridToFront() {}
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
 };
@@ -76,15 +80,21 @@ class MemoryResultOutput final : public ResultOutput {
   void SetText(const std::string& text) override { text_ = text; ++text_writes; }
   void SetGrid(const ResultGrid& grid) override { grid_ = grid; has_grid_ = true; }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
-  void Clear() override { text_.clear(); grid_ = {}; has_grid_ = false; }
+  void SetSecondGrid(const ResultGrid& grid) override { second_ = grid; has_second_ = true; }
+  const ResultGrid* SecondGrid() const override { return has_second_ ? &second_ : nullptr; }
+  void Clear() override {
+    text_.clear();
+    grid_ = second_ = {};
+    has_grid_ = has_second_ = false;
+  }
   void BringGridToFront() override { ++grid_fronts; }
   int text_writes = 0;
   int grid_fronts = 0;
 
  private:
   std::string text_;
-  ResultGrid grid_;
-  bool has_grid_ = false;
+  ResultGrid grid_, second_;
+  bool has_grid_ = false, has_second_ = false;
 };
 
 }  // namespace velmo

@@ -87,7 +87,7 @@ GENE_CODONS = ("      N: 1-20 66-95 138-150,\n      1: 21-63\\3 96-135\\3,\n"
 
 def saturated():
     rng = random.Random(7)
-    shared = [rng.choice("ACGT") for _ in range(60)]
+    shared = [rng.choice("ACGT") for _ in range(30)] + list("".join(rng.choice(SAFE) for _ in range(10)))
     other = [rng.choice([b for b in "ACGT" if b != s]) for s in shared[:30]]
     rows = []
     for k in range(6):

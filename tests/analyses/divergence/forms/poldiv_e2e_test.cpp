@@ -5,6 +5,8 @@
 // on where the checkout lies and is masked.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <string>
 
 #include "data/run_state.hpp"
@@ -12,6 +14,8 @@
 #include "platform/host.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/main_window.hpp"
+#include "shell/forms/output_forms.hpp"
 #include "platform/ui/script.hpp"
 #include "support/end_to_end.hpp"
 
@@ -151,6 +155,90 @@ TEST_F(PolDivEndToEndTest, SetsTheAnalysisRefuses) {
   EXPECT_EQ(OpenOutputWindowCount, 0);
   EXPECT_FALSE(host().Busy());
   EXPECT_EQ(AnalysisFailed, 1);
+}
+
+// --- Functional regions ---
+
+std::string Regions(const std::string& settings) {
+  return "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n" + settings + "click Form11b.Command2\n";
+}
+
+TEST_F(PolDivEndToEndTest, FunctionalRegionsOfTheWholeGene) {
+  Start();
+  const auto r = Continue(Open("genes.nex") +
+                              "menu MenuDnaFRegionesNew\n"
+                              "expect-caption Form11b \"Polym. and Divergence in Functional Regions. Options\"\n"
+                              "click Form11b.Command1\n" +
+                              Regions("answer OK\n") + "save-text Form5.Text1 " + Path("regions.txt") + "\n"
+                              "save-grid Form10.Grid1 " + Path("regions.tsv") + "\n"
+                              "save-grid Form10b.Grid1 " + Path("regions_counts.tsv") + "\n"
+                              "check-text Form10\ncheck-text Form10b\ncheck-text Form5\n",
+                          "regions.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("regions.log"));
+  EXPECT_EQ(ui::The<Form10>().tag, "8");
+  EXPECT_EQ(OpenOutputWindowCount, 3);
+  ASSERT_NE(ui::MainMdiArea()->activeSubWindow(), nullptr);
+  // The first grid ends on top.
+  EXPECT_TRUE(ui::MainMdiArea()->activeSubWindow() == ui::The<Form10>().Window() ||
+              ui::MainMdiArea()->activeSubWindow()->widget() == ui::The<Form10>().Window());
+  ExpectGolden(Path("regions.txt"), "regions.txt");
+  ExpectGolden(Path("regions.tsv"), "regions.tsv");
+  ExpectGolden(Path("regions_counts.tsv"), "regions_counts.tsv");
+  const std::string text = ReadWholeFile(Path("regions.txt"));
+  const auto complex = text.find(" #, Some codons with complex");
+  const auto multiple = text.find(" !, Some codons with multiple");
+  ASSERT_NE(complex, std::string::npos);
+  ASSERT_NE(multiple, std::string::npos);
+  EXPECT_LT(complex, multiple);
+
+  const auto saved = Continue("file " + Path("regions.out") + "\nmenu salvar\n" +
+                                  Regions("set Form11b.Text1(1) 25\nset Form11b.Text2(1) 60\n") +
+                                  "save-grid Form10.Grid1 " + Path("exon.tsv") + "\n" +
+                                  Regions("set Form11b.SSCheck1 0\n") + "save-grid Form10.Grid1 " + Path("first.tsv") + "\n",
+                              "saved.log");
+  ASSERT_SCRIPT_OK(saved) << "\n" << ReadWholeFile(Path("saved.log"));
+  ExpectGolden(Path("regions.out"), "regions_saved.out");
+  ExpectGolden(Path("exon.tsv"), "regions_exon.tsv");
+  const std::string first = ReadWholeFile(Path("first.tsv"));
+  EXPECT_EQ(first.substr(0, first.find('\n')), "\tRegion\tSites\tPi(Total)\tPi(Silent)\tTheta(Tot)\tTheta(Sil)");
+}
+
+TEST_F(PolDivEndToEndTest, FunctionalRegionsSaturatedAndWithoutCodingRegions) {
+  Start();
+  const auto r = Continue(Open("saturated.nex") + Regions("") + "save-text Form5.Text1 " + Path("saturated.txt") +
+                              "\nsave-grid Form10.Grid1 " + Path("saturated.tsv") + "\n" + Regions("set Form11b.Text1(1) 31\n") +
+                              "save-text Form5.Text1 " + Path("clean.txt") + "\nanswer Yes\nmenu del\n" +
+                              Open("nocoding.nex") + "answer OK\n" + Regions("") + "expect-message \"No Protein Coding\"\n"
+                              "save-grid Form10.Grid1 " + Path("nocoding.tsv") + "\n",
+                          "run.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  EXPECT_NE(ReadWholeFile(Path("saturated.tsv")).find("@ "), std::string::npos);
+  ExpectGolden(Path("saturated.tsv"), "regions_saturated.tsv");
+  EXPECT_NE(ReadWholeFile(Path("saturated.txt")).find(" @, Uncorrected divergence"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("clean.txt")).find(" @, "), std::string::npos);
+  EXPECT_EQ(ui::The<Form10>().tag, "2");
+  ExpectGolden(Path("nocoding.tsv"), "regions_nocoding.tsv");
+}
+
+TEST_F(PolDivEndToEndTest, FunctionalRegionsRefusals) {
+  Start();
+  const std::string refuse = "answer OK\nclick Form11b.Command2\nexpect-message \"";
+  const auto r = Continue(Open("genes.nex") +
+                              "menu MenuIncluirSeqs\nset Include_seqs.check3d1(11) 0\nclick Include_seqs.Command2\n"
+                              "menu MenuDnaFRegionesNew\nset Form11b.Combo1 2\n" + refuse +
+                              "There are 0 included sequences on the intraspecific data. Can't analyze the "
+                              "Polymorphism and Divergence.\"\n"
+                              "menu MenuDnaFRegionesNew\nset Form11b.Combo1 3\n" + refuse +
+                              "There is only one sequence on the intraspecific data. Can't analyze Polymorphism.\"\n"
+                              "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 2\n" + refuse +
+                              "There is 0 included sequences on the interspecific data. Can't analyze Divergence.\"\n"
+                              "expect-enabled salvar 0\n",
+                          "refused.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("refused.log"));
+  EXPECT_FALSE(ui::IsLoaded<Form11b>());
+  EXPECT_FALSE(ui::IsLoaded<Form10>());
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  EXPECT_FALSE(host().Busy());
 }
 
 }  // namespace
