@@ -26,12 +26,16 @@ struct ResultGrid {
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
   std::string tag;                              // the grid window's Tag text
 
-  // Re-dimensions to rows x cols with empty cells and default column settings.
+  // Re-dimensions to rows x cols with empty cells and default column settings; more rows than
+  // ResultGridRowCapacity raise error 30009, as the grid control does.
   void Resize(long new_rows, long new_cols);
   [[nodiscard]] std::string& Cell(long row, long col) { return cells.at(row).at(col); }
   [[nodiscard]] const std::string& Cell(long row, long col) const { return cells.at(row).at(col); }
   bool operator==(const ResultGrid&) const = default;
 };
+
+// The most rows a grid window's control holds (settable, so that tests can reach the limit).
+extern long ResultGridRowCapacity;
 
 class ResultOutput {
  public:

@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <string>
 
+#include "analyses/divergence/polymorphic_fixed_table.hpp"
+#include "analyses/neutrality/mk_state.hpp"
 #include "data/run_state.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "platform/host.hpp"
@@ -237,6 +239,116 @@ TEST_F(PolDivEndToEndTest, FunctionalRegionsRefusals) {
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("refused.log"));
   EXPECT_FALSE(ui::IsLoaded<Form11b>());
   EXPECT_FALSE(ui::IsLoaded<Form10>());
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  EXPECT_FALSE(host().Busy());
+}
+
+// --- VOV Aveziz ---
+
+std::string Vov(const std::string& settings) {
+  return "menu MenuDNASlider\nset Form11b.Combo1 0\nset Form11b.Combo2 2\n" + settings +
+         "answer OK\nclick Form11b.Command2\n"
+         "expect-message \"Save this output to create the Input Data File for the VOV Aveziz program.\"\n";
+}
+
+TEST_F(PolDivEndToEndTest, VovAvezizAllSubstitutions) {
+  Start();
+  const auto r = Continue(Open("genes.nex") + "menu MenuDNASlider\nexpect-caption Form11b \"VOV Aveziz. Options\"\n"
+                              "click Form11b.Command1\n" + Vov("") +
+                              "save-text Form5.Text1 " + Path("all.txt") + "\nsave-grid Form10.Grid1 " + Path("all.tsv") +
+                              "\nexpect-caption salvar \"&Save Output for VOV Aveziz...\"\ncheck-text Form10\n"
+                              "file " + Path("out.dsf") + "\nmenu salvar\n",
+                          "all.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("all.log"));
+  EXPECT_EQ(OpenOutputWindowCount, 2);
+  ExpectGolden(Path("all.txt"), "vov_all.txt");
+  ExpectGolden(Path("all.tsv"), "vov_all.tsv");
+  ExpectGolden(Path("out.dsf"), "vov_all.dsf");
+  EXPECT_EQ(ReadWholeFile(Path("all.txt")).find("multiple evolutionary paths"), std::string::npos);
+  // The three-state site 38 whose outgroup carries the fourth base: two changes, one fixed.
+  const std::string dsf = ReadWholeFile(Path("out.dsf"));
+  EXPECT_NE(dsf.find("\r38 P\r38 "), std::string::npos);
+  EXPECT_NE(dsf.find("\r10 F\r"), std::string::npos);
+
+  const auto next = Continue(PolDiv("answer OK\n", "next.txt") + "expect-caption salvar \"&Save Current Output...\"\n",
+                             "next.log");
+  ASSERT_SCRIPT_OK(next) << "\n" << ReadWholeFile(Path("next.log"));
+}
+
+TEST_F(PolDivEndToEndTest, VovAvezizSilentAndSynonymous) {
+  Start();
+  const auto r = Continue(Open("genes.nex") + Vov("set Form11b.Option3D2 1\n") + "save-text Form5.Text1 " +
+                              Path("silent.txt") + "\nfile " + Path("silent.dsf") + "\nmenu salvar\n" +
+                              Vov("set Form11b.Option3d3 1\n") + "save-text Form5.Text1 " + Path("synonymous.txt") +
+                              "\nfile " + Path("synonymous.dsf") + "\nmenu salvar\n",
+                          "modes.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("modes.log"));
+  ExpectGolden(Path("silent.txt"), "vov_silent.txt");
+  ExpectGolden(Path("silent.dsf"), "vov_silent.dsf");
+  ExpectGolden(Path("synonymous.txt"), "vov_synonymous.txt");
+  ExpectGolden(Path("synonymous.dsf"), "vov_synonymous.dsf");
+  // Site 26 (CTT against the outgroup's CTC) is a synonymous fixed difference; site 28 (CTT against
+  // CAT) a nonsynonymous one; site 10 a noncoding fixed difference.
+  const std::string synonymous = ReadWholeFile(Path("synonymous.dsf"));
+  EXPECT_NE(synonymous.find("\r26 F\r"), std::string::npos);
+  EXPECT_EQ(synonymous.find("\r28 "), std::string::npos);
+  EXPECT_EQ(synonymous.find("\r10 "), std::string::npos);
+  const std::string silent = ReadWholeFile(Path("silent.dsf"));
+  EXPECT_NE(silent.find("\r26 F\r"), std::string::npos);
+  EXPECT_NE(silent.find("\r10 F\r"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("silent.txt")).find(" Some codons with multiple evolutionary paths were detected."),
+            std::string::npos);
+
+  // The totals tie with the McDonald and Kreitman rows of the same sets (the outgroup has no
+  // polymorphism of its own): silent with option 1411, synonymous with 1421.
+  struct Tie {
+    const char* vov_option;
+    const char* mk_option;
+    bool noncoding;
+  } ties[] = {{"Option3D2", "Option3D2", true}, {"Option3d3", "Option3D1", false}};
+  for (const Tie& t : ties) {
+    const auto vov = Continue(Vov("set Form11b." + std::string(t.vov_option) + " 1\n"), "vov.log");
+    ASSERT_SCRIPT_OK(vov) << "\n" << ReadWholeFile(Path("vov.log"));
+    const long rows = std::stol(ui::The<Form10>().tag);
+    const long polymorphic = PolymorphicChangeTotal;
+    const auto mk = Continue("menu MenuMcDonadlKreitman2\nset Form11b.Combo1 0\nset Form11b.Combo2 2\nset Form11b." +
+                                 std::string(t.mk_option) + " 1\nclick Form11b.Command2\n",
+                             "mk.log");
+    ASSERT_SCRIPT_OK(mk) << "\n" << ReadWholeFile(Path("mk.log"));
+    const long mk_polymorphic = MkPolymorphicSynonymous + (t.noncoding ? MkNoncodingPolymorphic : 0);
+    const long mk_fixed = MkFixedSynonymous + (t.noncoding ? MkNoncodingFixed : 0);
+    EXPECT_EQ(polymorphic, mk_polymorphic) << t.vov_option;
+    EXPECT_EQ(rows - polymorphic, mk_fixed) << t.vov_option;
+  }
+}
+
+TEST_F(PolDivEndToEndTest, VovAvezizWithoutCodingRegionsAndItsRefusals) {
+  Start();
+  const auto r = Continue(Open("nocoding.nex") + "answer OK\nmenu MenuDNASlider\n"
+                              "expect-message \"No Protein Coding region defined.\"\n"
+                              "expect-enabled Form11b.Option3d3 0\nclick Form11b.Command1\n"
+                              "answer OK\n" + Vov("") + "save-grid Form10.Grid1 " + Path("nocoding.tsv") + "\n",
+                          "nocoding.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("nocoding.log"));
+  ExpectGolden(Path("nocoding.tsv"), "vov_all.tsv");
+
+  const std::string refuse = "answer OK\nclick Form11b.Command2\nexpect-message \"";
+  const auto refused = Continue(
+      "answer Yes\nmenu del\n" + Open("genes.nex") +
+          "menu MenuDNASlider\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n" + refuse +
+          "Only one sequence (the outgroup) must be included as interspecific data.\"\n"
+          "menu MenuDNASlider\nset Form11b.Combo1 3\nset Form11b.Combo2 2\n" + refuse +
+          "Two or more sequences are needed in the intraspecific Data to compute the McDonald and Kreitman Test.\"\n"
+          "menu MenuIncluirSeqs\nset Include_seqs.check3d1(11) 0\nclick Include_seqs.Command2\n"
+          "menu MenuDNASlider\nset Form11b.Combo1 0\nset Form11b.Combo2 2\n" + refuse +
+          "There is only one population with included sequences. Can't compute the McDonald and Kreitman Test.\"\n"
+          "menu MenuIncluirSeqs\nset Include_seqs.check3d1(12) 0\nclick Include_seqs.Command2\n"
+          "menu MenuDNASlider\nset Form11b.Combo1 3\nset Form11b.Combo2 2\n" + refuse +
+          "There are 0 included sequences. Can't compute the McDonald and Kreitman Test.\"\n"
+          "expect-enabled salvar 0\n",
+      "refused.log");
+  ASSERT_SCRIPT_OK(refused) << "\n" << ReadWholeFile(Path("refused.log"));
+  EXPECT_FALSE(ui::IsLoaded<Form11b>());
   EXPECT_EQ(OpenOutputWindowCount, 0);
   EXPECT_FALSE(host().Busy());
 }
