@@ -6,6 +6,7 @@
   nocoding.nex   the same alignment and sets without the coding map
   saturated.nex  two sets of three that differ at every site of 1-30 and share 31-60
   pair.nex       sequences c1 and c2 of ../syn/crosscheck/crosscheck.fas, one set each, all coding
+  biallelic.nex  8 sequences x 60 sites without gaps, every variable site with two bases (one set)
 """
 import random
 
@@ -107,6 +108,18 @@ def pair():
     return [lines[1], lines[3]]
 
 
+def biallelic():
+    rng = random.Random(11)
+    base = [rng.choice("ACGT") for _ in range(60)]
+    rows = [list(base) for _ in range(8)]
+    for site in rng.sample(range(60), 14):
+        other = rng.choice([b for b in "ACGT" if b != base[site]])
+        carriers = rng.sample(range(8), rng.randint(1, 4))
+        for k in carriers:
+            rows[k][site] = other
+    return ["".join(r) for r in rows]
+
+
 if __name__ == "__main__":
     rows = genes()
     write("genes.nex", "A gene of two exons around an intron, with flanks, in two species and an outgroup",
@@ -120,3 +133,5 @@ if __name__ == "__main__":
     write("pair.nex", "Sequences c1 and c2 of the synonymous cross-check, 300 codons",
           ["c1", "c2"], p, [("first", "1"), ("second", "2")],
           f"      1: 1-{n - 2}\\3,\n      2: 2-{n - 1}\\3,\n      3: 3-{n}\\3;\n")
+    write("biallelic.nex", "Eight sequences without gaps, every variable site with two bases",
+          [f"h{k}" for k in range(1, 9)], biallelic(), [("all", "1-8")], None)

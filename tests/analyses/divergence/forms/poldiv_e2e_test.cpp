@@ -353,5 +353,62 @@ TEST_F(PolDivEndToEndTest, VovAvezizWithoutCodingRegionsAndItsRefusals) {
   EXPECT_FALSE(host().Busy());
 }
 
+// --- Cross-checks with other programs and ties with the other analyses ---
+
+// The number after `label` in the text.
+double ValueAfter(const std::string& text, const std::string& label) {
+  const auto at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  return at == std::string::npos ? -1.0 : std::stod(text.substr(at + label.size()));
+}
+
+TEST_F(PolDivEndToEndTest, RatiosOfTwoSequencesAgreeWithNeiAndGojobori) {
+  // Sequences c1 and c2 of tests/data/syn/crosscheck/crosscheck.fas (43 sense codons with no stop
+  // one change away), one set each: divergence only. Nei and Gojobori (1986) Ks and Ka of the pair,
+  // as tests/data/syn/crosscheck/ng86_pairs.tsv records them (generate.py there):
+  //   PAML yn00 (Debian paml 4.9j), yn00.ctl, section (A): dS 0.2800, dN 0.3338;
+  //   Biopython 1.80, Bio.codonalign.codonseq.cal_dn_ds(c1, c2, method="NG86"): 0.280016, 0.333831.
+  const auto r = Run(Open("pair.nex") + "menu MenuPolDivergenceNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n"
+                     "set Form11b.Option3d6 1\nclick Form11b.Command2\nsave-text Form5.Text1 " + Path("pair.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string text = ReadWholeFile(Path("pair.txt"));
+  EXPECT_NE(text.find(" Ka/Ks ratios ========"), std::string::npos);
+  const double ks = ValueAfter(text, "Ks(JC): "), ka = ValueAfter(text, "Ka(JC): ");
+  EXPECT_NEAR(ks, 0.280016, 6e-6);
+  EXPECT_NEAR(ka, 0.333831, 6e-6);
+  EXPECT_NEAR(ks, 0.2800, 6e-5);
+  EXPECT_NEAR(ka, 0.3338, 6e-5);
+}
+
+TEST_F(PolDivEndToEndTest, AllSitesOfOneSetAgreeWithDendroPy) {
+  // tests/data/poldiv/dendropy.tsv (crosscheck.py there): DendroPy 4.5.2,
+  // popgenstat.nucleotide_diversity and popgenstat.wattersons_theta on biallelic.nex.
+  const double pi = 0.1136904762, theta_l = 5.3994490358;
+  const auto r = Run(Open("biallelic.nex") + "answer OK\nmenu MenuPolDivergenceNew\nset Form11b.option3d4 1\n"
+                     "click Form11b.Command2\nsave-text Form5.Text1 " + Path("one.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string text = ReadWholeFile(Path("one.txt"));
+  EXPECT_EQ(text.find("Interspecific"), std::string::npos);
+  EXPECT_NEAR(ValueAfter(text, "Nucleotide Diversity, Pi (Total): "), pi, 6e-6);
+  EXPECT_NEAR(ValueAfter(text, "Theta (Total): ") * 60, theta_l, 60 * 6e-6);
+}
+
+TEST_F(PolDivEndToEndTest, AllSitesTieWithDnaPolymorphismAndDivergence) {
+  // A part of genes.nex without gaps or missing data in either set (SpB misses site 49): Pi of
+  // class 3 is DNA Polymorphism's Pi of SpA, and K is DNA Divergence's Dxy between SpA and SpB.
+  const std::string region = "set Form11b.Text1(1) 50\nset Form11b.Text2(1) 140\n";
+  const auto r = Run(Open("genes.nex") + PolDiv(region + "set Form11b.option3d4 1\n", "all.txt") +
+                     "menu MenuDnaPol\nset Form9.Combo1 1\nset Form9.Text1 50\nset Form9.Text2 140\nclick Form9.Command2\n"
+                     "save-text Form5.Text1 " + Path("dnapol.txt") + "\n"
+                     "menu MenuDnaDiverg2\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n" + region +
+                     "click Form11b.Command2\nsave-text Form5.Text1 " + Path("dxy.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string all = ReadWholeFile(Path("all.txt"));
+  EXPECT_EQ(ValueAfter(all, "Nucleotide Diversity, Pi (Total): "),
+            ValueAfter(ReadWholeFile(Path("dnapol.txt")), " Nucleotide diversity, Pi: "));
+  EXPECT_EQ(ValueAfter(all, "Nucleotide Divergence, K (Total): "),
+            ValueAfter(ReadWholeFile(Path("dxy.txt")), "between populations, Dxy: "));
+}
+
 }  // namespace
 }  // namespace velmo
