@@ -2,10 +2,12 @@
 // the failures of the run's steps; Polymorphism and Divergence's failures of its steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analyses/divergence/divergence_fixture.hpp"
+#include "analyses/divergence/functional_regions.hpp"
 #include "analyses/divergence/poldiv_report.hpp"
 #include "analyses/divergence/poldiv_window.hpp"
 #include "analyses/divergence/vov_aveziz.hpp"
@@ -163,6 +165,47 @@ TEST_F(VovAvezizTest, PolymorphismAndDivergenceFailuresOfItsSteps) {
                                                "Error computing Polymorphism and Divergence. M16a"}));
   EXPECT_NE(result_output().Text().find(" ======== Analysis of All Sites ========"), std::string::npos);
   EXPECT_EQ(WindowTooBig, 1);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Each run procedure with a failing step: its message, the flag, the output closed, busy off.
+TEST_F(VovAvezizTest, RunProceduresCloseAFailedRun) {
+  const struct {
+    std::int16_t code;
+    std::function<void()>* probe;
+    void (*run)();
+    const char* last_message;
+  } cases[] = {
+      {1016, &poldiv_start_probe, PolDiv_NewOpt, "Error computing Polymorphism and Divergence. M16b"},
+      {1017, &functional_regions_start_probe, PolDivFunctRegions_NewOpt,
+       "Error computing Polymorphism and Divergence. M17b"},
+      {1018, &dna_slider_start_probe, DNASlider_NewOpt, "Error in VOV Aveziz module. M18b"},
+  };
+  for (const auto& c : cases) {
+    Open({"ACA|C", "CCC|A", "GGA|G"});
+    host_.Clear();
+    AnalysisCode = c.code;
+    AnalysisFailed = 0;
+    Form11bChoice = {};
+    Form11bChoice.Set1 = 0;
+    Form11bChoice.Set2 = 1;
+    Form11bChoice.Option = 4;
+    result_output().SetText("old");
+    *c.probe = [] { RaiseError(kErrSubscript); };
+    c.run();
+    *c.probe = {};
+    EXPECT_EQ(AnalysisFailed, 1) << c.code;
+    ASSERT_FALSE(host_.Messages().empty()) << c.code;
+    EXPECT_EQ(host_.Messages().back().text, c.last_message);
+    EXPECT_EQ(result_output().Text(), "") << c.code;
+    EXPECT_EQ(OpenOutputWindowCount, 0) << c.code;
+    EXPECT_FALSE(host_.Busy()) << c.code;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,21 @@ TEST_F(PolDivEndToEndTest, EachClassOfSites) {
   EXPECT_EQ(all.find("Stop codons"), std::string::npos);
   EXPECT_EQ(all.find("Genetic Code"), std::string::npos);
   EXPECT_EQ(Count(ReadWholeFile(Path("class2.txt")), " Stop codons have been found"), 1u);
+  // The region's multiple-path codon removes Theta (and the counts of the ratios) but not from
+  // all sites and noncoding positions.
+  for (int k : {1, 2, 3, 6}) EXPECT_EQ(ReadWholeFile(Path("class" + std::to_string(k) + ".txt")).find("    Theta"), std::string::npos) << k;
+  EXPECT_EQ(ReadWholeFile(Path("class6.txt")).find("Number of synonymous substitutions"), std::string::npos);
+  for (int k : {4, 5}) EXPECT_NE(ReadWholeFile(Path("class" + std::to_string(k) + ".txt")).find("    Theta"), std::string::npos) << k;
+
+  // Synonymous sites over the 5' flank: none, so Pi, K and Theta are 0.
+  const auto flank = Continue(PolDiv("set Form11b.Text1(1) 1\nset Form11b.Text2(1) 20\nset Form11b.Option3D2 1\n", "flank.txt"),
+                              "flank.log");
+  ASSERT_SCRIPT_OK(flank) << "\n" << ReadWholeFile(Path("flank.log"));
+  const std::string f = ReadWholeFile(Path("flank.txt"));
+  EXPECT_NE(f.find(" Total number of synonymous sites analyzed: 0.000"), std::string::npos);
+  EXPECT_NE(f.find("    Nucleotide Diversity, Pi (Syn): 0.00000    Pi (JC-Syn): 0.00000"), std::string::npos);
+  EXPECT_NE(f.find("    Theta (Syn): 0.00000"), std::string::npos);
+  EXPECT_NE(f.find("    Nucleotide Divergence, Ks (Syn): 0.00000"), std::string::npos);
 }
 
 
