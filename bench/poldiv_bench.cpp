@@ -6,10 +6,12 @@
 //   which adds each window's site weights once in single precision over the same windows;
 //   memory: the 800,000-site walk adds at most 16 bytes a site to the peak resident memory
 //   (counter walk_bytes_per_site);
-// - the functional regions: 2,000,000 sites with 8,000 exons at most 2.3x 1,000,000 with 4,000;
+// - the functional regions: 2,000,000 sites with 10,000 exons at most 2.3x 1,000,000 with 5,000;
 // - the VOV Aveziz table of all substitutions: 50 sequences and an outgroup, about 5 % of the sites
-//   with a substitution, the site summaries included: 2,000,000 sites at most 2.3x 1,000,000; the
-//   table of 1,200,000 sites (about 300,000 rows) adds at most 100 MB (counter table_mb).
+//   with a substitution, the site summaries included: 2,000,000 sites at most 2.3x 1,000,000; a
+//   table of about 300,000 rows (1,200,000 sites) adds at most 100 MB (counter table_mb).
+// Measure in the program build (cmake --preset default -DVELMO_BUILD_BENCH=ON): the sanitizers of
+// the test build hold freed memory and slow every access.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -148,8 +150,8 @@ void BM_BareWindowSums(benchmark::State& state) {
 BENCHMARK(BM_BareWindowSums)->Args({800000, 0})->Args({800000, 5})->Unit(benchmark::kMillisecond);
 
 void BM_FunctionalRegions(benchmark::State& state) {
-  // Exons of 150 and introns of 100: 250 sites a gene piece, 4,000 exons in 1,000,000 sites.
-  PrepareCoding(state.range(0), 100);
+  // Exons of 150 and introns of 50: 5,000 exons in 1,000,000 sites.
+  PrepareCoding(state.range(0), 50);
   CodonPathNotes.ReDim(AnalysisNumSites);
   for (auto _ : state) {
     AnalysisFailed = 0;
@@ -161,10 +163,10 @@ void BM_FunctionalRegions(benchmark::State& state) {
 BENCHMARK(BM_FunctionalRegions)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 void BM_VovAvezizTable(benchmark::State& state) {
-  static long prepared = 0;
-  if (prepared != state.range(0)) {
-    Fill(50, 1, state.range(0), 100, 0.02);
-    prepared = state.range(0);
+  static std::vector<long> prepared;
+  if (prepared != std::vector<long>{state.range(0), state.range(1)}) {
+    Fill(50, 1, state.range(0), 100, static_cast<double>(state.range(1)) / 1000.0);
+    prepared = {state.range(0), state.range(1)};
   }
   AnalysisOptionA = 0;
   long rows = 0;
@@ -180,6 +182,7 @@ void BM_VovAvezizTable(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["table_mb"] = grown / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_VovAvezizTable)->Arg(1000000)->Arg(1200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+// Sites and the rate (per 1,000) of polymorphic sites and codons of the fixture.
+BENCHMARK(BM_VovAvezizTable)->Args({1000000, 45})->Args({2000000, 45})->Args({1200000, 250})->Unit(benchmark::kMillisecond);
 
 }  // namespace
