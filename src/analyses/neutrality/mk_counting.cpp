@@ -118,6 +118,7 @@ void CountPolymorphicChangesWithinSpecies(const MkCodonList& list, MkCountingMod
     }
     RaiseGaugeOver(base, 33.0, codon.next, list);
   }
+  RaiseGaugeOver(base, 33.0, RegionEnd + 1, list);  // the walk ends past the region's last site
 }
 
 void ClassifyChangesAtCodon(std::int16_t monomorphic, const CodonSites& sites, MkCountingMode mode) {
@@ -297,6 +298,7 @@ void CountFixedDifferencesBetweenSpecies(const MkCodonList& list, MkCountingMode
     }
     RaiseGaugeOver(66.0, 24.0, codon.next, list);
   }
+  RaiseGaugeOver(66.0, 24.0, RegionEnd + 1, list);
   MkFixedSynonymous = tally[2];
   MkFixedNonsynonymous = tally[1];
 }

@@ -1,6 +1,7 @@
 #include "analyses/neutrality/mk_report.hpp"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "analyses/neutrality/mk_counting.hpp"
@@ -317,5 +318,14 @@ std::int32_t McDonaldKreitmanSiteCounts::Counts(std::int32_t site, std::int32_t&
 }
 
 void McDonaldKreitmanSiteCounts::Finish() { ClearPolymorphismTableArrays(); }
+
+namespace {
+// Modes 1 and 2 of the table of polymorphic sites and fixed differences count with this test.
+[[maybe_unused]] const bool registered_site_counts = [] {
+  RegisterSubstitutionCountSource(
+      [](std::int16_t mode) { return std::make_unique<McDonaldKreitmanSiteCounts>(mode); });
+  return true;
+}();
+}  // namespace
 
 }  // namespace velmo

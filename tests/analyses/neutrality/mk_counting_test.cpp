@@ -240,6 +240,9 @@ TEST_F(MkTest, PoolingRows) {
       {"3 and 3, three nucleotides", {"GAT", "GAC", "GAA"}, {"GAT", "GAC", "GAA"}, false, 3, 12},
       {"4 and 4", {"GAT", "GAC", "GAA", "GAG"}, {"GAT", "GAC", "GAA", "GAG"}, false, 3, 122},
       {"4 and 2", {"GAT", "GAC", "GAA", "GAG"}, {"GAT", "GAC"}, false, 3, 122},
+      // Collapsed, both species carry GAC and GAA (one transversion each); the sets ATC and TCG share
+      // the transition pair C, T: two changes.
+      {"3 and 3, four nucleotides, transversions", {"GAT", "GAC", "GAA"}, {"GAT", "GAC", "GAG"}, true, 3, 11},
   };
   for (const Case& c : cases) {
     OpenSpeciesRows(c.sp1, c.sp2);
@@ -264,6 +267,56 @@ TEST_F(MkTest, NucleotideTests) {
   for (const Change& c : {Change{"AT", "AT", 1}, {"AT", "CG", 2}, {"AT", "AC", 1}, {"AT", "TG", 2}, {"AC", "CG", 2},
                           {"ATG", "ACG", 2}, {"ATC", "ACG", 1}, {"AT", "ACG", 2}, {"ATCG", "A", 1}, {"G", "ATCG", 1}})
     EXPECT_EQ(CountChangesBetweenAlleleSets(c.a, c.b), c.result) << c.a << " " << c.b;
+}
+
+// The three tests as the letter texts spell them (A, T, C, G order), against the mask forms, over
+// every pair of non-empty nucleotide sets.
+int LetterChange(const std::string& a, const std::string& b) {
+  const std::string both = a + b;
+  auto has = [&](char c) { return both.find(c) != std::string::npos; };
+  const int n = has('A') + has('C') + has('G') + has('T');
+  if (n == 1) return 0;
+  return (has('A') && has('G')) || (has('C') && has('T')) ? 4 : 3;
+}
+int LetterAlleleClass(const std::string& a, const std::string& b) {
+  if (a.size() > 2 || b.size() > 2) return 0;
+  if (a.size() == 2 && b.size() == 2)
+    return LetterChange(a.substr(0, 1), a.substr(1)) == 4 && LetterChange(b.substr(0, 1), b.substr(1)) == 4 ? 1 : 0;
+  if (a.size() == 1 && b.size() == 1) return LetterChange(a, b) == 3 ? 1 : 0;
+  const std::string& pair = a.size() == 2 ? a : b;
+  return LetterChange(pair.substr(0, 1), pair.substr(1)) == 4 ? 1 : 0;
+}
+int LetterBetween(const std::string& a, const std::string& b) {
+  if (a.size() == 4 || b.size() == 4) return 1;
+  if (a.size() == 2 && b.size() == 2) return a[0] != b[0] && a[1] != b[1] ? 2 : 1;
+  int marks[4] = {0, 0, 0, 0};
+  const std::string order = "ACGT";
+  for (int k = 0; k < 4; ++k) marks[k] = (a.find(order[k]) != std::string::npos) + (b.find(order[k]) != std::string::npos);
+  for (int m : marks)
+    if (m == 0) return 1;
+  if (a.size() + b.size() == 5) return 2;
+  std::string shared;
+  for (int k = 0; k < 4; ++k)
+    if (marks[k] == 2) shared += order[static_cast<std::size_t>(k)];
+  if (shared.empty()) return LetterChange("", "") - 2;
+  return LetterChange(shared.substr(shared.size() - 1), shared.substr(0, 1)) - 2;
+}
+
+TEST_F(MkTest, MaskAndLetterFormsAgree) {
+  std::vector<std::string> sets;
+  for (int m = 1; m < 16; ++m) {
+    std::string s;
+    for (int k = 0; k < 4; ++k)
+      if ((m >> k) & 1) s += "ATCG"[k];
+    sets.push_back(s);
+  }
+  for (const std::string& a : sets)
+    for (const std::string& b : sets) {
+      const std::uint8_t ma = NucleotideMaskOf(a), mb = NucleotideMaskOf(b);
+      ASSERT_EQ(ClassifyNucleotideChange(static_cast<std::uint8_t>(ma | mb)), LetterChange(a, b)) << a << " " << b;
+      ASSERT_EQ(TestAlleleChangeClass(ma, mb), LetterAlleleClass(a, b)) << a << " " << b;
+      ASSERT_EQ(CountChangesBetweenAlleleSets(ma, mb), LetterBetween(a, b)) << a << " " << b;
+    }
 }
 
 TEST_F(MkTest, NoncodingSites) {
@@ -320,6 +373,27 @@ TEST_F(MkTest, TransversionsOnly) {
     EXPECT_EQ(MkPolymorphicNonsynonymous, c.pn) << c.what;
     EXPECT_EQ(MkFixedSynonymous, c.ds) << c.what;
     EXPECT_EQ(MkFixedNonsynonymous, c.dn) << c.what;
+  }
+}
+
+TEST_F(MkTest, SilentCountsFromTheCodes) {
+  OpenSpecies({"CTTAA", "CTCGC", "CTAAG", "CTTAT"}, {1, 2, 3, 0, 0}, {1, 2, 3}, {4});
+  struct Case {
+    int site;
+    std::int16_t sp1, sp2, fixed_code;
+    int silent, fixed;
+  };
+  // Site 5 is noncoding, class 3 in species 1 (A, C, G) and a fixed difference against T; then
+  // its class is made 4, which stands for three mutations.
+  for (const Case& c : {Case{3, 22, 9, 2, 2, 1}, {3, 9, 9, 9, 0, 0}, {3, 12, 9, 8, 1, 0}, {3, -5, -5, 7, 0, 0},
+                        {5, 0, 0, 0, 2, 1}, {5, 0, 0, 0, 3, 1}}) {
+    if (c.silent == 3) SiteClassSet1[5] = 4;
+    PolymorphicChangeCodeSet1[c.site] = c.sp1;
+    PolymorphicChangeCodeSet2[c.site] = c.sp2;
+    FixedChangeCode[c.site] = c.fixed_code;
+    std::int32_t fixed = -1;
+    EXPECT_EQ(GetSilentSiteMutationCounts(c.site, fixed), c.silent) << c.sp1;
+    EXPECT_EQ(fixed, c.fixed) << c.sp1;
   }
 }
 

@@ -4,6 +4,9 @@
 // and the session log. The header's file line depends on the checkout and is masked.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "data/run_state.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "platform/host.hpp"
@@ -137,6 +140,20 @@ TEST_F(McDonaldKreitmanEndToEndTest, AdhStyleCounts) {
   const std::string text = ReadWholeFile(Path("adh.txt"));
   EXPECT_NE(text.find(" Neutrality Index, NI: 0.116"), std::string::npos);
   EXPECT_NE(text.find(" Fisher's exact test. P-value (two tailed): 0.007327**"), std::string::npos);
+  // The counts against Bio++'s table of the same file (tests/data/mk/mk_counts_peer.tsv).
+  std::map<std::string, std::string> peer;
+  std::istringstream in(ReadWholeFile(Fixture("mk_counts_peer.tsv")));
+  for (std::string line; std::getline(in, line);) {
+    const auto tab = line.find('\t');
+    if (!line.empty() && line[0] != '#' && tab != std::string::npos) peer[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  auto cell = [](const std::string& v) { return std::string(v.size() < 4 ? 4 - v.size() : 0, ' ') + v; };
+  EXPECT_NE(text.find(" Synonymous Substitutions: \r\n     Fixed differences between species: " + cell(peer["Ds"]) +
+                      "   Polymorphic sites: " + cell(peer["Ps"]) + "\r\n Nonsynonymous Substitutions: \r\n"
+                      "     Fixed differences between species: " + cell(peer["Da"]) + "   Polymorphic sites: " +
+                      cell(peer["Pa"])),
+            std::string::npos);
+  EXPECT_EQ(peer.size(), 4u);
 }
 
 TEST_F(McDonaldKreitmanEndToEndTest, SessionLogTakesACompletedRunOnce) {
