@@ -98,30 +98,51 @@ void CheckRegion(const ConversionSets& s) {
     RaiseError(kErrSubscript);
 }
 
-// Raises the gauge to base + span * done / total, calling the host only when the value moves.
+// Raises the gauge to base + span * done / total, working the value out only when `done` reaches
+// the next whole step.
 class GaugeBand {
  public:
   GaugeBand(int base, int span, double total) : base_(base), span_(span), total_(total > 0 ? total : 1) {}
   void At(double done) {
+    if (done < next_) return;
     const int v = static_cast<int>(Int(base_ + span_ * done / total_));
     if (v > last_) {
       last_ = v;
       RaiseGauge(v);
     }
+    // The amount of work at which the value passes v + 1 (a little early rather than late).
+    next_ = (static_cast<double>(v + 1 - base_) * total_ / span_) * (1 - 1e-12);
   }
 
  private:
   int base_, span_;
   double total_;
   int last_ = -1;
+  double next_ = 0;
 };
 
-std::vector<InformativeSite> FindInformativeSites(const ConversionSets& s) {
+// Most sites of a long region hold one nucleotide in both sets and are read only for their first
+// cells, one column of each set apart: asking for the columns some sites ahead keeps the walk from
+// waiting on memory at every site.
+constexpr std::int32_t kReadAhead = 16;
+void ReadAhead(const ConversionSets& s, std::int32_t site) {
+  if (site > s.last) return;
+  __builtin_prefetch(s.set1->Site(site) + 1);
+  __builtin_prefetch(s.set2->Site(site) + 1);
+}
+
+// The informative sites with the steps of their cells; the counts of the polymorphic sites and the
+// fixed differences go to `found`, the class-5 sites of each set to `gap_sites`.
+std::vector<InformativeSite> FindInformativeSites(const ConversionSets& s, ConversionSearch& found,
+                                                  std::array<std::vector<std::int32_t>, 2>& gap_sites) {
   std::vector<InformativeSite> out;
   GaugeBand gauge(50, 10, static_cast<double>(s.last) - s.first + 1);
   std::int32_t c1[5], c2[5];
   for (std::int32_t site = s.first; site <= s.last; ++site) {
+    ReadAhead(s, site + kReadAhead);
     const std::int16_t k1 = (*s.class1)(site), k2 = (*s.class2)(site);
+    if (k1 == 5) gap_sites[0].push_back(site);
+    if (k2 == 5) gap_sites[1].push_back(site);
     const char* col1 = s.set1->Site(site);
     const char* col2 = s.set2->Site(site);
     bool informative = false;
@@ -129,11 +150,19 @@ std::vector<InformativeSite> FindInformativeSites(const ConversionSets& s) {
       CountColumn(col1, s.n1, c1);
       CountColumn(col2, s.n2, c2);
       informative = InformativeCounts(c1, s.n1, c2, s.n2);
+      ConversionSiteCounts counts;
+      counts.site = site;
+      for (int x = 0; x < 4; ++x) {
+        counts.c1[x] = static_cast<std::uint16_t>(c1[x]);
+        counts.c2[x] = static_cast<std::uint16_t>(c2[x]);
+      }
+      found.polymorphic.push_back(counts);
     } else if (k1 == 0 && k2 == 0) {
       informative = col1[1] != col2[1];
       if (informative) {
         CountColumn(col1, s.n1, c1);
         CountColumn(col2, s.n2, c2);
+        found.fixed.push_back(site);
       }
     }
     if (informative) {
@@ -151,11 +180,12 @@ std::vector<InformativeSite> FindInformativeSites(const ConversionSets& s) {
   return out;
 }
 
-// The open run of one sequence.
+// The open run of one sequence; `entry` is the list entry of its first site.
 struct Run {
   std::int32_t length = 0;
   std::int32_t first = 0;
   std::int32_t last = 0;
+  std::size_t entry = 0;
 };
 
 }  // namespace
@@ -177,14 +207,10 @@ ConversionSets AnalysedConversionSets() {
 ConversionSearch FindConversionTracts(const ConversionSets& s) {
   CheckRegion(s);
   if (s.n1 > 32767 || s.n2 > 32767) RaiseError(kErrOverflow);
-  const std::vector<InformativeSite> informative = FindInformativeSites(s);
-
+  ConversionSearch out;
   // The class-5 sites of each set: only there can a sequence hold a "-".
   std::array<std::vector<std::int32_t>, 2> gap_sites;
-  for (std::int32_t site = s.first; site <= s.last; ++site) {
-    if ((*s.class1)(site) == 5) gap_sites[0].push_back(site);
-    if ((*s.class2)(site) == 5) gap_sites[1].push_back(site);
-  }
+  const std::vector<InformativeSite> informative = FindInformativeSites(s, out, gap_sites);
   const SiteMatrix<char>* matrix[2] = {s.set1, s.set2};
   const std::int32_t n[2] = {s.n1, s.n2};
   const auto distance = [&](int k, std::int32_t row, std::int32_t first, std::int32_t last) {
@@ -195,13 +221,15 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
     return d;
   };
 
-  ConversionSearch out;
-  std::vector<ConvertedSite> listed;
+  std::vector<ConvertedSite>& listed = out.converted;
   std::vector<Run> runs(static_cast<std::size_t>(s.n1) + static_cast<std::size_t>(s.n2));
+  // A run of one site leaves no tract, and its entry is withdrawn (set 0, removed at the end).
   const auto close = [&](Run& u, int k, std::int32_t row) {
     if (u.length >= 2)
       out.tracts.push_back({static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(row), u.first, u.last,
                             distance(k, row, u.first, u.last)});
+    else
+      listed[u.entry].set = 0;
     u.length = 0;
   };
   GaugeBand gauge(60, 30, static_cast<double>(informative.size()));
@@ -223,13 +251,13 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
           if (u.length == 0) {
             u.first = site;
             u.length = 1;
+            u.entry = listed.size();
           } else {
-            // A run's first site enters the list once the run holds two sites.
-            if (u.length == 1) listed.push_back({static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(r), u.first});
-            listed.push_back({static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(r), site});
             u.last = site;
             ++u.length;
           }
+          // Entries come site by site, so the list is in site order as it grows.
+          listed.push_back({static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(r), site});
         } else if (step == Step::Close && u.length > 0) {
           close(u, k, r);
         }
@@ -248,13 +276,8 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
   std::stable_sort(out.tracts.begin(), out.tracts.end(), [](const ConversionTract& a, const ConversionTract& b) {
     return a.set != b.set ? a.set < b.set : a.sequence < b.sequence;
   });
-  // The list by site, in one counting pass.
-  std::vector<std::int64_t> start(static_cast<std::size_t>(s.last - s.first) + 2, 0);
-  for (const ConvertedSite& e : listed) ++start[static_cast<std::size_t>(e.site - s.first) + 1];
-  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  out.converted.resize(listed.size());
-  for (const ConvertedSite& e : listed)
-    out.converted[static_cast<std::size_t>(start[static_cast<std::size_t>(e.site - s.first)]++)] = e;
+  listed.erase(std::remove_if(listed.begin(), listed.end(), [](const ConvertedSite& e) { return e.set == 0; }),
+               listed.end());
   return out;
 }
 
@@ -272,26 +295,37 @@ float ConversionSiteWeight(const std::int32_t c1[4], std::int32_t n1, const std:
   return static_cast<float>(0.5 * sum);
 }
 
-std::vector<float> WeighConversionSites(const ConversionSets& s, const std::vector<ConvertedSite>& converted) {
+std::vector<float> WeighConversionSites(const ConversionSets& s, const ConversionSearch& found,
+                                       const std::vector<ConvertedSite>& converted) {
   CheckRegion(s);
   std::vector<float> w(static_cast<std::size_t>(s.sites) + 1, 0.0f);
-  GaugeBand gauge(90, 10, static_cast<double>(s.last) - s.first + 1);
+  const auto in_region = [&](std::int32_t site) { return site >= s.first && site <= s.last; };
+  for (const std::int32_t site : found.fixed) {
+    // A fixed difference: what the weight formula gives for it.
+    if (!in_region(site)) continue;
+    const int large = (s.n1 >= 5 ? 1 : 0) + (s.n2 >= 5 ? 1 : 0);
+    w[static_cast<std::size_t>(site)] = large == 2 ? 1.0f : large == 1 ? 0.5f : 0.0f;
+  }
+  GaugeBand gauge(90, 10, static_cast<double>(found.polymorphic.size()));
   std::size_t t = 0;
-  while (t < converted.size() && converted[t].site < s.first) ++t;
-  std::int32_t c1[5], c2[5];
-  for (std::int32_t site = s.first; site <= s.last; ++site) {
-    const char* col1 = s.set1->Site(site);
-    const char* col2 = s.set2->Site(site);
+  const SiteMatrix<char>* matrix[2] = {s.set1, s.set2};
+  for (std::size_t i = 0; i < found.polymorphic.size(); ++i) {
+    const ConversionSiteCounts& counts = found.polymorphic[i];
+    const std::int32_t site = counts.site;
+    if (!in_region(site)) continue;
+    std::int32_t c1[4], c2[4];
+    for (int x = 0; x < 4; ++x) {
+      c1[x] = counts.c1[x];
+      c2[x] = counts.c2[x];
+    }
+    while (t < converted.size() && converted[t].site < site) ++t;
     if (t < converted.size() && converted[t].site == site) {
       // The converted rows count as their set's most frequent nucleotide.
-      CountColumn(col1, s.n1, c1);
-      CountColumn(col2, s.n2, c2);
       std::int32_t* c[2] = {c1, c2};
-      const char* col[2] = {col1, col2};
       std::int32_t stars[2] = {0, 0};
       for (; t < converted.size() && converted[t].site == site; ++t) {
         const int k = converted[t].set == 1 ? 0 : 1;
-        const std::uint8_t code = Code(col[k][converted[t].sequence]);
+        const std::uint8_t code = Code((*matrix[k])(site, converted[t].sequence));
         if (code < 4) --c[k][code];
         ++stars[k];
       }
@@ -301,20 +335,9 @@ std::vector<float> WeighConversionSites(const ConversionSets& s, const std::vect
           if (c[k][x] > c[k][top]) top = x;
         c[k][top] += stars[k];
       }
-      w[static_cast<std::size_t>(site)] = ConversionSiteWeight(c1, s.n1, c2, s.n2);
-      continue;
     }
-    const std::int16_t k1 = (*s.class1)(site), k2 = (*s.class2)(site);
-    if (k1 != 5 && k2 != 5 && !(k1 == 0 && k2 == 0)) {
-      CountColumn(col1, s.n1, c1);
-      CountColumn(col2, s.n2, c2);
-      w[static_cast<std::size_t>(site)] = ConversionSiteWeight(c1, s.n1, c2, s.n2);
-    } else if (k1 == 0 && k2 == 0 && col1[1] != col2[1]) {
-      // A fixed difference: what the weight formula gives for it.
-      const int large = (s.n1 >= 5 ? 1 : 0) + (s.n2 >= 5 ? 1 : 0);
-      w[static_cast<std::size_t>(site)] = large == 2 ? 1.0f : large == 1 ? 0.5f : 0.0f;
-    }
-    gauge.At(static_cast<double>(site) - s.first + 1);
+    w[static_cast<std::size_t>(site)] = ConversionSiteWeight(c1, s.n1, c2, s.n2);
+    gauge.At(static_cast<double>(i + 1));
   }
   RaiseGauge(100);
   return w;
@@ -347,7 +370,10 @@ PsiOfStretch PsiOverRegion(const ConversionSets& s, const float* weights) {
 }
 
 std::string FormatGeneConversionReport(const ConversionReportInput& in) {
-  std::string t = NewLine + " Input Data File: " + in.data_file;
+  std::string t;
+  // Two lines of about 130 characters a tract: one allocation however many tracts are listed.
+  t.reserve(1024 + in.data_file.size() + in.window_header.size() + in.tracts.size() * 160);
+  t += NewLine + " Input Data File: " + in.data_file;
   t += NewLine + " Selected region: " + CStr(static_cast<long long>(in.first)) + "-" +
        CStr(static_cast<long long>(in.last)) +
        "     Number of sites: " + CStr(static_cast<long long>(in.last) - in.first + 1);
@@ -361,10 +387,11 @@ std::string FormatGeneConversionReport(const ConversionReportInput& in) {
        CStr(static_cast<long long>(in.tracts.size())) + NewLine;
   for (std::size_t i = 0; i < in.tracts.size(); ++i) {
     const ConversionTract& tr = in.tracts[i];
-    t += "     Line: " + in.tract_names.at(i) + (tr.set == 1 ? " (population 1)" : " (population 2)") +
-         ". Tract located between sites: " + CStr(static_cast<long long>(tr.first)) + "-" +
-         CStr(static_cast<long long>(tr.last)) + NewLine;
-    t += "           Nucleotide distance (excluding gaps): " + CStr(static_cast<long long>(tr.length)) + NewLine;
+    t.append("     Line: ").append(in.tract_names.at(i)).append(tr.set == 1 ? " (population 1)" : " (population 2)");
+    t.append(". Tract located between sites: ").append(CStr(static_cast<long long>(tr.first))).append("-");
+    t.append(CStr(static_cast<long long>(tr.last))).append(NewLine);
+    t.append("           Nucleotide distance (excluding gaps): ").append(CStr(static_cast<long long>(tr.length)));
+    t.append(NewLine);
   }
   t += NewLine + " Average number of informative nucleotide sites per site, Psi: " + Format(in.psi.psi, "0.00000");
   t += NewLine + " Number of sites with information: " + CStr(static_cast<long long>(in.psi.informative));
@@ -409,6 +436,9 @@ namespace {
 
 void Warn(const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation); }
 
+// What the tract search counted, kept for the weights of the same run.
+ConversionSearch counted_sites;
+
 std::vector<ConvertedSite> PublishedConvertedSites() {
   std::vector<ConvertedSite> list(static_cast<std::size_t>(std::max<std::int32_t>(ConvertedSiteCount, 0)));
   for (std::int32_t t = 1; t <= ConvertedSiteCount; ++t)
@@ -422,8 +452,9 @@ void IdentifyGeneConversionTracts() {
   GeneConversionSiteMarks.ReDim(AnalysisNumSites);
   ConvertedSiteCount = 0;
   ConversionTractCount = 0;
+  counted_sites = {};
   try {
-    const ConversionSearch found = FindConversionTracts(AnalysedConversionSets());
+    ConversionSearch found = FindConversionTracts(AnalysedConversionSets());
     const auto entries = static_cast<std::int32_t>(found.converted.size());
     ConvertedSiteSet.ReDim(entries);
     ConvertedSiteSequence.ReDim(entries);
@@ -451,6 +482,8 @@ void IdentifyGeneConversionTracts() {
       ConversionTractLength(t) = tr.length;
     }
     ConversionTractCount = tracts;
+    counted_sites.polymorphic = std::move(found.polymorphic);
+    counted_sites.fixed = std::move(found.fixed);
   } catch (const std::exception&) {
     AnalysisFailed = 1;
     Warn("Error identifying tracts");
@@ -459,7 +492,7 @@ void IdentifyGeneConversionTracts() {
 
 void ComputeGeneConversionPsi() {
   try {
-    const std::vector<float> w = WeighConversionSites(AnalysedConversionSets(), PublishedConvertedSites());
+    const std::vector<float> w = WeighConversionSites(AnalysedConversionSets(), counted_sites, PublishedConvertedSites());
     const ConversionSets s = AnalysedConversionSets();
     if (GeneConversionSiteMarks.Upper() < s.last) RaiseError(kErrSubscript);
     for (std::int32_t site = s.first; site <= s.last; ++site)
@@ -546,6 +579,7 @@ void WriteSlidingWindowPsi() {
 }
 
 static StateReset reset_gene_conversion([] {
+  counted_sites = {};
   ConvertedSiteCount = 0;
   ConversionTractCount = 0;
   ConvertedSiteSet.Erase();

@@ -52,18 +52,28 @@ struct ConvertedSite {
   std::int16_t sequence = 0;
   std::int32_t site = 0;
 };
+// The counts of A, T, C and G of each set at a site polymorphic in a set and a gap site in neither.
+struct ConversionSiteCounts {
+  std::int32_t site = 0;
+  std::uint16_t c1[4] = {0, 0, 0, 0};
+  std::uint16_t c2[4] = {0, 0, 0, 0};
+};
 struct ConversionSearch {
   std::vector<ConversionTract> tracts;     // set 1 by sequence and site, then set 2
   std::vector<ConvertedSite> converted;    // one entry per sequence and site of a tract, by site
+  // What the weights need of the sites, counted once: the polymorphic sites by site, and the
+  // fixed differences between the sets.
+  std::vector<ConversionSiteCounts> polymorphic;
+  std::vector<std::int32_t> fixed;
 };
 
 // The informative sites and the tracts. The gauge rises from 50 to 60 over the sites and from 60
 // to 90 over the tracts. Raises error 9 for a region outside the matrices.
 [[nodiscard]] ConversionSearch FindConversionTracts(const ConversionSets& sets);
-// The weight of every site of the region (0 outside it and at gap sites), indexed by site from 0:
-// the converted rows of `converted` count as their set's most frequent nucleotide. The gauge rises
-// from 90 to 100.
-[[nodiscard]] std::vector<float> WeighConversionSites(const ConversionSets& sets,
+// The weight of every site of the region (0 outside it and at gap sites), indexed by site from 0,
+// from the sites `found` counted: the converted rows of `converted` count as their set's most
+// frequent nucleotide. The gauge rises from 90 to 100.
+[[nodiscard]] std::vector<float> WeighConversionSites(const ConversionSets& sets, const ConversionSearch& found,
                                                       const std::vector<ConvertedSite>& converted);
 // The weight of a site with the counts of A, T, C and G in each set.
 [[nodiscard]] float ConversionSiteWeight(const std::int32_t c1[4], std::int32_t n1, const std::int32_t c2[4],

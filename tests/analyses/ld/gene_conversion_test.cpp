@@ -161,7 +161,8 @@ TEST_F(GeneConversionWeights, PerSiteWeights) {
     std::vector<ConvertedSite> list;
     for (const auto& [set, row] : c.converted)
       list.push_back({static_cast<std::int16_t>(set), static_cast<std::int16_t>(row), 1});
-    EXPECT_EQ(WeighConversionSites(AnalysedConversionSets(), list)[1], c.weight);
+    const ConversionSets sets = AnalysedConversionSets();
+    EXPECT_EQ(WeighConversionSites(sets, FindConversionTracts(sets), list)[1], c.weight);
   }
 }
 
