@@ -2,7 +2,8 @@
 // sites, 1 % of them gap sites and 5,000 variable: a fifth of these carry a variant at 0.1 to 0.2
 // in one set and at least 0.6 in the other, 500 are fixed differences, so that tracts,
 // withdrawals and closings all occur.
-// - (a) n1 = n2 = 500: tracts, weights, report text and site-grid rows.
+// - (a) n1 = n2 = 500: tracts, weights, report text and site-grid rows, each pass with the
+//   processor's caches emptied of the sets first (as a run finds them).
 // - (b) n1 = n2 = 1,000 on the same site pattern: at most 2.3x (a) (vs_500).
 // - (c) the (a) sets on their sites that do not hold one nucleotide in every sequence: (a) takes at
 //   most 1.3x (c) (a_vs_c), the cost following those sites.
@@ -135,6 +136,14 @@ std::size_t RunComputation() {
 
 std::map<std::string, double> best;  // best processor seconds by case
 
+// A run finds the sets in memory, not in the processor's caches: each timed pass starts after
+// 64 MB have been written elsewhere, so that sets of 5 and of 10 MB compare as they run.
+void EvictCaches() {
+  static std::vector<char> other(64u << 20);
+  for (std::size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+  benchmark::DoNotOptimize(other.data());
+}
+
 void BM_GeneConversion(benchmark::State& state) {
   const long n = state.range(0);
   const bool reduced = state.range(1) == 1;
@@ -143,6 +152,9 @@ void BM_GeneConversion(benchmark::State& state) {
   double& b = best.try_emplace(key, 1e9).first->second;
   std::size_t tracts = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
     const double t0 = bench::CpuSeconds();
     tracts = RunComputation();
     b = std::min(b, bench::CpuSeconds() - t0);

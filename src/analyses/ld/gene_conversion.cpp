@@ -49,15 +49,19 @@ constexpr std::array<std::uint8_t, 256> kNucleotide = [] {
 }();
 std::uint8_t Code(char c) { return kNucleotide[static_cast<unsigned char>(c)]; }
 
-// Counts A, T, C, G and the other cells among rows 1..n of a column.
-void CountColumn(const char* cells, std::int32_t n, std::int32_t c[5]) {
-  c[0] = c[1] = c[2] = c[3] = c[4] = 0;
-  for (std::int32_t r = 1; r <= n; ++r) ++c[Code(cells[r])];
-}
 std::int32_t CountEqual(const char* cells, std::int32_t n, char x) {
   std::int32_t k = 0;
   for (std::int32_t r = 1; r <= n; ++r) k += cells[r] == x ? 1 : 0;
   return k;
+}
+// Counts A, T, C, G and the other cells among rows 1..n of a column: one plain comparison pass a
+// nucleotide, which the compiler turns into wide comparisons.
+void CountColumn(const char* cells, std::int32_t n, std::int32_t c[5]) {
+  c[0] = CountEqual(cells, n, 'A');
+  c[1] = CountEqual(cells, n, 'T');
+  c[2] = CountEqual(cells, n, 'C');
+  c[3] = CountEqual(cells, n, 'G');
+  c[4] = n - c[0] - c[1] - c[2] - c[3];
 }
 
 // The informative-site rule, in double precision.
@@ -124,60 +128,49 @@ class GaugeBand {
 // Most sites of a long region hold one nucleotide in both sets and are read only for their first
 // cells, one column of each set apart: asking for the columns some sites ahead keeps the walk from
 // waiting on memory at every site.
-constexpr std::int32_t kReadAhead = 16;
+constexpr std::int32_t kReadAhead = 48;
 void ReadAhead(const ConversionSets& s, std::int32_t site) {
   if (site > s.last) return;
   __builtin_prefetch(s.set1->Site(site) + 1);
   __builtin_prefetch(s.set2->Site(site) + 1);
 }
 
-// The informative sites with the steps of their cells; the counts of the polymorphic sites and the
-// fixed differences go to `found`, the class-5 sites of each set to `gap_sites`.
-std::vector<InformativeSite> FindInformativeSites(const ConversionSets& s, ConversionSearch& found,
-                                                  std::array<std::vector<std::int32_t>, 2>& gap_sites) {
-  std::vector<InformativeSite> out;
+// The sites that can be informative, in order: those polymorphic in a set and a gap site in neither,
+// and the fixed differences (each set monomorphic, the two different), which also go to `found`;
+// the class-5 sites of each set go to `gap_sites`. Only the first cells of the sets are read.
+std::vector<std::int32_t> FindCandidateSites(const ConversionSets& s, ConversionSearch& found,
+                                             std::array<std::vector<std::int32_t>, 2>& gap_sites) {
+  std::vector<std::int32_t> out;
   GaugeBand gauge(50, 10, static_cast<double>(s.last) - s.first + 1);
-  std::int32_t c1[5], c2[5];
   for (std::int32_t site = s.first; site <= s.last; ++site) {
     ReadAhead(s, site + kReadAhead);
     const std::int16_t k1 = (*s.class1)(site), k2 = (*s.class2)(site);
     if (k1 == 5) gap_sites[0].push_back(site);
     if (k2 == 5) gap_sites[1].push_back(site);
-    const char* col1 = s.set1->Site(site);
-    const char* col2 = s.set2->Site(site);
-    bool informative = false;
-    if (k1 != 5 && k2 != 5 && !(k1 == 0 && k2 == 0)) {
-      CountColumn(col1, s.n1, c1);
-      CountColumn(col2, s.n2, c2);
-      informative = InformativeCounts(c1, s.n1, c2, s.n2);
-      ConversionSiteCounts counts;
-      counts.site = site;
-      for (int x = 0; x < 4; ++x) {
-        counts.c1[x] = static_cast<std::uint16_t>(c1[x]);
-        counts.c2[x] = static_cast<std::uint16_t>(c2[x]);
-      }
-      found.polymorphic.push_back(counts);
-    } else if (k1 == 0 && k2 == 0) {
-      informative = col1[1] != col2[1];
-      if (informative) {
-        CountColumn(col1, s.n1, c1);
-        CountColumn(col2, s.n2, c2);
+    if (k1 != 5 && k2 != 5) {
+      if (k1 != 0 || k2 != 0) {
+        out.push_back(site);
+      } else if (s.set1->Site(site)[1] != s.set2->Site(site)[1]) {
+        out.push_back(site);
         found.fixed.push_back(site);
       }
-    }
-    if (informative) {
-      InformativeSite inf;
-      inf.site = site;
-      inf.literal = c1[4] != 0 || c2[4] != 0;
-      for (int x = 0; x < 4; ++x) {
-        inf.step[0][static_cast<std::size_t>(x)] = StepOf(c1[x], s.n1, c2[x], s.n2);
-        inf.step[1][static_cast<std::size_t>(x)] = StepOf(c2[x], s.n2, c1[x], s.n1);
-      }
-      out.push_back(inf);
     }
     gauge.At(static_cast<double>(site) - s.first + 1);
   }
   return out;
+}
+
+// The step each nucleotide of each set takes at an informative site with these counts.
+InformativeSite StepsOf(std::int32_t site, const std::int32_t c1[5], std::int32_t n1, const std::int32_t c2[5],
+                        std::int32_t n2) {
+  InformativeSite inf;
+  inf.site = site;
+  inf.literal = c1[4] != 0 || c2[4] != 0;
+  for (int x = 0; x < 4; ++x) {
+    inf.step[0][static_cast<std::size_t>(x)] = StepOf(c1[x], n1, c2[x], n2);
+    inf.step[1][static_cast<std::size_t>(x)] = StepOf(c2[x], n2, c1[x], n1);
+  }
+  return inf;
 }
 
 // The open run of one sequence; `entry` is the list entry of its first site.
@@ -210,7 +203,7 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
   ConversionSearch out;
   // The class-5 sites of each set: only there can a sequence hold a "-".
   std::array<std::vector<std::int32_t>, 2> gap_sites;
-  const std::vector<InformativeSite> informative = FindInformativeSites(s, out, gap_sites);
+  const std::vector<std::int32_t> candidates = FindCandidateSites(s, out, gap_sites);
   const SiteMatrix<char>* matrix[2] = {s.set1, s.set2};
   const std::int32_t n[2] = {s.n1, s.n2};
   const auto distance = [&](int k, std::int32_t row, std::int32_t first, std::int32_t last) {
@@ -232,13 +225,38 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
       listed[u.entry].set = 0;
     u.length = 0;
   };
-  GaugeBand gauge(60, 30, static_cast<double>(informative.size()));
-  for (std::size_t i = 0; i < informative.size(); ++i) {
-    const InformativeSite& inf = informative[i];
-    const std::int32_t site = inf.site;
+  // Each candidate column is counted and, when informative, scanned at once, while it is at hand.
+  GaugeBand gauge(60, 30, static_cast<double>(candidates.size()));
+  std::size_t next_fixed = 0;
+  std::int32_t c1[5], c2[5];
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const std::int32_t site = candidates[i];
+    gauge.At(static_cast<double>(i + 1));
+    if (next_fixed < out.fixed.size() && out.fixed[next_fixed] == site) {
+      // Every sequence holds its set's only nucleotide, absent from the other set: all runs close.
+      ++next_fixed;
+      for (int k = 0; k < 2; ++k)
+        for (std::int32_t r = 1; r <= n[k]; ++r) {
+          Run& u = runs[static_cast<std::size_t>(k == 0 ? 0 : s.n1) + static_cast<std::size_t>(r - 1)];
+          if (u.length > 0) close(u, k, r);
+        }
+      continue;
+    }
+    const char* col[2] = {s.set1->Site(site), s.set2->Site(site)};
+    CountColumn(col[0], s.n1, c1);
+    CountColumn(col[1], s.n2, c2);
+    ConversionSiteCounts counts;
+    counts.site = site;
+    for (int x = 0; x < 4; ++x) {
+      counts.c1[x] = static_cast<std::uint16_t>(c1[x]);
+      counts.c2[x] = static_cast<std::uint16_t>(c2[x]);
+    }
+    out.polymorphic.push_back(counts);
+    if (!InformativeCounts(c1, s.n1, c2, s.n2)) continue;
+    const InformativeSite inf = StepsOf(site, c1, s.n1, c2, s.n2);
     for (int k = 0; k < 2; ++k) {
-      const char* own = matrix[k]->Site(site);
-      const char* other = matrix[1 - k]->Site(site);
+      const char* own = col[k];
+      const char* other = col[1 - k];
       Run* run = runs.data() + (k == 0 ? 0 : s.n1);
       const auto& steps = inf.step[static_cast<std::size_t>(k)];
       for (std::int32_t r = 1; r <= n[k]; ++r) {
@@ -263,7 +281,6 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
         }
       }
     }
-    gauge.At(static_cast<double>(i + 1));
   }
   for (int k = 0; k < 2; ++k)
     for (std::int32_t r = 1; r <= n[k]; ++r) {
