@@ -86,13 +86,9 @@ Step StepOf(std::int32_t own_count, std::int32_t own_n, std::int32_t other_count
   return Step::None;
 }
 
-// An informative site and the step each nucleotide of each set takes there; `literal` when a cell
-// outside A, T, C, G occurs, whose shares are then counted cell by cell.
-struct InformativeSite {
-  std::int32_t site = 0;
-  std::array<std::array<Step, 4>, 2> step{};
-  bool literal = false;
-};
+// The step each of A, T, C, G of each set takes at an informative site (a cell outside the four
+// has its shares counted cell by cell).
+using SiteSteps = std::array<std::array<Step, 4>, 2>;
 
 void CheckRegion(const ConversionSets& s) {
   if (s.set1 == nullptr || s.set2 == nullptr || s.class1 == nullptr || s.class2 == nullptr) RaiseError(kErrSubscript);
@@ -160,17 +156,13 @@ std::vector<std::int32_t> FindCandidateSites(const ConversionSets& s, Conversion
   return out;
 }
 
-// The step each nucleotide of each set takes at an informative site with these counts.
-InformativeSite StepsOf(std::int32_t site, const std::int32_t c1[5], std::int32_t n1, const std::int32_t c2[5],
-                        std::int32_t n2) {
-  InformativeSite inf;
-  inf.site = site;
-  inf.literal = c1[4] != 0 || c2[4] != 0;
-  for (int x = 0; x < 4; ++x) {
-    inf.step[0][static_cast<std::size_t>(x)] = StepOf(c1[x], n1, c2[x], n2);
-    inf.step[1][static_cast<std::size_t>(x)] = StepOf(c2[x], n2, c1[x], n1);
+SiteSteps StepsOf(const std::int32_t c1[5], std::int32_t n1, const std::int32_t c2[5], std::int32_t n2) {
+  SiteSteps steps{};
+  for (std::size_t x = 0; x < 4; ++x) {
+    steps[0][x] = StepOf(c1[x], n1, c2[x], n2);
+    steps[1][x] = StepOf(c2[x], n2, c1[x], n1);
   }
-  return inf;
+  return steps;
 }
 
 // The open run of one sequence; `entry` is the list entry of its first site.
@@ -253,12 +245,12 @@ ConversionSearch FindConversionTracts(const ConversionSets& s) {
     }
     out.polymorphic.push_back(counts);
     if (!InformativeCounts(c1, s.n1, c2, s.n2)) continue;
-    const InformativeSite inf = StepsOf(site, c1, s.n1, c2, s.n2);
+    const SiteSteps site_steps = StepsOf(c1, s.n1, c2, s.n2);
     for (int k = 0; k < 2; ++k) {
       const char* own = col[k];
       const char* other = col[1 - k];
       Run* run = runs.data() + (k == 0 ? 0 : s.n1);
-      const auto& steps = inf.step[static_cast<std::size_t>(k)];
+      const auto& steps = site_steps[static_cast<std::size_t>(k)];
       for (std::int32_t r = 1; r <= n[k]; ++r) {
         const char x = own[r];
         const std::uint8_t code = Code(x);
