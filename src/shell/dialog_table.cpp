@@ -1,6 +1,7 @@
 #include "shell/dialog_table.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "platform/host.hpp"
@@ -127,13 +128,16 @@ const std::vector<CommandEntry>& CommandTable() {
 
 bool CommandPending(const CommandEntry& e) {
   // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
-  // DNA Divergence (1003), the McDonald and Kreitman test (1014), Polymorphism and Divergence
-  // (1016), its functional regions (1017) and the VOV Aveziz output (1018) are built in this
-  // version; their procedures register from their own libraries, which a program of the lower
-  // layers does not link.
-  if (std::string_view(e.dialog) == "Form11b")
-    return e.code != 1003 && e.code != 1014 && e.code != 1016 && e.code != 1017 && e.code != 1018 &&
+  // DNA Divergence (1003), Gene Conversion (1006), the McDonald and Kreitman test (1014),
+  // Polymorphism and Divergence (1016), its functional regions (1017) and the VOV Aveziz output
+  // (1018) are built in this version; their procedures register from their own libraries, which a
+  // program of the lower layers does not link.
+  if (std::string_view(e.dialog) == "Form11b") {
+    static constexpr int kBuiltTwoSetCodes[] = {1003, 1006, 1014, 1016, 1017, 1018};
+    return std::find(std::begin(kBuiltTwoSetCodes), std::end(kBuiltTwoSetCodes), e.code) ==
+               std::end(kBuiltTwoSetCodes) &&
            !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
+  }
   // The generators' dialog runs the positions filter; its other generators are pending.
   if (std::string_view(e.dialog) == "Form9b") return e.code != 26 && e.code != 1026;
   const auto& names = PendingDialogs();

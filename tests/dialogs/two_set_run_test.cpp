@@ -309,12 +309,16 @@ TEST_F(TwoSetRunTest, CommandsStayPendingUntilTheirRunIsRegistered) {
       if (std::string_view(e.item) == item) return CommandPending(e);
     return false;
   };
-  RegisterTwoSetRun(1006, {});
-  EXPECT_TRUE(pending("MenuGeneConversionNew"));
-  RegisterTwoSetRun(1006, [] {});
-  EXPECT_FALSE(pending("MenuGeneConversionNew"));
-  RegisterTwoSetRun(1006, {});
-  EXPECT_TRUE(pending("MenuGeneConversionNew"));
+  // Fu and Li's tests with an outgroup: pending exactly while no run procedure is registered.
+  const TwoSetRunProcedure* registered = TwoSetRunFor(1012);
+  const TwoSetRunProcedure own = registered != nullptr ? *registered : TwoSetRunProcedure{};
+  RegisterTwoSetRun(1012, {});
+  EXPECT_TRUE(pending("MenuFuLiOutgroupNew"));
+  RegisterTwoSetRun(1012, [] {});
+  EXPECT_FALSE(pending("MenuFuLiOutgroupNew"));
+  RegisterTwoSetRun(1012, {});
+  EXPECT_TRUE(pending("MenuFuLiOutgroupNew"));
+  RegisterTwoSetRun(1012, own);
 }
 
 }  // namespace

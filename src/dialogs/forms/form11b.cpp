@@ -294,8 +294,17 @@ VELMO_REGISTER_FORM(Form11b);
      "Options: Pi, Dxy and Da with the Jukes and Cantor correction and their standard deviations.\r\n"
      "Sliding window: Pi(1), Pi(2), Dxy and Da for each window go to the table and to the graph data.",
      {"divergence", "Dxy", "Da", "populations", "Jukes", "sliding window"}},
-    {10006, "Gene Conversion", "Choose the two populations and the region, and optionally a sliding window.",
-     {"gene conversion", "Psi"}},
+    {10006, "Gene Conversion",
+     "Choose the two populations (sequence sets) and the region, and optionally a sliding window, then press OK.\r\n"
+     "One population needs at least three included sequences and the other at least five.\r\n"
+     "The report gives the region and its sites without alignment gaps, the two populations and their sizes,\r\n"
+     "and every gene conversion tract found: the sequence and its population, the first and last converted\r\n"
+     "sites, and the nucleotide distance without gaps. It ends with Psi, the average number of informative\r\n"
+     "nucleotide sites per site, and the number of sites with information.\r\n"
+     "Without a sliding window the table lists every site with information and its weight (Site, Psi).\r\n"
+     "With a sliding window the table gives Psi for each window with its midpoint (Window, Midpoint, Psi),\r\n"
+     "and the same values go to the graph data.",
+     {"gene conversion", "Psi", "tracts", "populations", "sliding window"}},
     {10009, "HKA Test", "Choose the two data sets and the two regions (loci), and the substitutions considered.",
      {"HKA", "Hudson"}},
     {10012, "Fu and Li's Tests with an Outgroup",
