@@ -80,9 +80,10 @@ std::string CellText(Write&& write) {
 class CellTexts {
  public:
   template <class Write>
-  char* Put(char* out, std::uint64_t key, Write&& write) {
-    Slot& slot = slots_[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
-    if (slot.key == key) {
+  char* Put(char* out, float value, Write&& write) {
+    const auto key = std::bit_cast<std::uint32_t>(value);
+    Slot& slot = slots_[static_cast<std::size_t>((key * 0x9E3779B1u) >> (32 - kSlotBits))];
+    if (slot.key == key && slot.size > 0) {
       std::memcpy(out, slot.text, sizeof slot.text);  // the cell's room holds the whole slot
       return out + slot.size;
     }
@@ -99,9 +100,9 @@ class CellTexts {
  private:
   static constexpr int kSlotBits = 12;
   struct Slot {
-    std::uint64_t key = ~std::uint64_t{0};  // no cell value has these bits
-    std::uint8_t size = 0;
-    char text[23] = {};
+    std::uint32_t key = 0;
+    std::uint8_t size = 0;  // 0: empty
+    char text[11] = {};
   };
   std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kSlotBits);
 };
@@ -127,13 +128,12 @@ class PairCells {
   }
 
  private:
-  static std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
   // The differences, sites and distance cells of one class of sites. Pairs of differences and
   // sites seldom repeat, so distances are not kept.
   template <class Sink>
   void Values(float d, float l, Sink& sink) {
-    sink([&](char* out) { return differences_.Put(out, Bits(d), [&](char* o) { return WriteDifferenceCell(o, d); }); });
-    sink([&](char* out) { return sites_.Put(out, Bits(l), [&](char* o) { return WriteSitesCell(o, l); }); });
+    sink([&](char* out) { return differences_.Put(out, d, [&](char* o) { return WriteDifferenceCell(o, d); }); });
+    sink([&](char* out) { return sites_.Put(out, l, [&](char* o) { return WriteSitesCell(o, l); }); });
     sink([&](char* out) { return WriteDistanceCell(out, PairDistance(d, l)); });
   }
   // A name is at most 10 bytes; each is kept in 16, so that it is copied in one fixed move.
@@ -233,6 +233,9 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   constexpr std::size_t kRowRoom = 8 * (kCellRoom + 2) + 2;
   std::vector<char> block(kBlock + kRowRoom);
   char* const start = block.data();
+  char line_end[2] = {};
+  const std::size_t line_end_size = std::min(NewLine.size(), sizeof line_end);
+  std::memcpy(line_end, NewLine.data(), line_end_size);
   char* p = start;
   long row = 0;
   std::size_t place = 0;
@@ -249,8 +252,8 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
         first = false;
         p = write(p);
       });
-      std::memcpy(p, NewLine.data(), NewLine.size());
-      p += NewLine.size();
+      std::memcpy(p, line_end, sizeof line_end);
+      p += line_end_size;
       if (static_cast<std::size_t>(p - start) >= kBlock) {
         PrintToFile(file, std::string_view(start, static_cast<std::size_t>(p - start)));
         p = start;
