@@ -361,7 +361,8 @@ char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
   std::uint64_t whole_part = 0, decimal_part = 0;
   constexpr bool kDigitsInMemoryOrder = std::endian::native == std::endian::little;
   if (kDigitsInMemoryOrder && d <= 4 && r < 100000000) {
-    // Both parts below 10^4: their digits come from a table of four-digit texts.
+    // Both parts below 10^4 (the common case): their digits come from a table of four-digit
+    // texts, stored as for the larger parts below.
     const auto split = static_cast<std::uint32_t>(kTenPowers[d]);
     const auto r32 = static_cast<std::uint32_t>(r);
     const std::uint32_t w = r32 / split, f = r32 % split;
@@ -379,12 +380,14 @@ char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
         std::memcpy(p, &decimal_text, 4);
         p += d;
       }
+      // A text that fits its places ends where they end, whatever its digits: as a branch,
+      // not a data dependence, so that the next cell of a table need not wait for this one.
       if (n <= width) [[likely]] return out + width;
       return p;
     }
   }
   if (kDigitsInMemoryOrder && SplitDecimals(r, d, whole_part, decimal_part) && whole_part < 100000000) {
-    // The common case: each part's digits are made as one word of eight and stored at once;
+    // Parts below 10^8: each part's digits are made as one word of eight and stored at once;
     // the bytes a store writes past its part are overwritten by what follows, or lie past the
     // end of the text.
     const auto w = static_cast<std::uint32_t>(whole_part);
@@ -403,8 +406,6 @@ char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
       std::memcpy(p, &decimal_text, 8);
       p += d;
     }
-    // A text that fits its places ends where they end, whatever its digits: as a branch, not
-    // a data dependence, so that the next cell of a table need not wait for this one.
     if (n <= width) [[likely]] return out + width;
     return p;
   }

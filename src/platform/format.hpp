@@ -26,7 +26,8 @@ namespace velmo {
 // Writes at `out` exactly what FormatText(Format(value, mask), width_mask) gives, where `mask`
 // is "0" for no decimals or "0." and `decimals` zeros (0 to 9), and `width_mask` is `width`
 // "@" (0 to 32 places; 0: not aligned). Returns the end of the text; `out` must have room for
-// kFixedTextRoom bytes, which holds every double. Built for tables of millions of cells: the
+// kFixedTextRoom bytes, which holds every double, and the bytes of that room past the text may
+// change. Built for tables of millions of cells: the
 // common case is one multiplication and integer digits, with no mask to read and no decimal
 // text of the value; a value within rounding reach of a half goes through Format itself.
 inline constexpr std::size_t kFixedTextRoom = 384;
