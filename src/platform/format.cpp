@@ -421,11 +421,6 @@ char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
   return text_end;
 }
 
-void AppendFixed(std::string& out, double value, int decimals, std::size_t width) {
-  char text[kFixedTextRoom];
-  out.append(text, WriteFixed(text, value, decimals, width));
-}
-
 std::string CStr(double value) { return PlainNumber(value, 15); }
 std::string CStrSingle(float value) { return PlainNumber(static_cast<double>(value), 7); }
 std::string CStr(long long value) { return std::to_string(value); }

@@ -32,8 +32,6 @@ namespace velmo {
 // text of the value; a value within rounding reach of a half goes through Format itself.
 inline constexpr std::size_t kFixedTextRoom = 384;
 char* WriteFixed(char* out, double value, int decimals, std::size_t width = 0);
-// The same, appended to a string.
-void AppendFixed(std::string& out, double value, int decimals, std::size_t width = 0);
 
 // Plain text of a number: up to 15 significant digits (7 for single precision), no trailing
 // zeros, no leading blank; exponent form ("1E+15", "1.5E-05") from 10^15 (10^7 for single

@@ -125,8 +125,8 @@ TEST(FormatTest, PlainAndLeadingBlankText) {
 // The fast fixed-decimal writer gives Format's bytes (through a right-aligning text mask) for
 // every value: halves and the values next to them, decimal texts whose binary value lies just
 // below a half, single-precision values, negatives, zeros, and values too large for its fast
-// road. The last case checks that text already in the buffer is kept.
-TEST(FormatTest, AppendFixedWritesFormatsBytes) {
+// road, each in no places, in seven and in the most.
+TEST(FormatTest, WriteFixedWritesFormatsBytes) {
   const char* const masks[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000"};
   std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.005, 2.675, 0.125, 9.9995, 0.999999, 1e10, 1e12, 1e13, 1e15, 1e16,
                                 1e300, -1e300, 4.9e-324, -4.9e-324, 1e-5, 123456789012.345, 9999.995, 16290.0,
@@ -158,20 +158,20 @@ TEST(FormatTest, AppendFixedWritesFormatsBytes) {
     values.push_back((gen() % 2 ? 1 : -1) * magnitude * std::uniform_real_distribution<double>(1.0, 10.0)(gen));
   }
   long compared = 0;
+  std::vector<char> room(kFixedTextRoom);
   for (double v : values)
     for (int d = 0; d <= 9; ++d) {
-      for (std::size_t width : {std::size_t{0}, std::size_t{7}}) {
-        std::string out = width ? "ab" : "";
-        AppendFixed(out, v, d, width);
-        const std::string expected = Format(v, masks[d]);
-        const std::string aligned = width ? FormatText(expected, "@@@@@@@") : expected;
-        ASSERT_EQ(out, (width ? "ab" : "") + aligned) << "value " << v << " decimals " << d;
+      const std::string expected = Format(v, masks[d]);
+      for (std::size_t width : {0, 7, 32}) {
+        const char* end = WriteFixed(room.data(), v, d, width);
+        const std::string aligned = width ? FormatText(expected, std::string(width, '@')) : expected;
+        ASSERT_EQ(std::string(static_cast<const char*>(room.data()), end), aligned) << "value " << v << " decimals " << d << " width " << width;
         ++compared;
       }
     }
-  EXPECT_GT(compared, 1'000'000);
-  std::string out;
-  EXPECT_THROW(AppendFixed(out, 1.0, 10), std::exception);
+  EXPECT_GT(compared, 1'500'000);
+  EXPECT_THROW(WriteFixed(room.data(), 1.0, 10), std::exception);
+  EXPECT_THROW(WriteFixed(room.data(), 1.0, 2, 33), std::exception);
 }
 
 }  // namespace
