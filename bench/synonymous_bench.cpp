@@ -6,17 +6,20 @@
 //   20x faster than the plain loops (one pathway call per pair and codon) on 100 sequences;
 // - the two-set preparation (sets of 2,000 and 500) and the one-set preparation (2,000): doubling
 //   the sets at most 2.2x, each within 3x of a pass that counts A, C, G and T per site;
-// - the file rows of 1,000 sequences within 3x of writing the same bytes with one std::ofstream;
+// - the file rows of 1,000 sequences within 3x of writing the same bytes with one std::ofstream
+//   (vs_baseline, processor time);
 // - memory: code 8 with 200 polymorphic codons at 2,000 and 4,000 sequences (peak_rss_MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "codon/codon_pathways.hpp"
 #include "codon/codon_reading.hpp"
@@ -35,6 +38,9 @@
 #include "platform/state.hpp"
 #include "seqsets/extraction.hpp"
 #include "seqsets/site_summaries.hpp"
+
+#include "bench_files.hpp"
+#include "bench_measures.hpp"
 
 namespace {
 
@@ -190,17 +196,31 @@ void BM_CountBasesBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CountBasesBaseline)->Args({2000, 500})->Args({4000, 1000})->Unit(benchmark::kMillisecond);
 
-std::string RowsPath() { return (std::filesystem::temp_directory_path() / "velmo_syn_bench.out").string(); }
+std::string RowsPath() { return bench::TempPath("synonymous-rows.out"); }
 
+// The median of a benchmark's processor times per pass.
+double MedianSeconds(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  return t.empty() ? 0.0 : t[t.size() / 2];
+}
+double rows_seconds = 0;  // median processor time of one pass of BM_FileRows
+
+// Writing the pair rows (vs_baseline below: the median processor time of a pass over that of
+// the plain write of the same bytes, the same number of passes each; target <= 3).
 void BM_FileRows(benchmark::State& state) {
   Prepare(1000, 0, 40);
   Code8();
+  std::vector<double> seconds;
   for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
     const std::int16_t file = OpenOutputFile(RowsPath(), OutputFileKind::Stream);
     WriteSynonymousPairRows(file);
+    seconds.push_back(bench::CpuSeconds() - t0);
   }
+  rows_seconds = MedianSeconds(seconds);
+  state.counters["cpu_ms"] = rows_seconds * 1e3;
 }
-BENCHMARK(BM_FileRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRows)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_FileRowsBaseline(benchmark::State& state) {
   std::string bytes;
@@ -208,12 +228,19 @@ void BM_FileRowsBaseline(benchmark::State& state) {
     std::ifstream in(RowsPath(), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
+  std::vector<double> seconds;
   for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
     std::ofstream out(RowsPath() + ".copy", std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    seconds.push_back(bench::CpuSeconds() - t0);
   }
+  const double median = MedianSeconds(seconds);
+  state.counters["cpu_ms"] = median * 1e3;
+  if (rows_seconds > 0) state.counters["vs_baseline"] = rows_seconds / median;
 }
-BENCHMARK(BM_FileRowsBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRowsBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_Code8Memory(benchmark::State& state) {
   Prepare(state.range(0), 0, 200);

@@ -1,9 +1,15 @@
 #include "platform/format.hpp"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "platform/error.hpp"
 
 namespace velmo {
 namespace {
@@ -173,6 +179,71 @@ std::string FormatScientific(double value, const std::string& section, std::size
   return text + e + suffix;
 }
 
+// The eight decimal digits of x < 10^8, leading zeros included, as characters in memory order
+// (the first digit in the lowest byte): the halves split in 32-bit lanes, then in 16-bit and
+// 8-bit lanes, each quotient by a multiplication and shift that is exact below the lane's bound.
+std::uint64_t EightDigits(std::uint32_t x) {
+  std::uint64_t v = (x / 10000) | (static_cast<std::uint64_t>(x % 10000) << 32);
+  const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
+  v = hundreds | ((v - hundreds * 100) << 16);
+  const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
+  v = tens | ((v - tens * 10) << 8);
+  return v + 0x3030303030303030ull;
+}
+
+// The four decimal digits of every x < 10^4, leading zeros included, as characters in memory
+// order on a little-endian machine (the only one that reads them).
+constexpr auto kFourDigits = [] {
+  std::array<std::uint32_t, 10000> t{};
+  for (std::uint32_t i = 0; i < 10000; ++i)
+    t[i] = (('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 | ('0' + i % 10) << 24);
+  return t;
+}();
+
+// r split at `decimals` places, 0 to 8 (false for more): divisions by constants, which the
+// compiler turns into multiplications.
+bool SplitDecimals(std::uint64_t r, std::size_t decimals, std::uint64_t& whole, std::uint64_t& fraction) {
+  switch (decimals) {
+    case 0: whole = r, fraction = 0; return true;
+    case 1: whole = r / 10, fraction = r % 10; return true;
+    case 2: whole = r / 100, fraction = r % 100; return true;
+    case 3: whole = r / 1000, fraction = r % 1000; return true;
+    case 4: whole = r / 10000, fraction = r % 10000; return true;
+    case 5: whole = r / 100000, fraction = r % 100000; return true;
+    case 6: whole = r / 1000000, fraction = r % 1000000; return true;
+    case 7: whole = r / 10000000, fraction = r % 10000000; return true;
+    case 8: whole = r / 100000000, fraction = r % 100000000; return true;
+    default: return false;
+  }
+}
+
+// Writes the digits of r ending at `end`, two at a time from the right: `decimals` of them,
+// the point, then `whole_digits`. Returns the start.
+template <class Unsigned>
+char* WriteDigits(char* end, Unsigned r, std::size_t decimals, std::size_t whole_digits) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* q = end;
+  std::size_t k = 0;
+  for (; k + 2 <= decimals; k += 2, r /= 100) {
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * (r % 100), 2);
+  }
+  if (k < decimals) {
+    *--q = static_cast<char>('0' + r % 10);
+    r /= 10;
+  }
+  if (decimals > 0) *--q = '.';
+  for (k = 0; k + 2 <= whole_digits; k += 2, r /= 100) {
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * (r % 100), 2);
+  }
+  if (k < whole_digits) *--q = static_cast<char>('0' + r % 10);
+  return q;
+}
+
 std::string PlainNumber(double value, int sig) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
@@ -209,6 +280,7 @@ std::string PlainNumber(double value, int sig) {
 
 std::string Format(double value, std::string_view mask) {
   if (mask.find('@') != std::string_view::npos) return FormatText(CStr(value), mask);
+  if (!std::isfinite(value)) return CStr(value);  // no digits to lay out: "NaN", "Inf", "-Inf"
   const auto sections = SplitSections(mask);
   bool zero = false;
   if (value < 0 && sections.size() >= 2 && !sections[1].empty()) {
@@ -256,6 +328,97 @@ std::string FormatText(std::string_view text, std::string_view mask) {
   const std::size_t offset = left ? 0 : k - n;
   for (std::size_t j = 0; j < n; ++j) out[slots[offset + j]] = text[j];
   return out;
+}
+
+char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
+  static constexpr const char* kMasks[] = {"0",         "0.0",        "0.00",        "0.000",        "0.0000",
+                                           "0.00000",   "0.000000",   "0.0000000",   "0.00000000",   "0.000000000"};
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  static constexpr std::uint64_t kTenPowers[] = {1,           10,           100,           1000,           10000,
+                                                 100000,      1000000,      10000000,      100000000,      1000000000,
+                                                 10000000000, 100000000000, 1000000000000, 10000000000000};
+  static constexpr char kBlanks[] = "                                ";  // 32
+  constexpr std::size_t kMaxWidth = sizeof kBlanks - 1;
+  if (decimals < 0 || decimals > 9 || width > kMaxWidth) RaiseError(kErrInvalidCall);
+  const auto d = static_cast<std::size_t>(decimals);
+  // s is |value| x 10^decimals within half a unit in its last place. Format first takes the
+  // value to 15 significant digits (moving it by at most 5e-15 of itself), then rounds half
+  // away from zero. Both roads give the integer nearest to s unless s lies within about 1e-14
+  // of itself from a half; allowing twice that covers every rounding on the way. The bound
+  // on s keeps that reach far below a half and the whole part of s exact in 64 bits.
+  const double s = std::fabs(value) * kScale[d];
+  const auto whole = s < 1e13 ? static_cast<std::uint64_t>(s) : 0;
+  const double frac = s - static_cast<double>(whole);  // exact
+  if (!(s < 1e13) || std::fabs(frac - 0.5) <= 2.4e-14 * s) {
+    const std::string text = Format(value, kMasks[d]);
+    const std::size_t pad = text.size() < width ? width - text.size() : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text.data(), text.size());  // at most 320 bytes: 309 whole digits, sign, decimals
+    return out + pad + text.size();
+  }
+  const std::uint64_t r = whole + (frac > 0.5 ? 1 : 0);  // at most 10^13
+  std::memcpy(out, kBlanks, kMaxWidth);
+  std::uint64_t whole_part = 0, decimal_part = 0;
+  constexpr bool kDigitsInMemoryOrder = std::endian::native == std::endian::little;
+  if (kDigitsInMemoryOrder && d <= 4 && r < 100000000) {
+    // Both parts below 10^4 (the common case): their digits come from a table of four-digit
+    // texts, stored as for the larger parts below.
+    const auto split = static_cast<std::uint32_t>(kTenPowers[d]);
+    const auto r32 = static_cast<std::uint32_t>(r);
+    const std::uint32_t w = r32 / split, f = r32 % split;
+    if (w < 10000) {
+      const std::size_t whole_digits = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
+      const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
+      char* p = out + (n < width ? width - n : 0);
+      if (value < 0) *p++ = '-';
+      const std::uint32_t whole_text = kFourDigits[w] >> (8 * (4 - whole_digits));
+      std::memcpy(p, &whole_text, 4);
+      p += whole_digits;
+      if (d > 0) {
+        *p++ = '.';
+        const std::uint32_t decimal_text = kFourDigits[f] >> (8 * (4 - d));
+        std::memcpy(p, &decimal_text, 4);
+        p += d;
+      }
+      // A text that fits its places ends where they end, whatever its digits: as a branch,
+      // not a data dependence, so that the next cell of a table need not wait for this one.
+      if (n <= width) [[likely]] return out + width;
+      return p;
+    }
+  }
+  if (kDigitsInMemoryOrder && SplitDecimals(r, d, whole_part, decimal_part) && whole_part < 100000000) {
+    // Parts below 10^8: each part's digits are made as one word of eight and stored at once;
+    // the bytes a store writes past its part are overwritten by what follows, or lie past the
+    // end of the text.
+    const auto w = static_cast<std::uint32_t>(whole_part);
+    const std::uint32_t w1 = w | 1u;  // the same number of digits, and one for zero
+    const auto log10_floor = static_cast<std::size_t>((std::bit_width(w1) * 1233) >> 12);
+    const std::size_t whole_digits = log10_floor + (w1 >= kTenPowers[log10_floor] ? 1 : 0);
+    const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
+    char* p = out + (n < width ? width - n : 0);
+    if (value < 0) *p++ = '-';
+    const std::uint64_t whole_text = EightDigits(w) >> (8 * (8 - whole_digits));
+    std::memcpy(p, &whole_text, 8);
+    p += whole_digits;
+    if (d > 0) {
+      *p++ = '.';
+      const std::uint64_t decimal_text = EightDigits(static_cast<std::uint32_t>(decimal_part)) >> (8 * (8 - d));
+      std::memcpy(p, &decimal_text, 8);
+      p += d;
+    }
+    if (n <= width) [[likely]] return out + width;
+    return p;
+  }
+  // Nine decimals or eight whole digits and more: digit by digit, two at a time. The number
+  // of digits comes from the bit length (1233 / 4096 is just below log10 2).
+  const auto log10_floor = static_cast<std::size_t>((std::bit_width(r | 1) * 1233) >> 12);
+  const std::size_t digits = log10_floor + ((r | 1) >= kTenPowers[log10_floor] ? 1 : 0);
+  const std::size_t whole_digits = digits > d ? digits - d : 1;
+  const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
+  char* const text_end = out + (n < width ? width - n : 0) + n;
+  char* q = WriteDigits(text_end, r, d, whole_digits);
+  if (value < 0) *--q = '-';
+  return text_end;
 }
 
 std::string CStr(double value) { return PlainNumber(value, 15); }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,7 +20,12 @@
 #include "analyses/synonymous/synonymous_report.hpp"
 #include "codon/report_blocks.hpp"
 #include "dialogs/dialogs_fixture.hpp"
+#include "data/analysed_sets.hpp"
 #include "platform/format.hpp"
+#include "platform/output_file.hpp"
+#include "platform/paths.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo {
@@ -358,6 +365,50 @@ TEST_F(SynonymousRunTest, CellTexts) {
   EXPECT_EQ(PairDistance(3.0f, 3.0f), 999.0) << "p of 1 or more";
   EXPECT_EQ(PairDistanceCell(PairDistance(0.0f, 9.0f)), "0.0000") << "identical sequences, no minus sign";
   EXPECT_EQ(PairDifferenceCell(12345.678f), "12345.68");
+}
+
+// The pair rows written to a file: every cell as the report masks give it, from the same
+// results, on seeded alignments with coding and noncoding differences.
+TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
+  auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
+  for (std::uint32_t seed = 31; seed <= 33; ++seed) {
+    ResetProgramState();
+    test::DialogsTest::SetUp();
+    std::vector<int> positions;
+    const std::vector<std::string> rows = RandomRows(seed, 40, 60, positions);
+    OpenCoding(rows, positions);
+    RegionStart = 1;
+    RegionEnd = NumSites;
+    ChosenSet1 = 0;
+    ExtractSequenceSetForAnalysis(0);
+    ClearSynonymousResults();
+    ComputeSynonymousSitesPerSequence();
+    CountSynonymousPairwiseDifferences();
+    IncludeNoncodingRegions = 1;
+    CountNoncodingPairwiseDifferences();
+    ASSERT_EQ(AnalysisFailed, 0);
+    const std::string path = UniqueTempPath("syn-rows", ".out");
+    WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Stream));
+    std::string expected;
+    const std::int32_t n = Set1SequenceCount;
+    const auto coding = static_cast<float>(CodingSitesAnalysed), noncoding = static_cast<float>(NoncodingSitesAnalysed);
+    std::size_t place = 0;
+    for (std::int32_t i = 1; i < n; ++i)
+      for (std::int32_t j = i + 1; j <= n; ++j, ++place) {
+        const float si = SynonymousSitesPerSequence[i], sj = SynonymousSitesPerSequence[j];
+        const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
+        const float l = (si + sj) / 2.0f + noncoding, la = coding - (si + sj) / 2.0f;
+        std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
+        for (const auto [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
+          const double k = PairDistance(x, y);
+          row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
+                 (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");
+        }
+        expected += row + "\r\n";
+      }
+    EXPECT_EQ(ReadWholeFile(path), expected) << "seed " << seed;
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(SynonymousRunTest, CodingRegionListAndRegionMutations) {

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace velmo {
 namespace {
@@ -76,6 +81,14 @@ TEST(FormatTest, NegativeRoundingToZero) {
   for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " " << c.mask;
 }
 
+// A value with no digits is written as its plain text under any numeric mask.
+TEST(FormatTest, NotANumberAndInfinity) {
+  EXPECT_EQ(Format(std::nan(""), "0.00"), "NaN");
+  EXPECT_EQ(Format(std::numeric_limits<double>::infinity(), "0.000000E+00"), "Inf");
+  EXPECT_EQ(Format(-std::numeric_limits<double>::infinity(), " 0.000;-0.000"), "-Inf");
+  EXPECT_EQ(Format(std::nan(""), "@@@@@"), "  NaN");
+}
+
 TEST(FormatTest, TextMasks) {
   EXPECT_EQ(FormatText("12", "@@@@@"), "   12");
   EXPECT_EQ(FormatText("12", "!@@@@@"), "12   ");
@@ -107,6 +120,58 @@ TEST(FormatTest, PlainAndLeadingBlankText) {
   EXPECT_EQ(StrSingle(2.5f), " 2.5");
   EXPECT_EQ(CStrSingle(16290.0f), "16290");
   EXPECT_EQ(CStr(0.0), "0");
+}
+
+// The fast fixed-decimal writer gives Format's bytes (through a right-aligning text mask) for
+// every value: halves and the values next to them, decimal texts whose binary value lies just
+// below a half, single-precision values, negatives, zeros, and values too large for its fast
+// road, each in no places, in seven and in the most.
+TEST(FormatTest, WriteFixedWritesFormatsBytes) {
+  const char* const masks[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000"};
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.005, 2.675, 0.125, 9.9995, 0.999999, 1e10, 1e12, 1e13, 1e15, 1e16,
+                                1e300, -1e300, 4.9e-324, -4.9e-324, 1e-5, 123456789012.345, 9999.995, 16290.0,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 gen(20261215);
+  // Halves of every number of decimals, exactly (k + 1/2) / 10^d where that is a binary
+  // value, as the nearest double otherwise, and one step to either side.
+  for (int d = 0; d <= 9; ++d)
+    for (int i = 0; i < 400; ++i) {
+      const double k = static_cast<double>(gen() % (i < 200 ? 2000 : 100000000));
+      const double half = (k + 0.5) / std::pow(10.0, d);
+      for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  // Decimal texts read back: "x.yy5" is often just below its half in binary.
+  for (int i = 0; i < 4000; ++i) {
+    const std::string text = std::to_string(gen() % 100000) + "." + std::to_string(gen() % 1000) + "5";
+    values.push_back(std::stod(text));
+  }
+  // Single-precision values as the pair tables hold them, and doubles of every magnitude.
+  for (int i = 0; i < 10000; ++i) {
+    values.push_back(static_cast<float>(std::uniform_real_distribution<double>(0.0, 20000.0)(gen)));
+    values.push_back(static_cast<float>(static_cast<double>(gen() % 400000) / 4.0 / 100.0));
+    const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-12.0, 17.0)(gen));
+    values.push_back((gen() % 2 ? 1 : -1) * magnitude * std::uniform_real_distribution<double>(1.0, 10.0)(gen));
+  }
+  long compared = 0;
+  std::vector<char> room(kFixedTextRoom);
+  for (double v : values)
+    for (int d = 0; d <= 9; ++d) {
+      const std::string expected = Format(v, masks[d]);
+      for (std::size_t width : {0, 7, 32}) {
+        const char* end = WriteFixed(room.data(), v, d, width);
+        const std::string aligned = width ? FormatText(expected, std::string(width, '@')) : expected;
+        ASSERT_EQ(std::string(static_cast<const char*>(room.data()), end), aligned) << "value " << v << " decimals " << d << " width " << width;
+        ++compared;
+      }
+    }
+  EXPECT_GT(compared, 1'500'000);
+  EXPECT_THROW(WriteFixed(room.data(), 1.0, 10), std::exception);
+  EXPECT_THROW(WriteFixed(room.data(), 1.0, 2, 33), std::exception);
 }
 
 }  // namespace

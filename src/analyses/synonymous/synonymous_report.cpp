@@ -1,7 +1,9 @@
 #include "analyses/synonymous/synonymous_report.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -57,66 +59,127 @@ struct ReportValues {
   bool silent = false;
 };
 
-// The cell texts of the pair rows. Pairs share many values, so each text is kept in a small
-// direct-mapped cache by the bits of its value and formatted again only on a miss.
+// The cells of the pair rows. Each writes its text at a place with room for kCellRoom bytes
+// and returns the text's end.
+constexpr std::size_t kCellRoom = kFixedTextRoom;
+char* WriteDifferenceCell(char* out, float d) { return WriteFixed(out, d, 2, 7); }
+char* WriteSitesCell(char* out, float l) { return WriteFixed(out, l, l >= 9999.0f ? 1 : 2, 7); }
+char* WriteDistanceCell(char* out, double k) {
+  if (k < 11.0) return WriteFixed(out, k, 4, 6);
+  std::memcpy(out, "  n.a.", 6);
+  return out + 6;
+}
+template <class Write>
+std::string CellText(Write&& write) {
+  char text[kCellRoom];
+  return std::string(text, write(text));
+}
+
+// Pairs share many values, so the last text of each value is kept in a small direct-mapped
+// table by the bits of the value; a hit copies the text instead of writing it again.
+class CellTexts {
+ public:
+  template <class Write>
+  char* Put(char* out, float value, Write&& write) {
+    const auto key = std::bit_cast<std::uint32_t>(value);
+    Slot& slot = slots_[static_cast<std::size_t>((key * 0x9E3779B1u) >> (32 - kSlotBits))];
+    if (slot.key == key && slot.size > 0) {
+      std::memcpy(out, slot.text, sizeof slot.text);  // the cell's room holds the whole slot
+      return out + slot.size;
+    }
+    char* const end = write(out);
+    const auto size = static_cast<std::size_t>(end - out);
+    if (size <= sizeof slot.text) {
+      slot.key = key;
+      slot.size = static_cast<std::uint8_t>(size);
+      std::memcpy(slot.text, out, sizeof slot.text);  // whole, past the text too: one fixed move
+    }
+    return end;
+  }
+
+ private:
+  static constexpr int kSlotBits = 12;
+  struct Slot {
+    std::uint32_t key = 0;
+    std::uint8_t size = 0;  // 0: empty
+    char text[11] = {};
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kSlotBits);
+};
+
 class PairCells {
  public:
   explicit PairCells(const ReportValues& v) : v_(v) {}
 
-  // Appends the cells of pair i < j, each after `separator` but the first.
+  // Hands `sink` one writer per cell of pair i < j, in column order (see the cell writers).
   template <class Sink>
   void Row(std::int32_t i, std::int32_t j, std::size_t place, Sink&& sink) {
     const float si = v_.has_coding ? SynonymousSitesPerSequence[i] : 0.0f;
     const float sj = v_.has_coding ? SynonymousSitesPerSequence[j] : 0.0f;
     const float d = PairSynonymousDifferences[place];
     const float l = v_.has_coding ? (si + sj) / 2.0f + static_cast<float>(v_.noncoding) : static_cast<float>(v_.noncoding);
-    sink(Name(i));
-    sink(Name(j));
-    sink(Cached(differences_, Bits(d), [&] { return PairDifferenceCell(d); }));
-    sink(Cached(sites_, Bits(l), [&] { return PairSitesCell(l); }));
-    sink(Cached(distances_, Bits(d) << 32 | Bits(l), [&] { return PairDistanceCell(PairDistance(d, l)); }));
+    sink([&](char* out) { return WriteName(out, i); });
+    sink([&](char* out) { return WriteName(out, j); });
+    Values(d, l, sink);
     if (!v_.has_coding) return;
     const float dn = PairNonsynonymousDifferences[place];
     const float la = static_cast<float>(v_.coding) - (si + sj) / 2.0f;
-    sink(Cached(differences_, Bits(dn), [&] { return PairDifferenceCell(dn); }));
-    sink(Cached(sites_, Bits(la), [&] { return PairSitesCell(la); }));
-    sink(Cached(distances_, Bits(dn) << 32 | Bits(la), [&] { return PairDistanceCell(PairDistance(dn, la)); }));
+    Values(dn, la, sink);
   }
 
  private:
-  static constexpr std::size_t kSlots = 4096;
-  struct Cache {
-    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(kSlots, ~std::uint64_t{0});
-    std::vector<std::string> texts = std::vector<std::string>(kSlots);
-  };
-  static std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-  template <class Make>
-  const std::string& Cached(Cache& cache, std::uint64_t key, Make&& make) {
-    const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
-    if (cache.keys[slot] != key) {
-      cache.keys[slot] = key;
-      cache.texts[slot] = make();
-    }
-    return cache.texts[slot];
+  // The differences, sites and distance cells of one class of sites. Pairs of differences and
+  // sites seldom repeat, so distances are not kept.
+  template <class Sink>
+  void Values(float d, float l, Sink& sink) {
+    sink([&](char* out) { return differences_.Put(out, d, [&](char* o) { return WriteDifferenceCell(o, d); }); });
+    sink([&](char* out) { return sites_.Put(out, l, [&](char* o) { return WriteSitesCell(o, l); }); });
+    sink([&](char* out) { return WriteDistanceCell(out, PairDistance(d, l)); });
   }
-  const std::string& Name(std::int32_t row) {
-    if (names_.size() <= static_cast<std::size_t>(row)) names_.resize(static_cast<std::size_t>(v_.n) + 1);
-    std::string& name = names_[static_cast<std::size_t>(row)];
-    if (name.empty()) name = Name10(row);
-    return name;
+  // A name is at most 10 bytes; each is kept in 16, so that it is copied in one fixed move.
+  struct NameText {
+    char text[16];
+    std::size_t size;
+  };
+  char* WriteName(char* out, std::int32_t row) {
+    if (names_.empty()) {
+      names_.resize(static_cast<std::size_t>(v_.n) + 1);
+      for (std::int32_t k = 1; k <= v_.n; ++k) {
+        const std::string name = Name10(k);
+        NameText& t = names_[static_cast<std::size_t>(k)];
+        t.size = std::min(name.size(), sizeof t.text);
+        std::memcpy(t.text, name.data(), t.size);
+      }
+    }
+    const NameText& t = names_[static_cast<std::size_t>(row)];
+    std::memcpy(out, t.text, sizeof t.text);
+    return out + t.size;
   }
   const ReportValues& v_;
-  Cache differences_, sites_, distances_;
-  std::vector<std::string> names_;
+  CellTexts differences_, sites_;
+  std::vector<NameText> names_;
 };
 
 void CheckInjectedFailure(long row) {
   if (g_fail_at_row != 0 && row == g_fail_at_row) throw std::bad_alloc();
 }
 
-void RaisePairGauge(long row, std::int32_t pairs) {
-  (void)RaiseGauge(static_cast<int>(std::floor(100.0 * static_cast<double>(row) / pairs)));
-}
+// The gauge of a pair loop at floor(100 * row / pairs) percent, worked out only at the rows
+// where that grows.
+class PairGauge {
+ public:
+  explicit PairGauge(std::int32_t pairs) : pairs_(pairs) {}
+  void At(long row) {
+    if (row < next_) return;
+    const long long percent = 100LL * row / pairs_;
+    (void)RaiseGauge(static_cast<int>(percent));
+    next_ = ((percent + 1) * pairs_ + 99) / 100;  // the first row of the next percent
+  }
+
+ private:
+  long long pairs_;
+  long long next_ = 0;
+};
 
 void GridRoad(const ReportValues& v) {
   host().SetStatusText("Computing and displaying output...");
@@ -137,6 +200,7 @@ void GridRoad(const ReportValues& v) {
                                             "Ks", "NSynDif", "NSynPos", "Ka"};
   g.cells[0] = headers;
   PairCells cells(v);
+  PairGauge gauge(pairs);
   long row = 0;
   std::size_t place = 0;
   for (std::int32_t i = 1; i < v.n; ++i)
@@ -146,12 +210,13 @@ void GridRoad(const ReportValues& v) {
       auto& out = g.cells[static_cast<std::size_t>(row)];
       std::size_t c = 0;
       // The names' padding blanks are left out of the grid, where they would only take room.
-      cells.Row(i, j, place, [&](const std::string& text) {
-        out[c] = text;
-        if (c < 2) out[c].erase(out[c].find_last_not_of(' ') + 1);
+      cells.Row(i, j, place, [&](auto&& write) {
+        std::string& cell = out[c];
+        cell = CellText(write);
+        if (c < 2) cell.erase(cell.find_last_not_of(' ') + 1);
         ++c;
       });
-      RaisePairGauge(row, pairs);
+      gauge.At(row);
     }
   result_output().SetGrid(g);
   RefreshOpenWindows();
@@ -161,7 +226,17 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   host().SetStatusText("Writing output on a file...");
   const std::int32_t pairs = PairwiseComparisonCount;
   PairCells cells(v);
-  std::string buffer;
+  PairGauge gauge(pairs);
+  // Rows are written straight into one block, which goes to the file whenever it cannot take
+  // another row (eight cells, their separators and the line end).
+  constexpr std::size_t kBlock = 1u << 16;
+  constexpr std::size_t kRowRoom = 8 * (kCellRoom + 2) + 2;
+  std::vector<char> block(kBlock + kRowRoom);
+  char* const start = block.data();
+  char line_end[2] = {};
+  const std::size_t line_end_size = std::min(NewLine.size(), sizeof line_end);
+  std::memcpy(line_end, NewLine.data(), line_end_size);
+  char* p = start;
   long row = 0;
   std::size_t place = 0;
   for (std::int32_t i = 1; i < v.n; ++i)
@@ -169,19 +244,23 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
       ++row;
       CheckInjectedFailure(row);
       bool first = true;
-      cells.Row(i, j, place, [&](const std::string& text) {
-        if (!first) buffer += "  ";
+      cells.Row(i, j, place, [&](auto&& write) {
+        if (!first) {
+          std::memcpy(p, "  ", 2);
+          p += 2;
+        }
         first = false;
-        buffer += text;
+        p = write(p);
       });
-      buffer += NewLine;
-      if (buffer.size() >= (1u << 16)) {
-        PrintToFile(file, buffer);
-        buffer.clear();
+      std::memcpy(p, line_end, sizeof line_end);
+      p += line_end_size;
+      if (static_cast<std::size_t>(p - start) >= kBlock) {
+        PrintToFile(file, std::string_view(start, static_cast<std::size_t>(p - start)));
+        p = start;
       }
-      RaisePairGauge(row, pairs);
+      gauge.At(row);
     }
-  PrintToFile(file, buffer);
+  PrintToFile(file, std::string_view(start, static_cast<std::size_t>(p - start)));
   CloseOutputFile(file);
   SetBusyIndicator(0);
 }
@@ -249,11 +328,17 @@ std::string SitesPerSequenceTable(const ReportValues& v) {
 
 }  // namespace
 
-std::string PairDifferenceCell(float d) { return FormatText(Format(d, "0.00"), "@@@@@@@"); }
+std::string PairDifferenceCell(float d) {
+  return CellText([&](char* out) { return WriteDifferenceCell(out, d); });
+}
 
-std::string PairSitesCell(float l) { return FormatText(Format(l, l >= 9999.0f ? "0.0" : "0.00"), "@@@@@@@"); }
+std::string PairSitesCell(float l) {
+  return CellText([&](char* out) { return WriteSitesCell(out, l); });
+}
 
-std::string PairDistanceCell(double k) { return k < 11.0 ? FormatText(Format(k, "0.0000"), "@@@@@@") : "  n.a."; }
+std::string PairDistanceCell(double k) {
+  return CellText([&](char* out) { return WriteDistanceCell(out, k); });
+}
 
 double PairDistance(float d, float l) {
   const double p = l > 0.0f ? 4.0 / 3.0 * (static_cast<double>(d) / static_cast<double>(l)) : 0.0;

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "platform/encoding.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo {
@@ -68,9 +69,29 @@ void ReportTextBox::UpdateWidget() {
   const std::string_view tail = std::string_view(text_).substr(shown_);
   const std::size_t n = CompletePart(tail);
   if (n == 0) return;
+  const std::string_view part = tail.substr(0, n);
   QTextCursor cursor(edit_->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(ui::ToQt(tail.substr(0, n)));
+  // A long tail goes in by pieces of whole lines: the converted copies stay small and are
+  // reused, where one copy of a report of tens of megabytes would take fresh memory from the
+  // system each time. Text that is not UTF-8 is shown byte by byte as a whole, so it goes in
+  // at once, as each piece's reading would depend on its own bytes.
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  if (part.size() <= kPiece || !IsValidUtf8(part)) {
+    cursor.insertText(ui::ToQt(part));
+  } else {
+    cursor.beginEditBlock();
+    for (std::size_t at = 0; at < part.size();) {
+      std::size_t end = part.size();
+      if (part.size() - at > kPiece) {
+        const std::size_t line_end = part.find('\n', at + kPiece);
+        if (line_end != std::string_view::npos) end = line_end + 1;
+      }
+      cursor.insertText(ui::ToQt(part.substr(at, end - at)));
+      at = end;
+    }
+    cursor.endEditBlock();
+  }
   shown_ += n;
 }
 

@@ -3,6 +3,8 @@
 #include "shell/forms/output_forms.hpp"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <string>
 #include <vector>
 
 #include "data/data_model.hpp"
@@ -84,6 +86,28 @@ TEST_F(OutputFormsTest, ReportTextKeepsBytesAndIgnoresTyping) {
   EXPECT_EQ(f.Text1.Text(), all);
   f.Text1.SetText("new");
   EXPECT_EQ(output_windows().Text(), "new");
+}
+
+// A long report reaches the window in pieces of whole lines; what it shows is the reading of
+// the whole text at once: UTF-8 with its line ends (CR LF, a lone CR), and text that is not
+// UTF-8 read byte by byte throughout.
+TEST_F(OutputFormsTest, LongReportShownWhole) {
+  AnalysisCode = 2;
+  for (const std::string odd : {"\xc3\xa9", "\xe9"}) {
+    Form5& f = ui::The<Form5>();
+    f.Show();
+    std::string all;
+    for (int i = 0; i < 20000; ++i) all += "row " + std::to_string(i) + " caf" + odd + (i % 997 == 0 ? "\r" : "\r\n");
+    f.Text1.SetText(all.substr(0, 100));
+    f.Text1.Append(all.substr(100));
+    QApplication::processEvents();
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(f.Text1.Widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), ui::ToQt(all)) << odd;
+    EXPECT_EQ(f.Text1.Text(), all);
+    f.Unload();
+    ui::CollectUnloadedForms();
+  }
 }
 
 // A run that writes its text and then fails unloads the window before the text is shown; the
