@@ -127,10 +127,10 @@ const std::vector<CommandEntry>& CommandTable() {
 
 bool CommandPending(const CommandEntry& e) {
   // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
-  // DNA Divergence (1003) is built in this version; its procedure registers from its own library,
-  // which a program of the lower layers does not link.
+  // DNA Divergence (1003) and the HKA test (1009) are built in this version; their procedures
+  // register from their own libraries, which a program of the lower layers does not link.
   if (std::string_view(e.dialog) == "Form11b")
-    return e.code != 1003 && !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
+    return e.code != 1003 && e.code != 1009 && !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
@@ -145,7 +145,7 @@ const std::vector<std::string>& PendingDialogs() {
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
       "Form8", "mulpop1", "Form4", "Form9", "Form9b",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
+      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form20", "Form12", "Calculator",
   };
   return pending;
 }

@@ -1,5 +1,6 @@
 #include "app/forms/program_forms.hpp"
 
+#include "analyses/neutrality/forms/form13.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/form11b.hpp"
@@ -17,6 +18,7 @@ void InstallProgramForms() {
   InstallFormsOutput();
   InstallSeqsetsForms();
   InstallCodonForms();
+  InstallNeutralityForms();
 }
 
 }  // namespace velmo
