@@ -296,8 +296,6 @@ VELMO_REGISTER_FORM(Form11b);
      {"divergence", "Dxy", "Da", "populations", "Jukes", "sliding window"}},
     {10006, "Gene Conversion", "Choose the two populations and the region, and optionally a sliding window.",
      {"gene conversion", "Psi"}},
-    {10009, "HKA Test", "Choose the two data sets and the two regions (loci), and the substitutions considered.",
-     {"HKA", "Hudson"}},
     {10012, "Fu and Li's Tests with an Outgroup",
      "Choose the intraspecific data and the outgroup (its first sequence), the region and the sites used.",
      {"Fu and Li", "outgroup"}},

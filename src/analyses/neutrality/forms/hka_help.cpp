@@ -4,6 +4,7 @@
 namespace velmo {
 namespace {
 
+// The two-set dialog shows this topic for code 1009.
 const ui::HelpTopic help_hka({10009, "HKA, Hudson, Kreitman and Aguade, Test",
     "Choose the intraspecific data (two or more sequences) and the interspecific data, two regions\r\n"
     "(loci) of the alignment, and whether all, silent (synonymous and noncoding) or synonymous\r\n"

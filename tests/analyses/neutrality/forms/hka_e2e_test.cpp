@@ -11,6 +11,7 @@
 #include "data/run_state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/help.hpp"
 #include "data/run_state.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "support/end_to_end.hpp"
@@ -268,6 +269,27 @@ TEST_F(HkaEndToEndTest, SessionLogTakesCompletedRunsOnce) {
   const std::string log = ReadWholeFile(Path("session.out"));
   EXPECT_EQ(Count(log, " Selected regions (loci):"), 1u);
   EXPECT_EQ(Count(log, " Estimates of the Divergence Time, T: "), 2u);
+}
+
+TEST(HkaHelp, TopicsOfBothRoads) {
+  for (int context : {10009, 10010}) {
+    const ui::HelpTopicText* topic = ui::FindHelpTopic(context);
+    ASSERT_NE(topic, nullptr) << context;
+    EXPECT_NE(topic->title.find("HKA"), std::string::npos) << context;
+    EXPECT_GT(topic->body.size(), 300u) << context;
+  }
+}
+
+// A refusal keeps the dialog shown and modal; an accepted run ends the modal show.
+TEST_F(HkaEndToEndTest, RefusalKeepsTheDialogModal) {
+  const auto r = Run("menu MenuHKADirecto\nset Form13.Text5(1) 1\nanswer OK\nclick Form13.Command2\n"
+                     "expect-value Form13.Text5(1) 81\nclick Form13.Command2\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string log = ReadWholeFile(Path("run.log"));
+  const auto second_ok = log.find("6: click Form13.Command2");
+  ASSERT_NE(second_ok, std::string::npos) << log;
+  EXPECT_EQ(log.find("end modal Form13"), log.find("end modal Form13", second_ok)) << log;
+  EXPECT_EQ(log.find("hide Form13"), log.find("hide Form13", second_ok)) << log;
 }
 
 }  // namespace
