@@ -61,6 +61,19 @@ const StateReset reset_hka([] {
 
 void Warn(const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation); }
 
+// The model of one locus: expected S and D and their variances for theta and T.
+struct LocusModel {
+  double es, ed, vs, vd;
+};
+LocusModel ModelOf(double f, double a, double b, double theta, double t, double l, double m) {
+  LocusModel x;
+  x.es = f * a * theta * l;
+  x.ed = (f + t) * theta * m;
+  x.vs = x.es + f * f * b * theta * theta * l * l;
+  x.vd = x.ed + f * f * theta * theta * m * m;
+  return x;
+}
+
 // All substitutions: one pass over each locus through the per-site summaries of the two sets.
 void CountAllSubstitutions() {
   for (std::int16_t k = 1; k <= HkaLocusCount; ++k) {
@@ -163,15 +176,10 @@ double ComputeHKAChiSquare(double a1, double a2, double b1, double b2, std::int1
   const double t = HkaDivergenceTime[solution];
   double x = 0;
   for (std::int16_t k = 1; k <= HkaLocusCount; ++k) {
-    const double f = HkaInheritanceFactor[k];
-    const double theta = HkaTheta(solution, k);
-    const double l = HkaPolymorphismSiteCount[k], m = HkaDivergenceSiteCount[k];
-    const double es = f * HkaHarmonicA[k] * theta * l;
-    const double ed = (f + t) * theta * m;
-    const double vs = es + f * f * HkaHarmonicB[k] * theta * theta * l * l;
-    const double vd = ed + f * f * theta * theta * m * m;
-    const double ds = HkaSegregatingSites[k] - es, dd = HkaDivergence[k] - ed;
-    x += Divide(ds * ds, vs) + Divide(dd * dd, vd);
+    const LocusModel e = ModelOf(HkaInheritanceFactor[k], HkaHarmonicA[k], HkaHarmonicB[k], HkaTheta(solution, k), t,
+                                 HkaPolymorphismSiteCount[k], HkaDivergenceSiteCount[k]);
+    const double ds = HkaSegregatingSites[k] - e.es, dd = HkaDivergence[k] - e.ed;
+    x += Divide(ds * ds, e.vs) + Divide(dd * dd, e.vd);
   }
   return x;
 }
@@ -227,12 +235,8 @@ void SolveHKAEquations(std::int16_t mode) {
       const double as[2] = {a1, a2}, bs[2] = {b1, b2}, fs[2] = {f1, f2}, ls[2] = {l1, l2}, ms[2] = {m1, m2};
       bool positive = true;
       for (int k = 0; k < 2; ++k) {
-        const double th = thetas[k];
-        const double es = fs[k] * as[k] * th * ls[k];
-        const double ed = (fs[k] + t) * th * ms[k];
-        const double vs = es + fs[k] * fs[k] * bs[k] * th * th * ls[k] * ls[k];
-        const double vd = ed + fs[k] * fs[k] * th * th * ms[k] * ms[k];
-        if (!(vs > 0) || !(vd > 0)) positive = false;
+        const LocusModel e = ModelOf(fs[k], as[k], bs[k], thetas[k], t, ls[k], ms[k]);
+        if (!(e.vs > 0) || !(e.vd > 0)) positive = false;
       }
       if (!positive) continue;
       const std::int16_t slot = static_cast<std::int16_t>(HkaSolutionCount + 1);
