@@ -14,6 +14,7 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
+#include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
@@ -75,21 +76,33 @@ LocusModel ModelOf(double f, double a, double b, double theta, double t, double 
 }
 
 // All substitutions: one pass over each locus through the per-site summaries of the two sets.
+// The gauge moves by whole percents, so the pass only stops at the sites where it grows.
 void CountAllSubstitutions() {
   for (std::int16_t k = 1; k <= HkaLocusCount; ++k) {
     const std::int32_t a = HkaLocusFirstSite[k], b = HkaLocusLastSite[k];
+    for (long upper : {SiteClassSet1.Upper(), SiteClassSet2.Upper(), SiteDiversitySet1.Upper(), SiteDivergence.Upper()})
+      if (a < 0 || b > upper) RaiseError(kErrSubscript);
+    const std::int16_t* class1 = SiteClassSet1.data();
+    const std::int16_t* class2 = SiteClassSet2.data();
+    const double* diversity1 = SiteDiversitySet1.data();
+    const double* divergence = SiteDivergence.data();
     const long long span = static_cast<long long>(b) - a + 1;
     const int base = k == 1 ? 0 : 50;
     double s = 0, d = 0;
     long long sites = span;
+    long long shown = -1, next = a;  // the gauge's value, and the first site that raises it
     for (std::int32_t i = a; i <= b; ++i) {
-      if (SiteClassSet1[i] == 5 || SiteClassSet2[i] == 5) {
+      if (class1[i] == 5 || class2[i] == 5) {
         --sites;
       } else {
-        if (SiteDiversitySet1[i] > 0) s += 1;
-        d += SiteDivergence[i];
+        if (diversity1[i] > 0) s += 1;
+        d += divergence[i];
       }
-      RaiseGauge(base + static_cast<int>(50LL * (static_cast<long long>(i) - a + 1) / span));
+      if (i >= next) {
+        shown = 50LL * (static_cast<long long>(i) - a + 1) / span;
+        RaiseGauge(base + static_cast<int>(shown));
+        next = a - 1 + ((shown + 1) * span + 49) / 50;
+      }
     }
     HkaSegregatingSites[k] = s;
     HkaPolymorphismSiteCount[k] = static_cast<double>(sites);
