@@ -57,11 +57,15 @@ std::string FormatAffectedSitesList(std::int16_t kind, std::int32_t first, std::
     const int mark = CodonPathNotes[s];
     const bool match = kind == 3 ? mark > 0 : mark == kind;
     if (!match) continue;
-    ++counter;
-    if (counter % 14 == 0) text += NewLine + std::string(10, ' ');
-    text += ' ' + std::to_string(s);
+    AppendSiteListEntry(text, counter, s);
   }
   return text;
+}
+
+void AppendSiteListEntry(std::string& text, long& counter, std::int32_t site) {
+  ++counter;
+  if (counter % 14 == 0) text += NewLine + std::string(10, ' ');
+  text += ' ' + std::to_string(site);
 }
 
 std::string ComplexPathNote(bool marked) {
