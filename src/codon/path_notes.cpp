@@ -12,7 +12,8 @@ bool IsComplex(int code) { return code == -2 || code == -3 || code == -4; }
 
 bool IsMultiple(std::int32_t site, int code) {
   if (code == 12 || code == 112 || code == 122) return true;
-  if (code == 2 || code == 22 || code == 222) return SiteSynNonsynDifferences(site, 1) > 0.0f;
+  const SiteMatrix<float>& differences = SiteSynNonsynDifferences;  // read only: the const accessor
+  if (code == 2 || code == 22 || code == 222) return differences(site, 1) > 0.0f;
   return false;
 }
 

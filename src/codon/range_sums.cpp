@@ -12,6 +12,10 @@ namespace {
 
 bool TwoSetMode() { return AnalysisOptionB % 10 == 0; }
 
+// The per-site arrays are only read here; their const accessors skip the check for shared cells.
+const SiteMatrix<float>& Counts() { return SiteSynNonsynCounts; }
+const SiteMatrix<float>& Differences() { return SiteSynNonsynDifferences; }
+
 // No gap or missing data at the site: in one-set mode in the chosen set, else in neither set.
 bool FreeOfMissing(std::int32_t s, std::int16_t set, bool one_set) {
   if (one_set) return (set == 0 ? SiteClassSet1[s] : SiteClassSet2[s]) != 5;
@@ -53,11 +57,11 @@ float SumPairwiseDifferencesOverRange(std::int32_t first, std::int32_t last, std
   }
   float within = 0, across = 0;
   for (std::int32_t s = first; s <= last; ++s) {
-    within += minus < 0 ? SiteSynNonsynDifferences(s, column)
-                        : SiteSynNonsynDifferences(s, column) - SiteSynNonsynDifferences(s, minus);
+    within += minus < 0 ? Differences()(s, column)
+                        : Differences()(s, column) - Differences()(s, minus);
     if (two_sets)
-      across += minus < 0 ? SiteSynNonsynDifferences(s, column + 3)
-                          : SiteSynNonsynDifferences(s, column + 3) - SiteSynNonsynDifferences(s, minus + 3);
+      across += minus < 0 ? Differences()(s, column + 3)
+                          : Differences()(s, column + 3) - Differences()(s, minus + 3);
   }
   between = across;
   return within;
@@ -72,7 +76,7 @@ float SumChangesByClassOverRange(std::int32_t first, std::int32_t last, std::int
   switch (kind) {
     case 1:
       for (std::int32_t s = first; s <= last; ++s) {
-        if (!(SiteSynNonsynCounts(s, 0) > 0.0f || SiteSynNonsynCounts(s, 1) > 0.0f)) continue;
+        if (!(Counts()(s, 0) > 0.0f || Counts()(s, 1) > 0.0f)) continue;
         const ChangeDigits d = CountChangeDigits(changes[s]);
         total += static_cast<float>(d.synonymous);
         nonsynonymous += static_cast<float>(d.nonsynonymous);
@@ -80,7 +84,7 @@ float SumChangesByClassOverRange(std::int32_t first, std::int32_t last, std::int
       break;
     case 2:
       for (std::int32_t s = first; s <= last; ++s)
-        if (SiteSynNonsynCounts(s, 2) > 0.0f && changes[s] == 0)
+        if (Counts()(s, 2) > 0.0f && changes[s] == 0)
           total += static_cast<float>(MutationsOfSiteClass(classes[s]));
       break;
     case 3:
@@ -102,7 +106,7 @@ float SumChangesByClassOverRange(std::int32_t first, std::int32_t last, std::int
 float SumSynNonsynSitesOverRange(std::int32_t first, std::int32_t last, std::int16_t column) {
   float total = 0;
   for (std::int32_t s = first; s <= last; ++s) {
-    const float v = SiteSynNonsynCounts(s, column);
+    const float v = Counts()(s, column);
     if (v >= 0.0f) total += v;
   }
   return total;

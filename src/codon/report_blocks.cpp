@@ -12,18 +12,23 @@
 
 namespace velmo {
 
-std::string FormatCodingRegionList() {
+std::string FormatCodingRegionList() { return FormatCodingRegionList({{RegionStart, RegionEnd}}); }
+
+std::string FormatCodingRegionList(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
   struct Run {
     bool coding;
     std::int32_t first, last;
   };
   std::vector<Run> runs;
-  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
-    const bool coding = SiteCodonPosition[s] > 0;
-    if (runs.empty() || runs.back().coding != coding)
-      runs.push_back({coding, s, s});
-    else
-      runs.back().last = s;
+  for (const auto& [first, last] : ranges) {
+    const std::size_t range_start = runs.size();  // a run never continues across two ranges
+    for (std::int32_t s = first; s <= last; ++s) {
+      const bool coding = SiteCodonPosition[s] > 0;
+      if (runs.size() == range_start || runs.back().coding != coding)
+        runs.push_back({coding, s, s});
+      else
+        runs.back().last = s;
+    }
   }
   long coding = 0, noncoding = 0;
   for (const Run& r : runs) (r.coding ? coding : noncoding) += 1;

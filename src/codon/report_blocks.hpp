@@ -4,11 +4,15 @@
 // stop-codon warning with its three-line note.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velmo {
 
 // The protein-coding and noncoding runs of RegionStart..RegionEnd, one line each.
 [[nodiscard]] std::string FormatCodingRegionList();
+// The same over several site ranges (inclusive), counted together; a run never joins two ranges.
+[[nodiscard]] std::string FormatCodingRegionList(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
 
 // Mode 1: the synonymous mutations of set 1 over the region (returned), the nonsynonymous ones
 // (`second`) and whether a complex codon is present; mode 2: the mutations at noncoding positions.

@@ -151,17 +151,6 @@ void ShowNumberedRefusal(std::int16_t tipo) {
   InputRejected = 1;
 }
 
-bool NormalizeDecimalText(std::string& text) {
-  int separators = 0;
-  for (char& ch : text) {
-    if (ch == '.' || ch == ',') {
-      if (++separators == 2) return false;
-      ch = '.';
-    }
-  }
-  return true;
-}
-
 void RunDnaPolymorphismFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
   const bool window = c.SlidingWindow == 1;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/convert.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo {
@@ -26,8 +27,6 @@ void ShowInvalidSelection(const SingleSetDialogChoice& choice);
 void ShowMinSequencesMessage(std::int16_t minimum);
 void ShowTooManyWindowsMessage(std::int16_t kind);
 void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reason of `tipo`
-// At most one "." or ","; then every "," becomes ".". False (text partly rewritten) otherwise.
-[[nodiscard]] bool NormalizeDecimalText(std::string& text);
 
 // The run procedures (Form9Choice holds the dialog's controls).
 void RunDnaPolymorphismFromOptions();

@@ -62,6 +62,17 @@ double Val(std::string_view text) {
   return ParsePrefix(text, i, len);
 }
 
+bool NormalizeDecimalText(std::string& text) {
+  int separators = 0;
+  for (char& ch : text) {
+    if (ch == '.' || ch == ',') {
+      if (++separators == 2) return false;
+      ch = '.';
+    }
+  }
+  return true;
+}
+
 bool IsNumeric(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

@@ -1,6 +1,7 @@
 #pragma once
 // Text to number, integer conversions and checked arithmetic.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace velmo {
@@ -11,6 +12,9 @@ namespace velmo {
 [[nodiscard]] double Val(std::string_view text);
 // True when the whole text (blanks around it allowed) is one number.
 [[nodiscard]] bool IsNumeric(std::string_view text);
+// A decimal typed with "." or "," as its separator: at most one of them, then every "," becomes
+// ".". False (text partly rewritten) otherwise.
+[[nodiscard]] bool NormalizeDecimalText(std::string& text);
 
 // Rounding to whole numbers, half to even, with error 6 (overflow) outside the width.
 [[nodiscard]] std::int16_t CInt(double value);

@@ -11,4 +11,9 @@ inline constexpr int kKeyEscape = 27;
   return (key >= '0' && key <= '9') || key == kKeyBackspace || key == kKeyEnter;
 }
 
+// Decimal boxes take the keys of number boxes and the separators "." and ",".
+[[nodiscard]] constexpr bool DecimalBoxKeyAccepted(int key) noexcept {
+  return NumberBoxKeyAccepted(key) || key == '.' || key == ',';
+}
+
 }  // namespace velmo

@@ -128,12 +128,12 @@ const std::vector<CommandEntry>& CommandTable() {
 
 bool CommandPending(const CommandEntry& e) {
   // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
-  // DNA Divergence (1003), Gene Conversion (1006), the McDonald and Kreitman test (1014),
-  // Polymorphism and Divergence (1016), its functional regions (1017) and the VOV Aveziz output
-  // (1018) are built in this version; their procedures register from their own libraries, which a
-  // program of the lower layers does not link.
+  // DNA Divergence (1003), Gene Conversion (1006), the HKA test (1009), the McDonald and Kreitman
+  // test (1014), Polymorphism and Divergence (1016), its functional regions (1017) and the VOV
+  // Aveziz output (1018) are built in this version; their procedures register from their own
+  // libraries, which a program of the lower layers does not link.
   if (std::string_view(e.dialog) == "Form11b") {
-    static constexpr int kBuiltTwoSetCodes[] = {1003, 1006, 1014, 1016, 1017, 1018};
+    static constexpr int kBuiltTwoSetCodes[] = {1003, 1006, 1009, 1014, 1016, 1017, 1018};
     return std::find(std::begin(kBuiltTwoSetCodes), std::end(kBuiltTwoSetCodes), e.code) ==
                std::end(kBuiltTwoSetCodes) &&
            !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
@@ -154,7 +154,7 @@ const std::vector<std::string>& PendingDialogs() {
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
       "Form8", "Form9",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form13", "Form20", "Form12", "Calculator",
+      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form20", "Form12", "Calculator",
   };
   return pending;
 }

@@ -1,5 +1,6 @@
 #include "app/forms/program_forms.hpp"
 
+#include "analyses/neutrality/forms/form13.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
@@ -21,6 +22,7 @@ void InstallProgramForms() {
   InstallCodonForms();
   InstallExportForms();
   RegisterDataViewForms();
+  InstallNeutralityForms();
 }
 
 }  // namespace velmo

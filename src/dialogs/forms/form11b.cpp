@@ -305,8 +305,6 @@ VELMO_REGISTER_FORM(Form11b);
      "With a sliding window the table gives Psi for each window with its midpoint (Window, Midpoint, Psi),\r\n"
      "and the same values go to the graph data.",
      {"gene conversion", "Psi", "tracts", "populations", "sliding window"}},
-    {10009, "HKA Test", "Choose the two data sets and the two regions (loci), and the substitutions considered.",
-     {"HKA", "Hudson"}},
     {10012, "Fu and Li's Tests with an Outgroup",
      "Choose the intraspecific data and the outgroup (its first sequence), the region and the sites used.",
      {"Fu and Li", "outgroup"}},

@@ -284,11 +284,11 @@ void Form::SetBackColor(const QColor& c) {
   client_->setAutoFillBackground(true);
 }
 
-void Form::CentreOnMainWindow() {
+void Form::CentreOnMainWindow(int extra_height) {
   QWidget* main = MainWindowWidget();
   const QRect area = main ? main->geometry() : QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size());
   const int left = std::max(0, area.x() + (area.width() - Window()->width()) / 2);
-  const int top = std::max(0, area.y() + (area.height() - Window()->height()) / 2);
+  const int top = std::max(0, area.y() + (area.height() + Px(extra_height) - Window()->height()) / 2);
   Window()->move(left, top);
 }
 

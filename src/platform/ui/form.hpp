@@ -80,8 +80,9 @@ class Form : public Container {
   // Without a control box the window has no close button (call before the form is shown).
   void SetControlBox(bool on);
   void SetBackColor(const QColor& c);
-  // Places the form in the middle of the main window (raised to 0 when it does not fit).
-  void CentreOnMainWindow();
+  // Places the form in the middle of the main window (raised to 0 when it does not fit);
+  // `extra_height` twips are added to the main window's height for the vertical middle.
+  void CentreOnMainWindow(int extra_height = 0);
   void BringToFront();
   int help_context = 0;
   std::string tag;

@@ -82,6 +82,8 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"mulpop1", OpenFile(Fixture("../filter/coding.nex")) + "menu verf1\ncheck-text mulpop1\n"},
       {"Form4", "menu configuracion\ncheck-text Form4\nclick Form4.Command1\n"},
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
+      {"Form13", "menu MenuHKADirecto\ncheck-text Form13\nclick Form13.Command2\ncheck-text Form5\ncheck-text Form10\n"
+                 "menu MenuHKADirecto\ncheck-text Form13\nclick Form13.Command1\n"},
       {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
       {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
       {"GeneFlowOpt1", open + "menu MenuDefinePopulations\ncheck-text GeneFlowOpt1\nset GeneFlowOpt1.List1 0\n"

@@ -111,7 +111,7 @@ TEST_F(Form11bEndToEndTest, RefusalsRelayTheDialogOut) {
       "set Form11b.Option3D2 1\nset Form11b.Text2(1) 12\n"
       "answer Cancel\nclick Form11b.Command2\nexpect-message \"No Protein Coding region defined.\"\n"
       "expect-caption Form11b.Text2(1) 12\nexpect-value Form11b.Option3D2 1\n"
-      "answer OK\nanswer OK\nclick Form11b.Command2\nexpect-message \"This command is not available in this version yet.\"\n";
+      "answer OK\nclick Form11b.Command2\nexpect-message \"No Protein Coding region defined.\"\n";
   const auto r = Run(script);
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   const std::string log = ReadWholeFile(Path("run.log"));
