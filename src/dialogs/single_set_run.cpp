@@ -7,6 +7,7 @@
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
+#include "analyses/polymorphism/polymorphic_sites.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
@@ -160,6 +161,20 @@ bool NormalizeDecimalText(std::string& text) {
     }
   }
   return true;
+}
+
+void RunPolymorphicSitesFromOptions() {
+  RunRoad({}, false, [] {
+    host().SetStatusText("Computing... ");
+    SetBusyIndicator(1);
+    WritePolymorphicSitesReport();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 1;
+    SetToolbarState(53);
+  });
 }
 
 void RunDnaPolymorphismFromOptions() {
@@ -346,12 +361,15 @@ void RunSynonymousFromOptions() {
 }
 
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11;
+  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
   Form9Choice = choice;
   switch (AnalysisCode) {
+    case 1:
+      RunPolymorphicSitesFromOptions();
+      break;
     case 2:
       RunDnaPolymorphismFromOptions();
       break;

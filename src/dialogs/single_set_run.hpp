@@ -1,6 +1,6 @@
 #pragma once
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
-// messages, the run procedures of DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
+// messages, the run procedures of Polymorphic Sites (code 1), DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
 // Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
 // (code 8) and Fu and Li's Tests (code 11). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
@@ -30,6 +30,7 @@ void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reas
 [[nodiscard]] bool NormalizeDecimalText(std::string& text);
 
 // The run procedures (Form9Choice holds the dialog's controls).
+void RunPolymorphicSitesFromOptions();
 void RunDnaPolymorphismFromOptions();
 void RunTajimaTestFromOptions();
 void RunLinkageDisequilibriumFromOptions();

@@ -308,6 +308,14 @@ void Form9::Ok() {
 
 VELMO_REGISTER_FORM(Form9);
 
+const ui::HelpTopic help_polymorphic_sites({10001, "Polymorphic Sites",
+    "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
+    "The report counts the sites with alignment gaps or missing data, the invariable sites and the\r\n"
+    "variable sites, splits these into singleton and parsimony-informative sites with two, three and four\r\n"
+    "nucleotides, gives the total number of mutations and lists the positions (up to 1000 variable sites).\r\n"
+    "With coding regions assigned it adds the genetic code, the coding and noncoding stretches, the codons\r\n"
+    "with gaps or complex paths and the synonymous and replacement changes with their sites.",
+    {"polymorphic sites", "singleton", "parsimony informative", "mutations", "synonymous", "replacement"}});
 const ui::HelpTopic help_dna_polymorphism({10002, "DNA Polymorphism",
     "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
     "The report gives the number of segregating sites S, the total number of mutations Eta, the number of\r\n"
