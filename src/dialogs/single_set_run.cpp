@@ -7,6 +7,7 @@
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
+#include "analyses/polymorphism/pairwise_deletion.hpp"
 #include "analyses/polymorphism/polymorphic_sites.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
@@ -180,13 +181,20 @@ void RunPolymorphicSitesFromOptions() {
 void RunDnaPolymorphismFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
   const bool window = c.SlidingWindow == 1;
-  if (!window && c.MissingData == 1) {
-    // Nucleotide diversity with missing data is not in this version.
-    ShowNotBuiltNotice("Nuc. Diversity w/missing data");
-    InputRejected = 1;
-    return;
-  }
   RunRoad({}, true, [&] {
+    if (!window && c.MissingData == 1) {
+      // Pairwise deletion in place of the summary. The individual sites read the screening of
+      // the pairwise part, so a failure there ends the computation with its one message.
+      host().SetStatusText("Computing Pi (Pairwise Deletion)...");
+      if (ComputePiPairwiseDeletion()) ComputePiAtIndividualSites();
+      if (AnalysisFailed == 1) {
+        CloseOutputWindows();
+        return;
+      }
+      OutputKind = 2;
+      SetToolbarState(53);
+      return;
+    }
     host().SetStatusText("Computing Haplotype Diversity...");
     WritePolymorphismSummary();
     if (NetSites != 0) {
