@@ -4,6 +4,7 @@
 
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
+#include "analyses/neutrality/intraspecific_overview.hpp"
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
@@ -174,6 +175,18 @@ void RunPolymorphicSitesFromOptions() {
       return;
     }
     OutputKind = 1;
+    SetToolbarState(53);
+  });
+}
+
+void RunIntraspecificOverviewFromOptions() {
+  RunRoad({}, false, [] {
+    WriteIntraspecificOverview();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 24;
     SetToolbarState(53);
   });
 }
@@ -369,7 +382,7 @@ void RunSynonymousFromOptions() {
 }
 
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11;
+  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 24;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -395,6 +408,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 8:
       RunSynonymousFromOptions();
+      break;
+    case 24:
+      RunIntraspecificOverviewFromOptions();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

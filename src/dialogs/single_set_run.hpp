@@ -2,7 +2,7 @@
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
 // messages, the run procedures of Polymorphic Sites (code 1), DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
 // Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
-// (code 8) and Fu and Li's Tests (code 11). The dialog
+// (code 8), Fu and Li's Tests (code 11) and the Intraspecific Data overview (code 24). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -37,6 +37,7 @@ void RunLinkageDisequilibriumFromOptions();
 void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
 void RunSynonymousFromOptions();
+void RunIntraspecificOverviewFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
 void SingleSetOk(const SingleSetDialogChoice& choice);

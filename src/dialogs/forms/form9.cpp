@@ -316,6 +316,13 @@ const ui::HelpTopic help_polymorphic_sites({10001, "Polymorphic Sites",
     "With coding regions assigned it adds the genetic code, the coding and noncoding stretches, the codons\r\n"
     "with gaps or complex paths and the synonymous and replacement changes with their sites.",
     {"polymorphic sites", "singleton", "parsimony informative", "mutations", "synonymous", "replacement"}});
+const ui::HelpTopic help_intraspecific_overview({10024, "DNA Polymorphism Analysis",
+    "Overview > Intraspecific Data. Choose the data set and the region, then press OK.\r\n"
+    "One report gives S and Eta, the G+C content (at coding and noncoding positions when coding regions\r\n"
+    "are assigned), the haplotypes and their diversity, Pi with its sampling variance, k and the thetas,\r\n"
+    "Tajima's D, Fu and Li's D* and F*, Fu's Fs and Strobeck's S with their significance. Whether S or\r\n"
+    "Eta is used follows the last choice made for Tajima's or Fu and Li's tests.",
+    {"overview", "intraspecific", "G+C", "Tajima", "Fu and Li", "Fs", "Strobeck"}});
 const ui::HelpTopic help_dna_polymorphism({10002, "DNA Polymorphism",
     "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
     "The report gives the number of segregating sites S, the total number of mutations Eta, the number of\r\n"
