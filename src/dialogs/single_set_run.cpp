@@ -10,6 +10,7 @@
 #include "analyses/polymorphism/pairwise.hpp"
 #include "analyses/polymorphism/pairwise_deletion.hpp"
 #include "analyses/polymorphism/polymorphic_sites.hpp"
+#include "analyses/polymorphism/size_changes.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
@@ -177,6 +178,60 @@ void RunPolymorphicSitesFromOptions() {
     OutputKind = 1;
     SetToolbarState(53);
   });
+}
+
+namespace {
+
+// What the key filter of a parameter box lets through: digits, "." and ",".
+bool HoldsOnlyDecimalKeys(const std::string& text) {
+  for (char ch : text)
+    if ((ch < '0' || ch > '9') && ch != '.' && ch != ',') return false;
+  return true;
+}
+
+}  // namespace
+
+void RunPopulationSizeChangesFromOptions() {
+  SingleSetDialogChoice& c = Form9Choice;
+  RunRoad(
+      [&c] {
+        // The three boxes, in order: only the filter's keys, at most one separator, "," read as ".".
+        for (std::string* box : {&c.ThetaInitial, &c.ThetaFinal, &c.Tau}) {
+          if (!HoldsOnlyDecimalKeys(*box) || !NormalizeDecimalText(*box)) Refuse(c);
+        }
+        Call(single_set_dialog_hooks.write_parameters);
+        if (c.CodingAndNoncoding == 1) {
+          const double initial = Val(c.ThetaInitial), final_theta = Val(c.ThetaFinal), tau = Val(c.Tau);
+          const auto refuse = [](std::int16_t reason) {
+            ShowNumberedRefusal(reason);
+            throw Refused{};
+          };
+          if (c.PairwiseDifferences == 1) {
+            if ((final_theta < tau ? final_theta : tau) > 200) refuse(1);
+            if (final_theta == 0) refuse(4);
+          } else {
+            if (initial > 100000) refuse(2);
+            if (final_theta > 100000) refuse(3);
+          }
+        }
+      },
+      false, [&c] {
+        host().SetStatusText("Computing Population Size Changes...");
+        SetBusyIndicator(1);
+        if (c.PairwiseDifferences == 1) {
+          AnalysisOptionB = 1;
+          ReportMismatchDistribution();
+        } else {
+          AnalysisOptionB = 2;
+          ReportSegregatingSitesAfterSizeChange();
+        }
+        if (AnalysisFailed == 1) {
+          CloseOutputWindows();
+          return;
+        }
+        OutputKind = 15;
+        SetToolbarState(53);
+      });
 }
 
 void RunIntraspecificOverviewFromOptions() {
@@ -382,7 +437,7 @@ void RunSynonymousFromOptions() {
 }
 
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 24;
+  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 || code == 24;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -408,6 +463,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 8:
       RunSynonymousFromOptions();
+      break;
+    case 15:
+      RunPopulationSizeChangesFromOptions();
       break;
     case 24:
       RunIntraspecificOverviewFromOptions();

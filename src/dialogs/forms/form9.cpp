@@ -164,6 +164,11 @@ void Form9::Load() {
     single_set_dialog_hooks.show_again = [this] { Show(ui::Modal); };
     single_set_dialog_hooks.relayout = [this] { LayoutAnalysisOptions(); };
     single_set_dialog_hooks.unload = [this] { Unload(); };
+    single_set_dialog_hooks.write_parameters = [this] {
+      Text5(0).SetText(Form9Choice.ThetaInitial);
+      Text5(1).SetText(Form9Choice.ThetaFinal);
+      Text5(2).SetText(Form9Choice.Tau);
+    };
   } catch (const std::exception&) {
     MsgBox(std::string("Unexpected Error in Dialogue Box 9") + kCr, MsgButtons::OK, MsgIcon::Exclamation);
   }
@@ -264,6 +269,7 @@ void Form9::LayoutAnalysisOptions() {
     Label9.SetCaption("(Frequency Spectrum)");
     Label7(0).SetCaption(a.parameter_labels[0]);
     Label7(1).SetCaption(a.parameter_labels[1]);
+    SSOption1.SetValue(true);
     ShowPairwiseParameters();
     EnableModelParameters(1);
     FollowSpectrumLabel();
@@ -303,6 +309,10 @@ void Form9::Ok() {
   c.MissingData = Check3D3.Value() == 1 ? 1 : 0;
   c.FirstOption = Option3D1.Value() ? 1 : 0;
   c.CodingAndNoncoding = Option3D2.Value() ? 1 : 0;
+  c.PairwiseDifferences = SSOption1.Value() ? 1 : 0;
+  c.ThetaInitial = Text5(0).Text();
+  c.ThetaFinal = Text5(1).Text();
+  c.Tau = Text5(2).Text();
   SingleSetOk(c);
 }
 
