@@ -138,14 +138,10 @@ Form9::Form9() : Form(kName, "Options", kWide, 4700) {
   };
   const auto analysis_click = [this] {
     if (laying_out_) return;
-    if (SSOption1.Value()) {
+    if (SSOption1.Value())
       ShowPairwiseParameters();
-    } else {
-      Label7(2).SetCaption("Time in N units");
-      Text5(0).SetText("0");
-      Text5(1).SetText("1");
-      Text5(2).SetText("0.6");
-    }
+    else
+      ShowSegregatingParameters();
     FollowSpectrumLabel();
   };
   SSOption1.Click = analysis_click;
@@ -158,6 +154,7 @@ void Form9::Load() {
     AnalysisFailed = 0;
     RunOutcome = 0;
     SetCaption(AnalysisTitles(AnalysisCode) + ". Options");
+    SSOption1.SetValue(true);
     FillOptionsDataSetCombo();
     LayoutAnalysisOptions();
     help_context = 10000 + AnalysisCode;
@@ -204,6 +201,13 @@ void Form9::ShowPairwiseParameters() {
     Text5(1).SetText(CStr(EstimatedThetaFinal));
     Text5(2).SetText(CStr(EstimatedTau));
   }
+}
+
+void Form9::ShowSegregatingParameters() {
+  Label7(2).SetCaption("Time in N units");
+  Text5(0).SetText("0");
+  Text5(1).SetText("1");
+  Text5(2).SetText("0.6");
 }
 
 void Form9::FollowSpectrumLabel() {
@@ -269,8 +273,13 @@ void Form9::LayoutAnalysisOptions() {
     Label9.SetCaption("(Frequency Spectrum)");
     Label7(0).SetCaption(a.parameter_labels[0]);
     Label7(1).SetCaption(a.parameter_labels[1]);
-    SSOption1.SetValue(true);
-    ShowPairwiseParameters();
+    // A relayout after a refusal keeps the analysis chosen and proposes its parameters again.
+    if (SSOption2.Value()) {
+      ShowSegregatingParameters();
+    } else {
+      SSOption1.SetValue(true);
+      ShowPairwiseParameters();
+    }
     EnableModelParameters(1);
     FollowSpectrumLabel();
   }
@@ -326,6 +335,15 @@ const ui::HelpTopic help_polymorphic_sites({10001, "Polymorphic Sites",
     "With coding regions assigned it adds the genetic code, the coding and noncoding stretches, the codons\r\n"
     "with gaps or complex paths and the synonymous and replacement changes with their sites.",
     {"polymorphic sites", "singleton", "parsimony informative", "mutations", "synonymous", "replacement"}});
+const ui::HelpTopic help_size_changes({10015, "Population Size Changes",
+    "Choose the data set and the region, the analysis (the pairwise number of differences, that is the\r\n"
+    "mismatch distribution, or the segregating sites) and the model (constant size, or growth-decline with\r\n"
+    "Theta initial, Theta final and Tau or the time in N generations), then press OK.\r\n"
+    "The mismatch report gives k with its observed and expected variances, the raggedness r, the mean\r\n"
+    "absolute error, R2 and the moment estimates of Theta initial and Tau, which the next growth-decline run\r\n"
+    "proposes. The segregating-sites report gives the folded spectrum, or Sn(t) after the change. The table\r\n"
+    "holds the observed and expected values, also as graph data.",
+    {"mismatch", "population size", "expansion", "raggedness", "R2", "segregating sites", "Sn(t)"}});
 const ui::HelpTopic help_intraspecific_overview({10024, "DNA Polymorphism Analysis",
     "Overview > Intraspecific Data. Choose the data set and the region, then press OK.\r\n"
     "One report gives S and Eta, the G+C content (at coding and noncoding positions when coding regions\r\n"
