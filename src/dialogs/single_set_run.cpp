@@ -280,7 +280,10 @@ void RunDnaPolymorphismFromOptions() {
     }
     if (window) {
       host().SetStatusText("Computing Pi (Sliding Window)...");
-      WriteSlidingWindowPiTheta();
+      if (InternalMode == 10)
+        WriteSlidingWindowGcContent();
+      else
+        WriteSlidingWindowPiTheta();
       if (WindowTooBig == 1) {
         CloseOutputWindows();
         return;
