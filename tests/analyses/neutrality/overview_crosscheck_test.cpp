@@ -15,6 +15,7 @@
 #include "platform/format.hpp"
 #include "shell/run_helpers.hpp"
 #include "support/fasta_rows.hpp"
+#include "support/peer_values.hpp"
 
 namespace velmo {
 namespace {
@@ -77,6 +78,32 @@ TEST_F(OverviewCrossCheckTest, RecordedPeerValues) {
     const std::string t = result_output().Text();
     EXPECT_NE(t.find(pi), std::string::npos) << r.file;
     EXPECT_NE(t.find(pi), t.rfind(pi)) << r.file;  // both parts
+  }
+}
+
+// libsequence 1.9 (tests/data/peer/libsequence-values.tsv, its README): S, Eta, k, thetaW, D,
+// FuLiDstar, FuLiFstar, K and Hd of the six gap-free alignments, to the printed decimals.
+TEST_F(OverviewCrossCheckTest, LibsequenceValues) {
+  const std::vector<test::PeerRow> peers = test::ReadPeerValues();
+  ASSERT_EQ(peers.size(), 6u);
+  for (const test::PeerRow& p : peers) {
+    test::OpenForRun(test::ReadFastaRows(test::PeerFile(p.file)), 24);
+    AnalysisSampleSize = Set1SequenceCount;
+    UseSegregatingSites = 1;
+    WriteIntraspecificOverview();
+    ASSERT_EQ(AnalysisFailed, 0) << p.file;
+    const std::string lines[] = {
+        " Number of variable sites, S: " + std::to_string(p.Whole("S")) + "\r\n",
+        " Total number of mutations, Eta: " + std::to_string(p.Whole("Eta")) + "\r\n",
+        " Number of Haplotypes, h: " + std::to_string(p.Whole("K")) + "\r\n",
+        " Haplotype (gene) diversity, Hd: " + Format(p.Number("Hd"), "0.000") + "\r\n",
+        " Average number of nucleotide differences, k: " + Format(p.Number("k"), "0.00000") + "\r\n",
+        " Theta (per sequence) from S, Theta-W: " + Format(p.Number("thetaW"), "0.00000") + "\r\n",
+        " Tajima's D: " + Format(p.Number("D"), "0.00000") + "\r\n",
+        " Fu and Li's D* test statistic: " + Format(p.Number("FuLiDstar"), "0.00000") + "\r\n",
+        " Fu and Li's F* test statistic: " + Format(p.Number("FuLiFstar"), "0.00000") + "\r\n",
+    };
+    for (const std::string& line : lines) EXPECT_TRUE(Has(line)) << p.file << ": " << line;
   }
 }
 
