@@ -113,7 +113,7 @@ int Sum(const CodonPositionValues& v) { return v[1] + v[2] + v[3]; }
 // Three codons, two varying positions, two nucleotides at one and three at the other: the third
 // codon joins either codon of the near pair; the tree with more synonymous changes wins, and a tie
 // is drawn.
-void TwoTrees(CodonPairs& pairs, CodonPositionValues& classes) {
+void TwoTrees(CodonPairs& pairs, CodonPositionValues& classes, bool first_on_tie) {
   const auto [a, b] = PairOfThreeDifferingAt(pairs, 1);
   const int c = 6 - a - b;
   const CodonPositionValues near_ab = pairs.Edge(a, b);
@@ -123,7 +123,7 @@ void TwoTrees(CodonPairs& pairs, CodonPositionValues& classes) {
   const int s1 = Sum(tree1), s2 = Sum(tree2);
   bool take_second;
   if (s1 == s2 || s1 - s2 == 9 || s2 - s1 == 9)
-    take_second = Int(Rnd() * 2.0 + 1.0) == 2;
+    take_second = first_on_tie ? false : Int(Rnd() * 2.0 + 1.0) == 2;
   else
     take_second = s2 > s1;
   classes = take_second ? tree2 : tree1;
@@ -194,14 +194,15 @@ std::int16_t ListPresentCodons(std::uint64_t present, Array1<CodonText>& list) {
 
 std::int16_t ResolvePolymorphicCodon(const Array1<CodonText>& codons, std::int16_t count,
                                      const CodonPositionValues& site_classes, const CodonSites& sites,
-                                     CodonPositionValues& classes) {
+                                     CodonPositionValues& classes, const CodonResolveRules& rules) {
   classes = {0, 0, 0, 0};
   if (count >= 2) {
     CodonPairs pairs(codons, count, sites);
     const int varying = pairs.Varying();
     if (count == 2) {
-      classes = pairs.Edge(1, 2);
       const int d = pairs.Differences(1, 2);
+      if (!(d == 2 && rules.two_step_pair && rules.two_step_pair(codons[1], codons[2], sites, classes)))
+        classes = pairs.Edge(1, 2);
       if (d >= 2 && pairs.AminoAcid(1) == pairs.AminoAcid(2))
         for (int p = 1; p <= 3; ++p) classes[p] = pairs.Differs(1, 2, p) ? 2 : 0;
     } else if (count == 3) {
@@ -214,7 +215,7 @@ std::int16_t ResolvePolymorphicCodon(const Array1<CodonText>& codons, std::int16
         if (two_variants == 2)
           Chain(pairs, classes);
         else if (two_variants == 1)
-          TwoTrees(pairs, classes);
+          TwoTrees(pairs, classes, rules.first_tree_on_tie);
         else
           for (int p = 1; p <= 3; ++p) classes[p] = pairs.Varies(p) ? static_cast<std::int16_t>(-pairs.PairCount(p)) : -9;
       } else {

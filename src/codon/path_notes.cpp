@@ -56,14 +56,15 @@ std::string FormatAffectedSitesList(std::int16_t kind, std::int32_t first, std::
     const int mark = CodonPathNotes[s];
     const bool match = kind == 3 ? mark > 0 : mark == kind;
     if (!match) continue;
-    AppendSiteToList(text, ++counter, s);
+    AppendSiteListEntry(text, counter, s);
   }
   return text;
 }
 
-void AppendSiteToList(std::string& list, std::int64_t ordinal, std::int32_t site) {
-  if (ordinal % 14 == 0) list += NewLine + std::string(10, ' ');
-  list += ' ' + std::to_string(site);
+void AppendSiteListEntry(std::string& text, long& counter, std::int32_t site) {
+  ++counter;
+  if (counter % 14 == 0) text += NewLine + std::string(10, ' ');
+  text += ' ' + std::to_string(site);
 }
 
 std::string ComplexPathNote(bool marked) {

@@ -17,9 +17,8 @@ void MarkComplexAndMultiplePathSites(std::int32_t first, std::int32_t last);
 // The marked sites of the range (kind 1 marks 1, 2 marks 2, 3 any mark): " n" each, a line break
 // and ten blanks before every fourteenth. Any other kind gives "".
 [[nodiscard]] std::string FormatAffectedSitesList(std::int16_t kind, std::int32_t first, std::int32_t last);
-// Appends site `site` with ordinal `ordinal` (the list's count just raised) to a site list: a line
-// break and ten blanks before every fourteenth entry, then a blank and the number.
-void AppendSiteToList(std::string& list, std::int64_t ordinal, std::int32_t site);
+// One entry of such a site list: `counter` counts it, and every fourteenth entry starts a new line.
+void AppendSiteListEntry(std::string& text, long& counter, std::int32_t site);
 
 // The note lines, each ending with a line break except the last, which the site list follows.
 // `marked` gives the "#," (complex) or "!," (multiple) form of the first line.

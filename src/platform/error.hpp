@@ -20,6 +20,7 @@ enum ErrorNumber : int {
   kErrPermissionDenied = 70,
   kErrPathAccess = 75,
   kErrReaderRaised = 8888,
+  kErrGridRows = 30009,  // the grid control refuses a row beyond what it can hold
 };
 
 // The standard description of an error number ("Overflow", "Subscript out of range", ...).

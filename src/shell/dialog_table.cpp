@@ -127,10 +127,13 @@ const std::vector<CommandEntry>& CommandTable() {
 
 bool CommandPending(const CommandEntry& e) {
   // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
-  // DNA Divergence (1003) is built in this version; its procedure registers from its own library,
-  // which a program of the lower layers does not link.
+  // DNA Divergence (1003), the McDonald and Kreitman test (1014), Polymorphism and Divergence
+  // (1016), its functional regions (1017) and the VOV Aveziz output (1018) are built in this
+  // version; their procedures register from their own libraries, which a program of the lower
+  // layers does not link.
   if (std::string_view(e.dialog) == "Form11b")
-    return e.code != 1003 && !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
+    return e.code != 1003 && e.code != 1014 && e.code != 1016 && e.code != 1017 && e.code != 1018 &&
+           !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "data/run_state.hpp"
+#include "platform/error.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {
 
+long ResultGridRowCapacity = 2147483647L;
+static StateReset reset_grid_capacity([] { ResultGridRowCapacity = 2147483647L; });
+
 void ResultGrid::Resize(long new_rows, long new_cols) {
+  if (new_rows > ResultGridRowCapacity) RaiseError(kErrGridRows);
   rows = new_rows;
   cols = new_cols;
   cells.assign(static_cast<std::size_t>(new_rows), std::vector<std::string>(static_cast<std::size_t>(new_cols)));

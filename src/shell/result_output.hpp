@@ -26,12 +26,16 @@ struct ResultGrid {
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
   std::string tag;                              // the grid window's Tag text
 
-  // Re-dimensions to rows x cols with empty cells and default column settings.
+  // Re-dimensions to rows x cols with empty cells and default column settings; more rows than
+  // ResultGridRowCapacity raise error 30009, as the grid control does.
   void Resize(long new_rows, long new_cols);
   [[nodiscard]] std::string& Cell(long row, long col) { return cells.at(row).at(col); }
   [[nodiscard]] const std::string& Cell(long row, long col) const { return cells.at(row).at(col); }
   bool operator==(const ResultGrid&) const = default;
 };
+
+// The most rows a grid window's control holds (settable, so that tests can reach the limit).
+extern long ResultGridRowCapacity;
 
 class ResultOutput {
  public:
@@ -46,6 +50,10 @@ class ResultOutput {
   [[nodiscard]] virtual const ResultGrid* Grid() const = 0;
   // Brings the grid window in front of the other output windows (when it is shown).
   virtual void BringGridToFront() {}
+  // The second grid window ("Output.PolDiv", Grid1), for the outputs with two tables.
+  virtual void SetSecondGrid(const ResultGrid& grid) = 0;
+  [[nodiscard]] virtual const ResultGrid* SecondGrid() const = 0;
+  virtual void BringSecondGridToFront() {}
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
 };
@@ -76,15 +84,21 @@ class MemoryResultOutput final : public ResultOutput {
   void SetText(const std::string& text) override { text_ = text; ++text_writes; }
   void SetGrid(const ResultGrid& grid) override { grid_ = grid; has_grid_ = true; }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
-  void Clear() override { text_.clear(); grid_ = {}; has_grid_ = false; }
+  void SetSecondGrid(const ResultGrid& grid) override { second_ = grid; has_second_ = true; }
+  const ResultGrid* SecondGrid() const override { return has_second_ ? &second_ : nullptr; }
+  void Clear() override {
+    text_.clear();
+    grid_ = second_ = {};
+    has_grid_ = has_second_ = false;
+  }
   void BringGridToFront() override { ++grid_fronts; }
   int text_writes = 0;
   int grid_fronts = 0;
 
  private:
   std::string text_;
-  ResultGrid grid_;
-  bool has_grid_ = false;
+  ResultGrid grid_, second_;
+  bool has_grid_ = false, has_second_ = false;
 };
 
 }  // namespace velmo

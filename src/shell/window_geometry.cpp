@@ -114,25 +114,10 @@ std::int32_t FindWindowMidpointNetSites(std::int32_t start, std::int32_t end, fl
   const GapSites gaps = GapSitesOfSetMode(setMode);
   if (kind == 3) return FindWindowMidpointSite(start, end, net, gaps);
   if (counts == nullptr) counts = &SiteSynNonsynCountsView();
-  float sum = 0, previous_sum = 0;
-  std::int32_t last_weighted = 0, previous_weighted = 0;
-  std::int32_t i = start;
-  for (;; ++i) {
-    const float w = WindowSiteWeight(i, kind, gaps, counts);
-    if (w > 0) {
-      previous_weighted = last_weighted;
-      previous_sum = sum;
-      last_weighted = i;
-      sum = sum + w;
-    }
-    if (sum >= half || i >= end) break;
-  }
-  if (sum < half) return i;
-  const float overshoot = sum - half;
-  const float shortfall = half - previous_sum;
-  // Without a weighted site before this one there is no nearer candidate inside the window.
-  if (overshoot > shortfall && previous_weighted != 0) return previous_weighted;
-  return i;
+  return NearestCumulativeWeight(
+             start, end, static_cast<double>(half), [&](std::int32_t i) { return WindowSiteWeight(i, kind, gaps, counts); },
+             WeightDifferences::Single)
+      .site;
 }
 
 std::int16_t CountSlidingWindows(std::int16_t kind, std::int16_t twoSets) {

@@ -51,6 +51,44 @@ class SiteCountsView {
                                                       std::int16_t kind, std::int16_t setMode,
                                                       const SiteCountsView* counts = nullptr);
 
+// The nearest-cumulative-weight scan of the class-weighted windows: from `from` on, positive
+// weights are summed in single precision until the sum reaches `target` or the scan reaches
+// `last`. When the target was reached and the overshoot is strictly greater than the shortfall of
+// the previous weighted site, that site is the answer (ties go to the later site); otherwise the
+// site where the scan stopped. `precision` says how overshoot and shortfall are compared: rounded
+// to single precision (window midpoints) or in double precision (window ends and starts).
+enum class WeightDifferences { Single, Double };
+struct NearestWeight {
+  std::int32_t site = 0;
+  float sum = 0;  // the weight from `from` through `site`
+};
+template <class Weight>
+[[nodiscard]] NearestWeight NearestCumulativeWeight(std::int32_t from, std::int32_t last, double target, Weight&& weight,
+                                                    WeightDifferences precision) {
+  float sum = 0, previous_sum = 0;
+  std::int32_t last_weighted = 0, previous_weighted = 0;
+  std::int32_t i = from;
+  for (;; ++i) {
+    const float w = weight(i);
+    if (w > 0) {
+      previous_weighted = last_weighted;
+      previous_sum = sum;
+      last_weighted = i;
+      sum = sum + w;
+    }
+    if (static_cast<double>(sum) >= target || i >= last) break;
+  }
+  if (static_cast<double>(sum) < target) return {i, sum};
+  const double overshoot = static_cast<double>(sum) - target;
+  const double shortfall = target - static_cast<double>(previous_sum);
+  const bool back = precision == WeightDifferences::Single
+                        ? static_cast<float>(overshoot) > static_cast<float>(shortfall)
+                        : overshoot > shortfall;
+  // Without a weighted site before this one there is no nearer candidate inside the scan.
+  if (back && previous_weighted != 0) return {previous_weighted, previous_sum};
+  return {i, sum};
+}
+
 // Windows over RegionStart..RegionEnd for the site class `kind`; twoSets non-zero counts the gap
 // sites of set 2 too. Error 6 above 32767 windows, error 11 for a step of 0.
 [[nodiscard]] std::int16_t CountSlidingWindows(std::int16_t kind, std::int16_t twoSets);

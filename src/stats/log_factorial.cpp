@@ -1,6 +1,8 @@
 #include "stats/log_factorial.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "platform/error.hpp"
@@ -39,9 +41,21 @@ void CheckLogFactorialIndex(std::int32_t n) {
 }
 
 void BuildLogFactorialTable(std::int32_t n) {
-  CheckLogFactorialIndex(n);
-  const std::vector<double>& sums = SumsUpTo(n);
-  g_table.assign(sums.begin(), sums.begin() + n + 1);
+  if (n < 0) RaiseError(kErrSubscript);
+  // The running sums stop at the distributions' bound; a larger table (Fisher's exact test of
+  // large totals) continues the same additions in its own storage. An allocation that fails is
+  // the runtime's out-of-memory error, and the old table stays.
+  const std::int32_t shared = std::min(n, kMaxLogFactorialIndex);
+  const std::vector<double>& sums = SumsUpTo(shared);
+  std::vector<double> table;
+  try {
+    table.reserve(static_cast<std::size_t>(n) + 1);
+  } catch (const std::bad_alloc&) {
+    RaiseError(kErrOutOfMemory);
+  }
+  table.assign(sums.begin(), sums.begin() + shared + 1);
+  for (long i = static_cast<long>(shared) + 1; i <= n; ++i) table.push_back(std::log(static_cast<double>(i)) + table.back());
+  g_table.swap(table);
 }
 
 long LogFactorialTableSize() noexcept { return static_cast<long>(g_table.size()); }

@@ -5,8 +5,9 @@
 
 namespace velmo {
 
-// Rebuilds the table for the indices 0 to n (0 <= n <= 32767): element i = ln 2 + ... + ln i.
-// A negative n raises error 9, an n above 32767 error 6, before anything is allocated.
+// Rebuilds the table for the indices 0 to n (0 <= n <= 2^31 - 1, memory permitting): element
+// i = ln 2 + ... + ln i. A negative n raises error 9 and an allocation that fails error 7, both
+// leaving the table as it was. The distributions keep their own bound (CheckLogFactorialIndex).
 void BuildLogFactorialTable(std::int32_t n);
 
 // Read-only view of the table: its number of elements (n + 1 after a build for n, 0 before the
@@ -20,7 +21,7 @@ void BuildLogFactorialTable(std::int32_t n);
 // The sums are the same additions in the same order as a build, so the values are identical.
 [[nodiscard]] double LogFactorial(std::int32_t i);
 
-// The largest n the table (and any count of the library's distributions) may take.
+// The largest count the library's distributions (and LogFactorial) take.
 inline constexpr std::int32_t kMaxLogFactorialIndex = 32767;
 
 // Error 6 above 32767, error 9 below 0: the range check of every count that indexes the table.

@@ -27,8 +27,17 @@ TEST(LogFactorialTableTest, BuildsAndShrinks) {
   EXPECT_EQ(LogFactorialTableSize(), 2);
   EXPECT_EQ(ErrorOf([] { (void)LogFactorialTableElement(2); }), kErrSubscript);
   EXPECT_EQ(ErrorOf([] { BuildLogFactorialTable(-1); }), kErrSubscript);
-  EXPECT_EQ(ErrorOf([] { BuildLogFactorialTable(32768); }), kErrOverflow);
   EXPECT_EQ(LogFactorialTableSize(), 2);  // a refused build leaves the table alone
+  // Beyond the distributions' bound the table goes on with the same additions.
+  BuildLogFactorialTable(40000);
+  ASSERT_EQ(LogFactorialTableSize(), 40001);
+  EXPECT_EQ(LogFactorialTableElement(32767), LogFactorial(32767));
+  EXPECT_EQ(LogFactorialTableElement(32768), std::log(32768.0) + LogFactorial(32767));
+  EXPECT_NEAR(LogFactorialTableElement(40000), std::lgamma(40001.0), 1e-6);
+  BuildLogFactorialTable(1);
+  float mean = 0, variance = 0, lower = 0;
+  EXPECT_EQ(ErrorOf([] { (void)LogFactorial(32768); }), kErrOverflow);
+  EXPECT_EQ(ErrorOf([&] { (void)ComputeBinomialDistribution(0.5, 1, 32768, mean, variance, lower); }), kErrOverflow);
   ResetProgramState();
   EXPECT_EQ(LogFactorialTableSize(), 0);
 }

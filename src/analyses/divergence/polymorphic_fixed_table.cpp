@@ -18,6 +18,15 @@ static StateReset reset_polymorphic_fixed_table([] {
   LastSubstitutionKind = kFixedDifferenceRow;
 });
 
+namespace {
+SubstitutionCountSourceFactory& RegisteredSource() {
+  static SubstitutionCountSourceFactory factory;
+  return factory;
+}
+}  // namespace
+
+void RegisterSubstitutionCountSource(SubstitutionCountSourceFactory factory) { RegisteredSource() = std::move(factory); }
+
 void AddPolymorphicOrFixedSiteRow(std::int32_t changes, std::int32_t fixed, std::int32_t site,
                                   std::vector<SubstitutionRow>& rows) {
   PolymorphicChangeTotal += changes;
@@ -42,7 +51,13 @@ std::vector<SubstitutionRow> ListPolymorphicAndFixedSites(std::int16_t set1, std
       const std::int32_t fixed = SiteDivergence(s) == 1.0 ? 1 : 0;
       if (changes + fixed > 0) AddPolymorphicOrFixedSiteRow(changes, fixed, s, rows);
     }
-  } else if (source != nullptr) {
+  } else {
+    std::unique_ptr<SubstitutionCountSource> registered;
+    if (source == nullptr && RegisteredSource()) {
+      registered = RegisteredSource()(mode);
+      source = registered.get();
+    }
+    if (source == nullptr) return rows;
     source->Prepare(set1, set2);
     for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
       std::int32_t fixed = 0;

@@ -5,6 +5,8 @@
 // scan gives a list of rows; the grid is sized once from it, and its Tag holds the row count,
 // which the VOV Aveziz file writer reads.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "shell/result_output.hpp"
@@ -33,6 +35,11 @@ class SubstitutionCountSource {
   [[nodiscard]] virtual std::int32_t Counts(std::int32_t site, std::int32_t& fixed) = 0;
   virtual void Finish() = 0;
 };
+
+// The source modes 1 and 2 use when the caller passes none: the codon-by-codon counting registers
+// it from its own library (a later layer), one source per table.
+using SubstitutionCountSourceFactory = std::function<std::unique_ptr<SubstitutionCountSource>(std::int16_t mode)>;
+void RegisterSubstitutionCountSource(SubstitutionCountSourceFactory factory);
 
 // Appends the rows of one site (`changes` polymorphic, `fixed` fixed differences) in the order the
 // last row written asks for.

@@ -24,6 +24,13 @@ const std::string kTenBlanks(10, ' ');
 
 std::string Num(std::int64_t v) { return CStr(static_cast<long long>(v)); }
 
+// A site list with its own count of entries (every fourteenth entry starts a new line).
+struct SiteList {
+  std::string text;
+  long count = 0;
+  void Add(std::int32_t site) { AppendSiteListEntry(text, count, site); }
+};
+
 // The "         Site positions: " line of a list, written when positions are listed.
 std::string PositionsLine(const std::string& list) { return NewLine + "         Site positions: " + list; }
 
@@ -50,7 +57,7 @@ void WritePolymorphicSitesReport() {
   const bool list = listed > 0 && listed <= 1000;
 
   std::int64_t gaps = 0, invariable = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, p3 = 0, p4 = 0;
-  std::string l1, l2, s3, i3, s4, i4;
+  SiteList l1, l2, s3, i3, s4, i4;
   for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
     switch (SiteClassSet1[s]) {
       case 0:
@@ -58,11 +65,11 @@ void WritePolymorphicSitesReport() {
         break;
       case 1:
         ++c1;
-        if (list) AppendSiteToList(l1, c1, s);
+        if (list) l1.Add(s);
         break;
       case 2:
         ++c2;
-        if (list) AppendSiteToList(l2, c2, s);
+        if (list) l2.Add(s);
         break;
       case 3:
       case 4: {
@@ -72,9 +79,9 @@ void WritePolymorphicSitesReport() {
         ++c;
         if (IsParsimonyInformativeMultiVariantSite(s) == 1) {
           ++p;
-          if (list) AppendSiteToList(four ? i4 : i3, p, s);
+          if (list) (four ? i4 : i3).Add(s);
         } else if (list) {
-          AppendSiteToList(four ? s4 : s3, c - p, s);
+          (four ? s4 : s3).Add(s);
         }
         break;
       }
@@ -97,12 +104,12 @@ void WritePolymorphicSitesReport() {
   t += NewLine + "      Parsimony informative sites: " + Num(informative);
   t += NewLine;
   t += NewLine + "      Singleton variable sites (two variants): " + Num(c1);
-  if (list && c1 > 0) t += PositionsLine(l1);
+  if (list && c1 > 0) t += PositionsLine(l1.text);
   t += NewLine + "      Parsimony informative sites (two variants): " + Num(c2);
-  if (list && c2 > 0) t += PositionsLine(l2);
+  if (list && c2 > 0) t += PositionsLine(l2.text);
   const struct {
     std::int64_t count, informative;
-    const std::string &singletons, &informatives;
+    const SiteList &singletons, &informatives;
     const char* variants;
   } multi[] = {{c3, p3, s3, i3, "three"}, {c4, p4, s4, i4, "four"}};
   for (const auto& m : multi) {
@@ -112,9 +119,9 @@ void WritePolymorphicSitesReport() {
       continue;
     }
     t += NewLine + "      Singleton variable sites (" + v + " variants): " + Num(m.count - m.informative);
-    if (list && m.count - m.informative > 0) t += PositionsLine(m.singletons);
+    if (list && m.count - m.informative > 0) t += PositionsLine(m.singletons.text);
     t += NewLine + "      Parsimony informative sites (" + v + " variants): " + Num(m.informative);
-    if (list && m.informative > 0) t += PositionsLine(m.informatives);
+    if (list && m.informative > 0) t += PositionsLine(m.informatives.text);
   }
   result_output().SetText(t);
   WriteCodingRegionSummary();
@@ -179,7 +186,7 @@ void WriteCodingRegionSummary() {
   // Synonymous and replacement changes, digit by digit; three and four variants in an analysed
   // codon are one and two extra variants of one segregating site.
   std::int64_t syn = 0, rep = 0, extra = 0;
-  std::string syn_list = NewLine + kTenBlanks, rep_list = syn_list;
+  SiteList syn_list{NewLine + kTenBlanks}, rep_list{NewLine + kTenBlanks};
   for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
     const int c = CodonSiteClassSet1[s];
     if (c > 0 && SiteClassSet1[s] == 3) extra += 1;
@@ -187,15 +194,21 @@ void WriteCodingRegionSummary() {
     if (c < 1) continue;
     const std::string digits = Num(c);
     for (char d : digits) {
-      if (d == '2') AppendSiteToList(syn_list, ++syn, s);
-      if (d == '1') AppendSiteToList(rep_list, ++rep, s);
+      if (d == '2') {
+        ++syn;
+        syn_list.Add(s);
+      }
+      if (d == '1') {
+        ++rep;
+        rep_list.Add(s);
+      }
     }
   }
   body += NewLine + " Segregating sites: " + Num(syn + rep - extra) + "   Total number of mutations: " + Num(syn + rep);
   body += NewLine + "   Total number of Synonymous changes: " + Num(syn);
-  if (syn > 0 && syn < 1000) body += syn_list;
+  if (syn > 0 && syn < 1000) body += syn_list.text;
   body += NewLine + "   Total number of Replacement changes: " + Num(rep);
-  if (rep > 0 && rep < 1000) body += rep_list;
+  if (rep > 0 && rep < 1000) body += rep_list.text;
   if (notes == 1 || notes == 11)
     body += NewLine + NewLine + " !, Some codons with multiple evolutionary paths were detected." + NewLine +
             "    The number of synonymous and nonsynonymous mutations were estimated" + NewLine +

@@ -301,8 +301,26 @@ VELMO_REGISTER_FORM(Form11b);
     {10012, "Fu and Li's Tests with an Outgroup",
      "Choose the intraspecific data and the outgroup (its first sequence), the region and the sites used.",
      {"Fu and Li", "outgroup"}},
-    {10014, "McDonald and Kreitman Test", "Choose the two species' data sets, the region and the silent substitutions considered.",
-     {"McDonald", "Kreitman"}},
+    {10014, "McDonald and Kreitman Test",
+     "Choose the intraspecific data (species 1), the data of the second species, the region, and where the silent\r\n"
+     "substitutions come from, then press OK.\r\n"
+     "Substitutions in Coding Regions: the synonymous row of the table counts the synonymous changes of the\r\n"
+     "coding regions only. In Coding and Noncoding Regions: it also counts every change at the noncoding sites\r\n"
+     "(the silent row).\r\n"
+     "The table crosses fixed differences between the species and polymorphic changes within them against\r\n"
+     "synonymous (or silent) and nonsynonymous changes. The report gives the Neutrality Index,\r\n"
+     "NI = (Pn x Ds) / (Dn x Ps), Fisher's exact test (two tailed) and the G test of independence, plain and\r\n"
+     "with Williams' and Yates' corrections; a margin of 0 leaves the table without tests, a cell of 0 without\r\n"
+     "the G tests.\r\n"
+     "Conservative criteria. Codons with a gap or missing data in either species are not analysed. Where two\r\n"
+     "codons of one species differ at two positions, the order of the two changes is taken from the codons of\r\n"
+     "the other species when exactly one of the two intermediate codons occurs there. Two codons of the same\r\n"
+     "amino acid count only synonymous changes. Three codons whose tree can be drawn two ways take the tree\r\n"
+     "with more synonymous changes, and the first tree on a tie. Four codons forming a square under a nuclear\r\n"
+     "code take each position's class from the square's sides. Other codons with several varying positions\r\n"
+     "are complex: they are listed and not counted. Where pathways still disagree the sites are listed under\r\n"
+     "\"Some codons with multiple evolutionary paths were detected.\"",
+     {"McDonald", "Kreitman", "neutrality index", "Fisher", "G test", "silent", "complex codons"}},
     {10016, "Polymorphism and Divergence",
      "Choose the intraspecific data and, optionally, the interspecific data, the region, the sites considered and\r\n"
      "optionally a sliding window.",

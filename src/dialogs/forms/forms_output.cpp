@@ -23,7 +23,35 @@ class FormsOutput final : public ResultOutput {
     grid_ = g;
     has_grid_ = true;
     Form10& window = ui::The<Form10>();
-    ByteGrid& grid = window.Grid1;
+    Fill(window.Grid1, g);
+    window.tag = g.tag;
+    PlaceResultsGridWindow();
+    if (!window.Visible()) window.Show();
+  }
+  void SetSecondGrid(const ResultGrid& g) override {
+    second_ = g;
+    has_second_ = true;
+    Form10b& window = ui::The<Form10b>();
+    Fill(window.Grid1, g);
+    window.tag = g.tag;
+    if (!window.Visible()) window.Show();
+  }
+  const ResultGrid* SecondGrid() const override { return has_second_ ? &second_ : nullptr; }
+  void BringSecondGridToFront() override {
+    if (ui::IsLoaded<Form10b>() && ui::The<Form10b>().Visible()) ui::The<Form10b>().BringToFront();
+  }
+  const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
+  void BringGridToFront() override {
+    if (ui::IsLoaded<Form10>() && ui::The<Form10>().Visible()) ui::The<Form10>().BringToFront();
+  }
+  void Clear() override {
+    grid_ = second_ = {};
+    has_grid_ = has_second_ = false;
+  }
+
+ private:
+  // Lays the table out in the grid control and fills its cells.
+  static void Fill(ByteGrid& grid, const ResultGrid& g) {
     grid.SetWidth(static_cast<int>(g.width));
     grid.SetRows(static_cast<int>(g.rows));
     grid.SetCols(static_cast<int>(g.cols));
@@ -37,29 +65,16 @@ class FormsOutput final : public ResultOutput {
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
     grid.SetScrollBars(g.scroll_bars != 0);
-    window.tag = g.tag;
     grid.WidenToColumns();
-    PlaceResultsGridWindow();
-    if (!window.Visible()) window.Show();
   }
-  const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
-  void BringGridToFront() override {
-    if (ui::IsLoaded<Form10>() && ui::The<Form10>().Visible()) ui::The<Form10>().BringToFront();
-  }
-  void Clear() override {
-    grid_ = {};
-    has_grid_ = false;
-  }
-
- private:
   // Writing the report opens the text window (a child window shows as it loads).
   static Form5& TextWindow() {
     Form5& w = ui::The<Form5>();
     if (!w.Visible()) w.Show();
     return w;
   }
-  ResultGrid grid_;
-  bool has_grid_ = false;
+  ResultGrid grid_, second_;
+  bool has_grid_ = false, has_second_ = false;
 };
 
 }  // namespace

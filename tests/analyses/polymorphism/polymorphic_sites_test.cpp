@@ -72,7 +72,8 @@ TEST_F(PolymorphicSitesTest, PositionListsWrapAfterThirteenThenEveryFourteen) {
     test::OpenForRun(rows, 1);
     WritePolymorphicSitesReport();
     std::string list;
-    for (int s = 1; s <= sites; ++s) AppendSiteToList(list, s, s);
+    long count = 0;
+    for (int s = 1; s <= sites; ++s) AppendSiteListEntry(list, count, s);
     const std::string text = Text();
     EXPECT_NE(text.find("      Singleton variable sites (two variants): " + std::to_string(sites) + "\r\n         Site positions: " + list + "\r\n"),
               std::string::npos) << sites;
@@ -80,7 +81,8 @@ TEST_F(PolymorphicSitesTest, PositionListsWrapAfterThirteenThenEveryFourteen) {
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), breaks) << sites;
   }
   std::string list;
-  for (int s = 1; s <= 14; ++s) AppendSiteToList(list, s, s);
+  long count = 0;
+  for (int s = 1; s <= 14; ++s) AppendSiteListEntry(list, count, s);
   EXPECT_EQ(list, " 1 2 3 4 5 6 7 8 9 10 11 12 13\r\n           14");
 }
 
