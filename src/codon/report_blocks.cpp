@@ -6,11 +6,19 @@
 #include "codon/codon_set1_classes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/genetic_code_names.hpp"
 #include "data/run_state.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 
 namespace velmo {
+
+std::string GeneticCodeDisplayName() {
+  std::int16_t code = FileGeneticCode[FileSlot()];
+  if (code < 0 || code > 10) code = 1;
+  if (GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
+  return GeneticCodeNames(code, 1);
+}
 
 std::string FormatCodingRegionList() { return FormatCodingRegionList({{RegionStart, RegionEnd}}); }
 

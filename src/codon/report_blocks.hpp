@@ -9,6 +9,9 @@
 
 namespace velmo {
 
+// The display name of the open file's genetic code (0, not set, is the first row of the names,
+// which repeats the standard code).
+[[nodiscard]] std::string GeneticCodeDisplayName();
 // The protein-coding and noncoding runs of RegionStart..RegionEnd, one line each.
 [[nodiscard]] std::string FormatCodingRegionList();
 // The same over several site ranges (inclusive), counted together; a run never joins two ranges.

@@ -23,6 +23,8 @@ Array1<std::int16_t> SiteClassSet2;
 Array1<double> SiteDiversitySet1;
 Array1<double> SiteDiversitySet2;
 Array1<double> SiteDivergence;
+Array1<std::int16_t> MarkedSequences;
+Array1<std::int16_t> GapScreenSiteFlags;
 
 namespace {
 
@@ -34,6 +36,8 @@ void ClearAnalysedSets() {
   SiteClassSet1.Erase();
   SiteClassSet2.Erase();
   for (auto* d : {&SiteDiversitySet1, &SiteDiversitySet2, &SiteDivergence}) d->Erase();
+  MarkedSequences.Erase();
+  GapScreenSiteFlags.Erase();
 }
 
 const StateReset reset_analysed_sets(ClearAnalysedSets);

@@ -32,4 +32,10 @@ extern Array1<double> SiteDiversitySet2;
 // Per site: the mean number of differences between a set-1 and a set-2 sequence.
 extern Array1<double> SiteDivergence;
 
+// The site screening of the analyses that keep sites with gaps or missing data: per file sequence,
+// 1 for a sequence of the analysed set (or of the included populations); per site (0 to
+// NumSites), 1 for a site that takes part.
+extern Array1<std::int16_t> MarkedSequences;
+extern Array1<std::int16_t> GapScreenSiteFlags;
+
 }  // namespace velmo

@@ -4,9 +4,13 @@
 
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
+#include "analyses/neutrality/intraspecific_overview.hpp"
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
+#include "analyses/polymorphism/pairwise_deletion.hpp"
+#include "analyses/polymorphism/polymorphic_sites.hpp"
+#include "analyses/polymorphism/size_changes.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "analyses/polymorphism/summary.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
@@ -151,16 +155,103 @@ void ShowNumberedRefusal(std::int16_t tipo) {
   InputRejected = 1;
 }
 
+void RunPolymorphicSitesFromOptions() {
+  RunRoad({}, false, [] {
+    host().SetStatusText("Computing... ");
+    SetBusyIndicator(1);
+    WritePolymorphicSitesReport();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 1;
+    SetToolbarState(53);
+  });
+}
+
+namespace {
+
+// What the key filter of a parameter box lets through: digits, "." and ",".
+bool HoldsOnlyDecimalKeys(const std::string& text) {
+  for (char ch : text)
+    if ((ch < '0' || ch > '9') && ch != '.' && ch != ',') return false;
+  return true;
+}
+
+}  // namespace
+
+void RunPopulationSizeChangesFromOptions() {
+  SingleSetDialogChoice& c = Form9Choice;
+  RunRoad(
+      [&c] {
+        // The three boxes, in order: only the filter's keys, at most one separator, "," read as ".".
+        for (std::string* box : {&c.ThetaInitial, &c.ThetaFinal, &c.Tau}) {
+          if (!HoldsOnlyDecimalKeys(*box) || !NormalizeDecimalText(*box)) Refuse(c);
+        }
+        Call(single_set_dialog_hooks.write_parameters);
+        if (c.CodingAndNoncoding == 1) {
+          const double initial = Val(c.ThetaInitial), final_theta = Val(c.ThetaFinal), tau = Val(c.Tau);
+          const auto refuse = [](std::int16_t reason) {
+            ShowNumberedRefusal(reason);
+            throw Refused{};
+          };
+          if (c.PairwiseDifferences == 1) {
+            if ((final_theta < tau ? final_theta : tau) > 200) refuse(1);
+            if (final_theta == 0) refuse(4);
+          } else {
+            if (initial > 100000) refuse(2);
+            if (final_theta > 100000) refuse(3);
+          }
+        }
+      },
+      false, [&c] {
+        host().SetStatusText("Computing Population Size Changes...");
+        SetBusyIndicator(1);
+        if (c.PairwiseDifferences == 1) {
+          AnalysisOptionB = 1;
+          ReportMismatchDistribution();
+        } else {
+          AnalysisOptionB = 2;
+          ReportSegregatingSitesAfterSizeChange();
+        }
+        if (AnalysisFailed == 1) {
+          CloseOutputWindows();
+          return;
+        }
+        OutputKind = 15;
+        SetToolbarState(53);
+      });
+}
+
+void RunIntraspecificOverviewFromOptions() {
+  RunRoad({}, false, [] {
+    WriteIntraspecificOverview();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    OutputKind = 24;
+    SetToolbarState(53);
+  });
+}
+
 void RunDnaPolymorphismFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
   const bool window = c.SlidingWindow == 1;
-  if (!window && c.MissingData == 1) {
-    // Nucleotide diversity with missing data is not in this version.
-    ShowNotBuiltNotice("Nuc. Diversity w/missing data");
-    InputRejected = 1;
-    return;
-  }
   RunRoad({}, true, [&] {
+    if (!window && c.MissingData == 1) {
+      // Pairwise deletion in place of the summary. The individual sites read the screening of
+      // the pairwise part, so a failure there ends the computation with its one message.
+      host().SetStatusText("Computing Pi (Pairwise Deletion)...");
+      if (ComputePiPairwiseDeletion()) ComputePiAtIndividualSites();
+      if (AnalysisFailed == 1) {
+        CloseOutputWindows();
+        return;
+      }
+      OutputKind = 2;
+      SetToolbarState(53);
+      return;
+    }
     host().SetStatusText("Computing Haplotype Diversity...");
     WritePolymorphismSummary();
     if (NetSites != 0) {
@@ -178,7 +269,10 @@ void RunDnaPolymorphismFromOptions() {
     }
     if (window) {
       host().SetStatusText("Computing Pi (Sliding Window)...");
-      WriteSlidingWindowPiTheta();
+      if (InternalMode == 10)
+        WriteSlidingWindowGcContent();
+      else
+        WriteSlidingWindowPiTheta();
       if (WindowTooBig == 1) {
         CloseOutputWindows();
         return;
@@ -335,12 +429,15 @@ void RunSynonymousFromOptions() {
 }
 
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11;
+  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 || code == 24;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
   Form9Choice = choice;
   switch (AnalysisCode) {
+    case 1:
+      RunPolymorphicSitesFromOptions();
+      break;
     case 2:
       RunDnaPolymorphismFromOptions();
       break;
@@ -358,6 +455,12 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 8:
       RunSynonymousFromOptions();
+      break;
+    case 15:
+      RunPopulationSizeChangesFromOptions();
+      break;
+    case 24:
+      RunIntraspecificOverviewFromOptions();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

@@ -1,8 +1,9 @@
 #pragma once
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
-// messages, the run procedures of DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
+// messages, the run procedures of Polymorphic Sites (code 1), DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
 // Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
-// (code 8) and Fu and Li's Tests (code 11). The dialog
+// (code 8), Fu and Li's Tests (code 11), Population Size Changes (code 15) and the Intraspecific
+// Data overview (code 24). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -19,6 +20,7 @@ struct SingleSetDialogHooks {
   std::function<void()> show_again;  // visible (and modal) again after a refusal after the reset
   std::function<void()> relayout;    // LayoutAnalysisOptions after a refusal
   std::function<void()> unload;      // the dialog is closed
+  std::function<void()> write_parameters;  // code 15: the normalised parameter texts back into their boxes
 };
 extern SingleSetDialogHooks single_set_dialog_hooks;
 
@@ -29,12 +31,15 @@ void ShowTooManyWindowsMessage(std::int16_t kind);
 void ShowNumberedRefusal(std::int16_t tipo);  // "Invalid Selection " + the reason of `tipo`
 
 // The run procedures (Form9Choice holds the dialog's controls).
+void RunPolymorphicSitesFromOptions();
 void RunDnaPolymorphismFromOptions();
 void RunTajimaTestFromOptions();
 void RunLinkageDisequilibriumFromOptions();
 void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
 void RunSynonymousFromOptions();
+void RunIntraspecificOverviewFromOptions();
+void RunPopulationSizeChangesFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
 void SingleSetOk(const SingleSetDialogChoice& choice);

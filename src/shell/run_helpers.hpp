@@ -29,6 +29,12 @@ struct SingleSetDialogChoice {
   std::int16_t MissingData = 0;         // Check3D3, code 2: "Nuc. Diversity w/missing data"; code 4: "Chi-square test"
   std::int16_t FirstOption = 1;         // the first option (codes 5, 11: "The total number of mutations";
                                         // code 4: "Consider only informative sites")
+  std::int16_t PairwiseDifferences = 1;  // SSOption1, code 15: "Pairwise No. of Differences"
+  // Code 15: the three parameter boxes "Theta initial", "Theta final" and the third ("Tau = 2ut"
+  // or "Time in N units"), as normalised at OK.
+  std::string ThetaInitial;
+  std::string ThetaFinal;
+  std::string Tau;
 };
 extern SingleSetDialogChoice Form9Choice;
 

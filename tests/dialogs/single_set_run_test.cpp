@@ -205,15 +205,23 @@ TEST_F(SingleSetRunTest, DnaPolymorphismWithItsOptions) {
   EXPECT_EQ(dialog, std::vector<std::string>{"unload"});
 }
 
-TEST_F(SingleSetRunTest, MissingDataOptionIsNotInThisVersion) {
+TEST_F(SingleSetRunTest, MissingDataOptionRunsThePairwiseDeletionWithoutAWindow) {
   Open(Six(), 2);
   SingleSetDialogChoice c = Choice("1", "80");
   c.MissingData = 1;
   SingleSetOk(c);
-  ASSERT_EQ(host_.Messages().size(), 1u);
-  EXPECT_NE(host_.Messages()[0].text.find("This command is not available in this version yet."), std::string::npos);
-  EXPECT_EQ(dialog, std::vector<std::string>{"relayout"});
-  EXPECT_EQ(OutputKind, 0);
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_NE(result_output().Text().find(" Analysis at Individual Sites"), std::string::npos);
+  EXPECT_EQ(result_output().Text().find(" Number of Haplotypes"), std::string::npos);
+  EXPECT_EQ(OutputKind, 2);
+  EXPECT_EQ(dialog, std::vector<std::string>{"unload"});
+
+  Open(Six(), 2);
+  c.SlidingWindow = 1;
+  c.WindowLength = c.StepSize = "40";
+  SingleSetOk(c);
+  EXPECT_EQ(result_output().Text().find("Pairwise Deletion"), std::string::npos);
+  EXPECT_EQ(OutputKind, 2);
 }
 
 TEST_F(SingleSetRunTest, TajimaStoresItsOptionAndNeverTurnsBusyOnWithoutWindow) {

@@ -1,6 +1,7 @@
 #include "analyses/polymorphism/pairwise.hpp"
 
 #include <cmath>
+#include <functional>
 #include <new>
 #include <vector>
 #include <utility>
@@ -16,12 +17,10 @@
 
 namespace velmo {
 
-PairwiseDifferenceSums SumPairwiseDifferences(bool jukes_cantor, std::int32_t net_sites) {
-  PairwiseDifferenceSums sums;
+void ForEachPairDifference(const std::function<void(std::int32_t, std::int32_t, std::uint32_t)>& visit,
+                           const std::function<void(std::int32_t, std::int64_t)>& after_row) {
   const std::int32_t n = Set1SequenceCount;
-  sums.sequences = n;
-  if (n < 2) return sums;
-
+  if (n < 2) return;
   // The region's variable sites, one row of bytes per sequence.
   std::vector<std::int32_t> variable;
   for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
@@ -34,29 +33,43 @@ PairwiseDifferenceSums SumPairwiseDifferences(bool jukes_cantor, std::int32_t ne
     const char* site = std::as_const(Set1Matrix).Site(variable[k]);
     for (std::int32_t i = 0; i < n; ++i) block[static_cast<std::size_t>(i) * v + k] = static_cast<unsigned char>(site[i + 1]);
   }
-
-  const float three_l = 3.0f * static_cast<float>(net_sites);
-  std::vector<std::uint64_t> row_sum(static_cast<std::size_t>(n), 0);
+  std::int64_t done = 0;
   for (std::int32_t i = 0; i + 1 < n; ++i) {
     const unsigned char* a = block.data() + static_cast<std::size_t>(i) * v;
     for (std::int32_t j = i + 1; j < n; ++j) {
       const unsigned char* b = block.data() + static_cast<std::size_t>(j) * v;
       std::uint32_t d = 0;
       for (std::size_t k = 0; k < v; ++k) d += a[k] != b[k] ? 1u : 0u;
-      sums.total += d;
-      sums.squares += static_cast<unsigned __int128>(static_cast<std::uint64_t>(d) * d);
-      row_sum[static_cast<std::size_t>(i)] += d;
-      row_sum[static_cast<std::size_t>(j)] += d;
-      if (jukes_cantor) {
-        const double q = Divide(4.0 * static_cast<double>(d), static_cast<double>(three_l));
-        if (q < 1) {
-          ++sums.jukes_cantor_pairs;
-          sums.jukes_cantor_sum += -(3.0 / 4.0) * std::log(1 - q);
-        }
-      }
+      visit(i + 1, j + 1, d);
     }
-    RaiseGauge(static_cast<int>(Int(100.0 * (i + 1) / (n - 1))));
+    done += n - 1 - i;
+    if (after_row) after_row(i + 1, done);
   }
+}
+
+PairwiseDifferenceSums SumPairwiseDifferences(bool jukes_cantor, std::int32_t net_sites) {
+  PairwiseDifferenceSums sums;
+  const std::int32_t n = Set1SequenceCount;
+  sums.sequences = n;
+  if (n < 2) return sums;
+
+  const float three_l = 3.0f * static_cast<float>(net_sites);
+  std::vector<std::uint64_t> row_sum(static_cast<std::size_t>(n), 0);
+  ForEachPairDifference(
+      [&](std::int32_t i, std::int32_t j, std::uint32_t d) {
+        sums.total += d;
+        sums.squares += static_cast<unsigned __int128>(static_cast<std::uint64_t>(d) * d);
+        row_sum[static_cast<std::size_t>(i - 1)] += d;
+        row_sum[static_cast<std::size_t>(j - 1)] += d;
+        if (jukes_cantor) {
+          const double q = Divide(4.0 * static_cast<double>(d), static_cast<double>(three_l));
+          if (q < 1) {
+            ++sums.jukes_cantor_pairs;
+            sums.jukes_cantor_sum += -(3.0 / 4.0) * std::log(1 - q);
+          }
+        }
+      },
+      [&](std::int32_t i, std::int64_t) { RaiseGauge(static_cast<int>(Int(100.0 * i / (n - 1)))); });
   for (const std::uint64_t r : row_sum) sums.row_squares += static_cast<unsigned __int128>(r) * r;
   RaiseGauge(100);
   return sums;

@@ -6,6 +6,7 @@
 // region's variable sites are copied once into a sequence-major block, and the pass keeps only
 // sums, so the cost follows the variable sites and no pairwise matrix is held.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,12 @@ class PairwisePass {
   std::int32_t net_sites_;
   std::optional<PairwiseDifferenceSums> sums_;
 };
+
+// The one pass over the pairs i < j of set 1 (rows from 1): `visit`(i, j, d) in pair order with d
+// the sites of classes 1 to 4 of the region at which the two differ, and `after_row`(i, pairs
+// done) after each i.
+void ForEachPairDifference(const std::function<void(std::int32_t, std::int32_t, std::uint32_t)>& visit,
+                           const std::function<void(std::int32_t, std::int64_t)>& after_row);
 
 // Reads RegionStart, RegionEnd, SiteClassSet1, Set1Matrix and Set1SequenceCount. The gauge grows
 // to 100 over the pairs.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analyses/polymorphism/overview_statistics.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
 #include "data/analysed_sets.hpp"
@@ -150,6 +151,48 @@ void WriteSlidingWindowPiTheta() {
                                       Format(theta, "0.00000"), FormatText(CStr(s), "@@@@")};
     });
     ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "Pi", "Theta", "S"}, {1650, 950, 920, 920, 520},
+                                   std::move(p.rows));
+    g.fixed_alignment = {3, 3, 3, 3, 3};
+    g.col_alignment[4] = 1;
+    result_output().SetGrid(g);
+    GraphPointCount = p.windows;
+    SetToolbarState(57);
+    GraphKind = 1;
+    WindowTooBig = 0;
+  } catch (const std::exception&) {
+    AnalysisFailed = 1;
+    MsgBox("Input data file: " + DataFileShortName + kCr + kCr + "Output too big.  Can't display it." + kCr +
+               "Try to increase the step size (Sliding window)",
+           MsgButtons::OK, MsgIcon::Exclamation);
+    WindowTooBig = 1;
+  }
+}
+
+void WriteSlidingWindowGcContent() {
+  try {
+    const auto n = static_cast<double>(AnalysisSampleSize);
+    // The G and C nucleotides of the region's sites as exact prefix counts.
+    std::vector<std::int64_t> gc(1, 0);
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+      const std::int16_t c = SiteClassSet1(s);
+      const float count = c == 0 ? CountGCAtMonomorphicSite(s) : (c >= 1 && c <= 4) ? CountGCAtSiteAllSequences(s) : 0.0f;
+      gc.push_back(gc.back() + static_cast<std::int64_t>(count));
+    }
+    WindowProfile p = WalkProfile(4, [&](const RegionPrefixSums&, std::int32_t r, const WindowPlace& w) {
+      const auto count = static_cast<double>(gc[static_cast<std::size_t>(w.last - RegionStart + 1)] -
+                                             gc[static_cast<std::size_t>(w.first - RegionStart)]);
+      float g_c = 0, a_t = 0;
+      if (w.net != 0) {
+        g_c = static_cast<float>(count / (w.net * n));
+        a_t = 1.0f - g_c;
+      }
+      GraphData(2, r) = g_c;
+      GraphData(3, r) = a_t;
+      GraphData(4, r) = 0;
+      return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), Format(g_c, "0.00000"),
+                                      Format(a_t, "0.00000"), FormatText("0", "@@@@")};
+    });
+    ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "G+C", "A+T", ""}, {1650, 950, 920, 920, 520},
                                    std::move(p.rows));
     g.fixed_alignment = {3, 3, 3, 3, 3};
     g.col_alignment[4] = 1;

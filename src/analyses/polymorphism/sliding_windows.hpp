@@ -87,6 +87,9 @@ std::int32_t WalkSlidingWindows(std::int16_t planned, const std::function<void(s
 // Pi, Theta and S per window: the grid table, GraphData (columns 1 to 4) with GraphKind 1, Graph
 // on, WindowTooBig 0. On a failure: "Output too big.  Can't display it." with its advice,
 // AnalysisFailed 1 and WindowTooBig 1.
+// The G+C and A+T content of set 1 per window (graph kind 1); reached only with InternalMode 10.
+// Fails as the Pi window does ("Output too big", WindowTooBig 1).
+void WriteSlidingWindowGcContent();
 void WriteSlidingWindowPiTheta();
 // Tajima's D and its mark per window (S becomes the window's Eta with `total_mutations`): the grid
 // table, GraphData (columns 1 and 2) with GraphKind 5, Graph on, and the window settings block with

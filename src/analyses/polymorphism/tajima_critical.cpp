@@ -136,13 +136,14 @@ std::string TajimaDSignificanceMark(double d) {
   return "";
 }
 
-std::string TajimaSignificanceText(const std::string& mark) {
+std::string SignificanceCodeToText(const std::string& mark) {
   if (mark.empty()) return "Not significant, P > 0.10";
   if (mark == "#") return "Not significant, 0.10 > P > 0.05";
   if (mark == "*") return "*, P < 0.05";
   if (mark == "**") return "**, P < 0.01";
   if (mark == "***") return "***, P < 0.001";
-  return "Not determined";
+  if (mark == "n.d.") return "Not determined";
+  return "";
 }
 
 }  // namespace velmo

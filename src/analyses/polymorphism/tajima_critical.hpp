@@ -22,6 +22,6 @@ void InitTajimaDCriticalTable();
 // them; "n.d." for a sample size (Set1SequenceCount) below 4 or above 1200. The table must be filled.
 [[nodiscard]] std::string TajimaDSignificanceMark(double d);
 // The wording of a mark in the reports ("Not significant, P > 0.10" ... "Not determined").
-[[nodiscard]] std::string TajimaSignificanceText(const std::string& mark);
+[[nodiscard]] std::string SignificanceCodeToText(const std::string& mark);
 
 }  // namespace velmo

@@ -46,7 +46,7 @@ void WriteTajimaTest(bool total_mutations) {
     const TajimaConstants c = ComputeTajimaConstants(Set1SequenceCount);
     const double k = RegionDiversitySum;
     const double d = TajimaD(c, k, s);
-    const std::string text = TajimaSignificanceText(TajimaDSignificanceMark(d));
+    const std::string text = SignificanceCodeToText(TajimaDSignificanceMark(d));
     const double theta = Divide(s, c.a1);
     const double theta_site = NetSites < 1 ? 0.0 : Divide(theta, NetSites);
     const std::string& nl = NewLine;

@@ -40,13 +40,6 @@ constexpr std::int32_t kGridPairLimit = 16290;
 
 bool HasCodingRegions() { return FileCodingRegionsDefined[FileSlot()] > 0; }
 
-std::string GeneticCodeDisplayName() {
-  std::int16_t code = FileGeneticCode[FileSlot()];
-  if (code < 0 || code > 10) code = 1;
-  if (GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
-  return GeneticCodeNames(code, 1);
-}
-
 std::string Name10(std::int32_t row) { return Left(Set1Names[row].str(), 10); }
 
 // The values of one report, from the results of the computation.

@@ -138,14 +138,10 @@ Form9::Form9() : Form(kName, "Options", kWide, 4700) {
   };
   const auto analysis_click = [this] {
     if (laying_out_) return;
-    if (SSOption1.Value()) {
+    if (SSOption1.Value())
       ShowPairwiseParameters();
-    } else {
-      Label7(2).SetCaption("Time in N units");
-      Text5(0).SetText("0");
-      Text5(1).SetText("1");
-      Text5(2).SetText("0.6");
-    }
+    else
+      ShowSegregatingParameters();
     FollowSpectrumLabel();
   };
   SSOption1.Click = analysis_click;
@@ -158,12 +154,18 @@ void Form9::Load() {
     AnalysisFailed = 0;
     RunOutcome = 0;
     SetCaption(AnalysisTitles(AnalysisCode) + ". Options");
+    SSOption1.SetValue(true);
     FillOptionsDataSetCombo();
     LayoutAnalysisOptions();
     help_context = 10000 + AnalysisCode;
     single_set_dialog_hooks.show_again = [this] { Show(ui::Modal); };
     single_set_dialog_hooks.relayout = [this] { LayoutAnalysisOptions(); };
     single_set_dialog_hooks.unload = [this] { Unload(); };
+    single_set_dialog_hooks.write_parameters = [this] {
+      Text5(0).SetText(Form9Choice.ThetaInitial);
+      Text5(1).SetText(Form9Choice.ThetaFinal);
+      Text5(2).SetText(Form9Choice.Tau);
+    };
   } catch (const std::exception&) {
     MsgBox(std::string("Unexpected Error in Dialogue Box 9") + kCr, MsgButtons::OK, MsgIcon::Exclamation);
   }
@@ -199,6 +201,13 @@ void Form9::ShowPairwiseParameters() {
     Text5(1).SetText(CStr(EstimatedThetaFinal));
     Text5(2).SetText(CStr(EstimatedTau));
   }
+}
+
+void Form9::ShowSegregatingParameters() {
+  Label7(2).SetCaption("Time in N units");
+  Text5(0).SetText("0");
+  Text5(1).SetText("1");
+  Text5(2).SetText("0.6");
 }
 
 void Form9::FollowSpectrumLabel() {
@@ -264,7 +273,13 @@ void Form9::LayoutAnalysisOptions() {
     Label9.SetCaption("(Frequency Spectrum)");
     Label7(0).SetCaption(a.parameter_labels[0]);
     Label7(1).SetCaption(a.parameter_labels[1]);
-    ShowPairwiseParameters();
+    // A relayout after a refusal keeps the analysis chosen and proposes its parameters again.
+    if (SSOption2.Value()) {
+      ShowSegregatingParameters();
+    } else {
+      SSOption1.SetValue(true);
+      ShowPairwiseParameters();
+    }
     EnableModelParameters(1);
     FollowSpectrumLabel();
   }
@@ -303,11 +318,39 @@ void Form9::Ok() {
   c.MissingData = Check3D3.Value() == 1 ? 1 : 0;
   c.FirstOption = Option3D1.Value() ? 1 : 0;
   c.CodingAndNoncoding = Option3D2.Value() ? 1 : 0;
+  c.PairwiseDifferences = SSOption1.Value() ? 1 : 0;
+  c.ThetaInitial = Text5(0).Text();
+  c.ThetaFinal = Text5(1).Text();
+  c.Tau = Text5(2).Text();
   SingleSetOk(c);
 }
 
 VELMO_REGISTER_FORM(Form9);
 
+const ui::HelpTopic help_polymorphic_sites({10001, "Polymorphic Sites",
+    "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
+    "The report counts the sites with alignment gaps or missing data, the invariable sites and the\r\n"
+    "variable sites, splits these into singleton and parsimony-informative sites with two, three and four\r\n"
+    "nucleotides, gives the total number of mutations and lists the positions (up to 1000 variable sites).\r\n"
+    "With coding regions assigned it adds the genetic code, the coding and noncoding stretches, the codons\r\n"
+    "with gaps or complex paths and the synonymous and replacement changes with their sites.",
+    {"polymorphic sites", "singleton", "parsimony informative", "mutations", "synonymous", "replacement"}});
+const ui::HelpTopic help_size_changes({10015, "Population Size Changes",
+    "Choose the data set and the region, the analysis (the pairwise number of differences, that is the\r\n"
+    "mismatch distribution, or the segregating sites) and the model (constant size, or growth-decline with\r\n"
+    "Theta initial, Theta final and Tau or the time in N generations), then press OK.\r\n"
+    "The mismatch report gives k with its observed and expected variances, the raggedness r, the mean\r\n"
+    "absolute error, R2 and the moment estimates of Theta initial and Tau, which the next growth-decline run\r\n"
+    "proposes. The segregating-sites report gives the folded spectrum, or Sn(t) after the change. The table\r\n"
+    "holds the observed and expected values, also as graph data.",
+    {"mismatch", "population size", "expansion", "raggedness", "R2", "segregating sites", "Sn(t)"}});
+const ui::HelpTopic help_intraspecific_overview({10024, "DNA Polymorphism Analysis",
+    "Overview > Intraspecific Data. Choose the data set and the region, then press OK.\r\n"
+    "One report gives S and Eta, the G+C content (at coding and noncoding positions when coding regions\r\n"
+    "are assigned), the haplotypes and their diversity, Pi with its sampling variance, k and the thetas,\r\n"
+    "Tajima's D, Fu and Li's D* and F*, Fu's Fs and Strobeck's S with their significance. Whether S or\r\n"
+    "Eta is used follows the last choice made for Tajima's or Fu and Li's tests.",
+    {"overview", "intraspecific", "G+C", "Tajima", "Fu and Li", "Fs", "Strobeck"}});
 const ui::HelpTopic help_dna_polymorphism({10002, "DNA Polymorphism",
     "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
     "The report gives the number of segregating sites S, the total number of mutations Eta, the number of\r\n"

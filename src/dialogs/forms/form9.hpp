@@ -61,6 +61,7 @@ class Form9 final : public ui::Form {
   void Ok();
   void ApplyChecks();
   void ShowPairwiseParameters();
+  void ShowSegregatingParameters();
   void FollowSpectrumLabel();
   bool laying_out_ = false;
   Code2Checks checks_;

@@ -69,7 +69,11 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"Form2", open + "menu MenuSalvarData\ncheck-text Form2\nclick Form2.Command1\n"},
       {"Form16", open + "menu MenuFormat\ncheck-text Form16\nclose Form16\n"},
       {"Form9", open + "menu MenuDnaPol\ncheck-text Form9\nclick Form9.Check3D2\ncheck-text Form9\nclick Form9.Command1\n"
-                       "menu MenuTajimaTest\ncheck-text Form9\nclick Form9.Command1\n"},
+                       "menu MenuTajimaTest\ncheck-text Form9\nclick Form9.Command1\n"
+                       "menu MenuPolisite\ncheck-text Form9\nclick Form9.Command1\n"
+                       "menu MenuIntraData\ncheck-text Form9\nclick Form9.Command1\n"
+                       "menu MenuPairwise\ncheck-text Form9\nclick Form9.Option3D2\ncheck-text Form9\n"
+                       "click Form9.SSOption2\ncheck-text Form9\nclick Form9.Command1\n"},
       {"Form5", open + "menu MenuDnaPol\nclick Form9.Command2\ncheck-text Form5\n"},
       {"Form10", open + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\ncheck-text Form10\n"},
       {"Form11b", OpenFile(Fixture("../dialogs/coding.nex")) +
