@@ -114,6 +114,14 @@ void ComputeSiteDiversitySet2() {
 
 // Counting the bases of each set gives the differing pairs as N1 * N2 - sum of c1(b) * c2(b): the
 // sites counted hold only A, C, G and T in both sets, so this equals the count over every pair.
+void SummarizeTwoSetSites() {
+  ClassifySitesSet1();
+  ClassifySitesSet2();
+  ComputeSiteDiversitySet1();
+  ComputeSiteDiversitySet2();
+  ComputeSiteDivergenceBetweenSets();
+}
+
 void ComputeSiteDivergenceBetweenSets() {
   const std::int32_t sites = NumSites;
   SiteDivergence.ReDim(sites);

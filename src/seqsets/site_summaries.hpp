@@ -33,6 +33,9 @@ void ComputeSiteDiversitySet2();
 // are 0, the share of differing (set-1, set-2) pairs; where both are 0, 1 for a fixed difference,
 // else 0; 0 where either is 5 or either set has no rows. The gauge is raised from 40 to 50 %.
 void ComputeSiteDivergenceBetweenSets();
+// The summaries of both analysed sets in the order the two-set analyses need them: the classes of
+// set 1 and set 2, their diversities, then the divergence between them (gauge 0 to 50 %).
+void SummarizeTwoSetSites();
 // SiteClass over SequenceMatrix (rows 1 to NumSequences), settled by FileSiteClass.
 void ClassifySitesAllIncluded();
 // SiteDiversity over SequenceMatrix from SiteClass.

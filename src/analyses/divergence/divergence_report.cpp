@@ -154,11 +154,7 @@ void StartDnaDivergenceAnalysis() {
       AnalysisFailed = 1;
       return;
     }
-    ClassifySitesSet1();
-    ClassifySitesSet2();
-    ComputeSiteDiversitySet1();
-    ComputeSiteDiversitySet2();
-    ComputeSiteDivergenceBetweenSets();
+    SummarizeTwoSetSites();
     ReportDnaDivergenceBetweenPopulations(ChosenSet1, ChosenSet2);
     if (AnalysisSubMode == 1) {
       host().SetStatusText("Computing DNA Div. between pops. in SW... ");

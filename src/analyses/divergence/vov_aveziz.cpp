@@ -146,11 +146,7 @@ void StartDNASliderAnalysis() {
       return Inform("Two or more sequences are needed in the intraspecific Data to compute the McDonald and Kreitman Test.");
     if (n2 > 1) return Inform("Only one sequence (the outgroup) must be included as interspecific data.");
     if (dna_slider_start_probe) dna_slider_start_probe();
-    ClassifySitesSet1();
-    ClassifySitesSet2();
-    ComputeSiteDiversitySet1();
-    ComputeSiteDiversitySet2();
-    ComputeSiteDivergenceBetweenSets();
+    SummarizeTwoSetSites();
     ShowPolymorphismsAndFixedDifferences(ChosenSet1, ChosenSet2);
     if (AnalysisFailed == 1) MsgBox("Error in VOV Aveziz module. M18a", MsgButtons::OK, MsgIcon::Exclamation);
   } catch (const std::exception&) {

@@ -97,11 +97,7 @@ void StartHKATestFromData() {
       AnalysisFailed = 1;
       return;
     }
-    ClassifySitesSet1();
-    ClassifySitesSet2();
-    ComputeSiteDiversitySet1();
-    ComputeSiteDiversitySet2();
-    ComputeSiteDivergenceBetweenSets();
+    SummarizeTwoSetSites();
     RunHKATest(ChosenSet1, ChosenSet2);
     if (AnalysisFailed == 1) Warn("Error computing HKA test. M9a");
   } catch (const std::exception&) {

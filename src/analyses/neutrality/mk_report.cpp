@@ -252,11 +252,7 @@ void StartMcDonaldKreitmanTest(std::int16_t option) {
       AnalysisFailed = 1;
       return;
     }
-    ClassifySitesSet1();
-    ClassifySitesSet2();
-    ComputeSiteDiversitySet1();
-    ComputeSiteDiversitySet2();
-    ComputeSiteDivergenceBetweenSets();
+    SummarizeTwoSetSites();
     ReportMcDonaldKreitmanTest(ChosenSet1, ChosenSet2, MkCountingModeFor(option));
     if (AnalysisFailed == 1) MsgBox("Error computing MK test. M14a", MsgButtons::OK, MsgIcon::Exclamation);
   } catch (const std::exception&) {

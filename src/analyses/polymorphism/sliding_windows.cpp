@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analyses/polymorphism/overview_statistics.hpp"
+#include "analyses/polymorphism/intraspecific_statistics.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
 #include "data/analysed_sets.hpp"
@@ -131,6 +131,27 @@ WindowProfile WalkProfile(
   return p;
 }
 
+// The five-column table of graph kind 1 (range, midpoint, two values, a count), published with
+// its graph points.
+void PublishGraphKind1Table(std::vector<std::string> headers, WindowProfile& p) {
+  ResultGrid g = MakeWindowTable(5310, std::move(headers), {1650, 950, 920, 920, 520}, std::move(p.rows));
+  g.fixed_alignment = {3, 3, 3, 3, 3};
+  g.col_alignment[4] = 1;
+  result_output().SetGrid(g);
+  GraphPointCount = p.windows;
+  SetToolbarState(57);
+  GraphKind = 1;
+  WindowTooBig = 0;
+}
+
+void ShowWindowOutputTooBig() {
+  AnalysisFailed = 1;
+  MsgBox("Input data file: " + DataFileShortName + kCr + kCr + "Output too big.  Can't display it." + kCr +
+             "Try to increase the step size (Sliding window)",
+         MsgButtons::OK, MsgIcon::Exclamation);
+  WindowTooBig = 1;
+}
+
 }  // namespace
 
 void WriteSlidingWindowPiTheta() {
@@ -150,21 +171,9 @@ void WriteSlidingWindowPiTheta() {
       return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), Format(pi, "0.00000"),
                                       Format(theta, "0.00000"), FormatText(CStr(s), "@@@@")};
     });
-    ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "Pi", "Theta", "S"}, {1650, 950, 920, 920, 520},
-                                   std::move(p.rows));
-    g.fixed_alignment = {3, 3, 3, 3, 3};
-    g.col_alignment[4] = 1;
-    result_output().SetGrid(g);
-    GraphPointCount = p.windows;
-    SetToolbarState(57);
-    GraphKind = 1;
-    WindowTooBig = 0;
+    PublishGraphKind1Table({"Window", "Midpoint", "Pi", "Theta", "S"}, p);
   } catch (const std::exception&) {
-    AnalysisFailed = 1;
-    MsgBox("Input data file: " + DataFileShortName + kCr + kCr + "Output too big.  Can't display it." + kCr +
-               "Try to increase the step size (Sliding window)",
-           MsgButtons::OK, MsgIcon::Exclamation);
-    WindowTooBig = 1;
+    ShowWindowOutputTooBig();
   }
 }
 
@@ -192,21 +201,9 @@ void WriteSlidingWindowGcContent() {
       return std::vector<std::string>{WindowRangeCell(w), WindowMidpointCell(w), Format(g_c, "0.00000"),
                                       Format(a_t, "0.00000"), FormatText("0", "@@@@")};
     });
-    ResultGrid g = MakeWindowTable(5310, {"Window", "Midpoint", "G+C", "A+T", ""}, {1650, 950, 920, 920, 520},
-                                   std::move(p.rows));
-    g.fixed_alignment = {3, 3, 3, 3, 3};
-    g.col_alignment[4] = 1;
-    result_output().SetGrid(g);
-    GraphPointCount = p.windows;
-    SetToolbarState(57);
-    GraphKind = 1;
-    WindowTooBig = 0;
+    PublishGraphKind1Table({"Window", "Midpoint", "G+C", "A+T", ""}, p);
   } catch (const std::exception&) {
-    AnalysisFailed = 1;
-    MsgBox("Input data file: " + DataFileShortName + kCr + kCr + "Output too big.  Can't display it." + kCr +
-               "Try to increase the step size (Sliding window)",
-           MsgButtons::OK, MsgIcon::Exclamation);
-    WindowTooBig = 1;
+    ShowWindowOutputTooBig();
   }
 }
 
