@@ -1,4 +1,4 @@
-#include "analyses/polymorphism/overview_statistics.hpp"
+#include "analyses/polymorphism/intraspecific_statistics.hpp"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // Population Size Changes end to end (offscreen) on mm5.fas (its figures worked by hand in
-// overview_e2e_test.cpp and size_changes_test.cpp): the mismatch distribution and the segregating
+// intraspecific_data_e2e_test.cpp and size_changes_test.cpp): the mismatch distribution and the segregating
 // sites under both models with their tables, the proposals of the next dialog, the checks of the
 // parameter boxes, and a fixture whose only differences lie at gap sites. Goldens in
 // tests/data/analyses/polymorphism/golden/.
@@ -44,8 +44,8 @@ TEST_F(SizeChangesEndToEndTest, MismatchAndSegregatingSitesOnMm5) {
                      "menu MenuPairwise\n"
                      "click Form9.SSOption2\n"
                      "click Form9.Command2\n"
-                     "save-text Form5.Text1 " + Path("spectrum.txt") + "\n"
-                     "save-grid Form10.Grid1 " + Path("spectrum.tsv") + "\n"
+                     "save-text Form5.Text1 " + Path("frequencies.txt") + "\n"
+                     "save-grid Form10.Grid1 " + Path("frequencies.tsv") + "\n"
                      "menu MenuPairwise\n"
                      "expect-caption Form9 \"Segregating Sites. Options\"\n"
                      "click Form9.SSOption2\n"
@@ -57,8 +57,8 @@ TEST_F(SizeChangesEndToEndTest, MismatchAndSegregatingSitesOnMm5) {
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
   ExpectGolden(Path("mismatch.txt"), "sizes_mismatch.txt");
   ExpectGolden(Path("mismatch.tsv"), "sizes_mismatch.tsv");
-  ExpectGolden(Path("spectrum.txt"), "sizes_spectrum.txt");
-  ExpectGolden(Path("spectrum.tsv"), "sizes_spectrum.tsv");
+  ExpectGolden(Path("frequencies.txt"), "sizes_frequencies.txt");
+  ExpectGolden(Path("frequencies.tsv"), "sizes_frequencies.tsv");
   ExpectGolden(Path("sn.txt"), "sizes_sn.txt");
   ExpectGolden(Path("sn.tsv"), "sizes_sn.tsv");
   EXPECT_EQ(Lines(ReadWholeFile(Path("mismatch.tsv"))), 22);  // the header and classes 0 to 20
