@@ -4,7 +4,7 @@
 
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
-#include "analyses/neutrality/intraspecific_data.hpp"
+#include "analyses/neutrality/population_summary.hpp"
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
 #include "analyses/polymorphism/pairwise.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analyses/polymorphism/intraspecific_statistics.hpp"
+#include "analyses/polymorphism/population_summary_statistics.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"
 #include "data/analysed_sets.hpp"

@@ -1,6 +1,6 @@
 // The singletons of the region for the overview's D* and F*, by mutations and by segregating
 // sites.
-#include "analyses/neutrality/intraspecific_data.hpp"
+#include "analyses/neutrality/population_summary.hpp"
 
 #include "data/run_state.hpp"
 #include "shell/result_output.hpp"

@@ -1,5 +1,5 @@
 // Population Size Changes end to end (offscreen) on mm5.fas (its figures worked by hand in
-// intraspecific_data_e2e_test.cpp and size_changes_test.cpp): the mismatch distribution and the segregating
+// population_summary_e2e_test.cpp and size_changes_test.cpp): the mismatch distribution and the segregating
 // sites under both models with their tables, the proposals of the next dialog, the checks of the
 // parameter boxes, and a fixture whose only differences lie at gap sites. Goldens in
 // tests/data/analyses/polymorphism/golden/.

@@ -1,10 +1,10 @@
-#include "analyses/neutrality/intraspecific_data.hpp"
+#include "analyses/neutrality/population_summary.hpp"
 
 #include <exception>
 
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
-#include "analyses/polymorphism/intraspecific_statistics.hpp"
+#include "analyses/polymorphism/population_summary_statistics.hpp"
 #include "analyses/polymorphism/pairwise.hpp"
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "analyses/polymorphism/tajima_test.hpp"

@@ -6,7 +6,7 @@
 // totalNumberOfMutations), the overview's S, Eta, k and Tajima's D (tajima83, tajimaDss,
 // tajimaDtnm), the mean of the mismatch distribution (average_number_of_pairwise_differences) and
 // both Pi of the pairwise deletion (nucleotide_diversity).
-#include "analyses/neutrality/intraspecific_data.hpp"
+#include "analyses/neutrality/population_summary.hpp"
 #include "analyses/polymorphism/pairwise_deletion.hpp"
 #include "analyses/polymorphism/polymorphic_sites.hpp"
 #include "analyses/polymorphism/polymorphism_fixture.hpp"

@@ -56,7 +56,7 @@ class OverviewEndToEndTest : public test::EndToEndTest {
 
 TEST_F(OverviewEndToEndTest, Mm5WithItsHandWorkedFigures) {
   const std::string text = Overview(Open("sizes/mm5.fas"), "mm5.txt");
-  ExpectGolden(Path("mm5.txt"), "intraspecific_mm5.txt");
+  ExpectGolden(Path("mm5.txt"), "population_summary_mm5.txt");
   for (const char* line : {" Number of variable sites, S: 5\r\n", " Total number of mutations, Eta: 5\r\n",
                            " G+C content, G+C: 0.689    (9.00 sites)", " Number of Haplotypes, h: 3\r\n",
                            " Haplotype (gene) diversity, Hd: 0.800\r\n", " Nucleotide diversity (per site), Pi: 0.31111\r\n",

@@ -1,4 +1,4 @@
-#include "analyses/polymorphism/intraspecific_statistics.hpp"
+#include "analyses/polymorphism/population_summary_statistics.hpp"
 
 #include <utility>
 

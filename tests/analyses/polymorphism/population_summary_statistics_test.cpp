@@ -1,6 +1,6 @@
 // The overview helpers: the G+C content by coding and noncoding sites, exact beyond single
 // precision; Tajima's constants; the wording of Tajima's marks.
-#include "analyses/polymorphism/intraspecific_statistics.hpp"
+#include "analyses/polymorphism/population_summary_statistics.hpp"
 
 #include "analyses/polymorphism/tajima_critical.hpp"
 #include "polymorphism_fixture.hpp"
