@@ -6,13 +6,20 @@
 //   per site (filter_count_bases); doubling the sequences or the sites at most 2.2x;
 //   removal ("Third Codon Positions"; "Coding Positions" with the codon rebuild): within 3x of
 //   copying the kept columns of both matrices once (filter_copy_columns);
-//   filtered file ("Coding Positions", sequential and interleaved 60): within 3x of writing as
-//   many bytes with one buffered std::ofstream (filter_ofstream).
+//   filtered file ("Coding Positions", sequential and interleaved 60): within 3x of writing the
+//   same bytes with one buffered std::ofstream (filter_write's vs_baseline), peak resident memory
+//   growing by at most one copy of the kept cells plus 32 MB (rss_growth_MB, rss_allowed_MB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <vector>
+
+#include "bench_files.hpp"
+#include "bench_measures.hpp"
 
 #include "codon/codon_site_classes.hpp"
 #include "data/analysed_sets.hpp"
@@ -158,32 +165,58 @@ void BM_filter_remove(benchmark::State& st) {
   }
 }
 
-const std::string kOut = "/tmp/velmo_filter_bench.nex";
+double MedianOf(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  return t.empty() ? 0.0 : t[t.size() / 2];
+}
 
+// The filtered file of "Coding Positions" (block width range(2), 0 sequential) against the
+// baseline: the same bytes written with one buffered std::ofstream. Each pass times both, one
+// after the other, so that both meet the same load. Counters: the medians of processor time
+// (cpu_ms, baseline_cpu_ms) and their ratio (vs_baseline, target <= 3); the growth of peak
+// resident memory during the writer (rss_growth_MB) and what it may be: one copy of the kept
+// cells plus 32 MB (rss_allowed_MB). The time shown is the writer's.
 void BM_filter_write(benchmark::State& st) {
   Prepare(st.range(0), st.range(1));
   Select(kFilterCoding, kGapsIncluded);
   FileInterleaved[1] = static_cast<std::int16_t>(st.range(2) > 0 ? 1 : 0);
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(2));
+  const std::string out_path = bench::TempPath("filter-write.nex");
+  const std::string copy_path = bench::TempPath("filter-write-copy.nex");
+  std::string bytes;
+  std::vector<double> writer, baseline;
+  double growth = 0;
   for (auto _ : st) {
+    (void)bench::ResetPeakResident();
+    const double before = bench::ResidentBytes();
+    const auto w0 = std::chrono::steady_clock::now();
+    const double t0 = bench::CpuSeconds();
     SafeFileWriter out;
-    out.Open(kOut);
+    out.Open(out_path);
     WriteFilteredNexusFile(out, 1);
     out.Commit();
+    writer.push_back(bench::CpuSeconds() - t0);
+    st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+    growth = std::max(growth, bench::PeakResidentBytes() - before);
+    if (bytes.empty()) bytes = ReadWholeFile(out_path);
+    const double t1 = bench::CpuSeconds();
+    {
+      std::ofstream f(copy_path, std::ios::binary);
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    baseline.push_back(bench::CpuSeconds() - t1);
   }
   FileInterleaved[1] = 0;
-  std::remove(kOut.c_str());
-}
-
-void BM_filter_ofstream(benchmark::State& st) {
-  Prepare(st.range(0), st.range(1));
-  const std::size_t bytes = static_cast<std::size_t>(st.range(0)) * static_cast<std::size_t>(st.range(1) + 40);
-  const std::string line(static_cast<std::size_t>(st.range(1)) + 40, 'A');
-  for (auto _ : st) {
-    std::ofstream f(kOut, std::ios::binary);
-    for (std::size_t w = 0; w < bytes; w += line.size()) f.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
-  std::remove(kOut.c_str());
+  FileBlockWidth[1] = 0;
+  std::remove(out_path.c_str());
+  std::remove(copy_path.c_str());
+  constexpr double kMB = 1024.0 * 1024.0;
+  st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
+  st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
+  st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
+  st.counters["rss_growth_MB"] = growth / kMB;
+  st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * FilterKeptCount / kMB + 32.0;
+  st.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
 }
 
 }  // namespace
@@ -197,5 +230,9 @@ BENCHMARK(BM_filter_select)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_filter_copy_columns)->Args({1000, 150000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_filter_remove)->Args({1000, 150000, kFilterThird})->Args({1000, 150000, kFilterCoding})->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_filter_write)->Args({1000, 150000, 0})->Args({1000, 150000, 60})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_filter_ofstream)->Args({1000, 150000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_write)
+    ->Args({1000, 150000, 0})
+    ->Args({1000, 150000, 60})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,8 @@
 #include "export/nexus_text.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
@@ -47,6 +50,32 @@ std::string TaxSetLine(std::int16_t set, const Array1<std::int32_t>& number) {
   return "   TaxSet " + SequenceSets[set].nombre() + " = " + FormatTaxSetMembers(set, number) + ";";
 }
 
+// Sixteen cells at once. The compilers lower these vectors to the machine's vector instructions
+// (or to plain code where it has none); a comparison gives -1 in each equal lane, 0 elsewhere.
+using CellVector = signed char __attribute__((vector_size(16)));
+constexpr std::int32_t kLanes = 16;
+// How far ahead (in rows) a walk down the columns asks for their cells.
+constexpr std::int32_t kAhead = 256;
+
+CellVector Splat(char c) noexcept {
+  CellVector v;
+  for (std::int32_t i = 0; i < kLanes; ++i) v[i] = static_cast<signed char>(c);
+  return v;
+}
+
+// yes in the lanes where mask is -1, no where it is 0.
+CellVector Pick(CellVector mask, CellVector yes, CellVector no) noexcept { return (mask & yes) | (~mask & no); }
+
+// One round of turning a square of 16 x 16 cells over: rows i and i + 8 interleaved, lane by
+// lane, into rows 2i and 2i + 1. Four rounds take lane k of row j to lane j of row k.
+inline void InterleaveRows(const CellVector* v, CellVector* w) noexcept {
+#pragma GCC unroll 8
+  for (int i = 0; i < kLanes / 2; ++i) {
+    w[2 * i] = __builtin_shufflevector(v[i], v[i + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    w[2 * i + 1] = __builtin_shufflevector(v[i], v[i + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  }
+}
+
 }  // namespace
 
 std::string NexusLineEnd(std::int16_t slot) {
@@ -74,6 +103,72 @@ NexusCellSymbols::NexusCellSymbols(std::int16_t slot)
       match_(FirstChar(FileMatchChar[slot], '.')),
       use_match_(FileUseMatchChar[slot] == 1),
       rna_(FileIsRna[slot] == 1) {}
+
+void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
+                                std::int32_t first, std::int32_t last, char* out, std::size_t stride) const {
+  if (first > last || count < 1) return;
+  if (first < 1 || last > m.Sequences()) RaiseError(kErrSubscript);
+  // The rules of Symbol as selections applied in reverse order of precedence, so that the last
+  // one that holds decides, as the first test that holds does there. A site whose reference cell
+  // is a gap or missing gives no match symbol (a cell equal to it keeps its own symbol), so the
+  // match selection can come last; with the usual symbols it is the only one.
+  const bool plain = gap_ == '-' && missing_ == '?' && !rna_;
+  const CellVector t = Splat('T'), t_symbol = Splat(rna_ ? 'U' : 'T');
+  const CellVector query = Splat('?'), missing = Splat(missing_);
+  const CellVector dash = Splat('-'), gap = Splat(gap_), match = Splat(match_);
+  const char* columns[kLanes];
+  char refs[kLanes];
+  CellVector match_on[kLanes], ref[kLanes], v[kLanes], w[kLanes];
+  for (std::int32_t i0 = 0; i0 < count; i0 += kLanes) {
+    const std::int32_t ni = std::min(kLanes, count - i0);
+    for (std::int32_t i = 0; i < ni; ++i) {
+      columns[i] = m.Site(sites[i0 + i]);
+      refs[i] = columns[i][1];
+      ref[i] = Splat(refs[i]);
+      match_on[i] = Splat(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+    }
+    // The next sites' runs lie far apart in memory: ask for them while these are turned.
+    for (std::int32_t i = i0 + kLanes; i < std::min(count, i0 + 2 * kLanes); ++i) {
+      const char* next = m.Site(sites[i]);
+      __builtin_prefetch(next + 1);
+      __builtin_prefetch(next + first);
+      __builtin_prefetch(next + last);
+    }
+    for (std::int32_t r0 = first; r0 <= last; r0 += kLanes) {
+      const std::int32_t nr = std::min(kLanes, last - r0 + 1);
+      char* rows = out + static_cast<std::size_t>(r0 - first) * stride + static_cast<std::size_t>(i0);
+      if (ni < kLanes || nr < kLanes) {  // an edge of the range: cell by cell
+        for (std::int32_t r = 0; r < nr; ++r)
+          for (std::int32_t i = 0; i < ni; ++i)
+            rows[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)] =
+                Symbol(columns[i][r0 + r], refs[i], r0 + r == 1);
+        continue;
+      }
+      // Down a long run, ask a few lines ahead in each column.
+      if (r0 + kAhead <= last)
+        for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+      for (std::int32_t i = 0; i < kLanes; ++i) {
+        CellVector c;
+        std::memcpy(&c, columns[i] + r0, sizeof c);
+        CellVector x = c;
+        if (!plain) {
+          x = Pick(c == t, t_symbol, x);
+          x = Pick(c == query, missing, x);
+          x = Pick(c == dash, gap, x);
+        }
+        v[i] = Pick((c == ref[i]) & match_on[i], match, x);
+        if (r0 == 1) v[i][0] = Symbol(refs[i], refs[i], true);  // the reference row itself
+      }
+      // Lane k of site i becomes lane i of row k.
+      InterleaveRows(v, w);
+      InterleaveRows(w, v);
+      InterleaveRows(v, w);
+      InterleaveRows(w, v);
+      for (std::int32_t r = 0; r < kLanes; ++r)
+        std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+    }
+  }
+}
 
 std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row) {
   out = std::string(1, NexusCellSymbols(slot).Symbol(cell, reference, row == 1));
@@ -120,9 +215,11 @@ void FindPlacesInCharacterSet(std::int16_t set, const Array1<std::int32_t>& posi
   const long n_sites = sites.Upper();
   if (n_sites >= 1) {
     long j = 1;
-    for (long i = 1; i <= positions.Upper(); ++i) {
+    // The positions ascend: those below the set's first site are passed over at once.
+    const std::int32_t* begin = positions.Upper() >= 1 ? &positions[1] : nullptr;
+    const long skipped = begin ? std::lower_bound(begin, begin + positions.Upper(), sites[1]) - begin : 0;
+    for (long i = 1 + skipped; i <= positions.Upper(); ++i) {
       const std::int32_t p = positions[i];
-      if (p < sites[1]) continue;
       if (p > sites[n_sites]) break;
       while (j <= n_sites && sites[j] < p) ++j;
       if (j > n_sites) break;

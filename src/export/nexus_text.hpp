@@ -42,8 +42,15 @@ class NexusCellSymbols {
     if (rna_ && cell == 'T') return 'U';
     return cell;
   }
+  // The symbols of rows first..last (first >= 1) at count sites of a site-major matrix: row r at
+  // the i-th of the sites goes to out[(r - first) * stride + i]. The cells are taken in squares of
+  // 16 sites by 16 rows, each site's run of rows read at once and the square turned over in
+  // vector registers, so no cell costs a read of its own across the matrix.
+  void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
+                std::int32_t last, char* out, std::size_t stride) const;
 
  private:
+
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';

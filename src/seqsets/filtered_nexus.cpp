@@ -1,6 +1,8 @@
 #include "seqsets/filtered_nexus.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <exception>
 
 #include "data/analysed_sets.hpp"
@@ -10,6 +12,7 @@
 #include "data/sequence_sets.hpp"
 #include "export/codon_usage_block.hpp"
 #include "export/nexus_text.hpp"
+#include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
@@ -22,8 +25,10 @@ namespace velmo {
 namespace {
 
 // Rows are cut across a site-major matrix; they are gathered this many at a time, so that each
-// kept site's column is read once per group instead of once per row.
+// kept site's column is read in runs of a group's rows instead of once per row.
 constexpr std::int32_t kRowGroup = 64;
+// The rows of one interleaved block are gathered up to about this many bytes at a time.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 std::string RightTrimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -38,13 +43,6 @@ std::string CommentSafe(std::string text) {
     if (c == ']') c = ')';
   }
   return text;
-}
-
-std::string PaddedName(const std::string& name, std::size_t width) {
-  std::string line = name;
-  line.resize(std::max(width, name.size()), ' ');
-  line += "  ";
-  return line;
 }
 
 void WriteRulers(SafeFileWriter& file, std::size_t width, std::int32_t first, std::int32_t last,
@@ -64,45 +62,55 @@ void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t
   const std::int32_t w = interleaved ? FileBlockWidth[slot] : nchar;
   PutLineCopy(file, FormatNexusFormatCommand(slot, interleaved), lineEnd);
   PutLineCopy(file, "MATRIX", lineEnd);
+  if (nchar > FilterKeptSites.Upper()) RaiseError(kErrSubscript);
+  const std::int32_t* kept = nchar > 0 ? &FilterKeptSites[1] : nullptr;
   const NexusCellSymbols symbols(slot);
   const SiteMatrix<char>& m = Set1Matrix;
+  const std::size_t lead = width + 2;
+
+  // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
+  // its padded name, `cells` symbols of the kept sites from place `from` (1-based) on, the line
+  // end and `after` (the empty line between long rows). Written at once, without the last row's
+  // `after` when it ends the matrix.
+  std::string rows;
+  const auto writeRows = [&](std::int32_t r0, std::int32_t r1, std::int32_t from, std::int32_t cells,
+                             std::string_view after) {
+    const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
+    const std::size_t used = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
+    if (rows.size() < used) rows.resize(used);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      char* p = rows.data() + slotLength * static_cast<std::size_t>(r - r0);
+      const std::string& name = names[static_cast<std::size_t>(r)];
+      std::memset(p, ' ', lead);
+      std::memcpy(p, name.data(), name.size());
+      p += lead + static_cast<std::size_t>(cells);
+      std::memcpy(p, lineEnd.data(), lineEnd.size());
+      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
+    }
+    if (cells > 0) symbols.FillRows(m, kept + (from - 1), cells, r0, r1, rows.data() + lead, slotLength);
+    file.Write(std::string_view(rows.data(), r1 == ntax ? used - after.size() : used));
+  };
+
   if (!interleaved) {
     if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
-    std::vector<std::string> lines(static_cast<std::size_t>(kRowGroup));
+    const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
     for (std::int32_t r0 = 1; r0 <= ntax; r0 += kRowGroup) {
       const std::int32_t r1 = std::min(ntax, r0 + kRowGroup - 1);
-      for (std::int32_t r = r0; r <= r1; ++r) {
-        std::string& line = lines[static_cast<std::size_t>(r - r0)];
-        line = PaddedName(names[static_cast<std::size_t>(r)], width);
-        line.reserve(line.size() + static_cast<std::size_t>(nchar) + lineEnd.size());
-      }
-      for (std::int32_t i = 1; i <= nchar; ++i) {
-        const char* column = m.Site(FilterKeptSites[i]);
-        const char reference = column[1];
-        for (std::int32_t r = r0; r <= r1; ++r)
-          lines[static_cast<std::size_t>(r - r0)].push_back(symbols.Symbol(column[r], reference, r == 1));
-      }
-      for (std::int32_t r = r0; r <= r1; ++r) {
-        PutLine(file, lines[static_cast<std::size_t>(r - r0)], lineEnd);
-        if (nchar > 150 && r < ntax) PutLineCopy(file, "", lineEnd);
-        (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
-      }
+      writeRows(r0, r1, 1, nchar, after);
+      for (std::int32_t r = r0; r <= r1; ++r) (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
     }
   } else {
     const std::int32_t blocks = (nchar + w - 1) / w;
-    std::string line;
+    // As many rows at a time as fit in about a megabyte, and never fewer than a group.
+    const std::size_t widest = lead + static_cast<std::size_t>(w) + lineEnd.size();
+    const auto chunk = static_cast<std::int32_t>(
+        std::max<std::size_t>(static_cast<std::size_t>(kRowGroup), kBlockBytes / widest));
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
       WriteRulers(file, width, first, last, lineEnd);
-      for (std::int32_t r = 1; r <= ntax; ++r) {
-        line = PaddedName(names[static_cast<std::size_t>(r)], width);
-        for (std::int32_t i = first; i <= last; ++i) {
-          const char* column = m.Site(FilterKeptSites[i]);
-          line.push_back(symbols.Symbol(column[r], column[1], r == 1));
-        }
-        PutLine(file, line, lineEnd);
-      }
+      for (std::int32_t r0 = 1; r0 <= ntax; r0 += chunk)
+        writeRows(r0, std::min(ntax, r0 + chunk - 1), first, last - first + 1, {});
       if (b + 1 < blocks) PutLineCopy(file, "", lineEnd);
       (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }

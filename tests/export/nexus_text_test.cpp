@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
+#include <set>
 
 #include "data/analysed_sets.hpp"
 #include "data/codon_preference_tables.hpp"
@@ -13,6 +15,7 @@
 #include "data/vlm_file.hpp"
 #include "export/codon_usage_block.hpp"
 #include "export/nexus_text.hpp"
+#include "platform/error.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
@@ -90,6 +93,85 @@ TEST_F(NexusTextTest, CharSetPlacesOfDerivedFiles) {
   EXPECT_EQ(FormatNexusCharSetsForPositions(List({3, 5, 6, 10}), "|"), "   CharSet b = 2-4;");
   DomainSets[2].Sites = List({3, 10});
   EXPECT_EQ(FormatNexusCharSetsForPositions(List({3, 5, 6, 10}), "|"), "   CharSet b = 2-4;|   CharSet none = 1 4;");
+}
+
+// Seeded random positions and sets: the places are those of the positions the set holds.
+TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
+  std::mt19937 gen(5111);
+  DomainSets.ReDim(1);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<std::int32_t> positions, sites;
+    for (std::int32_t p = 1; p <= 120; ++p) {
+      if (gen() % 3 == 0) positions.push_back(p);
+      if (gen() % 4 == 0) sites.push_back(p);
+    }
+    if (trial % 10 == 0) positions.clear();
+    if (trial % 10 == 1) sites.clear();
+    DomainSets[1].Sites = List(sites);
+    const std::set<std::int32_t> members(sites.begin(), sites.end());
+    std::vector<std::int32_t> want;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      if (members.count(positions[i])) want.push_back(static_cast<std::int32_t>(i) + 1);
+    Array1<std::int32_t> places;
+    FindPlacesInCharacterSet(1, List(positions), places);
+    EXPECT_EQ(places, List(want)) << trial;
+  }
+}
+
+// The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
+// settings and site lists, at the edges of the squares the rows are turned in (ranges of 1, 15,
+// 16 and 17 rows or sites and more), with row 1 inside the range or not; nothing outside the
+// given places is written.
+TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
+  std::mt19937 gen(1102);
+  const std::string common = "ACGT-?";
+  const std::string rare = "NU.a\x80\xff ";
+  for (int trial = 0; trial < 400; ++trial) {
+    FileGapChar[1] = gen() % 2 ? "-" : "~";
+    FileMissingChar[1] = gen() % 2 ? "?" : "N";
+    FileMatchChar[1] = gen() % 2 ? "." : "=";
+    FileUseMatchChar[1] = static_cast<std::int16_t>(gen() % 2);
+    FileIsRna[1] = static_cast<std::int16_t>(gen() % 3 == 0);
+    const NexusCellSymbols symbols(1);
+    const auto pick = [&](std::uint32_t limit) { return static_cast<std::int32_t>(1 + gen() % limit); };
+    const std::int32_t n = trial < 40 ? 1 + trial % 20 : pick(70);
+    const std::int32_t sites = pick(90);
+    SiteMatrix<char> m(sites, n);
+    for (std::int32_t s = 1; s <= sites; ++s) {
+      const bool monomorphic = gen() % 4 == 0;  // many cells equal to the reference
+      for (std::int32_t r = 1; r <= n; ++r) {
+        const std::string& from = gen() % 20 == 0 ? rare : common;
+        m(s, r) = monomorphic && r > 1 && gen() % 8 ? m(s, 1) : from[gen() % from.size()];
+      }
+    }
+    std::vector<std::int32_t> list(static_cast<std::size_t>(trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
+    for (std::int32_t& site : list) site = pick(static_cast<std::uint32_t>(sites));
+    if (trial % 2) std::sort(list.begin(), list.end());
+    const auto count = static_cast<std::int32_t>(list.size());
+    const std::int32_t first = gen() % 3 == 0 ? 1 : pick(static_cast<std::uint32_t>(n));
+    const std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(n - first + 1));
+    const std::size_t stride = static_cast<std::size_t>(count) + gen() % 5;
+    std::string out(stride * static_cast<std::size_t>(last - first + 1) + 3, '#');
+    symbols.FillRows(m, list.data(), count, first, last, out.data(), stride);
+    std::string want(out.size(), '#');
+    for (std::int32_t r = first; r <= last; ++r)
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t site = list[static_cast<std::size_t>(i)];
+        std::string one;
+        want[static_cast<std::size_t>(r - first) * stride + static_cast<std::size_t>(i)] =
+            GetNexusCellSymbol(m(site, r), m(site, 1), one, 1, r)[0];
+      }
+    ASSERT_EQ(out, want) << "trial " << trial << ": " << n << " rows, " << count << " sites, rows " << first << "-"
+                         << last;
+  }
+  // An empty range writes nothing; rows outside the matrix are refused.
+  SiteMatrix<char> m(2, 3);
+  const std::int32_t list[] = {1, 2};
+  std::string out(8, '#');
+  NexusCellSymbols(1).FillRows(m, list, 2, 3, 2, out.data(), 2);
+  NexusCellSymbols(1).FillRows(m, list, 0, 1, 3, out.data(), 2);
+  EXPECT_EQ(out, "########");
+  EXPECT_THROW(NexusCellSymbols(1).FillRows(m, list, 2, 1, 4, out.data(), 2), RuntimeError);
 }
 
 TEST_F(NexusTextTest, TaxSetsOfDerivedFiles) {

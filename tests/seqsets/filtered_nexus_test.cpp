@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -240,6 +241,95 @@ TEST_F(FilteredNexusTest, NamesQuotedAndTitleBracketsReplaced) {
   EXPECT_TRUE(Has(f, "[Filter/Remove Positions from Data File: a)b(.fas]"));
   EXPECT_TRUE(Has(f, "TAXLABELS\r\n'5''UTR_x'\r\nb;\r\n"));
   EXPECT_TRUE(Has(f, "'5''UTR_x'  ATGAAACCCGGG\r\nb           .....G.....A"));
+}
+
+// The matrix block as the rules state it, a line per row and a symbol per cell.
+std::string LiteralMatrixBlock(std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
+                               const std::vector<std::string>& names, const std::string& le) {
+  std::size_t width = 3;
+  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
+  const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] < nchar && FileBlockWidth[slot] > 0;
+  const std::int32_t w = interleaved ? FileBlockWidth[slot] : nchar;
+  std::string out = FormatNexusFormatCommand(slot, interleaved) + le + "MATRIX" + le;
+  const auto rulers = [&](std::int32_t first, std::int32_t last) {
+    const auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
+    out += numbers + le + marks + le;
+  };
+  const auto row = [&](std::int32_t r, std::int32_t first, std::int32_t last) {
+    std::string line = names[static_cast<std::size_t>(r)];
+    line.resize(width, ' ');
+    line += "  ";
+    for (std::int32_t i = first; i <= last; ++i) {
+      std::string one;
+      line += GetNexusCellSymbol(Set1Matrix(FilterKeptSites[i], r), Set1Matrix(FilterKeptSites[i], 1), one, slot, r);
+    }
+    out += line + le;
+  };
+  if (!interleaved) {
+    if (nchar < 1000) rulers(1, nchar);
+    for (std::int32_t r = 1; r <= ntax; ++r) {
+      row(r, 1, nchar);
+      if (nchar > 150 && r < ntax) out += le;
+    }
+  } else {
+    const std::int32_t blocks = (nchar + w - 1) / w;
+    for (std::int32_t b = 0; b < blocks; ++b) {
+      const std::int32_t first = w * b + 1, last = std::min(nchar, w * (b + 1));
+      rulers(first, last);
+      for (std::int32_t r = 1; r <= ntax; ++r) row(r, first, last);
+      if (b + 1 < blocks) out += le;
+    }
+  }
+  return out + ";" + le + "END;" + le + le;
+}
+
+// Seeded random set-1 matrices, kept sites, symbols, names, line ends and layouts: the matrix
+// block is byte for byte the literal one, across the groups and chunks its rows are gathered in
+// (1 to 130 rows; 0 to 1,200 kept sites, so the 150 and 1,000 thresholds; interleaved widths of
+// 1, 7, 60, all but one site, and wide blocks of few rows).
+TEST_F(FilteredNexusTest, MatrixBlockAgreesWithTheLiteralLayout) {
+  std::mt19937 gen(5111);
+  const std::string cells = "ACGTACGTACGT-?N";
+  struct Shape {
+    std::int32_t ntax, nchar, width;
+  } shapes[] = {{1, 12, 0},   {2, 0, 0},      {3, 1, 0},    {64, 150, 0},  {65, 151, 0},  {130, 40, 0},
+                {20, 999, 0}, {17, 1000, 0},  {1, 1200, 60}, {70, 130, 60}, {33, 61, 1},   {66, 80, 7},
+                {5, 90, 89},  {90, 45, 44},   {3, 20, 20},  {67, 1100, 1000}};
+  for (const Shape& shape : shapes) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const std::int32_t n = shape.ntax, sites = shape.nchar + static_cast<std::int32_t>(gen() % 30);
+      Set1Matrix.ReDim(sites, n);
+      for (std::int32_t s = 1; s <= sites; ++s) {
+        const bool monomorphic = gen() % 3 == 0;
+        for (std::int32_t r = 1; r <= n; ++r)
+          Set1Matrix(s, r) = monomorphic && r > 1 && gen() % 10 ? Set1Matrix(s, 1) : cells[gen() % cells.size()];
+      }
+      // nchar ascending sites of the matrix, the first and the last among them now and then.
+      std::vector<std::int32_t> all(static_cast<std::size_t>(sites));
+      for (std::int32_t s = 1; s <= sites; ++s) all[static_cast<std::size_t>(s - 1)] = s;
+      std::shuffle(all.begin(), all.end(), gen);
+      all.resize(static_cast<std::size_t>(shape.nchar));
+      std::sort(all.begin(), all.end());
+      FilterKeptSites.ReDim(shape.nchar);
+      for (std::int32_t i = 1; i <= shape.nchar; ++i) FilterKeptSites[i] = all[static_cast<std::size_t>(i - 1)];
+      std::vector<std::string> names(static_cast<std::size_t>(n) + 1);
+      for (std::int32_t r = 1; r <= n; ++r)
+        names[static_cast<std::size_t>(r)] = std::string(1 + gen() % (r % 9 == 0 ? 20 : 6), static_cast<char>('a' + r % 26));
+      FileInterleaved[1] = static_cast<std::int16_t>(shape.width > 0);
+      FileBlockWidth[1] = shape.width;
+      FileUseMatchChar[1] = static_cast<std::int16_t>(variant != 1);
+      FileIsRna[1] = static_cast<std::int16_t>(variant == 2);
+      FileGapChar[1] = variant == 2 ? "~" : "-";
+      const std::string le = variant == 0 ? "\r\n" : variant == 1 ? "\n" : "\r";
+      const std::string path = dir_.Path() + "/block.nex";
+      SafeFileWriter out;
+      out.Open(path);
+      WriteNexusMatrixBlock(out, 1, n, shape.nchar, names, le);
+      out.Commit();
+      ASSERT_EQ(ReadWholeFile(path), LiteralMatrixBlock(1, n, shape.nchar, names, le))
+          << n << " rows, " << shape.nchar << " sites, width " << shape.width << ", variant " << variant;
+    }
+  }
 }
 
 TEST_F(FilteredNexusTest, SaveRoad) {
