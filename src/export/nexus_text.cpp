@@ -54,8 +54,10 @@ std::string TaxSetLine(std::int16_t set, const Array1<std::int32_t>& number) {
 // (or to plain code where it has none); a comparison gives -1 in each equal lane, 0 elsewhere.
 using CellVector = signed char __attribute__((vector_size(16)));
 constexpr std::int32_t kLanes = 16;
-// How far ahead (in rows) a walk down the columns asks for their cells.
+// How far ahead (in rows) a walk down the columns asks for their cells, and the bytes of a cache
+// line.
 constexpr std::int32_t kAhead = 256;
+constexpr std::int32_t kLine = 64;
 
 CellVector Splat(char c) noexcept {
   CellVector v;
@@ -121,8 +123,9 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
   CellVector match_on[kLanes], ref[kLanes], v[kLanes], w[kLanes];
   for (std::int32_t i0 = 0; i0 < count; i0 += kLanes) {
     const std::int32_t ni = std::min(kLanes, count - i0);
-    for (std::int32_t i = 0; i < ni; ++i) {
-      columns[i] = m.Site(sites[i0 + i]);
+    // A short last block repeats its first site in the lanes past its end, which are not stored.
+    for (std::int32_t i = 0; i < kLanes; ++i) {
+      columns[i] = m.Site(sites[i0 + (i < ni ? i : 0)]);
       refs[i] = columns[i][1];
       ref[i] = Splat(refs[i]);
       match_on[i] = Splat(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
@@ -131,13 +134,14 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
     for (std::int32_t i = i0 + kLanes; i < std::min(count, i0 + 2 * kLanes); ++i) {
       const char* next = m.Site(sites[i]);
       __builtin_prefetch(next + 1);
-      __builtin_prefetch(next + first);
-      __builtin_prefetch(next + last);
+      const std::int32_t until = std::min(last, first + kAhead);
+      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
+      __builtin_prefetch(next + until);
     }
     for (std::int32_t r0 = first; r0 <= last; r0 += kLanes) {
       const std::int32_t nr = std::min(kLanes, last - r0 + 1);
       char* rows = out + static_cast<std::size_t>(r0 - first) * stride + static_cast<std::size_t>(i0);
-      if (ni < kLanes || nr < kLanes) {  // an edge of the range: cell by cell
+      if (nr < kLanes) {  // the last rows of the range: cell by cell
         for (std::int32_t r = 0; r < nr; ++r)
           for (std::int32_t i = 0; i < ni; ++i)
             rows[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)] =
@@ -164,8 +168,11 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
       InterleaveRows(w, v);
       InterleaveRows(v, w);
       InterleaveRows(w, v);
-      for (std::int32_t r = 0; r < kLanes; ++r)
-        std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+      if (ni == kLanes)
+        for (std::int32_t r = 0; r < kLanes; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+      else
+        for (std::int32_t r = 0; r < kLanes; ++r)
+          std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
     }
   }
 }

@@ -186,6 +186,11 @@ void SafeFileWriter::Open(const std::string& path) {
   }
   if (!file_) RaiseError(kErrPathAccess);
   failed_ = false;
+  // Writers that put many short lines then cost a system call a megabyte, not one every few
+  // kilobytes; long writes go past the buffer as before.
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+  (void)std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
 }
 
 void SafeFileWriter::Write(std::string_view bytes) {

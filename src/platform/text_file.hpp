@@ -11,6 +11,7 @@
 // complete, so a failure never leaves a truncated file.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,7 @@ class SafeFileWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, larger than the library's own
   std::string target_;
   std::string temp_;
   bool failed_ = false;

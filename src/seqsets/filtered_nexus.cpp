@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <exception>
 
 #include "data/analysed_sets.hpp"
@@ -14,6 +15,7 @@
 #include "export/nexus_text.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
+#include "platform/large_block.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/positions_filter.hpp"
@@ -24,11 +26,16 @@
 namespace velmo {
 namespace {
 
-// Rows are cut across a site-major matrix; they are gathered this many at a time, so that each
-// kept site's column is read in runs of a group's rows instead of once per row.
-constexpr std::int32_t kRowGroup = 64;
-// The rows of one interleaved block are gathered up to about this many bytes at a time.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// Rows are cut across a site-major matrix: they are laid out many at a time, up to about
+// groupBytes (and never fewer than 16 rows, a multiple of 16 when more), so that each kept site's
+// column is read in long runs, not a cell at a time.
+constexpr std::int32_t kGroupStep = 16;
+
+std::int32_t RowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
+  const std::size_t fit = groupBytes / std::max<std::size_t>(rowBytes, 1);
+  const std::size_t rows = std::max<std::size_t>(kGroupStep, fit - fit % kGroupStep);
+  return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
+}
 
 std::string RightTrimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -55,7 +62,8 @@ void WriteRulers(SafeFileWriter& file, std::size_t width, std::int32_t first, st
 }  // namespace
 
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                           const std::vector<std::string>& names, const std::string& lineEnd) {
+                           const std::vector<std::string>& names, const std::string& lineEnd,
+                           std::size_t groupBytes) {
   std::size_t width = 3;
   for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
   const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] < nchar && FileBlockWidth[slot] > 0;
@@ -71,22 +79,44 @@ void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t
   // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
   // its padded name, `cells` symbols of the kept sites from place `from` (1-based) on, the line
   // end and `after` (the empty line between long rows). Written at once, without the last row's
-  // `after` when it ends the matrix.
-  std::string rows;
+  // `after` when it ends the matrix. The names and line ends stay in place from one call to the
+  // next with the same rows and slots (the blocks of an interleaved matrix), so only the cells
+  // are laid out again.
+  // Large: a group of long rows is megabytes, and huge pages spare their first touch thousands of
+  // page faults. Every byte written is laid out first, so the block is not cleared.
+  struct Block {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    ~Block() { FreeLargeBlock(bytes, size); }
+    char* data() const noexcept { return bytes; }
+  } rows;
+  struct Layout {
+    std::int32_t r0 = 0, r1 = -1;
+    std::size_t slotLength = 0;
+    bool operator==(const Layout&) const = default;
+  } laidOut;
   const auto writeRows = [&](std::int32_t r0, std::int32_t r1, std::int32_t from, std::int32_t cells,
                              std::string_view after) {
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t used = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
-    if (rows.size() < used) rows.resize(used);
-    for (std::int32_t r = r0; r <= r1; ++r) {
-      char* p = rows.data() + slotLength * static_cast<std::size_t>(r - r0);
-      const std::string& name = names[static_cast<std::size_t>(r)];
-      std::memset(p, ' ', lead);
-      std::memcpy(p, name.data(), name.size());
-      p += lead + static_cast<std::size_t>(cells);
-      std::memcpy(p, lineEnd.data(), lineEnd.size());
-      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
+    if (rows.size < used) {
+      FreeLargeBlock(std::exchange(rows.bytes, nullptr), std::exchange(rows.size, 0));
+      laidOut = Layout{};
+      rows.bytes = static_cast<char*>(AllocateLargeBlock(used));
+      rows.size = used;
     }
+    const Layout layout{r0, r1, slotLength};
+    if (!(layout == laidOut))
+      for (std::int32_t r = r0; r <= r1; ++r) {
+        char* p = rows.data() + slotLength * static_cast<std::size_t>(r - r0);
+        const std::string& name = names[static_cast<std::size_t>(r)];
+        std::memset(p, ' ', lead);
+        std::memcpy(p, name.data(), name.size());
+        p += lead + static_cast<std::size_t>(cells);
+        std::memcpy(p, lineEnd.data(), lineEnd.size());
+        if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
+      }
+    laidOut = layout;
     if (cells > 0) symbols.FillRows(m, kept + (from - 1), cells, r0, r1, rows.data() + lead, slotLength);
     file.Write(std::string_view(rows.data(), r1 == ntax ? used - after.size() : used));
   };
@@ -94,23 +124,21 @@ void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t
   if (!interleaved) {
     if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
     const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
-    for (std::int32_t r0 = 1; r0 <= ntax; r0 += kRowGroup) {
-      const std::int32_t r1 = std::min(ntax, r0 + kRowGroup - 1);
+    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size());
+    for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
+      const std::int32_t r1 = r0 + std::min(ntax - r0, group - 1);
       writeRows(r0, r1, 1, nchar, after);
       for (std::int32_t r = r0; r <= r1; ++r) (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
     }
   } else {
     const std::int32_t blocks = (nchar + w - 1) / w;
-    // As many rows at a time as fit in about a megabyte, and never fewer than a group.
-    const std::size_t widest = lead + static_cast<std::size_t>(w) + lineEnd.size();
-    const auto chunk = static_cast<std::int32_t>(
-        std::max<std::size_t>(static_cast<std::size_t>(kRowGroup), kBlockBytes / widest));
+    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(w) + lineEnd.size());
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
       WriteRulers(file, width, first, last, lineEnd);
-      for (std::int32_t r0 = 1; r0 <= ntax; r0 += chunk)
-        writeRows(r0, std::min(ntax, r0 + chunk - 1), first, last - first + 1, {});
+      for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
+        writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
       if (b + 1 < blocks) PutLineCopy(file, "", lineEnd);
       (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }

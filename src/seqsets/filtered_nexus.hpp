@@ -2,6 +2,7 @@
 // The NEXUS file of the positions filter: the kept positions of the analysed set 1, with head
 // comments on how the file was made, the codon settings that fit the filtered data, the
 // codon-preference tables, the sets renumbered for the file and the program's own block.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,9 +16,12 @@ class SafeFileWriter;
 void SaveFilteredPositionsNexus();
 // Writes the whole file (per-file settings of `slot`, the open file's slot 1).
 void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot);
+// The bytes of rows the matrix writer lays out at a time (and never fewer than 16 rows).
+inline constexpr std::size_t kMatrixGroupBytes = std::size_t{32} << 20;
 // The FORMAT command, the MATRIX of the kept positions of rows 1 to ntax of set 1 under `names`,
 // and the end of the block.
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                           const std::vector<std::string>& names, const std::string& lineEnd);
+                           const std::vector<std::string>& names, const std::string& lineEnd,
+                           std::size_t groupBytes = kMatrixGroupBytes);
 
 }  // namespace velmo
