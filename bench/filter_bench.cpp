@@ -183,7 +183,20 @@ void BM_filter_write(benchmark::State& st) {
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(2));
   const std::string out_path = bench::TempPath("filter-write.nex");
   const std::string copy_path = bench::TempPath("filter-write-copy.nex");
-  std::string bytes;
+  const auto write = [&] {
+    SafeFileWriter out;
+    out.Open(out_path);
+    WriteFilteredNexusFile(out, 1);
+    out.Commit();
+  };
+  // One untimed pass of each first: the files exist and the system has made room for them.
+  write();
+  const std::string bytes = ReadWholeFile(out_path);
+  const auto copy = [&] {
+    std::ofstream f(copy_path, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  copy();
   std::vector<double> writer, baseline;
   double growth = 0;
   for (auto _ : st) {
@@ -191,19 +204,12 @@ void BM_filter_write(benchmark::State& st) {
     const double before = bench::ResidentBytes();
     const auto w0 = std::chrono::steady_clock::now();
     const double t0 = bench::CpuSeconds();
-    SafeFileWriter out;
-    out.Open(out_path);
-    WriteFilteredNexusFile(out, 1);
-    out.Commit();
+    write();
     writer.push_back(bench::CpuSeconds() - t0);
     st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
     growth = std::max(growth, bench::PeakResidentBytes() - before);
-    if (bytes.empty()) bytes = ReadWholeFile(out_path);
     const double t1 = bench::CpuSeconds();
-    {
-      std::ofstream f(copy_path, std::ios::binary);
-      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    copy();
     baseline.push_back(bench::CpuSeconds() - t1);
   }
   FileInterleaved[1] = 0;
@@ -233,6 +239,6 @@ BENCHMARK(BM_filter_remove)->Args({1000, 150000, kFilterThird})->Args({1000, 150
 BENCHMARK(BM_filter_write)
     ->Args({1000, 150000, 0})
     ->Args({1000, 150000, 60})
-    ->Iterations(5)
+    ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
