@@ -99,9 +99,7 @@ void AnalyseCodonVariants(std::int16_t invariant, const CodonSites& sites) {
     const char* c1 = m.Site(sites[1]);
     const char* c2 = m.Site(sites[2]);
     const char* c3 = m.Site(sites[3]);
-    std::uint64_t present = 0;
-    for (long q = 1; q <= n; ++q) present |= std::uint64_t{1} << CodonCellOfRow(c1, c2, c3, q);
-    const std::int16_t count = ListPresentCodons(present, SetCodonVariantList);
+    const std::int16_t count = ListPresentCodons(PresentCodonsOfRows(c1, c2, c3, n), SetCodonVariantList);
     CodonPositionValues classes{};
     classes[3] = CountCodonSetPathwayChanges(count, sites, classes);
     WriteClasses(sites, classes);
