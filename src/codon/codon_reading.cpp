@@ -45,15 +45,15 @@ int CodonCellOfRow(const char* c1, const char* c2, const char* c3, long row) {
 
 namespace {
 
-// A base's digit less one (T 0, C 1, A 2, G 3) from its character code, without a table, so that
-// whole blocks of rows are read with vector instructions: bit 0 is bit 1 of the code, bit 1 is
-// set when bits 1 and 2 of the code agree (T 0x54, C 0x43, A 0x41, G 0x47). Meaningless for any
-// other character, which BaseMask tells apart.
+// A base's digit less one (BaseDigit - 1) from its character code, without a table, so that whole
+// blocks of rows are read with vector instructions: bit 0 is bit 1 of the code, bit 1 is set when
+// bits 1 and 2 of the code agree (T 0x54, C 0x43, A 0x41, G 0x47). Meaningless for any other
+// character, which BaseMask tells apart.
 constexpr std::uint8_t DigitLessOne(std::uint8_t c) {
   return static_cast<std::uint8_t>(((c >> 1) & 1) | ((~((c >> 1) ^ (c >> 2)) & 1) << 1));
 }
-static_assert(DigitLessOne('T') == 0 && DigitLessOne('C') == 1 && DigitLessOne('A') == 2 &&
-              DigitLessOne('G') == 3);
+static_assert(DigitLessOne('T') == BaseDigit('T') - 1 && DigitLessOne('C') == BaseDigit('C') - 1 &&
+              DigitLessOne('A') == BaseDigit('A') - 1 && DigitLessOne('G') == BaseDigit('G') - 1);
 
 // 0xFF for an upper-case T, C, A or G, else 0 (no branch).
 constexpr std::uint8_t BaseMask(std::uint8_t c) {
@@ -82,6 +82,18 @@ std::uint8_t CellsOfBlock(const std::uint8_t* __restrict a, const std::uint8_t* 
   return foreign;
 }
 
+// The bits of a block's cells, gathered in four independent masks.
+std::uint64_t BitsOfCells(const std::uint8_t* cells) {
+  std::uint64_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+  for (long i = 0; i < kRowBlock; i += 4) {
+    m0 |= std::uint64_t{1} << cells[i];
+    m1 |= std::uint64_t{1} << cells[i + 1];
+    m2 |= std::uint64_t{1} << cells[i + 2];
+    m3 |= std::uint64_t{1} << cells[i + 3];
+  }
+  return m0 | m1 | m2 | m3;
+}
+
 }  // namespace
 
 std::uint64_t PresentCodonsOfRows(const char* c1, const char* c2, const char* c3, long n) {
@@ -95,13 +107,17 @@ std::uint64_t PresentCodonsOfRows(const char* c1, const char* c2, const char* c3
   long q = 0;
   for (; q + kRowBlock <= n; q += kRowBlock) {
     foreign |= CellsOfBlock(a + q, b + q, c + q, cells);
-    for (long i = 0; i < kRowBlock; ++i) present |= std::uint64_t{1} << cells[i];
+    present |= BitsOfCells(cells);
   }
+  // The rows left over (all of them below one block) through the digit table.
+  bool not_a_base = false;
   for (; q < n; ++q) {
-    foreign |= ForeignMask(a[q], b[q], c[q]);
-    present |= std::uint64_t{1} << CodonCell(a[q], b[q], c[q]);
+    const int d1 = BaseDigit(static_cast<char>(a[q])), d2 = BaseDigit(static_cast<char>(b[q])),
+              d3 = BaseDigit(static_cast<char>(c[q]));
+    not_a_base |= d1 == 0 || d2 == 0 || d3 == 0;
+    present |= std::uint64_t{1} << ((16 * (d1 - 1) + 4 * (d2 - 1) + (d3 - 1)) & 63);
   }
-  if (foreign != 0) RaiseError(kErrTypeMismatch);
+  if (foreign != 0 || not_a_base) RaiseError(kErrTypeMismatch);
   return present;
 }
 
