@@ -255,6 +255,10 @@ BENCHMARK(BM_filter_copy_columns)
 BENCHMARK(BM_filter_remove)
     ->Args({1000, 150000, kFilterThird})
     ->Args({1000, 150000, kFilterCoding})
+    ->Args({2000, 150000, kFilterThird})
+    ->Args({2000, 150000, kFilterCoding})
+    ->Args({1000, 300000, kFilterThird})
+    ->Args({1000, 300000, kFilterCoding})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_filter_write)->Args({1000, 150000, 0})->Args({1000, 150000, 60})->Unit(benchmark::kMillisecond);
