@@ -1,6 +1,7 @@
 #include "codon/path_notes.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -139,8 +140,14 @@ std::string FormatAffectedSitesList(std::int16_t kind, std::int32_t first, std::
 
 void AppendSiteListEntry(std::string& text, long& counter, std::int32_t site) {
   ++counter;
-  if (counter % 14 == 0) text += NewLine + std::string(10, ' ');
-  text += ' ' + std::to_string(site);
+  if (counter % 14 == 0) {
+    text += NewLine;
+    text.append(10, ' ');
+  }
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, site).ptr;
+  text += ' ';
+  text.append(digits, end);
 }
 
 std::string ComplexPathNote(bool marked) {
