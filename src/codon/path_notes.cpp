@@ -70,7 +70,7 @@ void MarkPathSitesInPlace(InPlaceArray<const std::int16_t> codes, InPlaceArray<s
 // The first site of s..last whose mark is not 0, or last + 1: in place, zero marks are passed
 // four at a time; checked, every site is read.
 std::int32_t NextMarkedSite(InPlaceArray<const std::int16_t> notes, std::int32_t s, std::int32_t last) {
-  for (std::uint64_t four = 0; s + 3 <= last; s += 4) {
+  for (std::uint64_t four = 0; s <= last - 3; s += 4) {
     std::memcpy(&four, notes.cells + s, sizeof four);
     if (four != 0) break;
   }

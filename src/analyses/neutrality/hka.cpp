@@ -121,6 +121,8 @@ void CountCodingClasses(bool silent) {
 
 }  // namespace
 
+// Silent: sites of column 2, changes of kinds 1 and 2, differences of kind 2; synonymous: column
+// 0, kind 1, kind 0.
 void CountHKALocusCodingClasses(bool silent) {
   CodonPathNotes.ReDim(AnalysisNumSites);
   for (std::int16_t k = 1; k <= HkaLocusCount; ++k) {
