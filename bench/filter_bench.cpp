@@ -5,7 +5,9 @@
 //   "Coding Positions" with "excluded"): within 4x of one pass over set 1 counting A, C, G and T
 //   per site (filter_count_bases); doubling the sequences or the sites at most 2.2x;
 //   removal ("Third Codon Positions"; "Coding Positions" with the codon rebuild): within 3x of
-//   copying the kept columns of both matrices once (filter_copy_columns);
+//   copying the kept columns of both matrices once, the same selection's columns, timed in the
+//   same passes (filter_remove's vs_baseline); peak resident memory grows by at most the two new
+//   matrices plus 16 MB (rss_growth_MB against allowed_MB);
 //   filtered file ("Coding Positions", sequential and interleaved 60): within 3x of writing the
 //   same bytes with one buffered std::ofstream (filter_write's vs_baseline), peak resident memory
 //   growing by at most one copy of the kept cells plus 32 MB (rss_growth_MB, rss_allowed_MB).
@@ -140,34 +142,76 @@ void BM_filter_select(benchmark::State& st) {
   for (auto _ : st) Select(static_cast<std::int16_t>(st.range(2)), static_cast<std::int16_t>(st.range(3)));
 }
 
-void BM_filter_copy_columns(benchmark::State& st) {
-  Prepare(st.range(0), st.range(1));
-  Select(kFilterThird, kGapsIncluded);
-  for (auto _ : st) {
-    SiteMatrix<char> a(FilterKeptCount, FileNumSequences), b(FilterKeptCount, NumSequences);
-    const SiteMatrix<char>& f = FileSequenceMatrix;
-    const SiteMatrix<char>& w = SequenceMatrix;
-    for (std::int32_t j = 1; j <= FilterKeptCount; ++j) {
-      std::copy(f.Site(FilterKeptSites[j]), f.Site(FilterKeptSites[j]) + FileNumSequences + 1, a.Site(j));
-      std::copy(w.Site(FilterKeptSites[j]), w.Site(FilterKeptSites[j]) + NumSequences + 1, b.Site(j));
-    }
-    benchmark::DoNotOptimize(a);
+// Copies the kept columns of both matrices once, as the removal must at least do.
+void CopyKeptColumnsOfBothMatrices() {
+  SiteMatrix<char> a(FilterKeptCount, FileNumSequences), b(FilterKeptCount, NumSequences);
+  const SiteMatrix<char>& f = FileSequenceMatrix;
+  const SiteMatrix<char>& w = SequenceMatrix;
+  for (std::int32_t j = 1; j <= FilterKeptCount; ++j) {
+    std::copy(f.Site(FilterKeptSites[j]), f.Site(FilterKeptSites[j]) + FileNumSequences + 1, a.Site(j));
+    std::copy(w.Site(FilterKeptSites[j]), w.Site(FilterKeptSites[j]) + NumSequences + 1, b.Site(j));
   }
+  benchmark::DoNotOptimize(a);
+  benchmark::DoNotOptimize(b);
 }
 
+void BM_filter_copy_columns(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1));
+  Select(static_cast<std::int16_t>(st.range(2)), kGapsIncluded);
+  for (auto _ : st) CopyKeptColumnsOfBothMatrices();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Each pass, on a fresh alignment with the kind's selection made: the copy of the kept columns of
+// both matrices (the baseline), then the removal. Counters, medians over the passes of this run:
+//   vs_baseline   processor time of the removal over that of the copy (target <= 3);
+//   rebuild_ms    of which the codon labels and classes rebuilt after the commit;
+//   rss_growth_MB peak resident memory during the removal over the resident size before it;
+//   allowed_MB    the two new matrices plus 16 MB (target: rss_growth_MB <= allowed_MB).
 void BM_filter_remove(benchmark::State& st) {
+  std::vector<double> copy, remove, rebuild, growth;
+  double allowed = 0;
+  double rebuild_start = 0;
+  PositionsRemovalProbe = [&](int step) {
+    if (step == 6) rebuild_start = bench::CpuSeconds();
+  };
   for (auto _ : st) {
     st.PauseTiming();
     Prepare(st.range(0), st.range(1), true);
     Select(static_cast<std::int16_t>(st.range(2)), kGapsIncluded);
+    // The copy and the removal each start right after blocks of their size were given back (the
+    // untimed first copy, then the timed one): fresh memory costs both the same.
+    CopyKeptColumnsOfBothMatrices();
+    const double c0 = bench::CpuSeconds();
+    CopyKeptColumnsOfBothMatrices();
+    copy.push_back(bench::CpuSeconds() - c0);
+    allowed = (static_cast<double>(FilterKeptCount + 1) * (FileNumSequences + 1) +
+               static_cast<double>(FilterKeptCount + 1) * (NumSequences + 1) + 16.0 * 1048576.0) /
+              1048576.0;
+    (void)bench::ResetPeakResident();
+    const double before = bench::ResidentBytes();
+    rebuild_start = 0;
     st.ResumeTiming();
+    const double r0 = bench::CpuSeconds();
     RemoveUnselectedPositions();
+    const double r1 = bench::CpuSeconds();
+    st.PauseTiming();
+    remove.push_back(r1 - r0);
+    rebuild.push_back(rebuild_start > 0 ? r1 - rebuild_start : 0.0);
+    growth.push_back((bench::PeakResidentBytes() - before) / 1048576.0);
+    st.ResumeTiming();
   }
-}
-
-double MedianOf(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t.empty() ? 0.0 : t[t.size() / 2];
+  PositionsRemovalProbe = nullptr;
+  st.counters["copy_ms"] = Median(copy) * 1e3;
+  st.counters["remove_ms"] = Median(remove) * 1e3;
+  st.counters["rebuild_ms"] = Median(rebuild) * 1e3;
+  st.counters["vs_baseline"] = Median(remove) / Median(copy);
+  st.counters["rss_growth_MB"] = Median(growth);
+  st.counters["allowed_MB"] = allowed;
 }
 
 // The filtered file of "Coding Positions" (block width range(2), 0 sequential) against the
@@ -217,9 +261,9 @@ void BM_filter_write(benchmark::State& st) {
   std::remove(out_path.c_str());
   std::remove(copy_path.c_str());
   constexpr double kMB = 1024.0 * 1024.0;
-  st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
-  st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
-  st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
+  st.counters["cpu_ms"] = Median(writer) * 1e3;
+  st.counters["baseline_cpu_ms"] = Median(baseline) * 1e3;
+  st.counters["vs_baseline"] = Median(writer) / Median(baseline);
   st.counters["rss_growth_MB"] = growth / kMB;
   st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * FilterKeptCount / kMB + 32.0;
   st.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
@@ -234,8 +278,19 @@ BENCHMARK(BM_filter_select)
     ->Args({1000, 300000, kFilterFourFold, kGapsIfPolymorphic})
     ->Args({1000, 150000, kFilterCoding, kGapsExcluded})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_filter_copy_columns)->Args({1000, 150000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_filter_remove)->Args({1000, 150000, kFilterThird})->Args({1000, 150000, kFilterCoding})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_copy_columns)
+    ->Args({1000, 150000, kFilterThird})
+    ->Args({1000, 150000, kFilterCoding})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_filter_remove)
+    ->Args({1000, 150000, kFilterThird})
+    ->Args({1000, 150000, kFilterCoding})
+    ->Args({2000, 150000, kFilterThird})
+    ->Args({2000, 150000, kFilterCoding})
+    ->Args({1000, 300000, kFilterThird})
+    ->Args({1000, 300000, kFilterCoding})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_filter_write)
     ->Args({1000, 150000, 0})
     ->Args({1000, 150000, 60})

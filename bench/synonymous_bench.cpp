@@ -242,6 +242,21 @@ void BM_FileRowsBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FileRowsBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// The same rows sent to /dev/null: the formatting alone, without the file system's share.
+void BM_FileRowsNull(benchmark::State& state) {
+  Prepare(1000, 0, 40);
+  Code8();
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
+    const std::int16_t file = OpenOutputFile("/dev/null", OutputFileKind::Stream);
+    WriteSynonymousPairRows(file);
+    seconds.push_back(bench::CpuSeconds() - t0);
+  }
+  state.counters["cpu_ms"] = MedianSeconds(seconds) * 1e3;
+}
+BENCHMARK(BM_FileRowsNull)->Iterations(15)->Unit(benchmark::kMillisecond);
+
 void BM_Code8Memory(benchmark::State& state) {
   Prepare(state.range(0), 0, 200);
   for (auto _ : state) Code8();

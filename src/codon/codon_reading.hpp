@@ -32,4 +32,8 @@ std::int32_t CollectCodonSitePositions(std::int32_t& site, std::int32_t last, st
 // an upper-case T, C, A or G.
 [[nodiscard]] int CodonCellOfRow(const char* c1, const char* c2, const char* c3, long row);
 
+// The codons of rows 1 to n of three site columns as a presence mask: bit k is set when some row
+// holds the codon of index k + 1. Error 13 unless every character is an upper-case T, C, A or G.
+[[nodiscard]] std::uint64_t PresentCodonsOfRows(const char* c1, const char* c2, const char* c3, long n);
+
 }  // namespace velmo

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "codon/codon_reading.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
 #include "data/data_model.hpp"
@@ -81,15 +82,7 @@ void ClassifyOneCodon(std::int16_t invariable, const CodonSites& sites) {
     const char* c1 = cells.Site(sites[1]);
     const char* c2 = cells.Site(sites[2]);
     const char* c3 = cells.Site(sites[3]);
-    std::uint64_t present = 0;
-    bool not_a_base = false;
-    for (long q = 1; q <= n; ++q) {
-      const int d1 = BaseDigit(c1[q]), d2 = BaseDigit(c2[q]), d3 = BaseDigit(c3[q]);
-      not_a_base |= d1 == 0 || d2 == 0 || d3 == 0;
-      present |= std::uint64_t{1} << ((16 * (d1 - 1) + 4 * (d2 - 1) + (d3 - 1)) & 63);
-    }
-    if (not_a_base) RaiseError(kErrTypeMismatch);
-    const std::int16_t count = ListPresentCodons(present, DistinctCodons);
+    const std::int16_t count = ListPresentCodons(PresentCodonsOfRows(c1, c2, c3, n), DistinctCodons);
     CodonPositionValues classes{};
     classes[3] = ClassifyPolymorphicCodon(count, sites, classes);
     WriteClasses(sites, classes);

@@ -4,6 +4,7 @@
 
 #include "codon/change_counts.hpp"
 #include "codon/codon_set1_classes.hpp"
+#include "codon/site_reads.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
@@ -22,24 +23,42 @@ std::string GeneticCodeDisplayName() {
 
 std::string FormatCodingRegionList() { return FormatCodingRegionList({{RegionStart, RegionEnd}}); }
 
+namespace {
+
+struct CodingRun {
+  bool coding;
+  std::int32_t first, last;
+};
+
+// Appends the coding and noncoding runs of first..last, on the positions in place or checked
+// (see codon/site_reads.hpp).
+template <class Positions>
+void AppendCodingRuns(const Positions& positions, std::int32_t first, std::int32_t last, std::vector<CodingRun>& runs) {
+  if (first > last) return;
+  std::int32_t start = first;
+  bool coding = positions[first] > 0;
+  for (std::int32_t s = first + 1; s <= last; ++s) {
+    const bool here = positions[s] > 0;
+    if (here == coding) continue;
+    runs.push_back({coding, start, s - 1});
+    start = s;
+    coding = here;
+  }
+  runs.push_back({coding, start, last});
+}
+
+}  // namespace
+
 std::string FormatCodingRegionList(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
-  struct Run {
-    bool coding;
-    std::int32_t first, last;
-  };
-  std::vector<Run> runs;
-  for (const auto& [first, last] : ranges) {
-    const std::size_t range_start = runs.size();  // a run never continues across two ranges
-    for (std::int32_t s = first; s <= last; ++s) {
-      const bool coding = SiteCodonPosition[s] > 0;
-      if (runs.size() == range_start || runs.back().coding != coding)
-        runs.push_back({coding, s, s});
-      else
-        runs.back().last = s;
-    }
+  std::vector<CodingRun> runs;
+  for (const auto& [first, last] : ranges) {  // a run never continues across two ranges
+    if (RangeInside(SiteCodonPosition, first, last))
+      AppendCodingRuns(InPlace(SiteCodonPosition), first, last, runs);
+    else
+      AppendCodingRuns(SiteCodonPosition, first, last, runs);
   }
   long coding = 0, noncoding = 0;
-  for (const Run& r : runs) (r.coding ? coding : noncoding) += 1;
+  for (const CodingRun& r : runs) (r.coding ? coding : noncoding) += 1;
   std::string t = "   Number of protein coding regions (exons): " + CStr(coding) + NewLine +
                   "   Number of noncoding regions (intronic and flanking regions): " + CStr(noncoding) + NewLine;
   for (std::size_t k = 0; k < runs.size(); ++k) {

@@ -6,6 +6,7 @@
 #include "codon/codon_set1_classes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
+#include "codon/site_reads.hpp"
 #include "data/genetic_code.hpp"
 #include "codon/site_syn_nonsyn.hpp"
 #include "data/analysed_sets.hpp"
@@ -99,9 +100,7 @@ void AnalyseCodonVariants(std::int16_t invariant, const CodonSites& sites) {
     const char* c1 = m.Site(sites[1]);
     const char* c2 = m.Site(sites[2]);
     const char* c3 = m.Site(sites[3]);
-    std::uint64_t present = 0;
-    for (long q = 1; q <= n; ++q) present |= std::uint64_t{1} << CodonCellOfRow(c1, c2, c3, q);
-    const std::int16_t count = ListPresentCodons(present, SetCodonVariantList);
+    const std::int16_t count = ListPresentCodons(PresentCodonsOfRows(c1, c2, c3, n), SetCodonVariantList);
     CodonPositionValues classes{};
     classes[3] = CountCodonSetPathwayChanges(count, sites, classes);
     WriteClasses(sites, classes);
@@ -115,10 +114,21 @@ std::int16_t CountCodonSetPathwayChanges(std::int16_t count, const CodonSites& s
   return ResolvePolymorphicCodon(SetCodonVariantList, count, site_classes, sites, classes);
 }
 
-std::int16_t HasStopCodonInRange(std::int32_t first, std::int32_t last) {
+namespace {
+
+template <class Counts>
+std::int16_t FindStopCodonMark(const Counts& counts, std::int32_t first, std::int32_t last) {
   for (std::int32_t s = first; s <= last; ++s)
-    if (SiteSynNonsynCounts(s, 3) == 1.0f) return 1;
+    if (counts(s, 3) == 1.0f) return 1;
   return 0;
+}
+
+}  // namespace
+
+std::int16_t HasStopCodonInRange(std::int32_t first, std::int32_t last) {
+  const SiteMatrix<float>& counts = SiteSynNonsynCounts;  // read only: the const accessor
+  if (RangeInside(counts, first, last, 3)) return FindStopCodonMark(InPlace(counts), first, last);
+  return FindStopCodonMark(counts, first, last);
 }
 
 }  // namespace velmo

@@ -75,15 +75,6 @@ const std::array<std::string, kGeneticCodeCount + 1>& AllCodes() {
   return codes;
 }
 
-constexpr std::array<signed char, 256> kBaseDigits = [] {
-  std::array<signed char, 256> d{};
-  d[static_cast<unsigned char>('T')] = 1;
-  d[static_cast<unsigned char>('C')] = 2;
-  d[static_cast<unsigned char>('A')] = 3;
-  d[static_cast<unsigned char>('G')] = 4;
-  return d;
-}();
-
 constexpr char kBases[] = {'T', 'C', 'A', 'G'};
 
 Array1<char> StandardCodeTable() {
@@ -108,8 +99,6 @@ void SetGeneticCode(std::int16_t code) {
   for (int i = 1; i <= 64; ++i) AminoAcidOfCodon[i] = letters[static_cast<std::size_t>(i - 1)];
   IsNuclearCode = IsNuclearGeneticCode(code) ? 1 : 0;
 }
-
-int BaseDigit(char base) noexcept { return kBaseDigits[static_cast<unsigned char>(base)]; }
 
 std::int16_t CodonIndexOfBases(char b1, char b2, char b3) {
   const int d1 = BaseDigit(b1), d2 = BaseDigit(b2), d3 = BaseDigit(b3);

@@ -8,6 +8,7 @@
 // There is one current genetic code for the whole program: `AminoAcidOfCodon` and `IsNuclearCode`
 // describe the code of the last `SetGeneticCode`, which may be one the user is previewing, so every
 // routine that translates the open file's codons sets the file's code itself first.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,8 +38,19 @@ void SetGeneticCode(std::int16_t code);
 // True for the codes that are nuclear (1, 8, 9 and the numbers that stand for the standard code).
 [[nodiscard]] bool IsNuclearGeneticCode(std::int16_t code);
 
+namespace detail {
+inline constexpr std::array<signed char, 256> kBaseDigits = [] {
+  std::array<signed char, 256> d{};
+  d[static_cast<unsigned char>('T')] = 1;
+  d[static_cast<unsigned char>('C')] = 2;
+  d[static_cast<unsigned char>('A')] = 3;
+  d[static_cast<unsigned char>('G')] = 4;
+  return d;
+}();
+}  // namespace detail
+
 // The digit of a base (T 1, C 2, A 3, G 4), 0 for any other character.
-[[nodiscard]] int BaseDigit(char base) noexcept;
+[[nodiscard]] constexpr int BaseDigit(char base) noexcept { return detail::kBaseDigits[static_cast<unsigned char>(base)]; }
 // The index of a codon given by its three bases; error 13 (type mismatch) unless each is an
 // upper-case T, C, A or G.
 [[nodiscard]] std::int16_t CodonIndexOfBases(char b1, char b2, char b3);

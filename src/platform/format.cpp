@@ -12,6 +12,14 @@
 #include "platform/error.hpp"
 
 namespace velmo {
+
+constexpr std::array<std::uint32_t, 10000> format_detail::kFourDigitTexts = [] {
+  std::array<std::uint32_t, 10000> t{};
+  for (std::uint32_t i = 0; i < 10000; ++i)
+    t[i] = (('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 | ('0' + i % 10) << 24);
+  return t;
+}();
+
 namespace {
 
 // A non-negative decimal number as its digits and the position of the decimal point:
@@ -191,14 +199,7 @@ std::uint64_t EightDigits(std::uint32_t x) {
   return v + 0x3030303030303030ull;
 }
 
-// The four decimal digits of every x < 10^4, leading zeros included, as characters in memory
-// order on a little-endian machine (the only one that reads them).
-constexpr auto kFourDigits = [] {
-  std::array<std::uint32_t, 10000> t{};
-  for (std::uint32_t i = 0; i < 10000; ++i)
-    t[i] = (('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 | ('0' + i % 10) << 24);
-  return t;
-}();
+constexpr auto& kFourDigits = format_detail::kFourDigitTexts;
 
 // r split at `decimals` places, 0 to 8 (false for more): divisions by constants, which the
 // compiler turns into multiplications.
@@ -330,7 +331,7 @@ std::string FormatText(std::string_view text, std::string_view mask) {
   return out;
 }
 
-char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
+char* format_detail::WriteFixedGeneral(char* out, double value, int decimals, std::size_t width) {
   static constexpr const char* kMasks[] = {"0",         "0.0",        "0.00",        "0.000",        "0.0000",
                                            "0.00000",   "0.000000",   "0.0000000",   "0.00000000",   "0.000000000"};
   static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -363,9 +364,16 @@ char* WriteFixed(char* out, double value, int decimals, std::size_t width) {
   if (kDigitsInMemoryOrder && d <= 4 && r < 100000000) {
     // Both parts below 10^4 (the common case): their digits come from a table of four-digit
     // texts, stored as for the larger parts below.
-    const auto split = static_cast<std::uint32_t>(kTenPowers[d]);
+    // Constant divisors, so that the split is a multiplication rather than a division.
     const auto r32 = static_cast<std::uint32_t>(r);
-    const std::uint32_t w = r32 / split, f = r32 % split;
+    std::uint32_t w = r32, f = 0;
+    switch (d) {
+      case 1: w = r32 / 10, f = r32 % 10; break;
+      case 2: w = r32 / 100, f = r32 % 100; break;
+      case 3: w = r32 / 1000, f = r32 % 1000; break;
+      case 4: w = r32 / 10000, f = r32 % 10000; break;
+      default: break;
+    }
     if (w < 10000) {
       const std::size_t whole_digits = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
       const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);

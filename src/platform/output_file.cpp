@@ -76,6 +76,22 @@ void CountBytes(std::size_t n) {
   g_fail_after -= static_cast<long long>(n);
 }
 
+constexpr std::size_t kDirectWriteBytes = std::size_t{1} << 16;
+
+void WriteWhole(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, p, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      RaiseError(kErrPathAccess);
+    }
+    p += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
 const StateReset reset_output_files([] {
   AbandonAllOutputFiles();
   g_fail_after = -1;
@@ -107,6 +123,11 @@ void PrintToFile(std::int16_t file, std::string_view bytes) {
   CountBytes(bytes.size());
   if (f.kind == OutputFileKind::Replace) {
     f.replace.Write(bytes);
+  } else if (bytes.size() >= kDirectWriteBytes) {
+    // A large block goes to the file at once, after what the stream holds: through the
+    // stream's buffer it would only be copied on the way.
+    if (std::fflush(f.stream) != 0) RaiseError(kErrPathAccess);
+    WriteWhole(::fileno(f.stream), bytes);
   } else if (std::fwrite(bytes.data(), 1, bytes.size(), f.stream) != bytes.size()) {
     RaiseError(kErrPathAccess);
   }

@@ -310,7 +310,12 @@ void RemoveUnselectedPositions() {
   Probe(1);
   CopyKeptColumns(std::as_const(FileSequenceMatrix), next.file_matrix, kept);
   Probe(2);
-  CopyKeptColumns(std::as_const(SequenceMatrix), next.working_matrix, kept);
+  // While every sequence is included the working alignment reads the file's cells; so it does
+  // after the removal, instead of holding a second copy of the kept columns.
+  if (SequenceMatrix.SharesCellsWith(FileSequenceMatrix))
+    next.working_matrix = next.file_matrix;
+  else
+    CopyKeptColumns(std::as_const(SequenceMatrix), next.working_matrix, kept);
   Probe(3);
   next.file_classes.ReDim(kept);
   next.classes.ReDim(kept);

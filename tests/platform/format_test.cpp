@@ -162,7 +162,7 @@ TEST(FormatTest, WriteFixedWritesFormatsBytes) {
   for (double v : values)
     for (int d = 0; d <= 9; ++d) {
       const std::string expected = Format(v, masks[d]);
-      for (std::size_t width : {0, 7, 32}) {
+      for (std::size_t width : {0, 6, 7, 32}) {
         const char* end = WriteFixed(room.data(), v, d, width);
         const std::string aligned = width ? FormatText(expected, std::string(width, '@')) : expected;
         ASSERT_EQ(std::string(static_cast<const char*>(room.data()), end), aligned) << "value " << v << " decimals " << d << " width " << width;

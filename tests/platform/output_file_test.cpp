@@ -67,6 +67,21 @@ TEST_F(OutputFileTest, StreamWritesInPlaceAndNumbersAreReused) {
   EXPECT_THROW(PrintToFile(99, "x"), RuntimeError);
 }
 
+// Large blocks go to the file past the stream's buffer: what was printed before them and after
+// them keeps its place.
+TEST_F(OutputFileTest, StreamKeepsTheOrderOfSmallAndLargeBlocks) {
+  const auto f = OpenOutputFile(Path("mixed.out"), OutputFileKind::Stream);
+  std::string expected;
+  for (std::size_t size : {std::size_t{3}, std::size_t{1} << 16, std::size_t{5}, std::size_t{3} << 20, std::size_t{1},
+                           std::size_t{70000}, std::size_t{2}}) {
+    const std::string block(size, static_cast<char>('a' + expected.size() % 26));
+    PrintToFile(f, block);
+    expected += block;
+  }
+  CloseOutputFile(f);
+  EXPECT_EQ(ReadWholeFile(Path("mixed.out")), expected);
+}
+
 TEST_F(OutputFileTest, RefusedTargets) {
   const auto held = OpenOutputFile(Path("log.out"), OutputFileKind::Stream);
   fs::create_directories(dir_ / "sub");

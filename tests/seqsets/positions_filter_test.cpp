@@ -10,8 +10,10 @@
 
 #include "platform/text_file.hpp"
 
+#include "codon/codon_labels.hpp"
 #include "codon/codon_site_classes.hpp"
 #include "data/genetic_code.hpp"
+#include "seqsets/inclusion.hpp"
 #include "seqsets/positions_filter.hpp"
 #include "seqsets_fixture.hpp"
 #include "support/data_fixture.hpp"
@@ -390,6 +392,80 @@ TEST_F(PositionsFilterTest, RemovalFailingAtAnyStepLeavesTheDataAsItWas) {
     EXPECT_THROW(RemoveUnselectedPositions(), std::bad_alloc) << step;
     PositionsRemovalProbe = nullptr;
     EXPECT_TRUE(ModelImage::Take() == before) << step;
+  }
+}
+
+// The kept columns of a matrix, cut out plainly cell by cell.
+std::vector<std::string> KeptColumns(const SiteMatrix<char>& m, const Sites& kept) {
+  std::vector<std::string> rows;
+  for (long r = 1; r <= m.Sequences(); ++r) {
+    std::string row;
+    for (std::int32_t s : kept) row += m(s, r);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// On seeded random alignments (one to six sequences, gaps, missing data, stop codons, introns),
+// with every sequence included or one left out: both matrices hold the kept columns, the working
+// one reading the file's cells exactly while every sequence is included, and the codon labels and
+// classes after "Coding Positions" are those of the reduced alignment opened anew.
+TEST_F(PositionsFilterTest, RemovalAgreesWithTheReducedAlignmentOpenedAnew) {
+  std::mt19937 rng(110);
+  const auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+  for (int trial = 0; trial < 30; ++trial) {
+    const int n = 1 + pick(6);
+    const int sites = 6 + pick(60);
+    std::vector<std::string> rows(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(sites), 'A'));
+    std::vector<int> positions;
+    for (int s = 0; s < sites; ++s) {
+      positions.push_back(pick(8) == 0 ? 0 : (s % 3) + 1);
+      const char base[2] = {"TCAG"[pick(4)], "TCAG"[pick(4)]};
+      for (int q = 0; q < n; ++q) {
+        const int x = pick(50);
+        rows[static_cast<std::size_t>(q)][static_cast<std::size_t>(s)] = x == 0 ? '-' : x == 1 ? '?' : base[pick(2)];
+      }
+    }
+    const bool leave_one_out = n >= 2 && trial % 2 == 1;
+    const int kind = trial % 3 == 0 ? kFilterThird : kFilterCoding;
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    Open(rows, positions);
+    if (leave_one_out) {
+      Array1<bool> flags = SequenceIncluded;
+      flags(1 + pick(n)) = false;
+      ASSERT_TRUE(ApplyInclusion(flags, 1, 0));
+      ExtractSequenceSetForAnalysis(0);
+    }
+    RefreshCodonSiteClasses(0);
+    const Sites kept = Select(kind, kGapsIncluded);
+    if (kept.empty()) continue;
+    const auto file_rows = KeptColumns(FileSequenceMatrix, kept);
+    const auto working_rows = KeptColumns(SequenceMatrix, kept);
+    std::vector<std::int16_t> classes;
+    for (std::int32_t s : kept) classes.push_back(SiteClass[s]);
+    RemoveUnselectedPositions();
+    Sites all(kept.size());
+    for (std::size_t j = 0; j < all.size(); ++j) all[j] = static_cast<std::int32_t>(j) + 1;
+    EXPECT_EQ(KeptColumns(FileSequenceMatrix, all), file_rows);
+    EXPECT_EQ(KeptColumns(SequenceMatrix, all), working_rows);
+    EXPECT_EQ(SequenceMatrix.SharesCellsWith(FileSequenceMatrix), !leave_one_out);
+    EXPECT_EQ(ValuesOf(SiteClass), classes);
+    if (kind != kFilterCoding) continue;  // no coding position is left: nothing to rebuild
+    const auto labels = ValuesOf(SiteCodonLabels);
+    const auto codon_classes = ValuesOf(CodonSiteClass);
+    const auto counts = std::make_pair(CodonsClassified, CodonsWithGaps);
+    const auto stops = ValuesOf(StopCodonFound);
+
+    // The reduced alignment opened anew, its positions as the removal numbers them.
+    std::vector<int> renumbered;
+    for (std::size_t j = 0; j < kept.size(); ++j) renumbered.push_back(static_cast<int>(j % 3) + 1);
+    Open(working_rows, renumbered);
+    BuildSiteCodonLabels(0);
+    RefreshCodonSiteClasses(0);
+    EXPECT_EQ(ValuesOf(SiteCodonLabels), labels);
+    EXPECT_EQ(ValuesOf(CodonSiteClass), codon_classes);
+    EXPECT_EQ(std::make_pair(CodonsClassified, CodonsWithGaps), counts);
+    EXPECT_EQ(ValuesOf(StopCodonFound), stops);
   }
 }
 

@@ -111,12 +111,19 @@ void CountAllSubstitutions() {
   }
 }
 
-// The silent (column 2, kinds 1 and 2, differences kind 2) or synonymous (column 0, kind 1,
-// differences kind 0) counting over the per-site arrays of the two-set preparation.
+// Options 1 and 2: the two-set preparation, then the counting over its per-site arrays.
 void CountCodingClasses(bool silent) {
   ClassifySegregatingSitesSynNonsyn(0);
   PreparePairwiseSynNonsynArraysTwoSets();
   if (AnalysisFailed == 1) return;  // the preparation showed its own message
+  CountHKALocusCodingClasses(silent);
+}
+
+}  // namespace
+
+// Silent: sites of column 2, changes of kinds 1 and 2, differences of kind 2; synonymous: column
+// 0, kind 1, kind 0.
+void CountHKALocusCodingClasses(bool silent) {
   CodonPathNotes.ReDim(AnalysisNumSites);
   for (std::int16_t k = 1; k <= HkaLocusCount; ++k) {
     const std::int32_t a = HkaLocusFirstSite[k], b = HkaLocusLastSite[k];
@@ -132,8 +139,6 @@ void CountCodingClasses(bool silent) {
     MarkComplexAndMultiplePathSites(a, b);
   }
 }
-
-}  // namespace
 
 void CountHKALocusDataSilentSites() { CountCodingClasses(true); }
 void CountHKALocusDataSynonymousSites() { CountCodingClasses(false); }

@@ -60,6 +60,10 @@ extern HkaTypedValues HkaDirectValues;
 void CountHKASegregatingAndDivergence();
 void CountHKALocusDataSilentSites();
 void CountHKALocusDataSynonymousSites();
+// The counting of the silent (true) or synonymous option once the two-set preparation has run:
+// S, L, D and M of every locus from the preparation's per-site arrays, and the path marks of the
+// loci in CodonPathNotes (sized here to the analysed sites).
+void CountHKALocusCodingClasses(bool silent);
 
 // --- Equations ---
 // The roots of a x^2 + b x + c: -1 for a negative discriminant; -c/b when a is 0; 0 when a and b

@@ -74,7 +74,7 @@ void RunHKATest(std::int16_t set1, std::int16_t set2) {
     }
     if (AuxResultCount == 0) SolveHKAEquations(1);
     WriteHKAOutput(set1, set2);
-    CodonPathNotes.ReDim(0);
+    CodonPathNotes = Array1<std::int16_t>(0);  // the marks go, and their storage with them
   } catch (const std::exception&) {
     Warn("Error in HKA module");
     AnalysisFailed = 1;

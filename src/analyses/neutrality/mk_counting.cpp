@@ -41,9 +41,7 @@ std::uint64_t PresentCodons(bool species1, const CodonSites& sites) {
   const char* c1 = m.Site(sites[1]);
   const char* c2 = m.Site(sites[2]);
   const char* c3 = m.Site(sites[3]);
-  std::uint64_t present = 0;
-  for (long q = 1; q <= n; ++q) present |= std::uint64_t{1} << CodonCellOfRow(c1, c2, c3, q);
-  return present;
+  return PresentCodonsOfRows(c1, c2, c3, n);
 }
 
 bool CodonHasGap(const CodonSites& sites) {

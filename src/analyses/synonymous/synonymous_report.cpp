@@ -102,7 +102,14 @@ class CellTexts {
 
 class PairCells {
  public:
-  explicit PairCells(const ReportValues& v) : v_(v) {}
+  explicit PairCells(const ReportValues& v) : v_(v), names_(static_cast<std::size_t>(v.n) + 1) {
+    for (std::int32_t k = 1; k <= v_.n; ++k) {
+      const std::string name = Name10(k);
+      NameText& t = names_[static_cast<std::size_t>(k)];
+      t.size = std::min(name.size(), sizeof t.text);
+      std::memcpy(t.text, name.data(), t.size);
+    }
+  }
 
   // Hands `sink` one writer per cell of pair i < j, in column order (see the cell writers).
   template <class Sink>
@@ -134,16 +141,7 @@ class PairCells {
     char text[16];
     std::size_t size;
   };
-  char* WriteName(char* out, std::int32_t row) {
-    if (names_.empty()) {
-      names_.resize(static_cast<std::size_t>(v_.n) + 1);
-      for (std::int32_t k = 1; k <= v_.n; ++k) {
-        const std::string name = Name10(k);
-        NameText& t = names_[static_cast<std::size_t>(k)];
-        t.size = std::min(name.size(), sizeof t.text);
-        std::memcpy(t.text, name.data(), t.size);
-      }
-    }
+  char* WriteName(char* out, std::int32_t row) const {
     const NameText& t = names_[static_cast<std::size_t>(row)];
     std::memcpy(out, t.text, sizeof t.text);
     return out + t.size;
@@ -222,7 +220,7 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   PairGauge gauge(pairs);
   // Rows are written straight into one block, which goes to the file whenever it cannot take
   // another row (eight cells, their separators and the line end).
-  constexpr std::size_t kBlock = 1u << 16;
+  constexpr std::size_t kBlock = 1u << 20;
   constexpr std::size_t kRowRoom = 8 * (kCellRoom + 2) + 2;
   std::vector<char> block(kBlock + kRowRoom);
   char* const start = block.data();
