@@ -50,7 +50,6 @@ class NexusCellSymbols {
                 std::int32_t last, char* out, std::size_t stride) const;
 
  private:
-
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
 #include <utility>
-#include <exception>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
