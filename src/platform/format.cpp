@@ -199,8 +199,6 @@ std::uint64_t EightDigits(std::uint32_t x) {
   return v + 0x3030303030303030ull;
 }
 
-constexpr auto& kFourDigits = format_detail::kFourDigitTexts;
-
 // r split at `decimals` places, 0 to 8 (false for more): divisions by constants, which the
 // compiler turns into multiplications.
 bool SplitDecimals(std::uint64_t r, std::size_t decimals, std::uint64_t& whole, std::uint64_t& fraction) {
@@ -361,39 +359,8 @@ char* format_detail::WriteFixedGeneral(char* out, double value, int decimals, st
   std::memcpy(out, kBlanks, kMaxWidth);
   std::uint64_t whole_part = 0, decimal_part = 0;
   constexpr bool kDigitsInMemoryOrder = std::endian::native == std::endian::little;
-  if (kDigitsInMemoryOrder && d <= 4 && r < 100000000) {
-    // Both parts below 10^4 (the common case): their digits come from a table of four-digit
-    // texts, stored as for the larger parts below.
-    // Constant divisors, so that the split is a multiplication rather than a division.
-    const auto r32 = static_cast<std::uint32_t>(r);
-    std::uint32_t w = r32, f = 0;
-    switch (d) {
-      case 1: w = r32 / 10, f = r32 % 10; break;
-      case 2: w = r32 / 100, f = r32 % 100; break;
-      case 3: w = r32 / 1000, f = r32 % 1000; break;
-      case 4: w = r32 / 10000, f = r32 % 10000; break;
-      default: break;
-    }
-    if (w < 10000) {
-      const std::size_t whole_digits = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
-      const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
-      char* p = out + (n < width ? width - n : 0);
-      if (value < 0) *p++ = '-';
-      const std::uint32_t whole_text = kFourDigits[w] >> (8 * (4 - whole_digits));
-      std::memcpy(p, &whole_text, 4);
-      p += whole_digits;
-      if (d > 0) {
-        *p++ = '.';
-        const std::uint32_t decimal_text = kFourDigits[f] >> (8 * (4 - d));
-        std::memcpy(p, &decimal_text, 4);
-        p += d;
-      }
-      // A text that fits its places ends where they end, whatever its digits: as a branch,
-      // not a data dependence, so that the next cell of a table need not wait for this one.
-      if (n <= width) [[likely]] return out + width;
-      return p;
-    }
-  }
+  // Parts of at most four digits in places that hold them are written by the inline part of
+  // WriteFixed; here come the rest.
   if (kDigitsInMemoryOrder && SplitDecimals(r, d, whole_part, decimal_part) && whole_part < 100000000) {
     // Parts below 10^8: each part's digits are made as one word of eight and stored at once;
     // the bytes a store writes past its part are overwritten by what follows, or lie past the
