@@ -206,7 +206,9 @@ double MedianSeconds(std::vector<double> t) {
 double rows_seconds = 0;  // median processor time of one pass of BM_FileRows
 
 // Writing the pair rows (vs_baseline below: the median processor time of a pass over that of
-// the plain write of the same bytes, the same number of passes each; target <= 3).
+// the plain write of the same bytes, the same number of passes each; target <= 3). Two plain
+// writes: the whole text handed to the stream at once, which the stream passes straight to the
+// system, and the text handed over a line at a time, through the stream's buffer.
 void BM_FileRows(benchmark::State& state) {
   Prepare(1000, 0, 40);
   Code8();
@@ -241,6 +243,33 @@ void BM_FileRowsBaseline(benchmark::State& state) {
   if (rows_seconds > 0) state.counters["vs_baseline"] = rows_seconds / median;
 }
 BENCHMARK(BM_FileRowsBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same bytes handed to one buffered std::ofstream a line at a time, as the rows come.
+void BM_FileRowsLineBaseline(benchmark::State& state) {
+  std::string bytes;
+  {
+    std::ifstream in(RowsPath(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+    lines.emplace_back(bytes.data() + at, end - at);
+    at = end;
+  }
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
+    std::ofstream out(RowsPath() + ".copy", std::ios::binary);
+    for (const std::string_view line : lines) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.close();
+    seconds.push_back(bench::CpuSeconds() - t0);
+  }
+  const double median = MedianSeconds(seconds);
+  state.counters["cpu_ms"] = median * 1e3;
+  if (rows_seconds > 0) state.counters["vs_baseline"] = rows_seconds / median;
+}
+BENCHMARK(BM_FileRowsLineBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The same rows sent to /dev/null: the formatting alone, without the file system's share.
 void BM_FileRowsNull(benchmark::State& state) {
