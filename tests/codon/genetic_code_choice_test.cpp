@@ -128,7 +128,7 @@ TEST_F(GeneticCodeChoiceTest, OkStoresTheCodeAndRebuildsOnlyOnAChange) {
     EXPECT_EQ(windows.calls.front(), "BringMainToFront");
     EXPECT_EQ(Rebuilt(), c.changed);
     EXPECT_EQ(CurrentCodonPreferenceTable == other_table, !c.changed);
-    if (c.changed) EXPECT_EQ(CurrentCodonPreferenceTable, CodonPreferenceTables->defaultTable());
+    if (c.changed) { EXPECT_EQ(CurrentCodonPreferenceTable, CodonPreferenceTables->defaultTable()); }
     EXPECT_EQ(SiteCodonLabels.Upper(), c.changed ? 25 : -1);
     EXPECT_EQ(host.StatusText(), "Ready");
     EXPECT_FALSE(host.Busy());

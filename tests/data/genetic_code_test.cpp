@@ -144,7 +144,7 @@ TEST_F(GeneticCodeTest, DegeneracyCells) {
     for (int i = 1; i <= 64; ++i) {
       const std::string cell = CodonDegeneracy[i].str();
       EXPECT_EQ(cell[1], '0') << "code " << code << " codon " << i;
-      if (AminoAcidOfCodon[i] == '*') EXPECT_EQ(cell, "000") << "code " << code << " codon " << i;
+      if (AminoAcidOfCodon[i] == '*') { EXPECT_EQ(cell, "000") << "code " << code << " codon " << i; }
     }
   }
   // The table describes the code it was built under until it is rebuilt.

@@ -134,9 +134,9 @@ TEST_F(DataViewTest, Geometry) {
     EXPECT_EQ(p.SiteColumns, c.columns) << c.sites;
     EXPECT_EQ(p.NumberColumnWidth, c.number_width) << c.sequences;
     EXPECT_EQ(p.VerticalBar, c.vbar);
-    if (c.vbar) EXPECT_EQ(p.VerticalMax, c.vmax) << c.sequences;
+    if (c.vbar) { EXPECT_EQ(p.VerticalMax, c.vmax) << c.sequences; }
     EXPECT_EQ(p.HorizontalBar, c.hbar);
-    if (c.hbar) EXPECT_EQ(p.HorizontalMax, c.hmax) << c.sites;
+    if (c.hbar) { EXPECT_EQ(p.HorizontalMax, c.hmax) << c.sites; }
     EXPECT_EQ(p.SitesPerScrollUnit, c.unit) << c.sites;
     EXPECT_EQ(p.HorizontalPageStep, c.page) << c.sites;
     EXPECT_EQ(p.RangeText(), "1-" + std::to_string(c.columns));
@@ -198,7 +198,7 @@ TEST_F(DataViewTest, RandomScrollsKeepThePageAndTheSelection) {
       if (page.VerticalBar && rng() % 3 == 0) page.VerticalChange(2 + static_cast<int>(rng() % static_cast<unsigned>(page.VerticalMax - 1)));
       const bool on_page = page.FollowSelection();
       EXPECT_EQ(page.SelectedSite(), site);
-      if (!page.ReferenceRowSelected) EXPECT_EQ(page.SelectedSequence(), sequence);
+      if (!page.ReferenceRowSelected) { EXPECT_EQ(page.SelectedSequence(), sequence); }
       const bool visible = site >= page.FirstSite && site < page.FirstSite + page.SiteColumns &&
                            (page.ReferenceRowSelected || (sequence >= page.VerticalPosition &&
                                                           sequence <= page.VerticalPosition + page.GridRows - 3));

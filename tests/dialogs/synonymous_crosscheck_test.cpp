@@ -129,7 +129,7 @@ TEST_F(SynonymousCrossCheckTest, TheWorkedExampleAndAPairNextToAStopCodon) {
     else
       EXPECT_NEAR(Ks(r.i, r.j), r.yn00_ks, 5.1e-5);
     EXPECT_NEAR(Ka(r.i, r.j), r.yn00_ka, 5.1e-5);
-    if (r.bio_ks >= 0) EXPECT_NEAR(Ks(r.i, r.j), r.bio_ks, 2e-6);
+    if (r.bio_ks >= 0) { EXPECT_NEAR(Ks(r.i, r.j), r.bio_ks, 2e-6); }
     EXPECT_NEAR(Ka(r.i, r.j), r.bio_ka, 2e-6);
   }
   // TAT counts one synonymous site here: its stop alternatives are left out of the sites, while

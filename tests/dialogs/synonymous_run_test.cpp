@@ -399,7 +399,7 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
         const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
         const float l = (si + sj) / 2.0f + noncoding, la = coding - (si + sj) / 2.0f;
         std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
-        for (const auto [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
+        for (const auto& [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
           const double k = PairDistance(x, y);
           row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
                  (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");

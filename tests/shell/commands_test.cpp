@@ -295,7 +295,7 @@ TEST_F(CommandsOnFixturesTest, GuardedCommandsOnFilesThatSatisfyTheirGuards) {
     for (std::size_t k = 0; k < texts.size(); ++k)
       EXPECT_EQ(texts[k].substr(0, c.starts[k].size()), c.starts[k]) << what << " message " << k;
     EXPECT_EQ(reached, c.dialogs) << what;
-    if (!c.dialogs.empty()) EXPECT_EQ(argument, c.argument) << what;
+    if (!c.dialogs.empty()) { EXPECT_EQ(argument, c.argument) << what; }
     EXPECT_EQ(AnalysisCode, c.code_after) << what;
     EXPECT_EQ(InputRejected, 0) << what;
     EXPECT_EQ(DialogArgument, 0) << what;

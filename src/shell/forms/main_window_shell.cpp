@@ -81,7 +81,6 @@ class SplashPanel final : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter g(this);
-    const int h = ui::Twips(height());
     const int pic2_left = screen_width_twips - kPicLeft - 3000;
     for (int left : {kPicLeft, pic2_left}) {
       const QRect pic(ui::Px(left), 0, ui::Px(kPicWidth), height());

@@ -241,7 +241,7 @@ TEST_F(LinkageTest, GridLayoutByTestChoice) {
     EXPECT_EQ(g.Cell(16, 0), "");
     EXPECT_EQ(g.col_widths[0], 950);
     EXPECT_EQ(g.col_widths[3], 780);
-    if (c.tests != 0) EXPECT_EQ(g.col_widths.back(), c.tests == 1 ? 1100 : 1600);
+    if (c.tests != 0) { EXPECT_EQ(g.col_widths.back(), c.tests == 1 ? 1100 : 1600); }
   }
   RunOn({"AAGGGGG", "CCCTTTT", "AAAAGGG", "GAGAGAG", "TTCCTCT", "ACCCCCC", "GGGGGAA"});
   EXPECT_EQ(Grid().rows, 22);

@@ -120,7 +120,7 @@ TEST_F(LdEndToEndTest, GridRowsFollowThePairs) {
     ASSERT_SCRIPT_OK(r);
     QCoreApplication::processEvents();
     EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), c.rows) << c.sites;
-    if (c.bar >= 0) EXPECT_EQ(ui::The<Form10>().Grid1.VerticalScrollBarShown(), c.bar == 1) << c.sites;
+    if (c.bar >= 0) { EXPECT_EQ(ui::The<Form10>().Grid1.VerticalScrollBarShown(), c.bar == 1) << c.sites; }
     EXPECT_EQ(PairwiseComparisonCount, c.sites * (c.sites - 1) / 2);
     TearDown();
     SetUp();
