@@ -78,6 +78,9 @@ void BM_ViewerPaging(benchmark::State& state) {
     f.Unload();
     QApplication::processEvents();
     ui::CollectUnloadedForms();
+    // No event loop runs here to delete the closed window's widgets: delete them now, so that
+    // the next case's opening is measured without this one's window still held.
+    ui::DeleteUnloadedWidgets();
     state.ResumeTiming();
   }
   state.counters["refresh_us"] = t.refresh * 1e6;
