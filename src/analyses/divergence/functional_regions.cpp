@@ -1,5 +1,8 @@
 #include "analyses/divergence/functional_regions.hpp"
 
+#include "analyses/divergence/poldiv_report.hpp"
+#include "analyses/divergence/poldiv_window.hpp"
+
 #include <algorithm>
 #include <exception>
 
@@ -41,7 +44,6 @@ static StateReset reset_functional_regions([] {
 
 namespace {
 
-bool TwoSets() { return AnalysisOptionB % 10 == 0; }
 std::int32_t SegmentCount() { return CodingSegments.Sites() < 0 ? 0 : CodingSegments(0, 0); }
 
 std::string Right(const std::string& text, int width) { return FormatText(text, std::string(static_cast<std::size_t>(width), '@')); }
@@ -154,7 +156,7 @@ std::int16_t FindRegionSegmentBounds(std::int32_t& startStretch, std::int32_t& s
 
 FunctionalRegionGrids SetupFunctionalRegionsGrids(std::int16_t n) {
   host().SetStatusText("Computing and displaying output...");
-  const bool two = TwoSets();
+  const bool two = PolDivHasTwoSets();
   std::vector<long> widths = {1300, 1650, 950, 900, 900, 1000, 950, 950, 950};
   std::vector<std::string> headings = {"", "Region", "Sites", "Pi(Total)", "Pi(Silent)", "Theta(Tot)", "Theta(Sil)",
                                        "K(JC-Tot)", "K(JC-Sil)"};
@@ -190,7 +192,7 @@ void WriteFunctionalRegionRow(std::int32_t first, std::int32_t last, std::int16_
                               std::int16_t kind, std::int32_t row, FunctionalRegionGrids& grids) {
   RegionPathNoteClass = 0;
   if (functional_regions_row_probe) functional_regions_row_probe();
-  const bool two = TwoSets();
+  const bool two = PolDivHasTwoSets();
   std::int32_t sites = 0;
   if (kind == kAllCodingRow) {
     for (std::int32_t s = first; s <= last; ++s)
@@ -330,7 +332,7 @@ void ComputeFunctionalRegionsPolymorphism() {
 }
 
 std::string FormatFunctionalRegionsHeader(const std::string& name1, const std::string& name2) {
-  const bool two = TwoSets();
+  const bool two = PolDivHasTwoSets();
   std::int32_t net = 0, s = 0;
   for (std::int32_t i = RegionStart; i <= RegionEnd; ++i) {
     if (SiteClassSet1[i] == 5 || (two && SiteClassSet2[i] == 5)) continue;
@@ -392,19 +394,10 @@ void StartPolymorphismDivergenceFunctionalRegions() {
           "There are 0 included sequences on the intraspecific data. Can't analyze the Polymorphism and Divergence.");
     if (Set1SequenceCount == 1)
       return refuse("There is only one sequence on the intraspecific data. Can't analyze Polymorphism.");
-    if (TwoSets() && Set2SequenceCount == 0)
+    if (PolDivHasTwoSets() && Set2SequenceCount == 0)
       return refuse("There is 0 included sequences on the interspecific data. Can't analyze Divergence.");
     if (functional_regions_start_probe) functional_regions_start_probe();
-    ClassifySitesSet1();
-    ComputeSiteDiversitySet1();
-    if (TwoSets()) {
-      ClassifySitesSet2();
-      ComputeSiteDiversitySet2();
-      ComputeSiteDivergenceBetweenSets();
-    }
-    ClassifySegregatingSitesSynNonsyn(0);
-    if (TwoSets()) ClassifySegregatingSitesSynNonsyn(1);
-    PreparePairwiseSynNonsynArraysTwoSets();
+    PreparePolDivSites();
     CodonPathNotes.ReDim(AnalysisNumSites);
     MarkComplexAndMultiplePathSites(RegionStart, RegionEnd);
     ComputeFunctionalRegionsPolymorphism();

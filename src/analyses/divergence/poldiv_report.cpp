@@ -46,7 +46,6 @@ const ClassText kClasses[] = {
     {" Non-coding Positions ========", "s", "    Total number of substitutions: "},
 };
 
-bool TwoSets() { return AnalysisOptionB % 10 == 0; }
 
 std::string PerSite(double v) { return Format(v, "0.00000"); }
 
@@ -145,7 +144,7 @@ std::string ClassBody(const PolDivRegion& r, std::int16_t kind) {
       t += NewLine + "    Theta" + " (" + label + ": " + PerSite(theta) + c.count_label + Format(m, "0.00");
     }
   }
-  if (TwoSets()) {
+  if (PolDivHasTwoSets()) {
     const float k = PerSiteOf(between, l);
     t += NewLine + " Divergence";
     t += NewLine + "    Nucleotide Divergence, K" + c.suffix + " (" + label + ": " + PerSite(k);
@@ -177,7 +176,7 @@ std::string RatioBody(const PolDivRegion& r) {
       t += NewLine;
     }
   }
-  if (TwoSets()) {
+  if (PolDivHasTwoSets()) {
     const float ks = PerSiteOf(between_s, r.ls), ka = PerSiteOf(between_a, r.la);
     const double jcs = JukesCantor(ks), jca = JukesCantor(ka);
     t += NewLine + " Divergence";
@@ -200,7 +199,7 @@ std::string RatioTitle() {
 
 PolDivRegion ScanPolDivRegion() {
   PolDivRegion r;
-  const bool two = TwoSets();
+  const bool two = PolDivHasTwoSets();
   for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
     const bool net = SiteClassSet1[s] != 5 && (!two || SiteClassSet2[s] != 5);
     if (net) {
@@ -244,7 +243,7 @@ std::string FormatPolymorphismDivergenceReport(const std::string& name1, const s
   t += NewLine;
   t += NewLine + " Intraspecific Data: " + name1;
   t += NewLine + "   Number of sequences: " + CStr(Set1SequenceCount);
-  if (TwoSets()) {
+  if (PolDivHasTwoSets()) {
     t += NewLine + " Interspecific Data: " + name2;
     t += NewLine + "   Number of sequences: " + CStr(Set2SequenceCount);
   }
@@ -282,6 +281,19 @@ void WritePolymorphismDivergenceReport(std::int16_t set1, std::int16_t set2) {
   if (window) result_output().BringGridToFront();
 }
 
+void PreparePolDivSites() {
+  ClassifySitesSet1();
+  ComputeSiteDiversitySet1();
+  if (PolDivHasTwoSets()) {
+    ClassifySitesSet2();
+    ComputeSiteDiversitySet2();
+    ComputeSiteDivergenceBetweenSets();
+  }
+  ClassifySegregatingSitesSynNonsyn(0);
+  if (PolDivHasTwoSets()) ClassifySegregatingSitesSynNonsyn(1);
+  PreparePairwiseSynNonsynArraysTwoSets();
+}
+
 void StartPolymorphismDivergence() {
   try {
     if (AnalysisOptionB == 1) ExtractFirstSequenceSet();
@@ -295,16 +307,7 @@ void StartPolymorphismDivergence() {
     if (AnalysisOptionB == 0 && n2 == 0)
       return Refuse("There is 0 included sequences on the interspecific data. Can't analyze Divergence.");
     if (AnalysisOptionB == 0 && n1 == 1) AnalysisOptionB = 10;
-    ClassifySitesSet1();
-    ComputeSiteDiversitySet1();
-    if (TwoSets()) {
-      ClassifySitesSet2();
-      ComputeSiteDiversitySet2();
-      ComputeSiteDivergenceBetweenSets();
-    }
-    ClassifySegregatingSitesSynNonsyn(0);
-    if (TwoSets()) ClassifySegregatingSitesSynNonsyn(1);
-    PreparePairwiseSynNonsynArraysTwoSets();
+    PreparePolDivSites();
     if (AnalysisFailed == 0) {
       if (poldiv_start_probe) poldiv_start_probe();
       if (Form11bChoice.SlidingWindow == 1) {

@@ -34,6 +34,10 @@ struct PolDivRegion {
                                                              bool window, const std::string& units);
 // Writes the report into the text window; with the window the grid window comes to the front.
 void WritePolymorphismDivergenceReport(std::int16_t set1, std::int16_t set2);
+// The per-site preparation of both analyses of the sets: the site classes and diversities of set 1
+// and, with two sets, of set 2 and the divergence between them; the synonymous and nonsynonymous
+// classes of each set; the per-site sites and differences of the two-set mode.
+void PreparePolDivSites();
 // The whole analysis: extraction, refusals, preparation, window, report.
 void StartPolymorphismDivergence();
 // The dialog's run procedure of the analysis.

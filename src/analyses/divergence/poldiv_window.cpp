@@ -30,7 +30,6 @@ namespace {
 
 const char* const kSuffix[] = {"s", "a", "s", "", "s"};
 
-bool TwoSets() { return AnalysisOptionB % 10 == 0; }
 std::int16_t SetMode() { return AnalysisOptionB == 1 ? 0 : 2; }
 
 double JukesCantorOf(double p) { return CorrectJukesCantor(p); }
@@ -76,7 +75,7 @@ WindowValues PiValues(const WindowPlace& w, std::int16_t kind) {
     between = 0;
   } else {
     pi = pi / w.net;
-    if (TwoSets()) between = between / w.net;
+    if (PolDivHasTwoSets()) between = between / w.net;
   }
   WindowValues v;
   auto k_cell = [&](float& graph) {
@@ -109,7 +108,7 @@ WindowValues RatioValues(const WindowPlace& w) {
   if (w.net != 0 && s != 0 && n != 0) {
     pi_s = pi_s_sum / s;
     pi_a = pi_a_sum / n;
-    if (TwoSets()) {
+    if (PolDivHasTwoSets()) {
       ks = between_s / s;
       ka = between_a / n;
     }
@@ -188,6 +187,8 @@ void FillTable(bool ratio) {
 }
 
 }  // namespace
+
+bool PolDivHasTwoSets() { return AnalysisOptionB % 10 == 0; }
 
 std::string PolDivPiHeading(std::int16_t kind) { return "Pi (" + SubstClassLabels[kind]; }
 std::string PolDivKHeading(std::int16_t kind) {

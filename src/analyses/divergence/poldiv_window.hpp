@@ -12,6 +12,9 @@
 
 namespace velmo {
 
+// True when the run compares two sets (AnalysisOptionB 0 or 10), false for the first set alone.
+[[nodiscard]] bool PolDivHasTwoSets();
+
 // The table of one walk: the rows' cells and the graph points (x, first value, second value).
 struct PolDivWindowTable {
   std::vector<std::vector<std::string>> rows;
