@@ -449,15 +449,23 @@ void CountPooledPolymorphicChanges(MkCountingMode mode) {
   }
 }
 
-void RunMcDonaldKreitmanCounting(MkCountingMode mode) {
-  const MkCodonList list = CollectRegionCodons();
-  BuildNucleotideMasks();
+namespace {
+// The changes within each species, then the fixed differences between them, at the region's
+// codons (CurrentSetSelector is left at 1).
+void CountWithinAndBetweenSpecies(const MkCodonList& list, MkCountingMode mode) {
   CurrentSetSelector = 0;
   CountPolymorphicChangesWithinSpecies(list, mode);
   CurrentSetSelector = 1;
   CountPolymorphicChangesWithinSpecies(list, mode);
   MarkSiteDivergenceClasses();
   CountFixedDifferencesBetweenSpecies(list, mode);
+}
+}  // namespace
+
+void RunMcDonaldKreitmanCounting(MkCountingMode mode) {
+  const MkCodonList list = CollectRegionCodons();
+  BuildNucleotideMasks();
+  CountWithinAndBetweenSpecies(list, mode);
   CountPooledPolymorphicChanges(mode);
   if (mode.noncoding) {
     if (mode.transversions_only)
@@ -469,13 +477,7 @@ void RunMcDonaldKreitmanCounting(MkCountingMode mode) {
 
 void CountSilentChangesBothSpecies() {
   const MkCodonList list = CollectRegionCodons();
-  const MkCountingMode all_mutations;
-  CurrentSetSelector = 0;
-  CountPolymorphicChangesWithinSpecies(list, all_mutations);
-  CurrentSetSelector = 1;
-  CountPolymorphicChangesWithinSpecies(list, all_mutations);
-  MarkSiteDivergenceClasses();
-  CountFixedDifferencesBetweenSpecies(list, all_mutations);
+  CountWithinAndBetweenSpecies(list, MkCountingMode{});
   CurrentSetSelector = 0;
 }
 
