@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/analysed_sets.hpp"
+#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
 #include "data/sequence_sets.hpp"
@@ -50,10 +51,8 @@ std::string TaxSetLine(std::int16_t set, const Array1<std::int32_t>& number) {
   return "   TaxSet " + SequenceSets[set].nombre() + " = " + FormatTaxSetMembers(set, number) + ";";
 }
 
-// Sixteen cells at once. The compilers lower these vectors to the machine's vector instructions
-// (or to plain code where it has none); a comparison gives -1 in each equal lane, 0 elsewhere.
-using CellVector = signed char __attribute__((vector_size(16)));
-constexpr std::int32_t kLanes = 16;
+// Sixteen cells at once (a comparison gives -1 in each equal lane, 0 elsewhere).
+constexpr std::int32_t kLanes = kCellSquare;
 // How far ahead (in rows) a walk down the columns asks for their cells, and the bytes of a cache
 // line.
 constexpr std::int32_t kAhead = 256;
@@ -67,16 +66,6 @@ CellVector Splat(char c) noexcept {
 
 // yes in the lanes where mask is -1, no where it is 0.
 CellVector Pick(CellVector mask, CellVector yes, CellVector no) noexcept { return (mask & yes) | (~mask & no); }
-
-// One round of turning a square of 16 x 16 cells over: rows i and i + 8 interleaved, lane by
-// lane, into rows 2i and 2i + 1. Four rounds take lane k of row j to lane j of row k.
-inline void InterleaveRows(const CellVector* v, CellVector* w) noexcept {
-#pragma GCC unroll 8
-  for (int i = 0; i < kLanes / 2; ++i) {
-    w[2 * i] = __builtin_shufflevector(v[i], v[i + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    w[2 * i + 1] = __builtin_shufflevector(v[i], v[i + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  }
-}
 
 }  // namespace
 
@@ -120,7 +109,7 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
   const CellVector dash = Splat('-'), gap = Splat(gap_), match = Splat(match_);
   const char* columns[kLanes];
   char refs[kLanes];
-  CellVector match_on[kLanes], ref[kLanes], v[kLanes], w[kLanes];
+  CellVector match_on[kLanes], ref[kLanes], v[kLanes];
   for (std::int32_t i0 = 0; i0 < count; i0 += kLanes) {
     const std::int32_t ni = std::min(kLanes, count - i0);
     // A short last block repeats its first site in the lanes past its end, which are not stored.
@@ -164,10 +153,7 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
         if (r0 == 1) v[i][0] = Symbol(refs[i], refs[i], true);  // the reference row itself
       }
       // Lane k of site i becomes lane i of row k.
-      InterleaveRows(v, w);
-      InterleaveRows(w, v);
-      InterleaveRows(v, w);
-      InterleaveRows(w, v);
+      TurnCellSquare(v);
       if (ni == kLanes)
         for (std::int32_t r = 0; r < kLanes; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
       else

@@ -1,0 +1,31 @@
+#pragma once
+// Squares of 16 x 16 one-byte cells turned over in vector registers, for moving cells between the
+// sequence-major layout of text rows and the site-major layout of the matrix. The compilers lower
+// these vectors to the machine's vector instructions, or to plain code where it has none.
+
+namespace velmo {
+
+using CellVector = signed char __attribute__((vector_size(16)));
+inline constexpr int kCellSquare = 16;
+
+namespace cell_square_detail {
+// One round: rows i and i + 8 interleaved, lane by lane, into rows 2i and 2i + 1.
+inline void InterleaveRows(const CellVector* v, CellVector* w) noexcept {
+#pragma GCC unroll 8
+  for (int i = 0; i < kCellSquare / 2; ++i) {
+    w[2 * i] = __builtin_shufflevector(v[i], v[i + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    w[2 * i + 1] = __builtin_shufflevector(v[i], v[i + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  }
+}
+}  // namespace cell_square_detail
+
+// Lane k of v[i] becomes lane i of v[k]: four rounds of interleaving.
+inline void TurnCellSquare(CellVector (&v)[kCellSquare]) noexcept {
+  CellVector w[kCellSquare];
+  cell_square_detail::InterleaveRows(v, w);
+  cell_square_detail::InterleaveRows(w, v);
+  cell_square_detail::InterleaveRows(v, w);
+  cell_square_detail::InterleaveRows(w, v);
+}
+
+}  // namespace velmo
