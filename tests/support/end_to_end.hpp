@@ -56,6 +56,10 @@ class EndToEndTest : public ::testing::Test {
   // Compares a file the program wrote with tests/data/<area>/golden/<golden>, after the masks.
   void ExpectGolden(const std::string& written, const std::string& golden,
                     const std::vector<Mask>& masks = {}) const;
+  // The same for a report, with its header's data-file line masked.
+  void ExpectReportGolden(const std::string& written, const std::string& golden) const {
+    ExpectGolden(written, golden, {DataFileLineMask()});
+  }
 
   std::filesystem::path dir_;
 

@@ -27,9 +27,6 @@ namespace {
 class SynonymousEndToEndTest : public test::EndToEndTest {
  protected:
   SynonymousEndToEndTest() : EndToEndTest("syn") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // A seeded gap-free NEXUS file of n sequences of six codons, all coding.
   std::string Generated(int n) const {
     const std::string path = Path("generated" + std::to_string(n) + ".nex");
@@ -69,8 +66,8 @@ TEST_F(SynonymousEndToEndTest, TheWorkedExample) {
                               "expect-enabled printout 1\n",
                           "three.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("three.log"));
-  ExpectGolden(Path("three.txt"), "three.txt");
-  ExpectGolden(Path("three.tsv"), "three.tsv");
+  ExpectReportGolden(Path("three.txt"), "three.txt");
+  ExpectReportGolden(Path("three.tsv"), "three.tsv");
   QCoreApplication::processEvents();
   EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), 21);
   EXPECT_FALSE(ui::The<Form10>().Grid1.VerticalScrollBarShown());
@@ -116,12 +113,12 @@ TEST_F(SynonymousEndToEndTest, AGeneWithIntronGapsAStopAndAComplexCodon) {
                      "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 2 sequences are needed for the present analysis\"\n"
                      "click Form9.Command1\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("silent.txt"), "gene_silent.txt");
-  ExpectGolden(Path("silent.tsv"), "gene_silent.tsv");
-  ExpectGolden(Path("coding.txt"), "gene_coding.txt");
-  ExpectGolden(Path("coding.tsv"), "gene_coding.tsv");
-  ExpectGolden(Path("edge.txt"), "gene_edge.txt");
-  ExpectGolden(Path("set.txt"), "gene_set.txt");
+  ExpectReportGolden(Path("silent.txt"), "gene_silent.txt");
+  ExpectReportGolden(Path("silent.tsv"), "gene_silent.tsv");
+  ExpectReportGolden(Path("coding.txt"), "gene_coding.txt");
+  ExpectReportGolden(Path("coding.tsv"), "gene_coding.tsv");
+  ExpectReportGolden(Path("edge.txt"), "gene_edge.txt");
+  ExpectReportGolden(Path("set.txt"), "gene_set.txt");
   const std::string silent = ReadWholeFile(Path("silent.txt"));
   EXPECT_EQ(silent.find("Theta"), std::string::npos) << "the complex codon leaves the theta lines out";
   EXPECT_NE(silent.find("    Total number of codons with alignment gaps or missing data: 2"), std::string::npos);
@@ -147,9 +144,9 @@ TEST_F(SynonymousEndToEndTest, AFileWithoutCodingRegions) {
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("header.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("noncoding.txt"), "nocoding_silent.txt");
-  ExpectGolden(Path("noncoding.tsv"), "nocoding_silent.tsv");
-  ExpectGolden(Path("header.txt"), "nocoding_header.txt");
+  ExpectReportGolden(Path("noncoding.txt"), "nocoding_silent.txt");
+  ExpectReportGolden(Path("noncoding.tsv"), "nocoding_silent.tsv");
+  ExpectReportGolden(Path("header.txt"), "nocoding_header.txt");
 }
 
 TEST_F(SynonymousEndToEndTest, TablesAboveTheGridGoToAFile) {
@@ -178,7 +175,7 @@ TEST_F(SynonymousEndToEndTest, TablesAboveTheGridGoToAFile) {
   const auto head_end = pairs.find("q1          q4");
   ASSERT_NE(head_end, std::string::npos);
   std::ofstream(Path("pairs_head.out"), std::ios::binary) << pairs.substr(0, head_end);
-  ExpectGolden(Path("pairs_head.out"), "pairs_head.out");
+  ExpectReportGolden(Path("pairs_head.out"), "pairs_head.out");
   const std::string table = pairs.substr(pairs.find("Seq 1       Seq 2"));
   EXPECT_EQ(Count(table, "\r\n"), 16471 + 2);
   // Memory running out while the rows are written: the file closed, the run failed, the program on.

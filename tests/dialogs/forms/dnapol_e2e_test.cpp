@@ -28,9 +28,6 @@ namespace {
 class DnaPolEndToEndTest : public test::EndToEndTest {
  protected:
   DnaPolEndToEndTest() : EndToEndTest("dialogs") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
 };
 
 TEST_F(DnaPolEndToEndTest, DnaPolymorphismWithDefaultsAndWithItsOptions) {
@@ -58,8 +55,8 @@ TEST_F(DnaPolEndToEndTest, DnaPolymorphismWithDefaultsAndWithItsOptions) {
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("options.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("defaults.txt"), "dnapol_defaults.txt");
-  ExpectGolden(Path("options.txt"), "dnapol_options.txt");
+  ExpectReportGolden(Path("defaults.txt"), "dnapol_defaults.txt");
+  ExpectReportGolden(Path("options.txt"), "dnapol_options.txt");
 }
 
 TEST_F(DnaPolEndToEndTest, SlidingWindowsOfPiAndOfD) {
@@ -85,11 +82,11 @@ TEST_F(DnaPolEndToEndTest, SlidingWindowsOfPiAndOfD) {
                      "save-text Form5.Text1 " + Path("tajima_window.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("tajima_window.tsv") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("window.txt"), "dnapol_window.txt");
-  ExpectGolden(Path("window.tsv"), "dnapol_window.tsv");
-  ExpectGolden(Path("tajima.txt"), "tajima.txt");
-  ExpectGolden(Path("tajima_window.txt"), "tajima_window.txt");
-  ExpectGolden(Path("tajima_window.tsv"), "tajima_window.tsv");
+  ExpectReportGolden(Path("window.txt"), "dnapol_window.txt");
+  ExpectReportGolden(Path("window.tsv"), "dnapol_window.tsv");
+  ExpectReportGolden(Path("tajima.txt"), "tajima.txt");
+  ExpectReportGolden(Path("tajima_window.txt"), "tajima_window.txt");
+  ExpectReportGolden(Path("tajima_window.tsv"), "tajima_window.tsv");
   // 37 windows, 1-100 to 901-1000, after the header row.
   const std::string grid = ReadWholeFile(Path("window.tsv"));
   EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 38);
@@ -127,7 +124,7 @@ TEST_F(DnaPolEndToEndTest, RefusalsThenARun) {
                      "save-text Form5.Text1 " + Path("after.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_EQ(ReadWholeFile(Path("kept.txt")), "50");  // a region from 50 to 10 stays stored
-  ExpectGolden(Path("after.txt"), "dnapol_defaults.txt");
+  ExpectReportGolden(Path("after.txt"), "dnapol_defaults.txt");
 }
 
 TEST_F(DnaPolEndToEndTest, GapAndMutationSettingsReachTheDialogAndTheReport) {
@@ -178,7 +175,7 @@ TEST_F(DnaPolEndToEndTest, RefusedBoxesShowTheFileAgainAndTheNextOkRuns) {
     const std::string log = ReadWholeFile(Path("run.log"));
     EXPECT_TRUE(r.ok) << c.name << ": line " << r.line << ": " << r.reason << "\n" << log;
     EXPECT_NE(log.find("message [Velmo] warning OK:  Invalid Selection  -> OK"), std::string::npos) << c.name;
-    ExpectGolden(Path("after.txt"), "dnapol_defaults.txt");
+    ExpectReportGolden(Path("after.txt"), "dnapol_defaults.txt");
   }
 }
 
@@ -224,7 +221,7 @@ TEST_F(DnaPolEndToEndTest, SessionLogTakesEachCompletedRunOnce) {
                      "expect-caption zuvodadu.Panel3D2 \"\"\n"
                      "menu MenuCloseOutput\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("session.out"), "session.out");
+  ExpectReportGolden(Path("session.out"), "session.out");
   const std::string log = ReadWholeFile(Path("session.out"));
   EXPECT_EQ(Count(log, std::string(38, '<') + std::string(38, '>')), 2u);
   EXPECT_EQ(Count(log, " Input Data File: "), 2u);
@@ -265,8 +262,8 @@ TEST_F(DnaPolEndToEndTest, SetsBelowTheMinimumAreRefusedAndTheDialogComesBack) {
             "* All Included Sequences  (n = 6)\n  one  (n = 1)\n  three  (n = 3)\n  five  (n = 5)\n");
   EXPECT_NE(ReadWholeFile(Path("one.txt")).find("* one  (n = 1)"), std::string::npos);
   EXPECT_NE(ReadWholeFile(Path("three.txt")).find("* three  (n = 3)"), std::string::npos);
-  ExpectGolden(Path("five.txt"), "taxsets_five.txt");
-  ExpectGolden(Path("tajima_five.txt"), "taxsets_tajima_five.txt");
+  ExpectReportGolden(Path("five.txt"), "taxsets_five.txt");
+  ExpectReportGolden(Path("tajima_five.txt"), "taxsets_tajima_five.txt");
   // Each dialog was shown modal once and its modal show ended only after its run: the refusal
   // hid it and showed it again inside the same show.
   EXPECT_EQ(Count(log, "show Form9 modal"), 2u);
@@ -295,7 +292,7 @@ TEST_F(DnaPolEndToEndTest, TajimaWithoutPolymorphismPublishesTheSummary) {
   const std::string log = ReadWholeFile(Path("run.log"));
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << log;
   EXPECT_NE(log.find("message [Velmo] information OK: Input data file: "), std::string::npos) << log;
-  ExpectGolden(Path("none.txt"), "tajima_none.txt");
+  ExpectReportGolden(Path("none.txt"), "tajima_none.txt");
 }
 
 // 16,350 windows are refused with the too-many-windows message (the region stays stored);
@@ -331,8 +328,8 @@ TEST_F(DnaPolEndToEndTest, TooManyWindowsThenTheLargestCountThatRuns) {
                      "save-text Form5.Text1 " + Path("long.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("long.tsv") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("long.txt"), "long_window.txt");
-  ExpectGolden(Path("long.tsv"), "long_window.tsv");
+  ExpectReportGolden(Path("long.txt"), "long_window.txt");
+  ExpectReportGolden(Path("long.tsv"), "long_window.tsv");
   const std::string grid = ReadWholeFile(Path("long.tsv"));
   EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 21);  // the header row and 20 rows
   EXPECT_NE(grid.find("10-16349\t"), std::string::npos) << grid;
@@ -373,8 +370,8 @@ TEST_F(DnaPolEndToEndTest, TajimaWithSegregatingSitesIsOfferedAgain) {
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("again.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("mutations.txt"), "tajima_classes_mutations.txt");
-  ExpectGolden(Path("segregating.txt"), "tajima_classes_segregating.txt");
+  ExpectReportGolden(Path("mutations.txt"), "tajima_classes_mutations.txt");
+  ExpectReportGolden(Path("segregating.txt"), "tajima_classes_segregating.txt");
   EXPECT_EQ(ReadWholeFile(Path("again.txt")), ReadWholeFile(Path("segregating.txt")));
 }
 

@@ -25,9 +25,6 @@ namespace {
 class LdEndToEndTest : public test::EndToEndTest {
  protected:
   LdEndToEndTest() : EndToEndTest("ld") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // A FASTA file of n sequences whose sites 1..sites all enter (each splits the sample in its own
   // way), written into the test's folder.
   std::string WriteEnteringSites(int sites, int n = 12) const {
@@ -74,8 +71,8 @@ TEST_F(LdEndToEndTest, DefaultsGiveTheSummaryAndSixColumnsCountedAsTwoWindows) {
                      "close Form10\n"
                      "expect-enabled salvar 0\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
-  ExpectGolden(Path("defaults.txt"), "ld_defaults.txt");
-  ExpectGolden(Path("defaults.tsv"), "ld_defaults.tsv");
+  ExpectReportGolden(Path("defaults.txt"), "ld_defaults.txt");
+  ExpectReportGolden(Path("defaults.tsv"), "ld_defaults.tsv");
 }
 
 TEST_F(LdEndToEndTest, InformativeSitesWithBothTestsThenARegionWithoutPairs) {
@@ -100,9 +97,9 @@ TEST_F(LdEndToEndTest, InformativeSitesWithBothTestsThenARegionWithoutPairs) {
                      "expect-enabled grafics 0\n"
                      "expect-enabled salvar 1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
-  ExpectGolden(Path("tests.txt"), "ld_informative_tests.txt");
-  ExpectGolden(Path("tests.tsv"), "ld_informative_tests.tsv");
-  ExpectGolden(Path("none.txt"), "ld_no_pairs.txt");
+  ExpectReportGolden(Path("tests.txt"), "ld_informative_tests.txt");
+  ExpectReportGolden(Path("tests.tsv"), "ld_informative_tests.tsv");
+  ExpectReportGolden(Path("none.txt"), "ld_no_pairs.txt");
 }
 
 // 6 entering sites: 15 pairs in a grid of 20 rows without a scroll bar; 7: 22 rows, the bar
@@ -153,9 +150,9 @@ TEST_F(LdEndToEndTest, LargeTablesGoToAFileOrNowhere) {
                      "save-text Form5.Text1 " + Path("filed.txt") + "\n"
                      "expect-enabled salvar 1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
-  ExpectGolden(Path("declined.txt"), "ld_declined.txt");
-  ExpectGolden(Path("filed.txt"), "ld_filed.txt");
-  ExpectGolden(Path("pairs.out"), "ld_pairs.out");
+  ExpectReportGolden(Path("declined.txt"), "ld_declined.txt");
+  ExpectReportGolden(Path("filed.txt"), "ld_filed.txt");
+  ExpectReportGolden(Path("pairs.out"), "ld_pairs.out");
   const std::string file = ReadWholeFile(Path("pairs.out"));
   EXPECT_EQ(Count(file, "\r\n"), Lines(file));
   // Head, 16471 pair rows, then the significance block and the report.
@@ -180,7 +177,7 @@ TEST_F(LdEndToEndTest, RecombinationReportsRAndRm) {
                      "expect-message \"\\r\\rNo polymorphisms in the data.\\rCan't estimate 4Nc and Rm parameters\"\n"
                      "expect-enabled salvar 0\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
-  ExpectGolden(Path("recombination.txt"), "recombination.txt");
+  ExpectReportGolden(Path("recombination.txt"), "recombination.txt");
 }
 
 // Free recombination between 40 sites of 12 sequences: more than 500 incompatible pairs.
@@ -219,7 +216,7 @@ TEST_F(LdEndToEndTest, SmallSets) {
                      "save-list Form9.Combo1 " + Path("one4.txt") + "\n"
                      "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << Log();
-  ExpectGolden(Path("two.txt"), "recombination_two.txt");
+  ExpectReportGolden(Path("two.txt"), "recombination_two.txt");
   const std::string two = ReadWholeFile(Path("two.txt"));
   EXPECT_NE(two.find("    Estimate of R, per gene:   Greater than 10000\r\n    Average nucleotide distance"),
             std::string::npos);

@@ -18,9 +18,6 @@ namespace {
 class FilterEndToEndTest : public test::EndToEndTest {
  protected:
   FilterEndToEndTest() : EndToEndTest("filter") {}
-  void ExpectReport(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // Options of the filter dialog, then OK, for the Generate command writing to `out`.
   std::string Generate(const std::string& set, const std::string& kind, const std::string& gaps,
                        const std::string& out, bool question) const {
@@ -74,9 +71,9 @@ TEST_F(FilterEndToEndTest, GenerateTheFilteredFile) {
             "  Four-fold Degenerate Positions\n");
   EXPECT_EQ(ReadWholeFile(Path("info_before.txt")), ReadWholeFile(Path("info_after.txt")));
   ExpectGolden(Path("popA.nex"), "popA_coding_excluded.nex");
-  ExpectReport(Path("popA_report.txt"), "popA_coding_excluded_report.txt");
+  ExpectReportGolden(Path("popA_report.txt"), "popA_coding_excluded_report.txt");
   ExpectGolden(Path("fourfold.nex"), "fourfold_if_polymorphic.nex");
-  ExpectReport(Path("fourfold_report.txt"), "fourfold_if_polymorphic_report.txt");
+  ExpectReportGolden(Path("fourfold_report.txt"), "fourfold_if_polymorphic_report.txt");
   ExpectGolden(Path("noncoding.nex"), "noncoding_interleaved.nex");
 }
 
@@ -190,9 +187,9 @@ TEST_F(FilterEndToEndTest, RemovePositions) {
                      "click Form9b.Command2\n"
                      "expect-message \"There are 0 First Codon Positions in the selected region. Velmo can not delete all nucleotide positions.\"\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectReport(Path("third_report.txt"), "remove_third_report.txt");
+  ExpectReportGolden(Path("third_report.txt"), "remove_third_report.txt");
   ExpectGolden(Path("third_info.txt"), "remove_third_info.txt");
-  ExpectReport(Path("third_dnapol.txt"), "remove_third_dnapol.txt");
+  ExpectReportGolden(Path("third_dnapol.txt"), "remove_third_dnapol.txt");
 }
 
 }  // namespace

@@ -22,9 +22,6 @@ namespace {
 class DivergenceEndToEndTest : public test::EndToEndTest {
  protected:
   DivergenceEndToEndTest() : EndToEndTest("divergence") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // The dialog opened, its box values set, OK clicked, the report saved.
   std::string RunWith(const std::string& settings, const std::string& report) const {
     return "menu MenuDnaDiverg2\n" + settings + "click Form11b.Command2\nsave-text Form5.Text1 " + Path(report) + "\n";
@@ -54,16 +51,16 @@ TEST_F(DivergenceEndToEndTest, DefaultsAndJukesCantor) {
   EXPECT_FALSE(ui::IsLoaded<Form11b>());
   EXPECT_EQ(ReadWholeFile(Path("sets1.txt")), "* pop1  (n = 5)\n  pop2  (n = 4)\n");
   EXPECT_EQ(ReadWholeFile(Path("sets2.txt")), "  pop1  (n = 5)\n* pop2  (n = 4)\n");
-  ExpectGolden(Path("defaults.txt"), "defaults.txt");
+  ExpectReportGolden(Path("defaults.txt"), "defaults.txt");
 
   const auto jc = Continue(RunWith("set Form11b.Check3D1 1\n", "jc.txt") + "answer Yes\nmenu del\n" +
                                Open("saturated.nex") + RunWith("set Form11b.Check3D1 1\n", "saturated.txt") +
                                RunWith("set Form11b.Combo1 2\nset Form11b.Check3D1 1\n", "all_saturated.txt"),
                            "jc.log");
   ASSERT_SCRIPT_OK(jc) << "\n" << ReadWholeFile(Path("jc.log"));
-  ExpectGolden(Path("jc.txt"), "jukes_cantor.txt");
-  ExpectGolden(Path("saturated.txt"), "saturated.txt");
-  ExpectGolden(Path("all_saturated.txt"), "all_saturated.txt");
+  ExpectReportGolden(Path("jc.txt"), "jukes_cantor.txt");
+  ExpectReportGolden(Path("saturated.txt"), "saturated.txt");
+  ExpectReportGolden(Path("all_saturated.txt"), "all_saturated.txt");
   const std::string all = ReadWholeFile(Path("all_saturated.txt"));
   EXPECT_NE(all.find("Pi(1)JC: not determined"), std::string::npos);
   EXPECT_NE(all.find("Dxy(JC): not determined"), std::string::npos);
@@ -86,10 +83,10 @@ TEST_F(DivergenceEndToEndTest, SlidingWindowInBothGapModes) {
                                "\n",
                            "window2.log");
   ASSERT_SCRIPT_OK(r2) << "\n" << ReadWholeFile(Path("window2.log"));
-  ExpectGolden(Path("excluding.txt"), "window_excluding.txt");
-  ExpectGolden(Path("excluding.tsv"), "window_excluding.tsv");
-  ExpectGolden(Path("including.txt"), "window_including.txt");
-  ExpectGolden(Path("including.tsv"), "window_including.tsv");
+  ExpectReportGolden(Path("excluding.txt"), "window_excluding.txt");
+  ExpectReportGolden(Path("excluding.tsv"), "window_excluding.tsv");
+  ExpectReportGolden(Path("including.txt"), "window_including.txt");
+  ExpectReportGolden(Path("including.tsv"), "window_including.tsv");
   EXPECT_EQ(ReadWholeFile(Path("excluding.txt")).find("Jukes"), std::string::npos);
 }
 
@@ -114,7 +111,7 @@ TEST_F(DivergenceEndToEndTest, RefusalsThenARun) {
                      "click Form11b.Command2\n"
                      "save-text Form5.Text1 " + Path("after.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("after.txt"), "gaps_defaults.txt");
+  ExpectReportGolden(Path("after.txt"), "gaps_defaults.txt");
 }
 
 TEST_F(DivergenceEndToEndTest, TooManyWindows) {

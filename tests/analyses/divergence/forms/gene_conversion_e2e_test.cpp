@@ -36,17 +36,14 @@ namespace {
 class GeneConversionEndToEndTest : public test::EndToEndTest {
  protected:
   GeneConversionEndToEndTest() : EndToEndTest("gene_conversion") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // The dialog opened, its settings made, OK clicked, the report (and the grid) saved.
   std::string RunWith(const std::string& settings, const std::string& name, bool grid = true) const {
     return "menu MenuGeneConversionNew\n" + settings + "click Form11b.Command2\nsave-text Form5.Text1 " +
            Path(name + ".txt") + "\n" + (grid ? "save-grid Form10.Grid1 " + Path(name + ".tsv") + "\n" : "");
   }
   void ExpectRun(const std::string& name) const {
-    ExpectGolden(Path(name + ".txt"), name + ".txt");
-    ExpectGolden(Path(name + ".tsv"), name + ".tsv");
+    ExpectReportGolden(Path(name + ".txt"), name + ".txt");
+    ExpectReportGolden(Path(name + ".tsv"), name + ".tsv");
   }
 };
 
@@ -166,9 +163,9 @@ TEST_F(GeneConversionEndToEndTest, DegenerateRuns) {
                                RunWith("set Form11b.Text1(1) 1\nset Form11b.Text2(1) 40\n", "whole_file_gaps", false),
                            "gaps.log");
   ASSERT_SCRIPT_OK(r2) << "\n" << ReadWholeFile(Path("gaps.log"));
-  ExpectGolden(Path("same_set.txt"), "same_set.txt");
-  ExpectGolden(Path("gap_region.txt"), "gap_region.txt");
-  ExpectGolden(Path("whole_file_gaps.txt"), "whole_file_gaps.txt");
+  ExpectReportGolden(Path("same_set.txt"), "same_set.txt");
+  ExpectReportGolden(Path("gap_region.txt"), "gap_region.txt");
+  ExpectReportGolden(Path("whole_file_gaps.txt"), "whole_file_gaps.txt");
   const std::string same = ReadWholeFile(Path("same_set.txt"));
   EXPECT_NE(same.find("identified:  0\r\n\r\n Average number of informative nucleotide sites per site, Psi: 0.00000\r\n"
                       " Number of sites with information: 0"),

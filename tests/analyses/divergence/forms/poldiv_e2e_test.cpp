@@ -27,9 +27,6 @@ namespace {
 class PolDivEndToEndTest : public test::EndToEndTest {
  protected:
   PolDivEndToEndTest() : EndToEndTest("poldiv") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // SpA against SpB with `settings`, the report saved to `report`.
   std::string PolDiv(const std::string& settings, const std::string& report) const {
     return "menu MenuPolDivergenceNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n" + settings +
@@ -62,7 +59,7 @@ TEST_F(PolDivEndToEndTest, EachClassOfSites) {
   EXPECT_FALSE(host().Busy());
   const char* const goldens[] = {"silent.txt", "synonymous.txt", "nonsynonymous.txt", "all.txt", "noncoding.txt",
                                  "ratios.txt"};
-  for (int k = 0; k < 6; ++k) ExpectGolden(Path("class" + std::to_string(k + 1) + ".txt"), goldens[k]);
+  for (int k = 0; k < 6; ++k) ExpectReportGolden(Path("class" + std::to_string(k + 1) + ".txt"), goldens[k]);
   const std::string all = ReadWholeFile(Path("class4.txt"));
   EXPECT_EQ(all.find("Stop codons"), std::string::npos);
   EXPECT_EQ(all.find("Genetic Code"), std::string::npos);
@@ -91,8 +88,8 @@ TEST_F(PolDivEndToEndTest, FirstSetOnlyAndASingleSequence) {
                      "set Form11b.Option3d6 1\nanswer OK\nclick Form11b.Command2\n"
                      "save-text Form5.Text1 " + Path("one.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("first.txt"), "first_set_only.txt");
-  ExpectGolden(Path("one.txt"), "one_sequence_ratios.txt");
+  ExpectReportGolden(Path("first.txt"), "first_set_only.txt");
+  ExpectReportGolden(Path("one.txt"), "one_sequence_ratios.txt");
   const std::string first = ReadWholeFile(Path("first.txt"));
   EXPECT_EQ(first.find("Interspecific"), std::string::npos);
   EXPECT_EQ(first.find(" Divergence"), std::string::npos);
@@ -119,8 +116,8 @@ TEST_F(PolDivEndToEndTest, SlidingWindows) {
                                 "answer Yes\nmenu del\n",
                             name + ".log");
     ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path(name + ".log"));
-    ExpectGolden(Path(name + ".txt"), name + ".txt");
-    ExpectGolden(Path(name + ".tsv"), name + ".tsv");
+    ExpectReportGolden(Path(name + ".txt"), name + ".txt");
+    ExpectReportGolden(Path(name + ".tsv"), name + ".tsv");
     EXPECT_NE(ReadWholeFile(Path(name + ".txt")).find("     (Units: "), std::string::npos);
   }
   EXPECT_NE(ReadWholeFile(Path("window_synonymous.tsv")).find(" Noncoding"), std::string::npos);
@@ -135,7 +132,7 @@ TEST_F(PolDivEndToEndTest, SlidingWindows) {
   EXPECT_EQ(OpenOutputWindowCount, 2);
   EXPECT_EQ(GraphKind, 16);
   EXPECT_EQ(OutputKind, 16);
-  ExpectGolden(Path("window.out"), "window_saved.out");
+  ExpectReportGolden(Path("window.out"), "window_saved.out");
 }
 
 TEST_F(PolDivEndToEndTest, SaturatedDivergence) {
@@ -145,8 +142,8 @@ TEST_F(PolDivEndToEndTest, SaturatedDivergence) {
                      "save-grid Form10.Grid1 " + Path("saturated_window.tsv") + "\n" +
                      PolDiv("set Form11b.option3d4 1\n", "saturated.txt"));
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("saturated_window.txt"), "saturated_window.txt");
-  ExpectGolden(Path("saturated_window.tsv"), "saturated_window.tsv");
+  ExpectReportGolden(Path("saturated_window.txt"), "saturated_window.txt");
+  ExpectReportGolden(Path("saturated_window.tsv"), "saturated_window.tsv");
   EXPECT_NE(ReadWholeFile(Path("saturated_window.tsv")).find("5.00000@"), std::string::npos);
   EXPECT_NE(ReadWholeFile(Path("saturated_window.txt")).find(" @, Some JC-uncorrected"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("saturated.txt")).find(" @, "), std::string::npos);
@@ -198,9 +195,9 @@ TEST_F(PolDivEndToEndTest, FunctionalRegionsOfTheWholeGene) {
   // The first grid ends on top.
   EXPECT_TRUE(ui::MainMdiArea()->activeSubWindow() == ui::The<Form10>().Window() ||
               ui::MainMdiArea()->activeSubWindow()->widget() == ui::The<Form10>().Window());
-  ExpectGolden(Path("regions.txt"), "regions.txt");
-  ExpectGolden(Path("regions.tsv"), "regions.tsv");
-  ExpectGolden(Path("regions_counts.tsv"), "regions_counts.tsv");
+  ExpectReportGolden(Path("regions.txt"), "regions.txt");
+  ExpectReportGolden(Path("regions.tsv"), "regions.tsv");
+  ExpectReportGolden(Path("regions_counts.tsv"), "regions_counts.tsv");
   const std::string text = ReadWholeFile(Path("regions.txt"));
   const auto complex = text.find(" #, Some codons with complex");
   const auto multiple = text.find(" !, Some codons with multiple");
@@ -214,8 +211,8 @@ TEST_F(PolDivEndToEndTest, FunctionalRegionsOfTheWholeGene) {
                                   Regions("set Form11b.SSCheck1 0\n") + "save-grid Form10.Grid1 " + Path("first.tsv") + "\n",
                               "saved.log");
   ASSERT_SCRIPT_OK(saved) << "\n" << ReadWholeFile(Path("saved.log"));
-  ExpectGolden(Path("regions.out"), "regions_saved.out");
-  ExpectGolden(Path("exon.tsv"), "regions_exon.tsv");
+  ExpectReportGolden(Path("regions.out"), "regions_saved.out");
+  ExpectReportGolden(Path("exon.tsv"), "regions_exon.tsv");
   const std::string first = ReadWholeFile(Path("first.tsv"));
   EXPECT_EQ(first.substr(0, first.find('\n')), "\tRegion\tSites\tPi(Total)\tPi(Silent)\tTheta(Tot)\tTheta(Sil)");
 }
@@ -230,11 +227,11 @@ TEST_F(PolDivEndToEndTest, FunctionalRegionsSaturatedAndWithoutCodingRegions) {
                           "run.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_NE(ReadWholeFile(Path("saturated.tsv")).find("@ "), std::string::npos);
-  ExpectGolden(Path("saturated.tsv"), "regions_saturated.tsv");
+  ExpectReportGolden(Path("saturated.tsv"), "regions_saturated.tsv");
   EXPECT_NE(ReadWholeFile(Path("saturated.txt")).find(" @, Uncorrected divergence"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("clean.txt")).find(" @, "), std::string::npos);
   EXPECT_EQ(ui::The<Form10>().tag, "2");
-  ExpectGolden(Path("nocoding.tsv"), "regions_nocoding.tsv");
+  ExpectReportGolden(Path("nocoding.tsv"), "regions_nocoding.tsv");
 }
 
 TEST_F(PolDivEndToEndTest, FunctionalRegionsRefusals) {
@@ -276,9 +273,9 @@ TEST_F(PolDivEndToEndTest, VovAvezizAllSubstitutions) {
                           "all.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("all.log"));
   EXPECT_EQ(OpenOutputWindowCount, 2);
-  ExpectGolden(Path("all.txt"), "vov_all.txt");
-  ExpectGolden(Path("all.tsv"), "vov_all.tsv");
-  ExpectGolden(Path("out.dsf"), "vov_all.dsf");
+  ExpectReportGolden(Path("all.txt"), "vov_all.txt");
+  ExpectReportGolden(Path("all.tsv"), "vov_all.tsv");
+  ExpectReportGolden(Path("out.dsf"), "vov_all.dsf");
   EXPECT_EQ(ReadWholeFile(Path("all.txt")).find("multiple evolutionary paths"), std::string::npos);
   // The three-state site 38 whose outgroup carries the fourth base: two changes, one fixed.
   const std::string dsf = ReadWholeFile(Path("out.dsf"));
@@ -298,10 +295,10 @@ TEST_F(PolDivEndToEndTest, VovAvezizSilentAndSynonymous) {
                               "\nfile " + Path("synonymous.dsf") + "\nmenu salvar\n",
                           "modes.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("modes.log"));
-  ExpectGolden(Path("silent.txt"), "vov_silent.txt");
-  ExpectGolden(Path("silent.dsf"), "vov_silent.dsf");
-  ExpectGolden(Path("synonymous.txt"), "vov_synonymous.txt");
-  ExpectGolden(Path("synonymous.dsf"), "vov_synonymous.dsf");
+  ExpectReportGolden(Path("silent.txt"), "vov_silent.txt");
+  ExpectReportGolden(Path("silent.dsf"), "vov_silent.dsf");
+  ExpectReportGolden(Path("synonymous.txt"), "vov_synonymous.txt");
+  ExpectReportGolden(Path("synonymous.dsf"), "vov_synonymous.dsf");
   // Site 26 (CTT against the outgroup's CTC) is a synonymous fixed difference; site 28 (CTT against
   // CAT) a nonsynonymous one; site 10 a noncoding fixed difference.
   const std::string synonymous = ReadWholeFile(Path("synonymous.dsf"));
@@ -345,7 +342,7 @@ TEST_F(PolDivEndToEndTest, VovAvezizWithoutCodingRegionsAndItsRefusals) {
                               "answer OK\n" + Vov("") + "save-grid Form10.Grid1 " + Path("nocoding.tsv") + "\n",
                           "nocoding.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("nocoding.log"));
-  ExpectGolden(Path("nocoding.tsv"), "vov_all.tsv");
+  ExpectReportGolden(Path("nocoding.tsv"), "vov_all.tsv");
 
   const std::string refuse = "answer OK\nclick Form11b.Command2\nexpect-message \"";
   const auto refused = Continue(

@@ -23,9 +23,6 @@ class FuLiEndToEndTest : public test::EndToEndTest {
  protected:
   FuLiEndToEndTest() : EndToEndTest("analyses/neutrality") {}
   // The header's file line depends on where the checkout lies and is masked.
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   static std::string After(const std::string& text, const std::string& prefix) {
     const auto p = text.find(prefix);
     if (p == std::string::npos) return "<missing>";
@@ -62,8 +59,8 @@ TEST_F(FuLiEndToEndTest, FixtureAInBothModes) {
                      "expect-value Form9.Option3D2 1\n"
                      "click Form9.Command1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("mutations.txt"), "fuli_a_mutations.txt");
-  ExpectGolden(Path("segregating.txt"), "fuli_a_segregating.txt");
+  ExpectReportGolden(Path("mutations.txt"), "fuli_a_mutations.txt");
+  ExpectReportGolden(Path("segregating.txt"), "fuli_a_segregating.txt");
   // D* and F* as libsequence gives them (expected.tsv), at the printed five decimals.
   const std::string text = ReadWholeFile(Path("mutations.txt"));
   for (const test::Expected& e : test::ExpectedValues()) {
@@ -93,8 +90,8 @@ TEST_F(FuLiEndToEndTest, SlidingWindow) {
                      "check-text Form10\n"
                      "expect-enabled salvar 1\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("window.txt"), "fuli_a_window.txt");
-  ExpectGolden(Path("window.tsv"), "fuli_a_window.tsv");
+  ExpectReportGolden(Path("window.txt"), "fuli_a_window.txt");
+  ExpectReportGolden(Path("window.tsv"), "fuli_a_window.tsv");
   const std::string text = ReadWholeFile(Path("window.txt"));
   const std::string legend = "   #, P<0.10;  *, P<0.05;  **, P<0.02";
   ASSERT_GE(text.size(), legend.size());
@@ -121,8 +118,8 @@ TEST_F(FuLiEndToEndTest, GappedWindowsInBothGapModes) {
                      "save-grid Form10.Grid1 " + Path("counted.tsv") + "\n"
                      "save-text Form5.Text1 " + Path("counted.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("skipped.tsv"), "gapped_skipped.tsv");
-  ExpectGolden(Path("counted.tsv"), "gapped_counted.tsv");
+  ExpectReportGolden(Path("skipped.tsv"), "gapped_skipped.tsv");
+  ExpectReportGolden(Path("counted.tsv"), "gapped_counted.tsv");
   EXPECT_NE(ReadWholeFile(Path("counted.txt")).find(" Sites with alignment gaps were counted in the window length"),
             std::string::npos);
 }

@@ -19,9 +19,6 @@ namespace {
 class FuLiOutgroupEndToEndTest : public test::EndToEndTest {
  protected:
   FuLiOutgroupEndToEndTest() : EndToEndTest("analyses/neutrality") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   static std::string After(const std::string& text, const std::string& prefix) {
     const auto p = text.find(prefix);
     if (p == std::string::npos) return "<missing>";
@@ -53,8 +50,8 @@ TEST_F(FuLiOutgroupEndToEndTest, FixtureBInBothModes) {
                      "expect-value Form11b.Option3D2 1\n"
                      "click Form11b.Command1\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("mutations.txt"), "fuli_b_mutations.txt");
-  ExpectGolden(Path("segregating.txt"), "fuli_b_segregating.txt");
+  ExpectReportGolden(Path("mutations.txt"), "fuli_b_mutations.txt");
+  ExpectReportGolden(Path("segregating.txt"), "fuli_b_segregating.txt");
   for (const char* file : {"mutations.txt", "segregating.txt"}) {
     const std::string text = ReadWholeFile(Path(file));
     // The 36 lines without the gap note and the two lines of ambiguous positions, then the closing
@@ -77,8 +74,8 @@ TEST_F(FuLiOutgroupEndToEndTest, SlidingWindow) {
                      "save-grid Form10.Grid1 " + Path("window.tsv") + "\n"
                      "check-text Form10\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("window.txt"), "fuli_b_window.txt");
-  ExpectGolden(Path("window.tsv"), "fuli_b_window.tsv");
+  ExpectReportGolden(Path("window.txt"), "fuli_b_window.txt");
+  ExpectReportGolden(Path("window.tsv"), "fuli_b_window.tsv");
   // 11 windows, padded to MinGridRows + 1 rows.
   const std::string grid = ReadWholeFile(Path("window.tsv"));
   EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 21);
@@ -98,7 +95,7 @@ TEST_F(FuLiOutgroupEndToEndTest, HandFixtureAndGapExclusion) {
                      "click Form11b.Command2\n"
                      "save-text Form5.Text1 " + Path("hand_gaps.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("hand.txt"), "hand.txt");
+  ExpectReportGolden(Path("hand.txt"), "hand.txt");
   const std::string gaps = ReadWholeFile(Path("hand_gaps.txt"));
   EXPECT_NE(gaps.find(" Sites with alignment gaps in the complete data file have been excluded\r\n"), std::string::npos);
   EXPECT_EQ(After(gaps, " Total sites (excluding alignment gaps): "), "4");

@@ -22,16 +22,13 @@ namespace {
 class HkaEndToEndTest : public test::EndToEndTest {
  protected:
   HkaEndToEndTest() : EndToEndTest("hka") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // Saves the text and the table of the last run as NAME.txt and NAME.tsv.
   [[nodiscard]] std::string SaveOutput(const std::string& name) const {
     return "save-text Form5.Text1 " + Path(name + ".txt") + "\nsave-grid Form10.Grid1 " + Path(name + ".tsv") + "\n";
   }
   void ExpectOutput(const std::string& name) const {
-    ExpectGolden(Path(name + ".txt"), name + ".txt");
-    ExpectGolden(Path(name + ".tsv"), name + ".tsv");
+    ExpectReportGolden(Path(name + ".txt"), name + ".txt");
+    ExpectReportGolden(Path(name + ".tsv"), name + ".tsv");
   }
   // The two-set dialog of the HKA test with spA intraspecific and spB interspecific, option
   // button `option` (1 all, 2 silent, 3 synonymous), then OK.
@@ -77,7 +74,7 @@ TEST_F(HkaEndToEndTest, TypedValuesWithoutADataFile) {
   EXPECT_FALSE(ui::IsLoaded<Form13>());
   EXPECT_EQ(AnalysisCode, 0);
   ExpectOutput("direct");
-  ExpectGolden(Path("saved.txt"), "direct_saved.txt");
+  ExpectReportGolden(Path("saved.txt"), "direct_saved.txt");
   const std::string text = ReadWholeFile(Path("direct.txt"));
   EXPECT_EQ(text.substr(0, 2), "\r\n");
   EXPECT_NE(text.find(" X-square value: 6.086      P-value: 0.0136*\r\n"), std::string::npos);
@@ -179,7 +176,7 @@ TEST_F(HkaEndToEndTest, SilentAndSynonymousWithoutCodingRegions) {
                      "answer OK\n" + FromData(3) + "save-text Form5.Text1 " + Path("noncoding_synonymous.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   ExpectOutput("noncoding_silent");
-  ExpectGolden(Path("noncoding_synonymous.txt"), "noncoding_synonymous.txt");
+  ExpectReportGolden(Path("noncoding_synonymous.txt"), "noncoding_synonymous.txt");
 }
 
 // The sets refused, then the direct-mode dialog as the program's first HKA attempt.

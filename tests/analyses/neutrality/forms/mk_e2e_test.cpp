@@ -21,9 +21,6 @@ namespace {
 class McDonaldKreitmanEndToEndTest : public test::EndToEndTest {
  protected:
   McDonaldKreitmanEndToEndTest() : EndToEndTest("mk") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   // The dialog with species 1 and 2 from the set lists (indices from 0), OK, the report saved.
   std::string RunWith(int set1, int set2, const std::string& settings, const std::string& report) const {
     return "menu MenuMcDonadlKreitman2\nset Form11b.Combo1 " + std::to_string(set1) + "\nset Form11b.Combo2 " +
@@ -61,11 +58,11 @@ TEST_F(McDonaldKreitmanEndToEndTest, CodingRegionsThenCodingAndNoncoding) {
   EXPECT_EQ(AnalysisOptionA, 0);
   EXPECT_EQ(AnalysisCode, 0);
   EXPECT_FALSE(ui::IsLoaded<Form11b>());
-  ExpectGolden(Path("coding.txt"), "mk_small_1421.txt");
+  ExpectReportGolden(Path("coding.txt"), "mk_small_1421.txt");
 
   const auto silent = Continue(RunWith(0, 1, "set Form11b.Option3D2 1\n", "silent.txt"), "silent.log");
   ASSERT_SCRIPT_OK(silent) << "\n" << ReadWholeFile(Path("silent.log"));
-  ExpectGolden(Path("silent.txt"), "mk_small_1411.txt");
+  ExpectReportGolden(Path("silent.txt"), "mk_small_1411.txt");
   const std::string text = ReadWholeFile(Path("silent.txt"));
   EXPECT_NE(text.find(" Silent Substitutions: "), std::string::npos);
   EXPECT_NE(text.find(" Total number of Fixed Differences in noncoding regions: 1"), std::string::npos);
@@ -123,7 +120,7 @@ TEST_F(McDonaldKreitmanEndToEndTest, StopCodonInSpecies2) {
   const auto r = Run(Open("mk-stop.nex") + "answer OK\n" + RunWith(0, 1, "", "stop.txt") +
                      "expect-message Stop codons have been found in the coding region.\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("stop.txt"), "mk_stop.txt");
+  ExpectReportGolden(Path("stop.txt"), "mk_stop.txt");
   const std::string text = ReadWholeFile(Path("stop.txt"));
   const std::string note =
       "\r\n\r\n\r\n Stop codons have been found in the coding region. Velmo has considered\r\n"
@@ -136,7 +133,7 @@ TEST_F(McDonaldKreitmanEndToEndTest, StopCodonInSpecies2) {
 TEST_F(McDonaldKreitmanEndToEndTest, AdhStyleCounts) {
   const auto r = Run(Open("adh-style.nex") + RunWith(0, 1, "", "adh.txt"));
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("adh.txt"), "adh_style.txt");
+  ExpectReportGolden(Path("adh.txt"), "adh_style.txt");
   const std::string text = ReadWholeFile(Path("adh.txt"));
   EXPECT_NE(text.find(" Neutrality Index, NI: 0.116"), std::string::npos);
   EXPECT_NE(text.find(" Fisher's exact test. P-value (two tailed): 0.007327**"), std::string::npos);

@@ -13,9 +13,6 @@ namespace {
 class PairwiseDeletionEndToEndTest : public test::EndToEndTest {
  protected:
   PairwiseDeletionEndToEndTest() : EndToEndTest("analyses/polymorphism") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
 };
 
 TEST_F(PairwiseDeletionEndToEndTest, WorkedExampleAndTheWindowPath) {
@@ -35,7 +32,7 @@ TEST_F(PairwiseDeletionEndToEndTest, WorkedExampleAndTheWindowPath) {
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("window.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("worked.txt"), "pairwise_deletion_worked.txt");
+  ExpectReportGolden(Path("worked.txt"), "pairwise_deletion_worked.txt");
   const std::string window = ReadWholeFile(Path("window.txt"));
   EXPECT_EQ(window.find("Pairwise Deletion"), std::string::npos);
   EXPECT_NE(window.find(" Number of polymorphic (segregating) sites, S: "), std::string::npos);
@@ -52,7 +49,7 @@ TEST_F(PairwiseDeletionEndToEndTest, GapRuleTwoLeavesOutASiteWithAnOutsideGap) {
                      "click Form9.Command2\n"
                      "save-text Form5.Text1 " + Path("rule2.txt") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("rule2.txt"), "pairwise_deletion_rule2.txt");
+  ExpectReportGolden(Path("rule2.txt"), "pairwise_deletion_rule2.txt");
   const std::string text = ReadWholeFile(Path("rule2.txt"));
   EXPECT_NE(text.find(" Sites with alignment gaps or missing data in excluded sequences\r\n    were completly excluded\r\n"),
             std::string::npos);

@@ -16,9 +16,6 @@ class PolymorphicSitesEndToEndTest : public test::EndToEndTest {
  protected:
   PolymorphicSitesEndToEndTest() : EndToEndTest("analyses/polymorphism") {}
   // The header's file line depends on where the checkout lies and is masked.
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   void WriteFasta(const std::string& path, const std::vector<std::string>& rows) const {
     std::ofstream out(path, std::ios::binary);
     for (std::size_t i = 0; i < rows.size(); ++i) out << ">s" << i + 1 << "\n" << rows[i] << "\n";
@@ -47,7 +44,7 @@ TEST_F(PolymorphicSitesEndToEndTest, WorkedExampleAndCodingBlock) {
                      "expect-enabled printout 1\n"
                      "expect-caption zuvodadu.Panel3D2 \"Polymorphic Sites\"\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("worked.txt"), "polisite_worked.txt");
+  ExpectReportGolden(Path("worked.txt"), "polisite_worked.txt");
   const std::string text = ReadWholeFile(Path("worked.txt"));
   const std::string log = ReadWholeFile(Path("session.out"));
   EXPECT_NE(log.find(" Protein Coding Region assignation:  No"), std::string::npos);
@@ -55,7 +52,7 @@ TEST_F(PolymorphicSitesEndToEndTest, WorkedExampleAndCodingBlock) {
   EXPECT_EQ(text.substr(text.size() - 43), "\r\n\r\n Protein Coding Region assignation:  No");
 
   EXPECT_EQ(RunPolisite(Open("sites/coding.nex")).empty(), false);
-  ExpectGolden(Path("out.txt"), "polisite_coding.txt");
+  ExpectReportGolden(Path("out.txt"), "polisite_coding.txt");
 }
 
 TEST_F(PolymorphicSitesEndToEndTest, TinyAndEmptySetsRun) {

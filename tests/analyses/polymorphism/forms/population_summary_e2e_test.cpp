@@ -23,9 +23,6 @@ namespace {
 class OverviewEndToEndTest : public test::EndToEndTest {
  protected:
   OverviewEndToEndTest() : EndToEndTest("analyses/polymorphism") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   static std::string OpenPath(const std::string& path) { return "file " + path + "\nmenu leer\nclick Form1.Command1\n"; }
   void WriteFasta(const std::string& path, const std::vector<std::string>& rows) const {
     std::ofstream out(path, std::ios::binary);
@@ -56,7 +53,7 @@ class OverviewEndToEndTest : public test::EndToEndTest {
 
 TEST_F(OverviewEndToEndTest, Mm5WithItsHandWorkedFigures) {
   const std::string text = Overview(Open("sizes/mm5.fas"), "mm5.txt");
-  ExpectGolden(Path("mm5.txt"), "population_summary_mm5.txt");
+  ExpectReportGolden(Path("mm5.txt"), "population_summary_mm5.txt");
   for (const char* line : {" Number of variable sites, S: 5\r\n", " Total number of mutations, Eta: 5\r\n",
                            " G+C content, G+C: 0.689    (9.00 sites)", " Number of Haplotypes, h: 3\r\n",
                            " Haplotype (gene) diversity, Hd: 0.800\r\n", " Nucleotide diversity (per site), Pi: 0.31111\r\n",

@@ -17,9 +17,6 @@ namespace {
 class SizeChangesEndToEndTest : public test::EndToEndTest {
  protected:
   SizeChangesEndToEndTest() : EndToEndTest("analyses/polymorphism") {}
-  void ExpectGolden(const std::string& written, const std::string& golden) const {
-    EndToEndTest::ExpectGolden(written, golden, {test::DataFileLineMask()});
-  }
   static long Lines(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
 };
 
@@ -55,12 +52,12 @@ TEST_F(SizeChangesEndToEndTest, MismatchAndSegregatingSitesOnMm5) {
                      "save-text Form5.Text1 " + Path("sn.txt") + "\n"
                      "save-grid Form10.Grid1 " + Path("sn.tsv") + "\n");
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
-  ExpectGolden(Path("mismatch.txt"), "sizes_mismatch.txt");
-  ExpectGolden(Path("mismatch.tsv"), "sizes_mismatch.tsv");
-  ExpectGolden(Path("frequencies.txt"), "sizes_frequencies.txt");
-  ExpectGolden(Path("frequencies.tsv"), "sizes_frequencies.tsv");
-  ExpectGolden(Path("sn.txt"), "sizes_sn.txt");
-  ExpectGolden(Path("sn.tsv"), "sizes_sn.tsv");
+  ExpectReportGolden(Path("mismatch.txt"), "sizes_mismatch.txt");
+  ExpectReportGolden(Path("mismatch.tsv"), "sizes_mismatch.tsv");
+  ExpectReportGolden(Path("frequencies.txt"), "sizes_frequencies.txt");
+  ExpectReportGolden(Path("frequencies.tsv"), "sizes_frequencies.tsv");
+  ExpectReportGolden(Path("sn.txt"), "sizes_sn.txt");
+  ExpectReportGolden(Path("sn.tsv"), "sizes_sn.tsv");
   EXPECT_EQ(Lines(ReadWholeFile(Path("mismatch.tsv"))), 22);  // the header and classes 0 to 20
   EXPECT_EQ(Lines(ReadWholeFile(Path("growth.tsv"))), 32);    // classes 0 to 30
 }
