@@ -14,4 +14,7 @@ namespace velmo {
 extern SiteMatrix<std::string> GeneticCodeNames;
 extern std::int16_t GeneticCodeCount;
 
+// The display name of code `code`, "" for a code outside 1 to the table's last row.
+[[nodiscard]] std::string GeneticCodeNameOf(std::int16_t code);
+
 }  // namespace velmo

@@ -26,6 +26,10 @@ void PoblacionSecuencias::Copy(const PoblacionSecuencias& other) {
 
 void ClearSequenceSets() { SequenceSets.ReDim(0); }
 
+std::string SequenceSetName(std::int16_t set) {
+  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
+}
+
 namespace {
 const StateReset reset_sequence_sets([] { ClearSequenceSets(); });
 }  // namespace

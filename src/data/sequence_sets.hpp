@@ -45,4 +45,7 @@ extern Array1<PoblacionSecuencias> SequenceSets;
 // Empties the list (element 0 alone).
 void ClearSequenceSets();
 
+// The name of set `set`, "" for a number outside 1 to SequenceSets.Upper() (no set chosen).
+[[nodiscard]] std::string SequenceSetName(std::int16_t set);
+
 }  // namespace velmo

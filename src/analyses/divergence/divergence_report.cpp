@@ -41,10 +41,6 @@ std::string JukesCantorLines(const std::string& head, const std::string& sd_head
   return NewLine + head + PerSite(mean) + NewLine + sd_head + (sd_determined ? PerSite(Sqr(variance)) : "not determined");
 }
 
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
 // The Jukes-Cantor stage: its estimates, or nothing when it ran out of memory or failed.
 std::optional<JukesCantorEstimates> RunJukesCantorStage(const RegionDivergence& r) {
   host().SetStatusText("Computing Pi, Dxy, Da (Jukes and Cantor)... ");
@@ -134,7 +130,7 @@ void ReportDnaDivergenceBetweenPopulations(std::int16_t set1, std::int16_t set2)
     if (r.net_sites > 0 && AnalysisOptionB == 1 && AnalysisSubMode == 0) jc = RunJukesCantorStage(r);
     const MutationCounts c = CountFixedAndSharedMutations();
     const bool jc_lines = jc && RunOutcome == 0 && AnalysisFailed == 0;
-    result_output().SetText(FormatDnaDivergenceReport(r, c, jc_lines ? &*jc : nullptr, SetName(set1), SetName(set2)));
+    result_output().SetText(FormatDnaDivergenceReport(r, c, jc_lines ? &*jc : nullptr, SequenceSetName(set1), SequenceSetName(set2)));
   } catch (const std::exception&) {
     Warn("Error computing DNA Divergence Between pops. ");
     AnalysisFailed = 1;

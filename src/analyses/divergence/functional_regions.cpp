@@ -60,16 +60,6 @@ const char* PathMark(std::int16_t cls) {
 
 std::string SiteCountCell(float v) { return " " + Right(Format(v, v >= 9999 ? "0.0" : "0.00"), 7); }
 
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
-std::string GeneticCodeName() {
-  const std::int16_t code = DivergenceGeneticCode;
-  if (code < 1 || GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
-  return GeneticCodeNames(code, 1);
-}
-
 ResultGrid LaidOutGrid(long cols, long width, const std::vector<long>& widths, const std::vector<std::string>& headings,
                        std::int16_t n) {
   ResultGrid g;
@@ -354,7 +344,7 @@ std::string FormatFunctionalRegionsHeader(const std::string& name1, const std::s
   }
   t += NewLine + (two ? " Number of segregating sites (Intraspecific Data), S: " : " Number of polymorphic (segregating) sites, S: ") +
        CStr(s) + NewLine;
-  t += NewLine + " Genetic Code: " + GeneticCodeName();
+  t += NewLine + " Genetic Code: " + GeneticCodeNameOf(DivergenceGeneticCode);
   t += NewLine + " Protein Coding, and Noncoding Regions analyzed: ";
   t += NewLine + FormatCodingRegionList();
   if (HasStopCodonInRange(RegionStart, RegionEnd) != 0) {
@@ -376,7 +366,7 @@ std::string FormatFunctionalRegionsHeader(const std::string& name1, const std::s
 }
 
 void WriteFunctionalRegionsHeader(std::int16_t set1, std::int16_t set2) {
-  result_output().SetText(FormatFunctionalRegionsHeader(SetName(set1), SetName(set2)));
+  result_output().SetText(FormatFunctionalRegionsHeader(SequenceSetName(set1), SequenceSetName(set2)));
   result_output().BringSecondGridToFront();
   result_output().BringGridToFront();
 }

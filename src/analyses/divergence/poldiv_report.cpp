@@ -49,16 +49,6 @@ const ClassText kClasses[] = {
 
 std::string PerSite(double v) { return Format(v, "0.00000"); }
 
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
-std::string GeneticCodeName() {
-  const std::int16_t code = DivergenceGeneticCode;
-  if (code < 1 || GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
-  return GeneticCodeNames(code, 1);
-}
-
 // The Jukes-Cantor value of x; 5 when the correction is not applicable.
 double JukesCantor(double x) { return CorrectJukesCantor(x); }
 
@@ -252,7 +242,7 @@ std::string FormatPolymorphismDivergenceReport(const std::string& name1, const s
                                                   : " Total number of variable sites (Data Set #2): ";
   t += NewLine + count_line + CStr(r.segregating) + NewLine;
   if (kind != 3) {
-    t += NewLine + " Genetic Code: " + GeneticCodeName();
+    t += NewLine + " Genetic Code: " + GeneticCodeNameOf(DivergenceGeneticCode);
     t += NewLine + " Protein Coding, and Noncoding Regions analyzed: ";
     t += NewLine + FormatCodingRegionList();
     if (HasStopCodonInRange(RegionStart, RegionEnd) != 0) {
@@ -276,7 +266,7 @@ std::string FormatPolymorphismDivergenceReport(const std::string& name1, const s
 
 void WritePolymorphismDivergenceReport(std::int16_t set1, std::int16_t set2) {
   const bool window = Form11bChoice.SlidingWindow == 1;
-  result_output().SetText(FormatPolymorphismDivergenceReport(SetName(set1), SetName(set2), window,
+  result_output().SetText(FormatPolymorphismDivergenceReport(SequenceSetName(set1), SequenceSetName(set2), window,
                                                               Form11bChoice.UnitsCaption));
   if (window) result_output().BringGridToFront();
 }

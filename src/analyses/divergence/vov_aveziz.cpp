@@ -37,10 +37,6 @@ SilentSiteCountFactory& Factory() {
   return factory;
 }
 
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
 void Inform(const std::string& text) {
   MsgBox(text, MsgButtons::OK, MsgIcon::Information);
   AnalysisFailed = 1;
@@ -97,7 +93,7 @@ std::string FormatDNASliderSummary(const std::string& name1, const std::string& 
 void WriteDNASliderOutput(std::int16_t set1, std::int16_t set2) {
   const ResultGrid* grid = result_output().Grid();
   const long rows = grid != nullptr ? RowCountFromTag(grid->tag) : 0;
-  AppendOutputText(FormatDNASliderSummary(SetName(set1), SetName(set2), rows));
+  AppendOutputText(FormatDNASliderSummary(SequenceSetName(set1), SequenceSetName(set2), rows));
   SetBusyIndicator(0);
   MainMenu().SetCaption("salvar", "&Save Output for VOV Aveziz...");
   MsgBox("Save this output to create the Input Data File for the VOV Aveziz program." + NewLine +

@@ -25,10 +25,6 @@ namespace {
 
 std::string R12(const std::string& text) { return FormatText(text, "@@@@@@@@@@@@"); }
 
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
 std::string CodeName(std::int16_t code) {
   return code >= 0 && code <= GeneticCodeNames.Sites() ? GeneticCodeNames(code, 1) : std::string();
 }
@@ -40,9 +36,9 @@ std::string DataHeader(std::int16_t set1, std::int16_t set2) {
        "    2: " + CStr(HkaLocusFirstSite[2]) + "-" + CStr(HkaLocusLastSite[2]) + NewLine;
   if (GapExclusionMode(FileSlot()) == 2)
     t += " Sites with alignment gaps in the complete data file have been excluded" + NewLine;
-  t += NewLine + " Intraspecific Data: " + SetName(set1) + NewLine;
+  t += NewLine + " Intraspecific Data: " + SequenceSetName(set1) + NewLine;
   t += "   Number of sequences: " + CStr(Set1SequenceCount) + NewLine;
-  t += " Interspecific Data: " + SetName(set2) + NewLine;
+  t += " Interspecific Data: " + SequenceSetName(set2) + NewLine;
   t += "   Number of sequences: " + CStr(Set2SequenceCount) + NewLine + NewLine;
   switch (AnalysisOptionA) {
     case 1:

@@ -34,15 +34,6 @@ const std::string& NL() { return NewLine; }
 
 std::string Num(long long v) { return CStr(v); }
 
-std::string GeneticCodeName(std::int16_t code) {
-  if (code < 1 || GeneticCodeNames.Sites() < code || GeneticCodeNames.Sequences() < 1) return "";
-  return GeneticCodeNames(code, 1);
-}
-
-std::string SetName(std::int16_t set) {
-  return set >= 1 && set <= SequenceSets.Upper() ? SequenceSets(set).nombre() : std::string();
-}
-
 bool IsOutOfMemory(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return true;
   const auto* r = dynamic_cast<const RuntimeError*>(&e);
@@ -143,9 +134,9 @@ std::string BuildReport(std::int16_t set1, std::int16_t set2, MkCountingMode mod
   std::string t;
   t.reserve(4096);
   t += " Input Data File: " + DataFileShortName;
-  t += NL() + " Intraspecific Data: " + SetName(set1);
+  t += NL() + " Intraspecific Data: " + SequenceSetName(set1);
   t += NL() + "   Number of sequences: " + Num(Set1SequenceCount);
-  t += NL() + " Interspecific Data: " + SetName(set2);
+  t += NL() + " Interspecific Data: " + SequenceSetName(set2);
   t += NL() + "   Number of sequences: " + Num(Set2SequenceCount);
   t += NL() + NL() + " Selected region: " + Num(RegionStart) + "-" + Num(RegionEnd) +
        "     Number of sites: " + Num(static_cast<long long>(RegionEnd) - RegionStart + 1);
@@ -157,7 +148,7 @@ std::string BuildReport(std::int16_t set1, std::int16_t set2, MkCountingMode mod
     t += NL() + "   Total number of codons with alignment gaps or missing data: " + Num(CodonsWithGaps) + lists.gaps;
   if (complex_codons > 0)
     t += NL() + "    Total number of complex codons no analyzed: " + Num(complex_codons) + lists.complex;
-  t += NL() + NL() + " Genetic Code: " + GeneticCodeName(MkGeneticCode);
+  t += NL() + NL() + " Genetic Code: " + GeneticCodeNameOf(MkGeneticCode);
   t += NL() + " Protein Coding, and Noncoding Regions: ";
   t += NL() + FormatCodingRegionList();
   MkPathNoteSummary = ClassifyPathNotes(RegionStart, RegionEnd);
@@ -279,9 +270,9 @@ void PrepareSilentSiteAnalysis(std::int16_t set1, std::int16_t set2, std::int16_
   const std::string& nl = NewLine;
   std::string t;
   t += nl + " Input Data File: " + DataFileShortName;
-  t += nl + " Intraspecific Data: " + SetName(set1);
+  t += nl + " Intraspecific Data: " + SequenceSetName(set1);
   t += nl + "   Number of sequences: " + Num(Set1SequenceCount);
-  t += nl + " Interspecific Data (outgroup): " + SetName(set2);
+  t += nl + " Interspecific Data (outgroup): " + SequenceSetName(set2);
   t += nl + "   Sequence Name: " + (Set2SequenceCount >= 1 ? Set2Names[Set2SequenceCount].str() : std::string());
   t += nl;
   t += nl + (table_mode == 1 ? " === Analysis of Silent Sites (Noncoding and Synonymous positions) ==="
@@ -295,7 +286,7 @@ void PrepareSilentSiteAnalysis(std::int16_t set1, std::int16_t set2, std::int16_
     t += nl + "      Total number of codons with alignment gaps or missing data: " + Num(CodonsWithGaps) + lists.gaps;
   if (complex_codons > 0) t += nl + "      Total number of complex codons no analyzed: " + Num(complex_codons) + lists.complex;
   t += nl;
-  t += nl + " Genetic Code: " + GeneticCodeName(MkGeneticCode);
+  t += nl + " Genetic Code: " + GeneticCodeNameOf(MkGeneticCode);
   t += nl + " Protein Coding, and Non-Coding Regions: ";
   t += nl + FormatCodingRegionList();
   if (StopCodonFound[1] == 1 || StopCodonFound[2] == 1) {
