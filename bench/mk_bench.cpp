@@ -16,6 +16,7 @@
 #include "analyses/neutrality/mk_report.hpp"
 #include "analyses/neutrality/mk_table.hpp"
 #include "bench_measures.hpp"
+#include "bench_passes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -108,12 +109,7 @@ BENCHMARK(BM_McDonaldKreitman)
 void BM_McDonaldKreitmanBarePass(benchmark::State& state) {
   PrepareSpecies(50, 10, 1500000);
   for (auto _ : state) {
-    std::array<long, 256> counts{};
-    for (const SiteMatrix<char>* m : {&Set1Matrix, &Set2Matrix})
-      for (long site = 1; site <= m->Sites(); ++site) {
-        const char* c = m->Site(site);
-        for (long q = 1; q <= m->Sequences(); ++q) ++counts[static_cast<unsigned char>(c[q])];
-      }
+    auto counts = bench::CountCellsOfBothSets();
     benchmark::DoNotOptimize(counts);
   }
 }

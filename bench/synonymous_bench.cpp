@@ -41,6 +41,7 @@
 
 #include "bench_files.hpp"
 #include "bench_measures.hpp"
+#include "bench_passes.hpp"
 
 namespace {
 
@@ -185,12 +186,7 @@ BENCHMARK(BM_OneSetPreparation)->Args({2000, 500})->Args({4000, 1000})->Unit(ben
 void BM_CountBasesBaseline(benchmark::State& state) {
   PrepareTwoSets(state.range(0), state.range(1));
   for (auto _ : state) {
-    std::array<long, 256> counts{};
-    for (const SiteMatrix<char>* m : {&Set1Matrix, &Set2Matrix})
-      for (long site = 1; site <= m->Sites(); ++site) {
-        const char* c = m->Site(site);
-        for (long q = 1; q <= m->Sequences(); ++q) ++counts[static_cast<unsigned char>(c[q])];
-      }
+    auto counts = bench::CountCellsOfBothSets();
     benchmark::DoNotOptimize(counts);
   }
 }
