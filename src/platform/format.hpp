@@ -44,50 +44,81 @@ extern const std::array<std::uint32_t, 10000> kFourDigitTexts;
 char* WriteFixedGeneral(char* out, double value, int decimals, std::size_t width);
 }  // namespace format_detail
 
+// The common case of WriteFixed in its two steps, for tables that work out their values apart
+// from writing them.
+//
+// RoundScaled: s = |value| x 10^decimals rounded as WriteFixed rounds it (half up), when s is
+// below 10^8 and farther than `reach` from a half; -1 otherwise, and the value then goes
+// through WriteFixed. `reach` is at least WriteFixed's own, 2.4e-14 x s: near a half, WriteFixed
+// takes the value to 15 significant digits first. A caller whose value is only known within
+// some error passes that error (scaled) as `reach`, and gets -1 wherever the error could
+// change the text.
+[[gnu::always_inline]] inline std::int64_t RoundScaled(double s, double reach) {
+  if (!(s < 1e8)) return -1;  // also not a number
+  const auto whole = static_cast<std::uint32_t>(s);
+  const double frac = s - static_cast<double>(whole);  // exact
+  if (!(std::fabs(frac - 0.5) > reach)) return -1;
+  return static_cast<std::int64_t>(whole) + (frac > 0.5 ? 1 : 0);
+}
+
+// WriteRoundedFixed: the text WriteFixed writes for a value that RoundScaled took to `rounded`
+// (0 <= decimals <= 4, width <= 32; the sign is `negative`). Returns its end, or nullptr when the
+// text is rare (a whole part of five digits and more, or longer than `width`): WriteFixed then
+// takes the value itself. `out` has room for 32 bytes.
+[[gnu::always_inline]] inline char* WriteRoundedFixed(char* out, std::int64_t rounded, int decimals, std::size_t width,
+                                                      bool negative) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  const auto d = static_cast<std::size_t>(decimals);
+  const auto r = static_cast<std::uint32_t>(rounded);
+  std::uint32_t w = r, f = 0;
+  switch (d) {
+    case 1: w = r / 10, f = r % 10; break;
+    case 2: w = r / 100, f = r % 100; break;
+    case 3: w = r / 1000, f = r % 1000; break;
+    case 4: w = r / 10000, f = r % 10000; break;
+    default: break;
+  }
+  const std::size_t whole_digits = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
+  const std::size_t n = (negative ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
+  // A text that fits its places ends where they end, whatever its digits: the end does not
+  // wait for the digits, so the next cell of a table need not wait for this one. The rare
+  // texts go back to the caller, which also keeps this end from becoming a data dependence.
+  if (w >= 10000 || n > width) [[unlikely]]
+    return nullptr;
+  std::memset(out, ' ', 32);
+  char* p = out + (width - n);
+  if (negative) *p++ = '-';
+  const std::uint32_t whole_text = format_detail::kFourDigitTexts[w] >> (8 * (4 - whole_digits));
+  std::memcpy(p, &whole_text, 4);
+  p += whole_digits;
+  if (d > 0) {
+    *p++ = '.';
+    const std::uint32_t decimal_text = format_detail::kFourDigitTexts[f] >> (8 * (4 - d));
+    std::memcpy(p, &decimal_text, 4);
+  }
+  return out + width;
+}
+
+// The text WriteRoundedFixed writes for `rounded` below 100,000 with four decimals in six
+// places ("w.dddd"), as the number whose eight bytes in memory order are the text and two zero
+// bytes (on a little-endian machine: ask FourDecimalTextsAsNumbers first).
+inline constexpr bool FourDecimalTextsAsNumbers = std::endian::native == std::endian::little;
+[[gnu::always_inline]] inline std::uint64_t FourDecimalsBelowTenText(std::uint32_t rounded) {
+  const std::uint32_t w = rounded / 10000, f = rounded % 10000;
+  return static_cast<std::uint64_t>('0' + w) | std::uint64_t{'.'} << 8 |
+         static_cast<std::uint64_t>(format_detail::kFourDigitTexts[f]) << 16;
+}
+
 // The common case is inline, so that a table whose decimals and width are constants gets them
 // folded in: at most four decimals, a whole part below 10^4 and a value clear of a half.
 [[gnu::always_inline]] inline char* WriteFixed(char* out, double value, int decimals, std::size_t width = 0) {
   constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4};
-  if constexpr (std::endian::native == std::endian::little) {
-    if (decimals >= 0 && decimals <= 4 && width <= 32) {
-      const auto d = static_cast<std::size_t>(decimals);
-      // s is |value| x 10^decimals; the rounding rule is that of WriteFixedGeneral.
-      const double s = std::fabs(value) * kScale[d];
-      if (s < 1e8) {
-        const auto whole = static_cast<std::uint32_t>(s);
-        const double frac = s - static_cast<double>(whole);  // exact
-        if (std::fabs(frac - 0.5) > 2.4e-14 * s) {
-          const std::uint32_t r = whole + (frac > 0.5 ? 1 : 0);
-          std::uint32_t w = r, f = 0;
-          switch (d) {
-            case 1: w = r / 10, f = r % 10; break;
-            case 2: w = r / 100, f = r % 100; break;
-            case 3: w = r / 1000, f = r % 1000; break;
-            case 4: w = r / 10000, f = r % 10000; break;
-            default: break;
-          }
-          const std::size_t whole_digits = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
-          const std::size_t n = (value < 0 ? 1 : 0) + whole_digits + (d > 0 ? d + 1 : 0);
-          // A text that fits its places ends where they end, whatever its digits: the end does
-          // not wait for the digits, so the next cell of a table need not wait for this one.
-          // A longer text, or a whole part of five digits and more, is rare: the general writer
-          // takes it, which also keeps this end from becoming a data dependence.
-          if (w < 10000 && n <= width) [[likely]] {
-            std::memset(out, ' ', 32);
-            char* p = out + (width - n);
-            if (value < 0) *p++ = '-';
-            const std::uint32_t whole_text = format_detail::kFourDigitTexts[w] >> (8 * (4 - whole_digits));
-            std::memcpy(p, &whole_text, 4);
-            p += whole_digits;
-            if (d > 0) {
-              *p++ = '.';
-              const std::uint32_t decimal_text = format_detail::kFourDigitTexts[f] >> (8 * (4 - d));
-              std::memcpy(p, &decimal_text, 4);
-            }
-            return out + width;
-          }
-        }
-      }
+  if (decimals >= 0 && decimals <= 4 && width <= 32) {
+    const double s = std::fabs(value) * kScale[decimals];
+    const std::int64_t rounded = RoundScaled(s, 2.4e-14 * s);
+    if (rounded >= 0) {
+      if (char* end = WriteRoundedFixed(out, rounded, decimals, width, value < 0)) [[likely]]
+        return end;
     }
   }
   return format_detail::WriteFixedGeneral(out, value, decimals, width);

@@ -7,6 +7,17 @@
 #include "platform/error.hpp"
 
 namespace velmo {
+
+const std::array<numeric_detail::LogStep, 128> numeric_detail::kLogSteps = [] {
+  std::array<LogStep, 128> steps{};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const double least = 1.0 + static_cast<double>(i) / 128.0;
+    steps[i].inverse = 1.0 / least;
+    steps[i].log_step = -std::log(steps[i].inverse);
+  }
+  return steps;
+}();
+
 namespace {
 
 // Running sums of 1/i and 1/i^2: element n holds the sums for i = 1 to n - 1, added in the same

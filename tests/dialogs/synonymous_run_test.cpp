@@ -411,6 +411,88 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
   }
 }
 
+// The file rows from chosen pair values rather than computed ones: distances next to the halves
+// of their fourth decimal, next to 11 and above it, proportions of 1 and more, no sites, and
+// sites of 9999 and more, over first sequences with more pairs than one run of rows takes.
+TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
+  auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
+  std::vector<int> positions;
+  OpenCoding(RandomRows(41, 300, 20, positions), positions);
+  RegionStart = 1;
+  RegionEnd = NumSites;
+  ChosenSet1 = 0;
+  ExtractSequenceSetForAnalysis(0);
+  ClearSynonymousResults();
+  ComputeSynonymousSitesPerSequence();
+  CountSynonymousPairwiseDifferences();
+  ASSERT_EQ(AnalysisFailed, 0);
+  const std::int32_t n = Set1SequenceCount;
+  ASSERT_EQ(n, 300);
+  std::mt19937 gen(41);
+  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+  CodingSitesAnalysed = 6000;
+  NoncodingSitesAnalysed = 0;
+  for (std::int32_t j = 1; j <= n; ++j) SynonymousSitesPerSequence[j] = j % 50 == 0 ? 0.0f : 20.0f + 1500.0f * uniform(gen);
+  SynonymousSitesPerSequence[7] = 12000.0f;  // sites of 9999 and more, and nonsynonymous sites below 0
+  // Differences that put the distance next to a half of its fourth decimal: the float just
+  // below, at and above the exact difference.
+  auto near_half = [&](float l) {
+    const double k = (std::floor(uniform(gen) * 20000.0) + 0.5) / 1e4;
+    const double d = 0.75 * (1.0 - std::exp(-4.0 * k / 3.0)) * l;  // 4/3 d/l = 1 - exp(-4k/3)
+    const float f = static_cast<float>(d);
+    const float picks[] = {std::nextafter(f, 0.0f), f, std::nextafter(f, 1e30f)};
+    return picks[gen() % 3];
+  };
+  auto near_eleven = [&](float l) {
+    float f = static_cast<float>(0.75 * (1.0 - std::exp(-4.0 * 11.0 / 3.0)) * l);
+    for (int step = static_cast<int>(gen() % 7) - 3; step != 0; step += step > 0 ? -1 : 1) f = std::nextafter(f, step > 0 ? 1e30f : 0.0f);
+    return f;
+  };
+  std::size_t place = 0;
+  for (std::int32_t i = 1; i < n; ++i)
+    for (std::int32_t j = i + 1; j <= n; ++j, ++place) {
+      const float half = (SynonymousSitesPerSequence[i] + SynonymousSitesPerSequence[j]) / 2.0f;
+      const float l = half, la = 6000.0f - half;
+      for (auto [value, sites] : {std::pair{&PairSynonymousDifferences[place], l}, std::pair{&PairNonsynonymousDifferences[place], la}}) {
+        switch (gen() % 8) {
+          case 0: *value = near_half(sites); break;
+          case 1: *value = near_eleven(sites); break;
+          case 2: *value = sites * (0.75f + 0.5f * uniform(gen)); break;  // a proportion of 1 and more
+          case 3: *value = 0.0f; break;
+          case 4: *value = std::round(sites * 0.3f * uniform(gen) * 6.0f) / 6.0f; break;
+          default: *value = sites * 0.7f * uniform(gen); break;
+        }
+      }
+    }
+  const std::string path = UniqueTempPath("syn-rows", ".out");
+  WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Stream));
+  const std::string written = ReadWholeFile(path);
+  std::remove(path.c_str());
+  std::size_t at = 0;
+  place = 0;
+  long rows = 0, different = 0;
+  for (std::int32_t i = 1; i < n; ++i)
+    for (std::int32_t j = i + 1; j <= n; ++j, ++place) {
+      const float si = SynonymousSitesPerSequence[i], sj = SynonymousSitesPerSequence[j];
+      const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
+      const float l = (si + sj) / 2.0f, la = 6000.0f - (si + sj) / 2.0f;
+      std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
+      for (const auto& [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
+        const double k = PairDistance(x, y);
+        row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
+               (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");
+      }
+      row += "\r\n";
+      ++rows;
+      if (written.compare(at, row.size(), row) != 0 && ++different <= 5)
+        ADD_FAILURE() << "row " << i << "," << j << ": " << row << " written " << written.substr(at, row.size());
+      at += row.size();
+    }
+  EXPECT_EQ(different, 0);
+  EXPECT_EQ(at, written.size());
+  EXPECT_EQ(rows, 44850);
+}
+
 TEST_F(SynonymousRunTest, CodingRegionListAndRegionMutations) {
   OpenCoding({"ATGAAACTTTT", "ATGAAACTCTA"}, {1, 2, 0, 0, 3, 0, 1, 2, 3, 0, 0});
   RegionStart = 2;

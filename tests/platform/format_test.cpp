@@ -170,6 +170,15 @@ TEST(FormatTest, WriteFixedWritesFormatsBytes) {
       }
     }
   EXPECT_GT(compared, 1'500'000);
+  // The four-decimal text of a rounded value below 10 as a number is the writer's text.
+  if constexpr (FourDecimalTextsAsNumbers)
+    for (std::uint32_t r = 0; r < 100000; ++r) {
+      char* end = WriteRoundedFixed(room.data(), r, 4, 6, false);
+      ASSERT_NE(end, nullptr);
+      const std::uint64_t text = FourDecimalsBelowTenText(r);
+      ASSERT_EQ(std::string(room.data(), end), std::string(reinterpret_cast<const char*>(&text), 6)) << r;
+      ASSERT_EQ(text >> 48, 0u);
+    }
   EXPECT_THROW(WriteFixed(room.data(), 1.0, 10), std::exception);
   EXPECT_THROW(WriteFixed(room.data(), 1.0, 2, 33), std::exception);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "platform/error.hpp"
@@ -92,6 +96,35 @@ TEST(LastSignificantDecimalTest, Cases) {
   ASSERT_EQ(CStr(1.5e-7), "1.5E-07");
   EXPECT_EQ(GetLastSignificantDecimal(CStr(1.5e-7)), 15);
   EXPECT_EQ(GetLastSignificantDecimal(CStr(1.0 / 3)), 15);  // "0.333333333333333": 17 characters
+}
+
+// The quick logarithm stays within its stated error of std::log over the whole range of normal
+// numbers, is 0 at 1, and its two-lane form gives the same bits lane by lane.
+TEST(NumericTest, QuickLogIsWithinItsError) {
+  std::vector<double> values = {1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), 0.5, 2.0, 0.75, 1e-300,
+                                std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), 0x1p-53};
+  std::mt19937_64 gen(20261216);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = std::pow(2.0, std::uniform_real_distribution<double>(-1020.0, 1020.0)(gen));
+    values.push_back(v);
+    values.push_back(1.0 - std::uniform_real_distribution<double>(0.0, 1.0)(gen));  // the distances' arguments
+  }
+  for (int i = 0; i < 128; ++i) {  // the ends of every step of the table
+    const double step = 1.0 + i / 128.0;
+    values.push_back(step);
+    values.push_back(std::nextafter(step, 0.0));
+  }
+  EXPECT_EQ(QuickLog(1.0), 0.0);
+  for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+    for (const double x : {values[i], values[i + 1]}) {
+      const double exact = std::log(x);
+      ASSERT_LE(std::fabs(QuickLog(x) - exact), kQuickLogError * (1.0 + std::fabs(exact))) << x;
+    }
+    const Double2 both = QuickLog2(Double2{values[i], values[i + 1]});
+    const double lanes[2] = {both[0], both[1]};
+    const double one_by_one[2] = {QuickLog(values[i]), QuickLog(values[i + 1])};
+    ASSERT_EQ(std::memcmp(lanes, one_by_one, sizeof lanes), 0) << values[i] << " " << values[i + 1];
+  }
 }
 
 }  // namespace

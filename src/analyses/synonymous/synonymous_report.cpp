@@ -1,6 +1,7 @@
 #include "analyses/synonymous/synonymous_report.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -62,6 +63,65 @@ char* WriteDistanceCell(char* out, double k) {
   std::memcpy(out, "  n.a.", 6);
   return out + 6;
 }
+// The distance cell of d differences over l sites, as WriteDistanceCell(PairDistance(d, l))
+// writes it, in two steps: the distance's code, then its text (the file rows work out the codes
+// of a run of rows before they write it). The code is the distance x 10^4 rounded as its cell
+// rounds it, from the quick logarithm; kDistanceExact where the quick value could give another text (within 1e-10
+// of a half at the fourth decimal or of the 11 from which the cell reads "n.a.", or from a
+// proportion below 0 or not a number), and the cell then takes the exact way.
+constexpr std::int32_t kDistanceExact = -1;
+constexpr std::int32_t kDistanceNotApplicable = -2;
+[[gnu::always_inline]] inline std::int32_t DistanceCode(float d, float l) {
+  const double p = l > 0.0f ? 4.0 / 3.0 * (static_cast<double>(d) / static_cast<double>(l)) : 0.0;
+  const bool proportion = p >= 0.0 && p < 1.0;
+  // 1 - p is at least 2^-53, so the logarithm's error stays below 4e-13 and k below 28. A k
+  // just below 0 for a p just above 0 rounds to 0, as the exact one does.
+  const double k = -0.75 * QuickLog(proportion ? 1.0 - p : 1.0);
+  const double s = k * 1e4;
+  const auto whole = static_cast<std::int32_t>(s);
+  const double frac = s - static_cast<double>(whole);
+  const bool clear = std::fabs(frac - 0.5) > 1e-6 && k < 11.0 - 1e-10;
+  const std::int32_t rounded = whole + (frac > 0.5 ? 1 : 0);
+  if (!proportion) return p >= 1.0 ? kDistanceNotApplicable : kDistanceExact;
+  if (k > 11.0 + 1e-10) return kDistanceNotApplicable;
+  return clear ? rounded : kDistanceExact;
+}
+// The codes of the two distances of a pair row, (d, l) and (dn, la), side by side in the two
+// lanes of a vector, where they are distances x 10^4 rounded; kDistanceExact for every other
+// code, which the scalar DistanceCode then tells. The distance is rounded to the nearest whole
+// number of 10^-4 through the mantissa of 2^52, which is rounding half up wherever the distance
+// is clear of a half.
+using DistanceCodePair = std::int64_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline Double2 DistanceLogArgument(float d, float l, float dn, float la, DistanceCodePair& proportion) {
+  const Double2 differences = {static_cast<double>(d), static_cast<double>(dn)};
+  const Double2 sites = {static_cast<double>(l), static_cast<double>(la)};
+  const Double2 zero = {0.0, 0.0};
+  const Double2 one = {1.0, 1.0};
+  const Double2 p = sites > 0.0 ? 4.0 / 3.0 * (differences / sites) : zero;
+  proportion = (p >= 0.0) & (p < 1.0);
+  return proportion ? 1.0 - p : one;
+}
+[[gnu::always_inline]] inline DistanceCodePair RoundedDistanceCodes(Double2 log_argument, DistanceCodePair proportion) {
+  const Double2 k = -0.75 * QuickLog2(log_argument);
+  const Double2 s = k * 1e4;
+  const Double2 nearest_big = s + 0x1p52;
+  const Double2 off = s - (nearest_big - 0x1p52);
+  const DistanceCodePair fast = proportion & (off < 0.5 - 1e-6) & (off > -(0.5 - 1e-6)) & (k < 11.0 - 1e-10);
+  const DistanceCodePair rounded = std::bit_cast<DistanceCodePair>(nearest_big) & 0xFFFF'FFFF;
+  static_assert(kDistanceExact == -1, "a lane that is not fast is all ones");
+  return rounded | ~fast;
+}
+char* WriteDistanceCode(char* out, std::int32_t code, float d, float l) {
+  if (code >= 0 && code < 100000) [[likely]] {
+    if (char* end = WriteRoundedFixed(out, code, 4, 6, false)) [[likely]]
+      return end;
+  } else if (code == kDistanceNotApplicable) {
+    std::memcpy(out, "  n.a.", 6);
+    return out + 6;
+  }
+  return WriteDistanceCell(out, PairDistance(d, l));
+}
+char* WritePairDistanceCell(char* out, float d, float l) { return WriteDistanceCode(out, DistanceCode(d, l), d, l); }
 template <class Write>
 std::string CellText(Write&& write) {
   char text[kCellRoom];
@@ -106,8 +166,9 @@ class PairCells {
     for (std::int32_t k = 1; k <= v_.n; ++k) {
       const std::string name = Name10(k);
       NameText& t = names_[static_cast<std::size_t>(k)];
-      t.size = std::min(name.size(), sizeof t.text);
+      t.size = std::min(name.size(), sizeof t.text - 2);
       std::memcpy(t.text, name.data(), t.size);
+      std::memcpy(t.text + t.size, "  ", 2);
     }
   }
 
@@ -127,16 +188,90 @@ class PairCells {
     Values(dn, la, sink);
   }
 
+  // The rows of pairs (i, j) for j from `first` to `last` (at most kRun of them), the first at
+  // `place`, as lines of the cells of Row separated by two blanks, each ended by the
+  // `line_end_size` bytes of `line_end` (at most two). `out` has room for kFileRowRoom bytes a row.
+  static constexpr std::int32_t kRun = 256;
+  static constexpr std::size_t kFileRowRoom = 8 * (kCellRoom + 2) + 2;
+  char* FileRows(std::int32_t i, std::int32_t first, std::int32_t last, std::size_t place, char* out, const char* line_end,
+                 std::size_t line_end_size) {
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    if (last < first || count > static_cast<std::size_t>(kRun) || count > PairSynonymousDifferences.size() - place)
+      RaiseError(kErrSubscript);
+    std::uint16_t blanks = 0, ends = 0;
+    std::memcpy(&blanks, "  ", 2);
+    std::memcpy(&ends, line_end, 2);
+    const float* const d = PairSynonymousDifferences.data() + place;
+    const float nc = static_cast<float>(v_.noncoding);
+    if (!v_.has_coding) {
+      for (std::size_t t = 0; t < count; ++t) {
+        out = WriteNameAndBlanks(WriteNameAndBlanks(out, i), first + static_cast<std::int32_t>(t));
+        out = WriteValuesAndBlanks(out, d[t], nc, 0);
+        out = WriteAfter(WritePairDistanceCell(out, d[t], nc), ends, line_end_size);
+      }
+      return out;
+    }
+    if (count > PairNonsynonymousDifferences.size() - place || last > SynonymousSitesPerSequence.Upper())
+      RaiseError(kErrSubscript);
+    const float* const dn = PairNonsynonymousDifferences.data() + place;
+    const float* const sites = SynonymousSitesPerSequence.data();
+    const float si = sites[i];
+    const float coding = static_cast<float>(v_.coding);
+    // The sites and distance codes of the run first, then its text.
+    for (std::size_t t = 0; t < count; ++t) {
+      const float half = (si + sites[static_cast<std::size_t>(first) + t]) / 2.0f;
+      run_.l[t] = half + nc;
+      run_.la[t] = coding - half;
+      DistanceCodePair proportion;
+      const Double2 x = DistanceLogArgument(d[t], run_.l[t], dn[t], run_.la[t], proportion);
+      run_.codes[t] = RoundedDistanceCodes(x, proportion);
+    }
+    for (std::size_t t = 0; t < count; ++t) {
+      out = WriteNameAndBlanks(WriteNameAndBlanks(out, i), first + static_cast<std::int32_t>(t));
+      out = WriteValuesAndBlanks(out, d[t], run_.l[t], 0);
+      out = WriteDistanceAnd(out, run_.codes[t][0], d[t], run_.l[t], blanks, 2);
+      out = WriteValuesAndBlanks(out, dn[t], run_.la[t], 1);
+      out = WriteDistanceAnd(out, run_.codes[t][1], dn[t], run_.la[t], ends, line_end_size);
+    }
+    return out;
+  }
+
  private:
-  // The differences, sites and distance cells of one class of sites. Pairs of differences and
-  // sites seldom repeat, so distances are not kept.
+  // The differences, sites and distance cells of one class of sites, for the grid.
   template <class Sink>
   void Values(float d, float l, Sink& sink) {
-    sink([&](char* out) { return differences_.Put(out, d, [&](char* o) { return WriteDifferenceCell(o, d); }); });
-    sink([&](char* out) { return sites_.Put(out, l, [&](char* o) { return WriteSitesCell(o, l); }); });
-    sink([&](char* out) { return WriteDistanceCell(out, PairDistance(d, l)); });
+    sink([&](char* out) { return WriteDifferenceCell(out, d); });
+    sink([&](char* out) { return WriteSitesCell(out, l); });
+    sink([&](char* out) { return WritePairDistanceCell(out, d, l); });
   }
-  // A name is at most 10 bytes; each is kept in 16, so that it is copied in one fixed move.
+  // The differences and sites cells of a file row, each followed by two blanks; `kind` 0 for
+  // the synonymous (or silent) class, 1 for the nonsynonymous one, each with its own texts, as
+  // the two classes' values seldom meet. Pairs of differences and sites seldom repeat, so
+  // distances are not kept.
+  char* WriteValuesAndBlanks(char* out, float d, float l, int kind) {
+    out = differences_[kind].Put(out, d, [&](char* o) { return WriteBlanks(WriteDifferenceCell(o, d)); });
+    return sites_[kind].Put(out, l, [&](char* o) { return WriteBlanks(WriteSitesCell(o, l)); });
+  }
+  static char* WriteBlanks(char* out) {
+    std::memcpy(out, "  ", 2);
+    return out + 2;
+  }
+  // Two bytes of which `size` are kept: the blanks after a cell, or the line end.
+  static char* WriteAfter(char* out, std::uint16_t after, std::size_t size) {
+    std::memcpy(out, &after, 2);
+    return out + size;
+  }
+  // A distance cell from its code in RoundedDistanceCodes, and the bytes after it.
+  static char* WriteDistanceAnd(char* out, std::int64_t code, float d, float l, std::uint16_t after, std::size_t size) {
+    if (FourDecimalTextsAsNumbers && code >= 0 && code < 100000) [[likely]] {
+      const std::uint64_t text = FourDecimalsBelowTenText(static_cast<std::uint32_t>(code)) | std::uint64_t{after} << 48;
+      std::memcpy(out, &text, 8);
+      return out + 6 + size;
+    }
+    return WriteAfter(WritePairDistanceCell(out, d, l), after, size);
+  }
+  // A name is at most 10 bytes; each is kept in 16 with the two blanks that follow it in a
+  // file row, so that it is copied in one fixed move.
   struct NameText {
     char text[16];
     std::size_t size;
@@ -146,9 +281,18 @@ class PairCells {
     std::memcpy(out, t.text, sizeof t.text);
     return out + t.size;
   }
+  char* WriteNameAndBlanks(char* out, std::int32_t row) const {
+    const NameText& t = names_[static_cast<std::size_t>(row)];
+    std::memcpy(out, t.text, sizeof t.text);
+    return out + t.size + 2;
+  }
   const ReportValues& v_;
-  CellTexts differences_, sites_;
+  std::array<CellTexts, 2> differences_, sites_;  // synonymous (or silent), nonsynonymous
   std::vector<NameText> names_;
+  struct Run {
+    std::array<float, kRun> l, la;
+    std::array<DistanceCodePair, kRun> codes;  // Ks and Ka
+  } run_{};
 };
 
 void CheckInjectedFailure(long row) {
@@ -218,11 +362,11 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   const std::int32_t pairs = PairwiseComparisonCount;
   PairCells cells(v);
   PairGauge gauge(pairs);
-  // Rows are written straight into one block, which goes to the file whenever it cannot take
-  // another row (eight cells, their separators and the line end).
-  constexpr std::size_t kBlock = 1u << 20;
-  constexpr std::size_t kRowRoom = 8 * (kCellRoom + 2) + 2;
-  std::vector<char> block(kBlock + kRowRoom);
+  // Rows are written straight into one block, a run of at most kRun rows at a time, and the
+  // block goes to the file whenever it cannot take another run.
+  constexpr std::size_t kBlock = 1u << 22;
+  constexpr std::int32_t kRun = PairCells::kRun;
+  std::vector<char> block(kBlock + kRun * PairCells::kFileRowRoom);
   char* const start = block.data();
   char line_end[2] = {};
   const std::size_t line_end_size = std::min(NewLine.size(), sizeof line_end);
@@ -231,20 +375,14 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   long row = 0;
   std::size_t place = 0;
   for (std::int32_t i = 1; i < v.n; ++i)
-    for (std::int32_t j = i + 1; j <= v.n; ++j, ++place) {
-      ++row;
-      CheckInjectedFailure(row);
-      bool first = true;
-      cells.Row(i, j, place, [&](auto&& write) {
-        if (!first) {
-          std::memcpy(p, "  ", 2);
-          p += 2;
-        }
-        first = false;
-        p = write(p);
-      });
-      std::memcpy(p, line_end, sizeof line_end);
-      p += line_end_size;
+    for (std::int32_t first = i + 1; first <= v.n;) {
+      const std::int32_t last = std::min(v.n, first + kRun - 1);
+      const long rows = last - first + 1;
+      if (g_fail_at_row > row && g_fail_at_row <= row + rows) CheckInjectedFailure(g_fail_at_row);
+      p = cells.FileRows(i, first, last, place, p, line_end, line_end_size);
+      row += rows;
+      place += static_cast<std::size_t>(rows);
+      first = last + 1;
       if (static_cast<std::size_t>(p - start) >= kBlock) {
         PrintToFile(file, std::string_view(start, static_cast<std::size_t>(p - start)));
         p = start;
