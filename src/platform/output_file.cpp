@@ -22,7 +22,7 @@ struct OpenFile {
   std::string path;
   SafeFileWriter replace;
   std::FILE* stream = nullptr;
-  std::vector<char> buffer;
+  std::unique_ptr<char[]> buffer;  // the stream's, left unset: its pages are touched only as it fills
 };
 
 std::map<std::int16_t, std::unique_ptr<OpenFile>>& Files() {
@@ -111,8 +111,9 @@ std::int16_t OpenOutputFile(const std::string& path, OutputFileKind kind) {
   } else {
     f->stream = std::fopen(path.c_str(), "wb");
     if (!f->stream) RaiseError(OpenErrorNumber(errno));
-    f->buffer.resize(1 << 20);
-    std::setvbuf(f->stream, f->buffer.data(), _IOFBF, f->buffer.size());
+    constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
+    f->buffer.reset(new char[kStreamBuffer]);
+    std::setvbuf(f->stream, f->buffer.get(), _IOFBF, kStreamBuffer);
   }
   Files()[number] = std::move(f);
   return number;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "codon/codon_set1_classes.hpp"
@@ -132,12 +133,17 @@ std::string CellText(Write&& write) {
 // table by the bits of the value; a hit copies the text instead of writing it again.
 class CellTexts {
  public:
+  CellTexts() {
+    // An empty slot holds a value that its slot is not for, so that no value finds it: 0 for
+    // every slot but 0's own, 1 for that one.
+    slots_[0].key = 1;
+  }
   template <class Write>
   char* Put(char* out, float value, Write&& write) {
     const auto key = std::bit_cast<std::uint32_t>(value);
-    Slot& slot = slots_[static_cast<std::size_t>((key * 0x9E3779B1u) >> (32 - kSlotBits))];
-    if (slot.key == key && slot.size > 0) {
-      std::memcpy(out, slot.text, sizeof slot.text);  // the cell's room holds the whole slot
+    Slot& slot = slots_[Index(key)];
+    if (slot.key == key) {
+      std::memcpy(out, &slot, sizeof slot);  // the cell's room holds the whole slot
       return out + slot.size;
     }
     char* const end = write(out);
@@ -152,11 +158,15 @@ class CellTexts {
 
  private:
   static constexpr int kSlotBits = 12;
-  struct Slot {
-    std::uint32_t key = 0;
-    std::uint8_t size = 0;  // 0: empty
+  static std::size_t Index(std::uint32_t key) { return static_cast<std::size_t>((key * 0x9E3779B1u) >> (32 - kSlotBits)); }
+  static_assert((0u * 0x9E3779B1u) >> (32 - kSlotBits) == 0 && (1u * 0x9E3779B1u) >> (32 - kSlotBits) != 0);
+  // The text first, so that a hit is one move of the whole slot.
+  struct alignas(16) Slot {
     char text[11] = {};
+    std::uint8_t size = 0;
+    std::uint32_t key = 0;
   };
+  static_assert(sizeof(Slot) == 16);
   std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kSlotBits);
 };
 
@@ -366,8 +376,8 @@ void FileRoad(const ReportValues& v, std::int16_t file) {
   // block goes to the file whenever it cannot take another run.
   constexpr std::size_t kBlock = 1u << 22;
   constexpr std::int32_t kRun = PairCells::kRun;
-  std::vector<char> block(kBlock + kRun * PairCells::kFileRowRoom);
-  char* const start = block.data();
+  const std::unique_ptr<char[]> block(new char[kBlock + kRun * PairCells::kFileRowRoom]);  // written before it is read
+  char* const start = block.get();
   char line_end[2] = {};
   const std::size_t line_end_size = std::min(NewLine.size(), sizeof line_end);
   std::memcpy(line_end, NewLine.data(), line_end_size);
