@@ -3,6 +3,7 @@
 // in-memory output, the failures and the cell texts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -413,7 +414,8 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
 
 // The file rows from chosen pair values rather than computed ones: distances next to the halves
 // of their fourth decimal, next to 11 and above it, proportions of 1 and more, no sites, and
-// sites of 9999 and more, over first sequences with more pairs than one run of rows takes.
+// sites of 9999 and more, over first sequences with more pairs than one run of rows takes; the
+// last first sequences with only cells of their usual widths.
 TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
   auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
   std::vector<int> positions;
@@ -454,7 +456,8 @@ TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
       const float half = (SynonymousSitesPerSequence[i] + SynonymousSitesPerSequence[j]) / 2.0f;
       const float l = half, la = 6000.0f - half;
       for (auto [value, sites] : {std::pair{&PairSynonymousDifferences[place], l}, std::pair{&PairNonsynonymousDifferences[place], la}}) {
-        switch (gen() % 8) {
+        // From the 151st first sequence on, only the values of the usual cell widths.
+        switch (i > 150 ? std::array{0u, 3u, 4u, 5u}[gen() % 4] : gen() % 8) {
           case 0: *value = near_half(sites); break;
           case 1: *value = near_eleven(sites); break;
           case 2: *value = sites * (0.75f + 0.5f * uniform(gen)); break;  // a proportion of 1 and more

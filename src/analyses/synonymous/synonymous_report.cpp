@@ -227,7 +227,11 @@ class PairCells {
     const float* const sites = SynonymousSitesPerSequence.data();
     const float si = sites[i];
     const float coding = static_cast<float>(v_.coding);
-    // The sites and distance codes of the run first, then its text.
+    // The sites and distance codes of the run first, then its text. When every cell of the run
+    // has its usual width (differences below 9999.99 and sites below 99999, not negative, and
+    // distances from their codes), each cell's place is known from the names' ends, and no
+    // cell waits for the one before it.
+    bool usual = true;
     for (std::size_t t = 0; t < count; ++t) {
       const float half = (si + sites[static_cast<std::size_t>(first) + t]) / 2.0f;
       run_.l[t] = half + nc;
@@ -235,6 +239,22 @@ class PairCells {
       DistanceCodePair proportion;
       const Double2 x = DistanceLogArgument(d[t], run_.l[t], dn[t], run_.la[t], proportion);
       run_.codes[t] = RoundedDistanceCodes(x, proportion);
+      usual &= d[t] >= 0.0f && d[t] < 9999.99f && dn[t] >= 0.0f && dn[t] < 9999.99f && run_.l[t] >= 0.0f &&
+               run_.l[t] < 99999.0f && run_.la[t] >= 0.0f && run_.la[t] < 99999.0f &&
+               static_cast<std::uint64_t>(run_.codes[t][0]) < 100000 && static_cast<std::uint64_t>(run_.codes[t][1]) < 100000;
+    }
+    if (usual && FourDecimalTextsAsNumbers) {
+      for (std::size_t t = 0; t < count; ++t) {
+        char* const cells = WriteNameAndBlanks(WriteNameAndBlanks(out, i), first + static_cast<std::int32_t>(t));
+        WriteDifferencesAndBlanks(cells, d[t], 0);
+        WriteSitesAndBlanks(cells + 9, run_.l[t], 0);
+        WriteUsualDistanceAnd(cells + 18, run_.codes[t][0], blanks);
+        WriteDifferencesAndBlanks(cells + 26, dn[t], 1);
+        WriteSitesAndBlanks(cells + 35, run_.la[t], 1);
+        WriteUsualDistanceAnd(cells + 44, run_.codes[t][1], ends);
+        out = cells + 50 + line_end_size;
+      }
+      return out;
     }
     for (std::size_t t = 0; t < count; ++t) {
       out = WriteNameAndBlanks(WriteNameAndBlanks(out, i), first + static_cast<std::int32_t>(t));
@@ -258,8 +278,14 @@ class PairCells {
   // the synonymous (or silent) class, 1 for the nonsynonymous one, each with its own texts, as
   // the two classes' values seldom meet. Pairs of differences and sites seldom repeat, so
   // distances are not kept.
+  // Each text of a usual width takes nine bytes with its blanks.
   char* WriteValuesAndBlanks(char* out, float d, float l, int kind) {
-    out = differences_[kind].Put(out, d, [&](char* o) { return WriteBlanks(WriteDifferenceCell(o, d)); });
+    return WriteSitesAndBlanks(WriteDifferencesAndBlanks(out, d, kind), l, kind);
+  }
+  char* WriteDifferencesAndBlanks(char* out, float d, int kind) {
+    return differences_[kind].Put(out, d, [&](char* o) { return WriteBlanks(WriteDifferenceCell(o, d)); });
+  }
+  char* WriteSitesAndBlanks(char* out, float l, int kind) {
     return sites_[kind].Put(out, l, [&](char* o) { return WriteBlanks(WriteSitesCell(o, l)); });
   }
   static char* WriteBlanks(char* out) {
@@ -270,6 +296,11 @@ class PairCells {
   static char* WriteAfter(char* out, std::uint16_t after, std::size_t size) {
     std::memcpy(out, &after, 2);
     return out + size;
+  }
+  // A distance cell of six places from a code below 100,000, and the two bytes after it.
+  static void WriteUsualDistanceAnd(char* out, std::int64_t code, std::uint16_t after) {
+    const std::uint64_t text = FourDecimalsBelowTenText(static_cast<std::uint32_t>(code)) | std::uint64_t{after} << 48;
+    std::memcpy(out, &text, 8);
   }
   // A distance cell from its code in RoundedDistanceCodes, and the bytes after it.
   static char* WriteDistanceAnd(char* out, std::int64_t code, float d, float l, std::uint16_t after, std::size_t size) {
