@@ -228,9 +228,9 @@ class PairCells {
     const float si = sites[i];
     const float coding = static_cast<float>(v_.coding);
     // The sites and distance codes of the run first, then its text. When every cell of the run
-    // has its usual width (differences below 9999.99 and sites below 99999, not negative, and
-    // distances from their codes), each cell's place is known from the names' ends, and no
-    // cell waits for the one before it.
+    // has its usual width (differences below 9999.99 and sites below 99999, none negative, and
+    // every distance below 10 with its code), each cell's place is known from the names' end,
+    // and no cell waits for the one before it.
     bool usual = true;
     for (std::size_t t = 0; t < count; ++t) {
       const float half = (si + sites[static_cast<std::size_t>(first) + t]) / 2.0f;
@@ -277,8 +277,7 @@ class PairCells {
   // The differences and sites cells of a file row, each followed by two blanks; `kind` 0 for
   // the synonymous (or silent) class, 1 for the nonsynonymous one, each with its own texts, as
   // the two classes' values seldom meet. Pairs of differences and sites seldom repeat, so
-  // distances are not kept.
-  // Each text of a usual width takes nine bytes with its blanks.
+  // distances are not kept. A text of its usual width takes nine bytes with its blanks.
   char* WriteValuesAndBlanks(char* out, float d, float l, int kind) {
     return WriteSitesAndBlanks(WriteDifferencesAndBlanks(out, d, kind), l, kind);
   }
