@@ -101,8 +101,8 @@ char* WriteFixedGeneral(char* out, double value, int decimals, std::size_t width
 
 // The text WriteRoundedFixed writes for `rounded` below 100,000 with four decimals in six
 // places ("w.dddd"), as the number whose eight bytes in memory order are the text and two zero
-// bytes (on a little-endian machine: ask FourDecimalTextsAsNumbers first).
-inline constexpr bool FourDecimalTextsAsNumbers = std::endian::native == std::endian::little;
+// bytes (on a little-endian machine: ask kFourDecimalTextsAsNumbers first).
+inline constexpr bool kFourDecimalTextsAsNumbers = std::endian::native == std::endian::little;
 [[gnu::always_inline]] inline std::uint64_t FourDecimalsBelowTenText(std::uint32_t rounded) {
   const std::uint32_t w = rounded / 10000, f = rounded % 10000;
   return static_cast<std::uint64_t>('0' + w) | std::uint64_t{'.'} << 8 |

@@ -171,7 +171,7 @@ TEST(FormatTest, WriteFixedWritesFormatsBytes) {
     }
   EXPECT_GT(compared, 1'500'000);
   // The four-decimal text of a rounded value below 10 as a number is the writer's text.
-  if constexpr (FourDecimalTextsAsNumbers)
+  if constexpr (kFourDecimalTextsAsNumbers)
     for (std::uint32_t r = 0; r < 100000; ++r) {
       char* end = WriteRoundedFixed(room.data(), r, 4, 6, false);
       ASSERT_NE(end, nullptr);

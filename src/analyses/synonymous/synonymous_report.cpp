@@ -67,9 +67,9 @@ char* WriteDistanceCell(char* out, double k) {
 // The distance cell of d differences over l sites, as WriteDistanceCell(PairDistance(d, l))
 // writes it, in two steps: the distance's code, then its text (the file rows work out the codes
 // of a run of rows before they write it). The code is the distance x 10^4 rounded as its cell
-// rounds it, from the quick logarithm; kDistanceExact where the quick value could give another text (within 1e-10
-// of a half at the fourth decimal or of the 11 from which the cell reads "n.a.", or from a
-// proportion below 0 or not a number), and the cell then takes the exact way.
+// rounds it, from the quick logarithm; kDistanceExact where the quick value could give another
+// text (within 1e-10 of a half at the fourth decimal or of the 11 from which the cell reads
+// "n.a.", or from a proportion below 0 or not a number), and the cell then takes the exact way.
 constexpr std::int32_t kDistanceExact = -1;
 constexpr std::int32_t kDistanceNotApplicable = -2;
 [[gnu::always_inline]] inline std::int32_t DistanceCode(float d, float l) {
@@ -78,14 +78,11 @@ constexpr std::int32_t kDistanceNotApplicable = -2;
   // 1 - p is at least 2^-53, so the logarithm's error stays below 4e-13 and k below 28. A k
   // just below 0 for a p just above 0 rounds to 0, as the exact one does.
   const double k = -0.75 * QuickLog(proportion ? 1.0 - p : 1.0);
-  const double s = k * 1e4;
-  const auto whole = static_cast<std::int32_t>(s);
-  const double frac = s - static_cast<double>(whole);
-  const bool clear = std::fabs(frac - 0.5) > 1e-6 && k < 11.0 - 1e-10;
-  const std::int32_t rounded = whole + (frac > 0.5 ? 1 : 0);
   if (!proportion) return p >= 1.0 ? kDistanceNotApplicable : kDistanceExact;
   if (k > 11.0 + 1e-10) return kDistanceNotApplicable;
-  return clear ? rounded : kDistanceExact;
+  if (!(k < 11.0 - 1e-10)) return kDistanceExact;
+  static_assert(kDistanceExact == -1, "RoundScaled's -1 is the exact way");
+  return static_cast<std::int32_t>(RoundScaled(std::fabs(k) * 1e4, 1e-6));
 }
 // The codes of the two distances of a pair row, (d, l) and (dn, la), side by side in the two
 // lanes of a vector, where they are distances x 10^4 rounded; kDistanceExact for every other
@@ -243,7 +240,7 @@ class PairCells {
                run_.l[t] < 99999.0f && run_.la[t] >= 0.0f && run_.la[t] < 99999.0f &&
                static_cast<std::uint64_t>(run_.codes[t][0]) < 100000 && static_cast<std::uint64_t>(run_.codes[t][1]) < 100000;
     }
-    if (usual && FourDecimalTextsAsNumbers) {
+    if (usual && kFourDecimalTextsAsNumbers) {
       for (std::size_t t = 0; t < count; ++t) {
         char* const cells = WriteNameAndBlanks(WriteNameAndBlanks(out, i), first + static_cast<std::int32_t>(t));
         WriteDifferencesAndBlanks(cells, d[t], 0);
@@ -303,7 +300,7 @@ class PairCells {
   }
   // A distance cell from its code in RoundedDistanceCodes, and the bytes after it.
   static char* WriteDistanceAnd(char* out, std::int64_t code, float d, float l, std::uint16_t after, std::size_t size) {
-    if (FourDecimalTextsAsNumbers && code >= 0 && code < 100000) [[likely]] {
+    if (kFourDecimalTextsAsNumbers && code >= 0 && code < 100000) [[likely]] {
       const std::uint64_t text = FourDecimalsBelowTenText(static_cast<std::uint32_t>(code)) | std::uint64_t{after} << 48;
       std::memcpy(out, &text, 8);
       return out + 6 + size;
