@@ -39,20 +39,7 @@ struct LogStep {
 };
 extern const std::array<LogStep, 128> kLogSteps;
 }  // namespace numeric_detail
-[[nodiscard]] inline double QuickLog(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const auto exponent = static_cast<int>(bits >> 52) - 1023;
-  const numeric_detail::LogStep& step = numeric_detail::kLogSteps[(bits >> 45) & 127];
-  const double m = std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFull) | 0x3FF0'0000'0000'0000ull);  // in [1, 2)
-  const double r = m * step.inverse - 1.0;  // -2^-53 < r < 1/128, exact but for the product's rounding
-  // The series in three short chains rather than one long one, so that the values of a table
-  // are worked out side by side.
-  const double r2 = r * r;
-  const double series = r + r2 * (-0.5 + r * (1.0 / 3.0)) + (r2 * r2) * ((-0.25 + r * 0.2) + r2 * (-1.0 / 6.0));
-  constexpr double kLn2 = 0.6931471805599453094;
-  return static_cast<double>(exponent) * kLn2 + step.log_step + series;
-}
-// QuickLog of two values at once, each giving the same bits as QuickLog itself.
+// QuickLog2 takes two values at once; QuickLog is its one-value form, with the same bits.
 using Double2 = double __attribute__((vector_size(16)));
 using Bits2 = std::uint64_t __attribute__((vector_size(16)));
 [[nodiscard, gnu::always_inline]] inline Double2 QuickLog2(Double2 x) {
@@ -65,11 +52,14 @@ using Bits2 = std::uint64_t __attribute__((vector_size(16)));
   const Double2 inverse = {step0.inverse, step1.inverse};
   const Double2 log_step = {step0.log_step, step1.log_step};
   const auto m = std::bit_cast<Double2>((bits & 0x000F'FFFF'FFFF'FFFFull) | 0x3FF0'0000'0000'0000ull);
-  const Double2 r = m * inverse - 1.0;
+  const Double2 r = m * inverse - 1.0;  // -2^-53 < r < 1/128, exact but for the product's rounding
+  // The series in three short chains rather than one long one, so that the values of a table
+  // are worked out side by side.
   const Double2 r2 = r * r;
   const Double2 series = r + r2 * (-0.5 + r * (1.0 / 3.0)) + (r2 * r2) * ((-0.25 + r * 0.2) + r2 * (-1.0 / 6.0));
   constexpr double kLn2 = 0.6931471805599453094;
   return exponent * kLn2 + log_step + series;
 }
+[[nodiscard]] inline double QuickLog(double x) { return QuickLog2(Double2{x, x})[0]; }
 
 }  // namespace velmo

@@ -90,17 +90,14 @@ constexpr std::int32_t kDistanceNotApplicable = -2;
 // number of 10^-4 through the mantissa of 2^52, which is rounding half up wherever the distance
 // is clear of a half.
 using DistanceCodePair = std::int64_t __attribute__((vector_size(16)));
-[[gnu::always_inline]] inline Double2 DistanceLogArgument(float d, float l, float dn, float la, DistanceCodePair& proportion) {
+[[gnu::always_inline]] inline DistanceCodePair RoundedDistanceCodes(float d, float l, float dn, float la) {
   const Double2 differences = {static_cast<double>(d), static_cast<double>(dn)};
   const Double2 sites = {static_cast<double>(l), static_cast<double>(la)};
   const Double2 zero = {0.0, 0.0};
   const Double2 one = {1.0, 1.0};
   const Double2 p = sites > 0.0 ? 4.0 / 3.0 * (differences / sites) : zero;
-  proportion = (p >= 0.0) & (p < 1.0);
-  return proportion ? 1.0 - p : one;
-}
-[[gnu::always_inline]] inline DistanceCodePair RoundedDistanceCodes(Double2 log_argument, DistanceCodePair proportion) {
-  const Double2 k = -0.75 * QuickLog2(log_argument);
+  const DistanceCodePair proportion = (p >= 0.0) & (p < 1.0);
+  const Double2 k = -0.75 * QuickLog2(proportion ? 1.0 - p : one);
   const Double2 s = k * 1e4;
   const Double2 nearest_big = s + 0x1p52;
   const Double2 off = s - (nearest_big - 0x1p52);
@@ -233,9 +230,7 @@ class PairCells {
       const float half = (si + sites[static_cast<std::size_t>(first) + t]) / 2.0f;
       run_.l[t] = half + nc;
       run_.la[t] = coding - half;
-      DistanceCodePair proportion;
-      const Double2 x = DistanceLogArgument(d[t], run_.l[t], dn[t], run_.la[t], proportion);
-      run_.codes[t] = RoundedDistanceCodes(x, proportion);
+      run_.codes[t] = RoundedDistanceCodes(d[t], run_.l[t], dn[t], run_.la[t]);
       usual &= d[t] >= 0.0f && d[t] < 9999.99f && dn[t] >= 0.0f && dn[t] < 9999.99f && run_.l[t] >= 0.0f &&
                run_.l[t] < 99999.0f && run_.la[t] >= 0.0f && run_.la[t] < 99999.0f &&
                static_cast<std::uint64_t>(run_.codes[t][0]) < 100000 && static_cast<std::uint64_t>(run_.codes[t][1]) < 100000;
@@ -301,8 +296,7 @@ class PairCells {
   // A distance cell from its code in RoundedDistanceCodes, and the bytes after it.
   static char* WriteDistanceAnd(char* out, std::int64_t code, float d, float l, std::uint16_t after, std::size_t size) {
     if (kFourDecimalTextsAsNumbers && code >= 0 && code < 100000) [[likely]] {
-      const std::uint64_t text = FourDecimalsBelowTenText(static_cast<std::uint32_t>(code)) | std::uint64_t{after} << 48;
-      std::memcpy(out, &text, 8);
+      WriteUsualDistanceAnd(out, code, after);
       return out + 6 + size;
     }
     return WriteAfter(WritePairDistanceCell(out, d, l), after, size);
