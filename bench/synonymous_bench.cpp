@@ -220,17 +220,19 @@ void BM_FileRows(benchmark::State& state) {
 }
 BENCHMARK(BM_FileRows)->Iterations(15)->Unit(benchmark::kMillisecond);
 
-void BM_FileRowsBaseline(benchmark::State& state) {
-  std::string bytes;
-  {
-    std::ifstream in(RowsPath(), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+// The bytes BM_FileRows wrote.
+std::string RowsBytes() {
+  std::ifstream in(RowsPath(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+// Times `write` into one std::ofstream a pass, and reports the median against BM_FileRows.
+template <class Write>
+void TimePlainWrites(benchmark::State& state, Write&& write) {
   std::vector<double> seconds;
   for (auto _ : state) {
     const double t0 = bench::CpuSeconds();
     std::ofstream out(RowsPath() + ".copy", std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    write(out);
     out.close();
     seconds.push_back(bench::CpuSeconds() - t0);
   }
@@ -238,32 +240,25 @@ void BM_FileRowsBaseline(benchmark::State& state) {
   state.counters["cpu_ms"] = median * 1e3;
   if (rows_seconds > 0) state.counters["vs_baseline"] = rows_seconds / median;
 }
+
+void BM_FileRowsBaseline(benchmark::State& state) {
+  const std::string bytes = RowsBytes();
+  TimePlainWrites(state, [&](std::ofstream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+}
 BENCHMARK(BM_FileRowsBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The same bytes handed to one buffered std::ofstream a line at a time, as the rows come.
 void BM_FileRowsLineBaseline(benchmark::State& state) {
-  std::string bytes;
-  {
-    std::ifstream in(RowsPath(), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string bytes = RowsBytes();
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
     lines.emplace_back(bytes.data() + at, end - at);
     at = end;
   }
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const double t0 = bench::CpuSeconds();
-    std::ofstream out(RowsPath() + ".copy", std::ios::binary);
+  TimePlainWrites(state, [&](std::ofstream& out) {
     for (const std::string_view line : lines) out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.close();
-    seconds.push_back(bench::CpuSeconds() - t0);
-  }
-  const double median = MedianSeconds(seconds);
-  state.counters["cpu_ms"] = median * 1e3;
-  if (rows_seconds > 0) state.counters["vs_baseline"] = rows_seconds / median;
+  });
 }
 BENCHMARK(BM_FileRowsLineBaseline)->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -58,6 +58,32 @@ class SynonymousRunTest : public test::DialogsTest {
     const ResultGrid* g = result_output().Grid();
     return g == nullptr ? std::vector<std::string>{} : g->cells.at(static_cast<std::size_t>(r));
   }
+  // The set of every sequence over the whole file, with its sites per sequence and its pair
+  // differences.
+  static void ComputeSitesAndPairs() {
+    RegionStart = 1;
+    RegionEnd = NumSites;
+    ChosenSet1 = 0;
+    ExtractSequenceSetForAnalysis(0);
+    ClearSynonymousResults();
+    ComputeSynonymousSitesPerSequence();
+    CountSynonymousPairwiseDifferences();
+  }
+  // The file row of pair (i, j) at `place`, from the current results through the report's masks.
+  static std::string ExpectedFileRow(std::int32_t i, std::int32_t j, std::size_t place) {
+    auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
+    const auto coding = static_cast<float>(CodingSitesAnalysed), noncoding = static_cast<float>(NoncodingSitesAnalysed);
+    const float si = SynonymousSitesPerSequence[i], sj = SynonymousSitesPerSequence[j];
+    const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
+    const float l = (si + sj) / 2.0f + noncoding, la = coding - (si + sj) / 2.0f;
+    std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
+    for (const auto& [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
+      const double k = PairDistance(x, y);
+      row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
+             (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");
+    }
+    return row + "\r\n";
+  }
   bool StatusShown(const std::string& text) const {
     for (const auto& e : host_.events)
       if (e.kind == HostEvent::Status && e.text == text) return true;
@@ -371,20 +397,13 @@ TEST_F(SynonymousRunTest, CellTexts) {
 // The pair rows written to a file: every cell as the report masks give it, from the same
 // results, on seeded alignments with coding and noncoding differences.
 TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
-  auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
   for (std::uint32_t seed = 31; seed <= 33; ++seed) {
     ResetProgramState();
     test::DialogsTest::SetUp();
     std::vector<int> positions;
     const std::vector<std::string> rows = RandomRows(seed, 40, 60, positions);
     OpenCoding(rows, positions);
-    RegionStart = 1;
-    RegionEnd = NumSites;
-    ChosenSet1 = 0;
-    ExtractSequenceSetForAnalysis(0);
-    ClearSynonymousResults();
-    ComputeSynonymousSitesPerSequence();
-    CountSynonymousPairwiseDifferences();
+    ComputeSitesAndPairs();
     IncludeNoncodingRegions = 1;
     CountNoncodingPairwiseDifferences();
     ASSERT_EQ(AnalysisFailed, 0);
@@ -392,21 +411,9 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
     WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Stream));
     std::string expected;
     const std::int32_t n = Set1SequenceCount;
-    const auto coding = static_cast<float>(CodingSitesAnalysed), noncoding = static_cast<float>(NoncodingSitesAnalysed);
     std::size_t place = 0;
     for (std::int32_t i = 1; i < n; ++i)
-      for (std::int32_t j = i + 1; j <= n; ++j, ++place) {
-        const float si = SynonymousSitesPerSequence[i], sj = SynonymousSitesPerSequence[j];
-        const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
-        const float l = (si + sj) / 2.0f + noncoding, la = coding - (si + sj) / 2.0f;
-        std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
-        for (const auto& [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
-          const double k = PairDistance(x, y);
-          row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
-                 (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");
-        }
-        expected += row + "\r\n";
-      }
+      for (std::int32_t j = i + 1; j <= n; ++j, ++place) expected += ExpectedFileRow(i, j, place);
     EXPECT_EQ(ReadWholeFile(path), expected) << "seed " << seed;
     std::remove(path.c_str());
   }
@@ -417,16 +424,9 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
 // sites of 9999 and more, over first sequences with more pairs than one run of rows takes; the
 // last first sequences with only cells of their usual widths.
 TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
-  auto cell = [](double value, const char* mask, const char* places) { return FormatText(Format(value, mask), places); };
   std::vector<int> positions;
   OpenCoding(RandomRows(41, 300, 20, positions), positions);
-  RegionStart = 1;
-  RegionEnd = NumSites;
-  ChosenSet1 = 0;
-  ExtractSequenceSetForAnalysis(0);
-  ClearSynonymousResults();
-  ComputeSynonymousSitesPerSequence();
-  CountSynonymousPairwiseDifferences();
+  ComputeSitesAndPairs();
   ASSERT_EQ(AnalysisFailed, 0);
   const std::int32_t n = Set1SequenceCount;
   ASSERT_EQ(n, 300);
@@ -476,16 +476,7 @@ TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
   long rows = 0, different = 0;
   for (std::int32_t i = 1; i < n; ++i)
     for (std::int32_t j = i + 1; j <= n; ++j, ++place) {
-      const float si = SynonymousSitesPerSequence[i], sj = SynonymousSitesPerSequence[j];
-      const float d = PairSynonymousDifferences[place], dn = PairNonsynonymousDifferences[place];
-      const float l = (si + sj) / 2.0f, la = 6000.0f - (si + sj) / 2.0f;
-      std::string row = Left(Set1Names[i].str(), 10) + "  " + Left(Set1Names[j].str(), 10);
-      for (const auto& [x, y] : {std::pair{d, l}, std::pair{dn, la}}) {
-        const double k = PairDistance(x, y);
-        row += "  " + cell(x, "0.00", "@@@@@@@") + "  " + cell(y, y >= 9999.0f ? "0.0" : "0.00", "@@@@@@@") + "  " +
-               (k < 11.0 ? cell(k, "0.0000", "@@@@@@") : "  n.a.");
-      }
-      row += "\r\n";
+      const std::string row = ExpectedFileRow(i, j, place);
       ++rows;
       if (written.compare(at, row.size(), row) != 0 && ++different <= 5)
         ADD_FAILURE() << "row " << i << "," << j << ": " << row << " written " << written.substr(at, row.size());
