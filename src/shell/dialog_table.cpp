@@ -155,7 +155,7 @@ const std::vector<std::string>& PendingDialogs() {
   static const std::vector<std::string> pending = {
       "DataFileWriters", "TBPrefUnPref",
       "Form8", "Form9",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL", "Form20", "Form12", "Calculator",
+      "Form9c", "UnPrefPrefOptions", "frmArbolDLL",
   };
   return pending;
 }

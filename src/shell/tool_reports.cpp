@@ -23,8 +23,10 @@ std::string ToolTitle() {
 
 }  // namespace
 
-void WriteDialogResultBody(std::int16_t file) {
-  for (const auto& l : TitleBlockLines(ToolTitle())) PrintLineToFile(file, l);
+void WriteDialogResultBody(std::int16_t file) { WriteDialogResultBody(file, ToolTitle()); }
+
+void WriteDialogResultBody(std::int16_t file, const std::string& title) {
+  for (const auto& l : TitleBlockLines(title)) PrintLineToFile(file, l);
   PrintLineToFile(file, ReportText);
 }
 
@@ -36,7 +38,9 @@ void LogDialogResult(std::int16_t file) {
   SetBusyIndicator(0);
 }
 
-void PrintDialogResult() {
+void PrintDialogResult() { PrintDialogResult(ToolTitle()); }
+
+void PrintDialogResult(const std::string& title) {
   PageWriter writer(printer());
   try {
     writer.Start(CurrentPrinterOrientation());
@@ -44,7 +48,7 @@ void PrintDialogResult() {
     writer.Item(OutputBannerItem());
     writer.Item("");
     writer.Item("");
-    for (const auto& l : TitleBlockLines(ToolTitle())) writer.Item(l);
+    for (const auto& l : TitleBlockLines(title)) writer.Item(l);
     writer.Item(ReportText);
     writer.End();
   } catch (const std::exception&) {
@@ -53,7 +57,9 @@ void PrintDialogResult() {
   }
 }
 
-void SaveDialogResult() {
+void SaveDialogResult() { SaveDialogResult(ToolTitle()); }
+
+void SaveDialogResult(const std::string& title) {
   const auto path = AskSaveFile("Save Output on File", kOutputFilesFilter, "*.out");
   if (!path) return;
   DataFilePath = *path;
@@ -61,7 +67,7 @@ void SaveDialogResult() {
   try {
     file = OpenOutputFile(*path, OutputFileKind::Replace);
     WriteOutputBanner(file);
-    WriteDialogResultBody(file);
+    WriteDialogResultBody(file, title);
     const std::int16_t done = file;
     file = 0;
     CloseOutputFile(done);

@@ -65,6 +65,9 @@ float ComputeGTestWilliams2x2(std::int32_t a, std::int32_t b, std::int32_t c, st
 
 float ComputeGTest2x2(float a, float b, float c, float d) {
   if (!(a > 0 && b > 0 && c > 0 && d > 0)) RaiseError(kErrInvalidCall);
+  // A table in exact independence has G = 0; its sums in single precision would leave a small
+  // positive residue, whose P-value is then below 1. (The products of two floats are exact.)
+  if (static_cast<double>(a) * d == static_cast<double>(b) * c) return 0.0f;
   const float n = a + b + c + d;
   const float positive = static_cast<float>(XLogX(a) + XLogX(b) + XLogX(c) + XLogX(d) + XLogX(n));
   const float difference = static_cast<float>(static_cast<double>(positive) - XLogX(a + b) - XLogX(a + c) -

@@ -15,7 +15,7 @@ namespace velmo {
 // (the sum of the x ln x terms is then only a rounding residue, which may be negative).
 [[nodiscard]] float ComputeGTestWilliams2x2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                             float& g_williams);
-// G of a table of real cells, never below 0.
+// G of a table of real cells, never below 0, and exactly 0 for a table with ad = bc.
 [[nodiscard]] float ComputeGTest2x2(float a, float b, float c, float d);
 
 // The table that G with Yates' correction is computed on: each cell moved towards independence by

@@ -29,6 +29,24 @@ TEST_F(ToolReportsTest, SavedReportMatchesGoldenWithOrWithoutADataFile) {
   EXPECT_TRUE(recording_host.Messages().empty());
 }
 
+// A window whose title follows its active tab passes the title its report was computed under.
+TEST_F(ToolReportsTest, PrintAndSaveUnderTheReportsOwnTitle) {
+  AnalysisCode = 41;
+  AnalysisTitles[41] = "Poisson Distribution";
+  ReportText = " P [X = 4] = 0.076800";
+  hooks.QueueSavePath(Path("titled.out"));
+  SaveDialogResult("Binomial Distribution");
+  const std::string file = ReadWholeFile(Path("titled.out"));
+  EXPECT_NE(file.find("\r\n Binomial Distribution\r\n ---------------------\r\n"), std::string::npos);
+  EXPECT_EQ(file.find("Poisson"), std::string::npos);
+  RecordingPrinter p;
+  PrintDialogResult("Binomial Distribution");
+  std::string printed;
+  for (const auto& line : p.placed) printed += line.text + "\n";
+  EXPECT_NE(printed.find("Binomial Distribution"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Poisson"), std::string::npos);
+}
+
 TEST_F(ToolReportsTest, EmptyReportGivesTitleBlockAndAnEmptyLine) {
   AnalysisCode = 41;
   ReportText.clear();

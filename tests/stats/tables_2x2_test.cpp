@@ -101,12 +101,13 @@ TEST(Table2x2Test, IndependentTablesGiveNoStatistic) {
   // 1, 0, 40, 1 is the most probable table of its margins: corrected, it is not significant.
   EXPECT_EQ(ComputeChiSquareYates2x2(1, 0, 40, 1), 0.0f);
   EXPECT_EQ(ComputeChiSquareYates2x2(16, 1, 1, 0), 0.0f);
-  // The shift moves the cells at most to independence: 3,3,3,3 stays, and G is 0 but for the
-  // single-precision residue (a full 0.5 shift gave 0.335).
+  // The shift moves the cells at most to independence: 3,3,3,3 stays, and its G is 0, not the
+  // residue of the single-precision sums (a full 0.5 shift gave 0.335).
   const ShiftedTable2x2 s = ShiftTableTowardsIndependence2x2(3, 3, 3, 3);
   EXPECT_EQ(s.a, 3.0f);
   EXPECT_EQ(s.b, 3.0f);
-  EXPECT_LT(ComputeGTest2x2(s.a, s.b, s.c, s.d), 1e-5f);
+  EXPECT_EQ(ComputeGTest2x2(s.a, s.b, s.c, s.d), 0.0f);
+  EXPECT_EQ(ComputeGTest2x2(1.5f, 3, 2.5f, 5), 0.0f);
   const ShiftedTable2x2 t = ShiftTableTowardsIndependence2x2(10, 2, 3, 15);
   EXPECT_EQ(t.a, 9.5f);
   EXPECT_EQ(t.b, 2.5f);

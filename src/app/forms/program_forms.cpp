@@ -9,6 +9,7 @@
 #include "export/forms/form9b.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
+#include "tools/forms/tools_forms.hpp"
 
 namespace velmo {
 
@@ -23,6 +24,7 @@ void InstallProgramForms() {
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallToolsForms();
 }
 
 }  // namespace velmo

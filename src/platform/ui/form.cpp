@@ -105,14 +105,25 @@ QWidget* Form::Window() const { return sub_ ? sub_ : root_; }
 void Form::AddControl(Control* c) { controls_.push_back(c); }
 void Form::RemoveControl(Control* c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  std::erase_if(aliases_, [c](const auto& alias) { return alias.second == c; });
   if (focused_ == c) focused_ = nullptr;
 }
 
 Control* Form::FindControl(const std::string& full_name) const {
   for (Control* c : controls_)
     if (c->FullName() == full_name) return c;
+  for (const auto& [name, c] : aliases_)
+    if (name == full_name) return c;
   return nullptr;
 }
+
+void Form::Minimize() {
+  if (unloaded_) return;
+  Trace("minimize " + name_);
+  Window()->showMinimized();
+}
+
+bool Form::Minimized() const { return Window()->isMinimized(); }
 
 void Form::NoteFocus(Control* c) {
   if (c == focused_) return;

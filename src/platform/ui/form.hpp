@@ -91,6 +91,12 @@ class Form : public Container {
 
   // Controls by name ("Text1", "Text5(0)"); nullptr when the form has none of that name.
   [[nodiscard]] Control* FindControl(const std::string& full_name) const;
+  // A second name by which FindControl reaches a control (a picture laid over a key that the
+  // form draws as the key itself); the control stays listed once.
+  void AddControlAlias(const std::string& full_name, Control& c) { aliases_.emplace_back(full_name, &c); }
+  // Minimises the window (the user's minimise button).
+  void Minimize();
+  [[nodiscard]] bool Minimized() const;
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
   // The control that has the focus in this form (nullptr when none).
   [[nodiscard]] Control* ActiveControl() const { return focused_; }
@@ -118,6 +124,7 @@ class Form : public Container {
   QWidget* client_;  // where controls go
   QWidget* sub_ = nullptr;
   std::vector<Control*> controls_;
+  std::vector<std::pair<std::string, Control*>> aliases_;
   Control* focused_ = nullptr;
   bool modal_ = false;
   bool unloaded_ = false;

@@ -409,6 +409,12 @@ class Runner final : public DialogAnswers {
       if (k < 0 || k > 255) return "key takes a key code 0 to 255, not \"" + code + "\"";
       return c->UserKey(k);
     }
+    if (cmd == "minimize") {
+      Form* f = nullptr;
+      if (std::string e = Reach(rest, f); !e.empty()) return e;
+      Dispatch([f] { f->Minimize(); });
+      return {};
+    }
     if (cmd == "close") {
       Form* f = nullptr;
       if (std::string e = Reach(rest, f); !e.empty()) return e;

@@ -88,6 +88,16 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},
       {"Form13", "menu MenuHKADirecto\ncheck-text Form13\nclick Form13.Command2\ncheck-text Form5\ncheck-text Form10\n"
                  "menu MenuHKADirecto\ncheck-text Form13\nclick Form13.Command1\n"},
+      {"Form12", "menu MenuIndependence\ncheck-text Form12\nclick Form12.Command2\ncheck-text Form12\n"
+                 "set Form12.SSTab1 1\ncheck-text Form12\nset Form12.SSTab1 2\ncheck-text Form12\n"
+                 "click Form12.Command1\n"},
+      {"Form20", "menu MenuDDistributions\ncheck-text Form20\nclick Form20.Command2\ncheck-text Form20\n"
+                 "set Form20.SSTab1 1\nclick Form20.Command2\ncheck-text Form20\n"
+                 "set Form20.SSTab1 2\nclick Form20.Command2\ncheck-text Form20\n"
+                 "set Form20.SSTab1 3\nclick Form20.Command2\ncheck-text Form20\nclick Form20.Command1\n"},
+      {"Calculator", "menu MenuCalculator\ncheck-text Calculator\nclick Calculator.Number(1)\n"
+                     "click Calculator.Number(0)\nclick Calculator.BotonA1\ncheck-text Calculator\n"
+                     "click Calculator.OffBoton\n"},
       {"Form14", open + "menu MenuAsignarCodones\ncheck-text Form14\nclick Form14.Command1\n"},
       {"Form15", open + "menu MenuGeneticCode\ncheck-text Form15\nclick Form15.Command1\n"},
       {"GeneFlowOpt1", open + "menu MenuDefinePopulations\ncheck-text GeneFlowOpt1\nset GeneFlowOpt1.List1 0\n"
