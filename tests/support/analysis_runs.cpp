@@ -44,6 +44,7 @@ const std::array<AnalysisFixture, kAnalysisFixtures>& AnalysisFixtures() {
 const std::vector<AnalysisRun>& AnalysisRuns() {
   static const std::vector<AnalysisRun> runs = {
       {"polisite", "MenuPolisite", "Form9", kForm9, Same(""), Same(kText)},
+      {"polisite_set", "MenuPolisite", "Form9", kForm9 + "set Form9.Combo1 1\n", Same(""), Same(kText)},
       {"dnapol", "MenuDnaPol", "Form9", kForm9 + "set Form9.Check3D1 1\nset Form9.Check1JC 1\n", Same(""), Same(kText)},
       {"dnapol_window", "MenuDnaPol", "Form9", kForm9 + "click Form9.Check3D2\nset Form9.Text3 20\nset Form9.Text4 10\n",
        Same(""), Same(kTextAndGrid)},
@@ -62,7 +63,7 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
        Same(kText)},
       {"regions", "MenuDnaFRegionesNew", "Form11b", kForm11b, kStopOrNoCoding,
        Same({"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"})},
-      {"gene_conversion", "MenuGeneConversionNew", "Form11b", kForm11b, Same(""), Same(kText)},
+      {"gene_conversion", "MenuGeneConversionNew", "Form11b", kForm11b, Same(""), Same(kTextAndGrid)},
       {"fu_li_outgroup", "MenuFuLiOutgroupNew", "Form11b",
        "set Form11b.Combo1 0\nset Form11b.Combo2 2\nset Form11b.Text1(1) 1\nset Form11b.Text2(1) {sites}\n", Same(""),
        Same(kText)},
@@ -73,7 +74,7 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
       // Without coding regions the test offers to define them; declined, it ends.
       {"mk", "MenuMcDonadlKreitman2", "Form11b", kForm11b, {"answer OK\n", "answer No\n", ""}, {kText, {}, kText}},
       {"vov_aveziz", "MenuDNASlider", "Form11b", kForm11b + "set Form11b.Combo2 2\n",
-       {"answer OK\n", "answer OK\nanswer OK\n", "answer OK\n"}, Same(kText)},
+       {"answer OK\n", "answer OK\nanswer OK\n", "answer OK\n"}, Same(kTextAndGrid)},
       {"hka_direct", "MenuHKADirecto", "Form13",
        "set Form13.Text1(1) 9\nset Form13.Text2(1) 414\nset Form13.Text5(1) 81\nset Form13.Text3(1) 210\n"
        "set Form13.Text4(1) 4052\nset Form13.Text1(2) 8\nset Form13.Text2(2) 79\nset Form13.Text5(2) 81\n"

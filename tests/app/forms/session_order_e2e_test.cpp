@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/run_state.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/startup.hpp"
@@ -49,6 +50,12 @@ std::string MessageLines(const std::string& log) {
   return messages;
 }
 
+// A line as the failure message shows it: a carriage return written as \r.
+std::string Shown(std::string line) {
+  for (auto at = line.find('\r'); at != std::string::npos; at = line.find('\r', at + 2)) line.replace(at, 1, "\\r");
+  return line;
+}
+
 // The first line where two texts differ, for the failure message.
 std::string FirstDifference(const std::string& want, const std::string& got) {
   std::istringstream a(want), b(got);
@@ -57,7 +64,8 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
     const bool more_a = static_cast<bool>(std::getline(a, la)), more_b = static_cast<bool>(std::getline(b, lb));
     if (!more_a && !more_b) return "no difference";
     if (!more_a || !more_b || la != lb)
-      return "line " + std::to_string(n) + ":\n  fresh:   " + (more_a ? la : "<end>") + "\n  session: " + (more_b ? lb : "<end>");
+      return "line " + std::to_string(n) + ":\n  fresh:   " + (more_a ? Shown(la) : "<end>") +
+             "\n  session: " + (more_b ? Shown(lb) : "<end>");
   }
 }
 
@@ -130,6 +138,8 @@ class SessionOrderTest : public test::EndToEndTest {
     {
       Session session;
       o = RunAnalysis(OpenFixture(fixture), run, fixture, tag);
+      // The table names every window the run leaves.
+      EXPECT_EQ(OpenOutputWindowCount, static_cast<int>(run.outputs[fixture].size())) << Label(run, fixture);
     }
     EXPECT_EQ(o.failure, "") << Label(run, fixture) << " in a fresh session\n" << ReadWholeFile(Path(tag + ".log"));
     return references.emplace(key, std::move(o)).first->second;
@@ -156,8 +166,13 @@ TEST_F(SessionOrderTest, FixedSequences) {
     std::size_t fixture;
     std::vector<std::string> runs;
   } cases[] = {
+      // The stop-codon note of all included sequences read the flag of the last run that
+      // classified the codons of its own sets.
       {0, {"mk", "synonymous", "polisite"}},
+      {0, {"regions", "polisite"}},
   };
+  for (const auto& c : cases)
+    for (const std::string& name : c.runs) (void)Fresh(RunIndex(name), c.fixture);
   for (const auto& c : cases) {
     Session session;
     std::string done;
@@ -186,10 +201,11 @@ std::string ChangeScript(Change change, std::size_t fixture, std::uint32_t choic
     case Change::GapRule:
       return "menu MenuGapsSeqSets\nclick Form17.Panel3d2\nclick Form17.Command2\n";
     case Change::RemovePositions:
-      return AnalysisFixtures()[fixture].path.find("nocoding") != std::string::npos
-                 ? "menu MenuModificaDataFile\nset Form9b.Combo1 \"Non Coding Positions\"\nset Form9b.Text1 1\n"
-                   "set Form9b.Text2 20\nclick Form9b.Command2\n"
-                 : "menu MenuModificaDataFile\nset Form9b.Combo1 \"Third Codon Positions\"\nclick Form9b.Command2\n";
+      // The command needs a coding region: the file without one gets one first.
+      return (AnalysisFixtures()[fixture].path.find("nocoding") == std::string::npos
+                  ? ""
+                  : "menu MenuAsignarCodones\nset Form14.Text1 21\nset Form14.Text2 62\nanswer No\nclick Form14.Command2\n") +
+             std::string("menu MenuModificaDataFile\nset Form9b.Combo1 \"Third Codon Positions\"\nclick Form9b.Command2\n");
     case Change::DamagedFile:
       return "answer Yes\nmenu del\nfile " + std::string(VELMO_TEST_DATA_DIR) +
              "/session/damaged.nex\nanswer OK\nmenu leer\nexpect-message " + kDamagedMessage + "\n";
@@ -207,9 +223,12 @@ const char* ChangeName(Change change) {
   return "";
 }
 
+// Ten seeds: the stop-codon note's order above shows in three of them.
+constexpr std::uint32_t kSeeds = 10;
+
 TEST_F(SessionOrderTest, SeededOrdersGiveTheFreshReports) {
   AllFresh();
-  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
     std::mt19937 rng(seed);
     const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     const auto shuffled = [&pick](std::size_t n) {
