@@ -34,6 +34,7 @@ void RefreshCodonSiteClasses(std::int16_t selector) {
     SetGeneticCode(FileGeneticCode[FileSlot()]);
     ClassifyAllCodons();
   }
+  CodonSiteClassStopCodon = StopCodonFound[1];
   DataViewStale[FileSlot()] = 1;
 }
 

@@ -33,6 +33,7 @@ Array1<std::int16_t> CodonSiteClass;
 std::int32_t CodonsClassified = 0;
 std::int32_t CodonsWithGaps = 0;
 Array1<std::int16_t> StopCodonFound(2);
+std::int16_t CodonSiteClassStopCodon = 0;
 Array1<std::int16_t> DataViewStale(kFileSlots);
 
 Array1<std::int16_t> FileInterleaved(kFileSlots);
@@ -99,6 +100,7 @@ void ClearDataModel() {
   CodonSiteClass.Erase();
   CodonsClassified = CodonsWithGaps = 0;
   Clear(StopCodonFound, 2);
+  CodonSiteClassStopCodon = 0;
   Clear(DataViewStale, kFileSlots);
 
   for (auto* a : {&FileInterleaved, &FileUseMatchChar, &FileNexusLayout, &FileLineEnding, &FileIsRna,

@@ -61,6 +61,10 @@ extern Array1<std::int16_t> CodonSiteClass;
 extern std::int32_t CodonsClassified;
 extern std::int32_t CodonsWithGaps;
 extern Array1<std::int16_t> StopCodonFound;      // elements 0 to 2
+// 1 when the classification of the working alignment (CodonSiteClass) met a stop codon. The runs
+// that classify the codons of their own sets reuse StopCodonFound; this flag stays with
+// CodonSiteClass.
+extern std::int16_t CodonSiteClassStopCodon;
 extern Array1<std::int16_t> DataViewStale;       // per file slot
 
 // --- Per-file settings (per file slot) ---

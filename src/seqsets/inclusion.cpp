@@ -31,12 +31,13 @@ struct CodonState {
   std::int32_t classified = 0;
   std::int32_t with_gaps = 0;
   Array1<std::int16_t> stops;
+  std::int16_t class_stop = 0;
   Array1<std::int16_t> stale;
   std::int16_t selector = 0;
 
   static CodonState Take() {
-    return {SiteCodonLabels, CodonSiteClass, CodonsClassified, CodonsWithGaps, StopCodonFound, DataViewStale,
-            CurrentSetSelector};
+    return {SiteCodonLabels, CodonSiteClass, CodonsClassified, CodonsWithGaps, StopCodonFound, CodonSiteClassStopCodon,
+            DataViewStale, CurrentSetSelector};
   }
   void Restore() {
     SiteCodonLabels = std::move(labels);
@@ -44,6 +45,7 @@ struct CodonState {
     CodonsClassified = classified;
     CodonsWithGaps = with_gaps;
     StopCodonFound = std::move(stops);
+    CodonSiteClassStopCodon = class_stop;
     DataViewStale = std::move(stale);
     CurrentSetSelector = selector;
   }

@@ -251,6 +251,7 @@ struct ReducedData {
   std::int32_t codons_classified = 0;
   std::int32_t codons_with_gaps = 0;
   Array1<std::int16_t> stop_codons;
+  std::int16_t class_stop_codon = 0;
 
   void SwapWithModel() noexcept {
     std::swap(file_matrix, FileSequenceMatrix);
@@ -266,6 +267,7 @@ struct ReducedData {
     std::swap(codons_classified, CodonsClassified);
     std::swap(codons_with_gaps, CodonsWithGaps);
     std::swap(stop_codons, StopCodonFound);
+    std::swap(class_stop_codon, CodonSiteClassStopCodon);
   }
 };
 
@@ -347,6 +349,7 @@ void RemoveUnselectedPositions() {
   next.codons_classified = 0;
   next.codons_with_gaps = 0;
   next.stop_codons = StopCodonFound;
+  next.class_stop_codon = CodonSiteClassStopCodon;
 
   // Commit: swaps that cannot fail. `next` then holds the data as it was.
   next.SwapWithModel();

@@ -141,12 +141,14 @@ void WriteCodingRegionSummary() {
           FormatCodingRegionList();
   SetGeneticCode(FileGeneticCode[FileSlot()]);
   BuildCodonDegeneracyTable();
+  // Every included sequence: the working alignment's classification and its stop-codon flag;
+  // a set: its own classification, which sets the flag anew.
+  std::int16_t stop_codon = CodonSiteClassStopCodon;
   if (ChosenSet1 == 0) {
     CodonSiteClassSet1 = CodonSiteClass;
   } else {
-    CurrentSetSelector = 0;
-    CodonSiteClassSet1.ReDim(NumSites);
-    WalkCodonsClassifyChanges(0);
+    ClassifySegregatingSitesSynNonsyn(0);
+    stop_codon = StopCodonFound[1];
   }
   PreparePairwiseSynNonsynArraysOneSet();
   CodonPathNotes.ReDim(AnalysisNumSites);
@@ -214,7 +216,7 @@ void WriteCodingRegionSummary() {
             "    The number of synonymous and nonsynonymous mutations were estimated" + NewLine +
             "    using the Velmo conservative criteria (see the help file)." + NewLine + "      Sites affected: " +
             FormatAffectedSitesList(1, RegionStart, RegionEnd);
-  if (StopCodonFound[1] == 1) {
+  if (stop_codon == 1) {
     std::string note = StopCodonNote();
     note.resize(note.size() - NewLine.size());  // the block's last line ends without a line break
     body += NewLine + NewLine + note;
