@@ -251,10 +251,11 @@ void PlaceResultsGridWindow() {
     Form10b& second = ui::The<Form10b>();
     second.Move(second.Left(), second.Top(), second.Grid1.Width() + 490, second.Height());
     ui::FitTexts(second);
+    // The report's window, or where it opens when the run writes its report after its tables.
     auto* text = static_cast<Form5*>(ui::LoadedForm(Form5::kName));
-    const WindowBox text_box = text && text->Visible() ? BoxOf(*text) : WindowBox{};
-    OpenAt(second, SecondGridPlace(BoxOf(second), BoxOf(grid), text && text->Visible() ? &text_box : nullptr, area),
-           second.Grid1);
+    const WindowBox report = text && text->Visible() ? BoxOf(*text)
+                                                     : TextWindowPlace(TextWindowWidthsFor(AnalysisNumSites).window, area);
+    OpenAt(second, SecondGridPlace(BoxOf(second), BoxOf(grid), &report, area), second.Grid1);
   }
 }
 
