@@ -61,12 +61,42 @@ TextWindowWidths TextWindowWidthsFor(std::int32_t sites) {
   return {kTextWindowDesignWidth, kTextBoxDesignWidth};
 }
 
-ResultsGridPlacement PlaceResultsGrid(int grid_width, int main_width, std::int16_t code) {
+ResultsGridPlacement PlaceResultsGrid(int grid_width, std::int16_t code) {
   ResultsGridPlacement p{};
   p.window_width = code % 1000 == 33 ? 14450 : grid_width + 490;
-  p.window_left = std::max(0, main_width - p.window_width - 350);
   p.button_left = p.window_width - 1120;
   return p;
+}
+
+WindowBox TextWindowPlace(int width, const WindowBox& area) { return FitInside({50, 0, width, area.height}, area); }
+
+WindowBox AtRightEdge(WindowBox window, int top, const WindowBox& area) {
+  window.left = std::max(area.left, area.Right() - window.width - 350);
+  window.top = area.top + top;
+  return FitInside(window, area);
+}
+
+WindowBox SecondGridPlace(WindowBox second, const WindowBox& grid, const WindowBox* text, const WindowBox& area) {
+  constexpr int kGap = 60;
+  const auto covered = [&](const WindowBox& b) { return CoveredArea(b, grid) + (text ? CoveredArea(b, *text) : 0); };
+  WindowBox candidates[3] = {second, second, second};
+  candidates[0].left = text ? text->Right() + kGap : 400;
+  candidates[0].top = 250;
+  candidates[1].left = area.Right() - second.width - 350;
+  candidates[1].top = grid.Bottom() + kGap;
+  candidates[2].left = 400;
+  candidates[2].top = 250;
+  WindowBox best{};
+  long least = -1;
+  for (WindowBox& c : candidates) {
+    c = FitInside(c, area);
+    const long k = covered(c);
+    if (least < 0 || k < least) {
+      best = c;
+      least = k;
+    }
+  }
+  return best;
 }
 
 bool GraphButtonVisible(std::int16_t code, std::int16_t sub_mode) {

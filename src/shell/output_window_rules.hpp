@@ -1,10 +1,12 @@
 #pragma once
 // The rules of the output windows that need no window: captions and help contexts by analysis
-// code, the text window's width by the number of sites, where the result grids go at the right
-// edge of the main window, when the Graph button shows, and the cells of the codon table. All
-// geometry is in twips.
+// code, the text window's width by the number of sites, where the text window and the grids open
+// in the main window's client area, when the Graph button shows, and the cells of the codon
+// table. All geometry is in twips.
 #include <cstdint>
 #include <string>
+
+#include "platform/window_placement.hpp"
 
 namespace velmo {
 
@@ -27,12 +29,26 @@ inline constexpr int kTextBoxDesignWidth = 8415;
 
 struct ResultsGridPlacement {
   int window_width;
-  int window_left;
   int button_left;
 };
-// Form10 as wide as its grid plus 490 (14450 for code 33), 350 twips from the main window's right
-// edge (0 when that is negative), the Graph button 1120 from its right edge.
-[[nodiscard]] ResultsGridPlacement PlaceResultsGrid(int grid_width, int main_width, std::int16_t code);
+// Form10 as wide as its grid plus 490 (14450 for code 33), the Graph button 1120 from its right
+// edge.
+[[nodiscard]] ResultsGridPlacement PlaceResultsGrid(int grid_width, std::int16_t code);
+
+// Where the output windows open in the main window's client area (`area`, its top-left corner at
+// 0, 0), each moved into it and shrunk only where it does not fit (FitInside).
+// The text window at the left, 50 from the edge, at the top and as high as the area.
+[[nodiscard]] WindowBox TextWindowPlace(int width, const WindowBox& area);
+// A grid window at the right edge, 350 from it (at the left edge when it is wider), `top` below
+// the top: 500 for the result grid, 300 for the codon table.
+[[nodiscard]] WindowBox AtRightEdge(WindowBox window, int top, const WindowBox& area);
+// The second grid window beside the result grid (`text`: the text window, when shown): between the
+// text window and the result grid (at its own place, 400 and 250, without the text window), else
+// under the result grid at the right edge, else at its own place; of these the first that covers
+// neither window, else the one that covers them least.
+[[nodiscard]] WindowBox SecondGridPlace(WindowBox second, const WindowBox& grid, const WindowBox* text,
+                                        const WindowBox& area);
+
 // The Graph button is hidden for codes 8, 9, 10, 17, 18, 23, 29, 31, 33, and for 6 over the whole
 // region (sub-mode 0).
 [[nodiscard]] bool GraphButtonVisible(std::int16_t code, std::int16_t sub_mode);

@@ -14,7 +14,6 @@
 #include "platform/ui/help.hpp"
 #include "seqsets/positions_filter.hpp"
 #include "shell/dialog_table.hpp"
-#include "shell/menu_model.hpp"
 
 namespace velmo {
 namespace {
@@ -194,12 +193,9 @@ const ui::HelpTopic help_filter_positions({10026, "Remove Positions and Filtered
 void InstallExportForms() {
   RegisterDialog("Form9b", [] {
     if (AnalysisCode != 26 && AnalysisCode != 1026) {
-      // The other generators keep the notice, with the caption of their menu item.
-      std::string caption;
-      for (const CommandEntry& e : CommandTable())
-        if (std::string_view(e.dialog) == Form9b::kName && e.code == AnalysisCode && caption.empty())
-          caption = MainMenu().Caption(e.item);
-      ShowNotBuiltNotice(caption);
+      // The other generators keep the notice, named after the command that ran (two commands
+      // share the haplotype file's code).
+      ShowNotBuiltNotice(OpeningCommandCaption());
       RunOutcome = 2;
       return;
     }

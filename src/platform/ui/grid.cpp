@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/ui/events.hpp"
 #include "platform/ui/text_fit.hpp"
@@ -105,17 +107,41 @@ void Grid::SetColWidth(int col, int twips) {
   }
 }
 
-void Grid::FitColumnTo(QTableWidgetItem* it, int col) {
-  if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(it->row(), col) > 1) return;
+// What a cell takes beside its text: the margins the style leaves on both sides, its picture and
+// the grid line drawn in the column's last pixel.
+int Grid::CellExtra(const QTableWidgetItem& it) const {
+  int extra = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+  if (!it.icon().isNull()) extra += table_->iconSize().isValid() ? table_->iconSize().width() + 4 : 20;
+  if (table_->showGrid()) ++extra;
+  return extra;
+}
+
+int Grid::CellTextWidth(int row, int col) const {
+  const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
+  if (!it) return 0;
   const QVariant font = it->data(Qt::FontRole);
   const QFont f = font.isValid() ? font.value<QFont>().resolve(table_->font()) : table_->font();
-  const QFontMetrics fm(f, table_->viewport());
-  int needed = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
-  int widest = 0;
-  for (const QString& line : it->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-  needed += widest;
-  if (!it->icon().isNull()) needed += table_->iconSize().width() + 4;
-  if (table_->showGrid()) ++needed;  // the grid line takes the column's last pixel
+  const QFontMetricsF fm(f, table_->viewport());
+  qreal widest = 0;
+  // Blanks at the end of a line take no room: the drawing lets them hang past the cell's edge.
+  for (QString line : it->text().split('\n')) {
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    widest = std::max(widest, fm.horizontalAdvance(line));
+  }
+  return static_cast<int>(std::ceil(widest));
+}
+
+int Grid::CellTextRoom(int row, int col) const {
+  const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
+  int width = 0;
+  for (int c = col; c < col + std::max(1, table_->columnSpan(row, col)) && c < Cols(); ++c)
+    if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
+  return width - (it ? CellExtra(*it) : 0);
+}
+
+void Grid::FitColumnTo(QTableWidgetItem* it, int col) {
+  if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(it->row(), col) > 1) return;
+  const int needed = CellTextWidth(it->row(), col) + CellExtra(*it);
   if (needed > table_->columnWidth(col)) table_->setColumnWidth(col, needed);
 }
 

@@ -60,6 +60,13 @@ class Grid : public Control {
   [[nodiscard]] int CellsAreaWidth() const;
   // Widens the grid (and what holds it) so that every column shows whole beside the scroll bar.
   void WidenToColumns();
+  // A cell's text as the grid draws it: the pixels its widest line takes in the cell's font (the
+  // exact advance rounded up, as the drawing cuts a text wider than its room by a fraction; blanks
+  // at a line's end take none), and
+  // the room its cell gives it: the cell (a merged cell: the columns it covers) less the text
+  // margins on both sides, its picture and the grid line.
+  [[nodiscard]] int CellTextWidth(int row, int col) const;
+  [[nodiscard]] int CellTextRoom(int row, int col) const;
   [[nodiscard]] QTableWidget* Table() const { return table_; }
   std::string UserClick() override;
   // Clicks the cell "ROW COL".
@@ -71,6 +78,7 @@ class Grid : public Control {
   void Restyle();
   // Widens the column to the cell's text (a column drawn 0 or 1 pixel wide stays hidden).
   void FitColumnTo(QTableWidgetItem* it, int col);
+  [[nodiscard]] int CellExtra(const QTableWidgetItem& it) const;
 
  private:
   void Align(QTableWidgetItem* it, int code, bool number) const;

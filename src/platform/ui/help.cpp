@@ -1,12 +1,17 @@
 #include "platform/ui/help.hpp"
 
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <algorithm>
 #include <map>
 
 #include "platform/strings.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/main_window.hpp"
 #include "platform/ui/text_fit.hpp"
+#include "platform/window_placement.hpp"
 
 namespace velmo::ui {
 namespace {
@@ -40,10 +45,15 @@ class HelpWindow final : public Form {
       if (i >= 0 && i < static_cast<int>(listed_.size())) ShowTopic(listed_[static_cast<std::size_t>(i)]);
     };
   }
-  void Contents() {
+  // Lists every topic and shows `context`'s, or the first one's when it has none listed.
+  void Contents(int context = 0) {
     listed_.clear();
     for (const auto& [ctx, t] : Topics()) listed_.push_back(ctx);
     Fill();
+    const auto it = std::find(listed_.begin(), listed_.end(), context);
+    if (it != listed_.end()) List1.SetListIndex(static_cast<int>(it - listed_.begin()));
+    else if (context) ShowTopic(context);  // a topic reached by its context only
+    else if (!listed_.empty()) List1.SetListIndex(0);
   }
   void Search() {
     listed_ = SearchHelp(Text1.Text());
@@ -75,6 +85,16 @@ class HelpWindow final : public Form {
 };
 VELMO_REGISTER_FORM(HelpWindow);
 
+// The main window's frame, and how far its client area lies below the frame's top (the title,
+// the menu bar and the toolbar), in screen pixels.
+std::pair<WindowBox, int> MainWindowFrame() {
+  QWidget* main = MainWindowWidget();
+  const QRect f = main->frameGeometry();
+  QMdiArea* area = MainMdiArea();
+  const int client_top = area ? area->mapToGlobal(QPoint(0, 0)).y() : main->mapToGlobal(QPoint(0, 0)).y();
+  return {{f.x(), f.y(), f.width(), f.height()}, client_top - f.y()};
+}
+
 HelpWindow& Window() {
   HelpWindow& w = The<HelpWindow>();
   // Over a modal dialog the help window must take input too: it is then modal itself until it
@@ -86,6 +106,29 @@ HelpWindow& Window() {
   }
   w.Show();
   return w;
+}
+
+// It opens beside the main window, or where that fills the screen, at the screen's right edge
+// below the main window's menu bar and toolbar; placed once shown, when its frame is known.
+void PlaceBesideMainWindow(HelpWindow& w) {
+  if (!MainWindowWidget()) return;
+  const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto [main, clear_top] = MainWindowFrame();
+  const QRect f = w.Window()->frameGeometry();
+  const WindowBox at = PlaceBeside({f.x(), f.y(), f.width(), f.height()}, main, {s.x(), s.y(), s.width(), s.height()}, clear_top);
+  w.Window()->move(at.left + (w.Window()->x() - f.x()), at.top + (w.Window()->y() - f.y()));
+  if (at.width < f.width() || at.height < f.height())
+    w.Window()->resize(w.Window()->width() - (f.width() - at.width), w.Window()->height() - (f.height() - at.height));
+}
+
+// Opens the help window filled by `fill`. A window that was not shown yet opens beside the main
+// window once filled (the list widens it to its topics).
+template <class Fill>
+void Open(Fill fill) {
+  const bool opening = !IsLoaded<HelpWindow>() || !The<HelpWindow>().Visible();
+  HelpWindow& w = Window();
+  fill(w);
+  if (opening) PlaceBesideMainWindow(w);
 }
 
 }  // namespace
@@ -116,15 +159,16 @@ std::vector<int> SearchHelp(const std::string& word) {
 }
 
 void ShowHelp(int context) {
-  HelpWindow& w = Window();
-  w.Contents();
-  if (FindHelpTopic(context)) w.ShowTopic(context);
+  Open([context](HelpWindow& w) { w.Contents(FindHelpTopic(context) ? context : 0); });
 }
-void ShowHelpContents() { Window().Contents(); }
+void ShowHelpContents() {
+  Open([](HelpWindow& w) { w.Contents(); });
+}
 void ShowHelpSearch() {
-  HelpWindow& w = Window();
-  w.Contents();
-  w.Text1.SetFocus();
+  Open([](HelpWindow& w) {
+    w.Contents();
+    w.Text1.SetFocus();
+  });
 }
 void QuitHelp() {
   if (Form* f = LoadedForm(HelpWindow::kName)) f->Unload(UnloadMode::Program);

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -19,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/ui/controls.hpp"
@@ -114,9 +114,10 @@ void Add(std::vector<CutText>& out, const std::string& name, const QString& text
   if (needed > room) out.push_back({name, FromQt(text), needed, room});
 }
 
+// A grid cell shows whole when its text, as wide as the grid draws it, fits the room the grid
+// gives it (Grid::CellTextWidth and CellTextRoom: margins, picture and grid line counted).
 void CheckGrid(const std::string& name, const Grid& grid, std::vector<CutText>& out) {
   QTableWidget* t = grid.Table();
-  const int pad = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
   const int viewport = grid.CellsAreaWidth();
   const int slack = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) + 2;
   const bool no_sideways = t->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
@@ -129,17 +130,13 @@ void CheckGrid(const std::string& name, const Grid& grid, std::vector<CutText>& 
       // A merged cell shows its text once, from its first cell, over the cells it covers.
       const QRect rect = t->visualRect(t->model()->index(r, c));
       if (rect.left() != t->columnViewportPosition(c) || rect.top() != t->rowViewportPosition(r)) continue;
-      int room = rect.width();
+      int room = grid.CellTextRoom(r, c);
       // A grid drawn for its columns whose vertical scroll bar covers the end of the last one
       // (or that cannot scroll sideways at all) hides the end of those cells.
       const int left = t->horizontalHeader()->sectionPosition(c);
-      if (left + room > viewport && (left + room - viewport <= slack || no_sideways)) room = std::max(0, viewport - left);
-      const QVariant font = it->data(Qt::FontRole);
-      const QFont f = font.isValid() ? font.value<QFont>().resolve(t->font()) : t->font();
-      const QFontMetrics fm(f, t->viewport());
-      int needed = Advance(fm, it->text()) + pad;
-      if (!it->icon().isNull()) needed += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
-      Add(out, name + " cell " + std::to_string(r) + " " + std::to_string(c), it->text(), needed, room);
+      const int over = left + rect.width() - viewport;
+      if (over > 0 && (over <= slack || no_sideways)) room = std::max(0, room - over);
+      Add(out, name + " cell " + std::to_string(r) + " " + std::to_string(c), it->text(), grid.CellTextWidth(r, c), room);
     }
   }
 }
@@ -166,15 +163,14 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
     return;
   }
   if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-    // A box that wraps its lines shows every line whole; one that does not must scroll sideways
-    // as far as its widest line reaches.
-    if (edit->lineWrapMode() != QPlainTextEdit::NoWrap) return;
+    // A box that wraps its lines, or scrolls sideways (its scroll bar then reaches the end of the
+    // widest line), shows every line whole; one that does neither must hold its widest line.
+    if (edit->lineWrapMode() != QPlainTextEdit::NoWrap || edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
     const QString text = ToQt(c.ShownText());
     const int margin = 2 * static_cast<int>(edit->document()->documentMargin());
     const int viewport = edit->viewport()->width() - margin;
-    const bool sideways = edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    const int reach = viewport + (sideways ? edit->horizontalScrollBar()->maximum() : 0);
-    for (const QString& l : text.split('\n')) Add(out, name, l, fm.horizontalAdvance(l), reach);
+    const QFontMetricsF fmf(edit->font());
+    for (const QString& l : text.split('\n')) Add(out, name, l, static_cast<int>(std::ceil(fmf.horizontalAdvance(l))), viewport);
     return;
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {

@@ -1,13 +1,17 @@
 #include "shell/forms/output_forms.hpp"
 
+#include <QLayout>
 #include <QMdiArea>
+#include <algorithm>
 #include <QPainter>
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
+#include "platform/ui/text_fit.hpp"
 #include "platform/ui/units.hpp"
+#include "platform/window_placement.hpp"
 #include "shell/output_hooks.hpp"
 #include "shell/output_window_rules.hpp"
 #include "shell/output_windows_view.hpp"
@@ -24,14 +28,26 @@ void Track(std::int16_t closing) {
   if (output_hooks().track_output_windows) output_hooks().track_output_windows(closing);
 }
 
-int MainWidth() {
-  QWidget* w = ui::MainWindowWidget();
-  return w ? ui::Twips(w->width()) : 0;
+// The main window's client area in twips, its top-left corner at (0, 0). Its layout is brought
+// up to date first: the start-up picture may have been hidden in this same event.
+WindowBox ClientArea() {
+  QMdiArea* area = ui::MainMdiArea();
+  if (!area) return {0, 0, 12000, 5370};
+  if (QWidget* holder = area->parentWidget(); holder && holder->layout()) holder->layout()->activate();
+  return {0, 0, ui::Twips(area->viewport()->width()), ui::Twips(area->viewport()->height())};
 }
 
-int ClientHeight() {
-  QMdiArea* area = ui::MainMdiArea();
-  return area ? ui::Twips(area->height()) : 5370;
+WindowBox BoxOf(const ui::Form& f) { return {f.Left(), f.Top(), f.Width(), f.Height()}; }
+
+// Opens the window at `place`. Where it is smaller than the window, what fills the window (the
+// report box, the grid) shrinks with it; a grid then scrolls.
+void OpenAt(ui::Form& f, const WindowBox& place, ui::Control& content) {
+  const int narrower = std::max(0, f.Width() - place.width);
+  const int lower = std::max(0, f.Height() - place.height);
+  f.Move(place.left, place.top, place.width, place.height);
+  if (narrower == 0 && lower == 0) return;
+  content.Move(content.Left(), content.Top(), content.Width() - narrower, content.Height() - lower);
+  if (auto* grid = dynamic_cast<ui::Grid*>(&content)) grid->SetScrollBars(true);
 }
 
 // A small square marker: an outline, filled when selected.
@@ -115,10 +131,11 @@ Form5::Form5() : Form(kName, "Output. Text", 8640, 5370, Kind::MdiChild) {
 
 void Form5::Load() {
   TextOutputOpen = 1;
-  const int height = ClientHeight();
+  const WindowBox area = ClientArea();
   const TextWindowWidths w = TextWindowWidthsFor(AnalysisNumSites);
-  Move(50, 0, w.window, height);
-  Text1.Move(120, 435, w.text, height - 960);
+  Move(50, 0, w.window, area.height);
+  Text1.Move(120, 435, w.text, area.height - 960);
+  OpenAt(*this, TextWindowPlace(w.window, area), Text1);
   SetCaption(TextWindowCaption(AnalysisCode));
   help_context = OutputHelpContext(AnalysisCode);
   Text1.help_context = help_context;
@@ -221,21 +238,33 @@ Form6::Form6() : Form(kName, "Pictures", 2000, 1000), plain_(Marker(false)), sel
 
 void PlaceResultsGridWindow() {
   Form10& grid = ui::The<Form10>();
-  const ResultsGridPlacement p = PlaceResultsGrid(grid.Grid1.Width(), MainWidth(), AnalysisCode);
-  grid.Move(p.window_left, grid.Top(), p.window_width, grid.Height());
+  const ResultsGridPlacement p = PlaceResultsGrid(grid.Grid1.Width(), AnalysisCode);
+  grid.Move(grid.Left(), grid.Top(), p.window_width, grid.Height());
   grid.Command3.SetLeft(p.button_left);
+  grid.Command3.SetVisible(GraphButtonVisible(AnalysisCode, AnalysisSubMode));
+  // The window opens as wide as its captions need too.
+  ui::FitTexts(grid);
+  const WindowBox area = ClientArea();
+  OpenAt(grid, AtRightEdge(BoxOf(grid), 500, area), grid.Grid1);
+  grid.Command3.SetLeft(grid.Width() - 1120);
   if (PolDivOutputOpen == 1) {
     Form10b& second = ui::The<Form10b>();
-    second.Move(400, second.Top(), second.Grid1.Width() + 490, second.Height());
+    second.Move(second.Left(), second.Top(), second.Grid1.Width() + 490, second.Height());
+    ui::FitTexts(second);
+    // The report's window, or where it opens when the run writes its report after its tables.
+    auto* text = static_cast<Form5*>(ui::LoadedForm(Form5::kName));
+    const WindowBox report = text && text->Visible() ? BoxOf(*text)
+                                                     : TextWindowPlace(TextWindowWidthsFor(AnalysisNumSites).window, area);
+    OpenAt(second, SecondGridPlace(BoxOf(second), BoxOf(grid), &report, area), second.Grid1);
   }
-  grid.Command3.SetVisible(GraphButtonVisible(AnalysisCode, AnalysisSubMode));
 }
 
 void PlaceGridWindowForm10b() {
   if (AnalysisCode != 23) return;
   Form10b& f = ui::The<Form10b>();
-  const int width = f.Grid1.Width() + 490;
-  f.Move(std::max(0, MainWidth() - width - 350), 300, width, f.Height());
+  f.Move(f.Left(), f.Top(), f.Grid1.Width() + 490, f.Height());
+  ui::FitTexts(f);
+  OpenAt(f, AtRightEdge(BoxOf(f), 300, ClientArea()), f.Grid1);
 }
 
 void SetupCodonGrid() {

@@ -14,6 +14,7 @@
 #include "platform/ui/form.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/text_fit.hpp"
 #include "shell/commands.hpp"
 #include "support/end_to_end.hpp"
 
@@ -108,23 +109,35 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                                                    "click GeneFlowOpt2.Command6\n"},
       {"Include_seqs", open + "menu MenuIncluirSeqs\ncheck-text Include_seqs\nclick Include_seqs.Command1\n"},
       {"HelpWindow", "menu contenido\ncheck-text HelpWindow\nclose HelpWindow\n"},
-      // Not shown by any run yet: the second grid window belongs to analyses still to come, and
-      // the picture store is never shown.
-      {"Form10b", ""}, {"Form6", ""},
+      {"Form10b", OpenFile(Fixture("../poldiv/genes.nex")) +
+                      "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\nanswer OK\n"
+                      "click Form11b.Command2\ncheck-text Form10b\ncheck-text Form10\ncheck-text Form5\n"},
+      {"Form6", ""},  // the picture store, below
   };
+  // The four credits windows come in turn, one each time the about box's picture is clicked.
+  std::string credits;
+  for (const char* form : {"Form18d", "Form18c", "Form18b", "Form18"})
+    credits += std::string("menu acerca\nclick AcercaDe.Label4\ncheck-text ") + form + "\nclose " + form + "\n";
+  std::string checked;  // every script that ran, to find the forms none of them checked
   for (const std::string& name : ui::RegisteredFormNames()) {
     const auto it = reach.find(name);
     ASSERT_NE(it, reach.end()) << "no run reaches the form " << name << ": add it to this table";
     if (it->second.empty()) continue;
     const auto r = Run(it->second, name + ".log");
     EXPECT_TRUE(r.ok) << name << ", line " << r.line << ": " << r.reason;
+    checked += it->second;
   }
-  // The four credits windows come in turn, one each time the about box's picture is clicked.
-  std::string credits;
-  for (const char* form : {"Form18d", "Form18c", "Form18b", "Form18"})
-    credits += std::string("menu acerca\nclick AcercaDe.Label4\ncheck-text ") + form + "\nclose " + form + "\n";
   const auto r = Run(credits, "credits.log");
   EXPECT_TRUE(r.ok) << "credits, line " << r.line << ": " << r.reason;
+  checked += credits;
+  // The picture store is never shown: it holds the grid's markers and no text.
+  Start();
+  ui::Form* pictures = ui::LoadForm("Form6");
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*pictures)), "");
+  checked += "check-text Form6\n";
+  for (const std::string& name : ui::RegisteredFormNames())
+    EXPECT_NE(checked.find("check-text " + name + "\n"), std::string::npos) << "no run checks the form " << name;
 }
 
 TEST_F(FormTextTest, DataInformationOfSevenDigitSitesAndFiveDigitSequences) {

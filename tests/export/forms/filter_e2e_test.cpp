@@ -192,5 +192,20 @@ TEST_F(FilterEndToEndTest, RemovePositions) {
   ExpectReportGolden(Path("third_dnapol.txt"), "remove_third_dnapol.txt");
 }
 
+TEST_F(FilterEndToEndTest, TheGeneratorsStillToComeNameTheirOwnCommand) {
+  // Two commands share the haplotype file's code: each notice names the command that ran.
+  const struct {
+    const char* item;
+    const char* title;
+  } cases[] = {{"MenuHaplotypeDataFile", "Haplotype Data File"},
+               {"MenuPolimorphicSitesFile", "Polymorphic Sites Data File"},
+               {"MenuReverseComplement", "Reverse Complement Data File"}};
+  for (const auto& c : cases) {
+    const auto r = Run(Open("coding.nex") + "answer OK\nmenu " + c.item + "\nexpect-message \"" + c.title +
+                       "\\r\\n\\r\\nThis command is not available in this version yet.\"\n");
+    EXPECT_TRUE(r.ok) << c.item << ", line " << r.line << ": " << r.reason;
+  }
+}
+
 }  // namespace
 }  // namespace velmo

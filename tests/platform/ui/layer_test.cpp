@@ -1,4 +1,7 @@
+#include <QGuiApplication>
+#include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -128,6 +131,29 @@ VELMO_REGISTER_FORM(ChildForm);
   });
   return true;
 }();
+
+TEST_F(MainWindowTest, HelpOpensBesideTheMainWindowOnItsFirstTopic) {
+  QWidget* main = MainWindowWidget();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::vector<HelpTopicText> topics = HelpTopics();
+  ASSERT_FALSE(topics.empty());
+  // The offscreen screen has no room beside the main window: the help window opens over it.
+  // (Beside a smaller main window: WindowPlacementTest.)
+  for (const QRect& at : {screen, QRect(screen.x(), screen.y(), screen.width() / 2, screen.height() / 2)}) {
+    main->setGeometry(at);
+    QApplication::processEvents();
+    ShowHelpContents();
+    Form* help = LoadedForm("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QRect h = help->Window()->frameGeometry();
+    EXPECT_TRUE(screen.contains(h)) << h.x() << " " << h.y() << " " << h.width() << " " << h.height();
+    EXPECT_GE(h.top(), MainMdiArea()->mapToGlobal(QPoint(0, 0)).y());  // below the menu bar and toolbar
+    EXPECT_EQ(h.right(), screen.right());
+    const std::string shown = help->FindControl("Text2")->ShownText();
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), topics.front().title);  // the first topic, shown
+    help->Unload();
+  }
+}
 
 TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
   // Help by context, contents and keyword search.

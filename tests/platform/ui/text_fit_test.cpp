@@ -1,6 +1,9 @@
 // The form-text check and the widening of captions: a form whose controls are drawn too narrow
 // for their texts, checked before it is shown (as drawn) and after (as fitted), and the script
 // driver's check-text command on it.
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -114,6 +117,86 @@ TEST_F(TextFitTest, GridColumnsWidenToTheirCellsAndNumbersLoseTheirPadding) {
   EXPECT_GT(f.Grid1.ColWidth(1), 150);
   EXPECT_EQ(f.Grid1.ColWidth(2), 0);
   for (const CutText& c : FindCutTexts(f)) EXPECT_EQ(c.control.find("Grid1"), std::string::npos) << c.control;
+  f.Unload();
+}
+
+// A grid of one text cell, drawn as the screen draws it.
+class CellForm final : public Form {
+ public:
+  static constexpr const char* kName = "CellForm";
+  CellForm() : Form(kName, "Cell", 6000, 2000) {
+    Grid1.Move(120, 120, 5000, 1200);
+    Grid1.SetRows(2);
+    Grid1.SetCols(3);
+    Grid1.SetColAlignment(1, 1);  // left: the text starts where it starts in a wider column
+  }
+  // The pixels of the cell (1, 1) with column 1 `width` pixels wide: as many as a column
+  // `narrow_` wide shows beside its grid line.
+  QImage CellAt(int width) {
+    Grid1.Table()->setColumnWidth(1, width);
+    QRect r = Grid1.Table()->visualRect(Grid1.Table()->model()->index(1, 1));  // without the grid line
+    r.setWidth(std::min(r.width(), narrow_ - 1));
+    return Grid1.Table()->viewport()->grab().toImage().copy(r);
+  }
+  int narrow_ = 0;
+  FlexGrid Grid1{*this, "Grid1"};
+};
+VELMO_REGISTER_FORM(CellForm);
+
+TEST_F(TextFitTest, GridCellsAreFittedAndCheckedAsTheGridDrawsThem) {
+  // Texts whose advance is not a whole number of pixels: the drawing cuts a text wider than its
+  // room by a fraction of a pixel, and the grid line takes the column's last pixel.
+  const struct {
+    const char* font;
+    double points;
+    const char* text;
+  } cases[] = {{"Monospace", 9, "Differences"},     {"Monospace", 9, "   Autosomal"},
+               {"Monospace", 9, "Freq. Obs."},      {"MS Sans Serif", 8.25, "Seg. Sites/Mutat. (obs): "},
+               {"MS Sans Serif", 8.25, "Chromosomal Location"}, {"Courier New", 9, "UUU-F"}};
+  for (const auto& c : cases) {
+    CellForm& f = The<CellForm>();
+    f.Grid1.SetGridFont(c.font, c.points);
+    f.Grid1.SetColWidth(1, 150);
+    f.Grid1.SetTextMatrix(1, 1, c.text);  // widens the column to the text as drawn
+    f.Show();
+    const int fitted = f.Grid1.Table()->columnWidth(1);
+    f.narrow_ = fitted;
+    const QImage wide = f.CellAt(fitted + 40);
+    EXPECT_EQ(f.CellAt(fitted), wide) << c.text << ": the fitted column draws it cut";
+    EXPECT_TRUE(FindCutTexts(f).empty()) << DescribeCutTexts(FindCutTexts(f));
+    // One pixel less and the drawing cuts the text: so does the check.
+    f.narrow_ = fitted - 1;
+    EXPECT_NE(f.CellAt(fitted - 1), f.CellAt(fitted + 40)) << c.text << ": one pixel less still draws it whole";
+    f.Grid1.Table()->setColumnWidth(1, fitted - 1);
+    EXPECT_EQ(Names(FindCutTexts(f)), std::set<std::string>{"CellForm.Grid1 cell 1 1"}) << c.text;
+    f.Unload();
+    CollectUnloadedForms();
+  }
+}
+
+class BoxForm final : public Form {
+ public:
+  static constexpr const char* kName = "BoxForm";
+  BoxForm() : Form(kName, "Box", 3000, 2000) { Text1.Move(120, 120, 1500, 500); }
+  TextBox Text1{*this, "Text1", -1, true};
+};
+VELMO_REGISTER_FORM(BoxForm);
+
+TEST_F(TextFitTest, AMultiLineBoxShowsItsLinesWhenItWrapsOrScrollsSideways) {
+  BoxForm& f = The<BoxForm>();
+  TextBox& box = f.Text1;
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += std::string(kLong) + " " + std::to_string(i) + "\r\n";
+  box.SetText(lines);
+  f.Show();
+  auto* edit = static_cast<QPlainTextEdit*>(box.Widget());
+  EXPECT_TRUE(FindCutTexts(f).empty()) << DescribeCutTexts(FindCutTexts(f));  // it wraps
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(FindCutTexts(f).empty()) << DescribeCutTexts(FindCutTexts(f));  // it scrolls sideways
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const std::vector<CutText> cuts = FindCutTexts(f);
+  ASSERT_EQ(cuts.size(), 12u) << DescribeCutTexts(cuts);  // neither: every long line is cut
+  EXPECT_EQ(cuts[0].control, "BoxForm.Text1");
   f.Unload();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/forms/output_forms.hpp"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <string>
 #include <vector>
@@ -131,9 +132,9 @@ TEST_F(OutputFormsTest, GridWindowGraphButtonAndPlacement) {
   EXPECT_EQ(GridOutputOpen, 1);
   PlaceResultsGridWindow();
   EXPECT_FALSE(g.Command3.Visible());
-  const int main_width = ui::Twips(ui::MainWindowWidget()->width());
+  const int area_width = ui::Twips(ui::MainMdiArea()->viewport()->width());
   EXPECT_NEAR(g.Width(), g.Grid1.Width() + 490, 15);
-  EXPECT_NEAR(g.Left(), std::max(0, main_width - (g.Grid1.Width() + 490) - 350), 15);
+  EXPECT_NEAR(g.Left(), std::max(0, area_width - (g.Grid1.Width() + 490) - 350), 15);
   EXPECT_NEAR(g.Command3.Left(), g.Grid1.Width() + 490 - 1120, 15);
   AnalysisSubMode = 1;
   PlaceResultsGridWindow();
