@@ -244,7 +244,7 @@ std::string NexusErrorMessage(int code, long number) {
     case 34: return "Error in the position number in CHARSET command of SETS block";
     case 64:
       return "Invalid character detected in sequence: " + CStr(number) + NewLine + NewLine +
-             "Character: " + NexusBadCharacter + CheckAmbiguityCode(NexusBadCharacter);
+             "Character: " + ShowUnprintable(NexusBadCharacter) + CheckAmbiguityCode(NexusBadCharacter);
     case 65: return "Missing character in sequence: " + CStr(number);
     case 71: return "Error Reading the DATA block";
     case 72: return "Error Reading the TAXA block";

@@ -70,7 +70,7 @@ void ScanData(TextReader& in, std::string_view line, std::size_t from, std::int3
   }
 }
 
-void TakeName(std::int32_t j, std::string_view line) { SequenceNames(j) = FixedText20(line.substr(0, 10)); }
+void TakeName(std::int32_t j, std::string_view line) { SequenceNames(j) = FixedText20(CutText(line, 10)); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void ReportPhylipError(std::int16_t code, TextReader& in, std::string_view chara
     case 3: text = std::string("PHYLIP file format Error !") + NewLine + NewLine + "Input data file: " + DataFilePath + NewLine + NewLine; break;
     case 4:
       text = head + "\rInvalid character '";
-      text += character;
+      text += ShowUnprintable(character);
       text += "' detected in sequence " + CStr(static_cast<long long>(sequence)) + CheckAmbiguityCode(character);
       break;
     case 5: text = head + "\rThe dot '.' character is not allowed in the first sequence"; break;

@@ -66,6 +66,9 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
     const FirstLineBreak first = FindFirstLineBreak(path);
     reader.Open(path);
     if (first == FirstLineBreak::Cr) {
+      // Lines end at CR LF or CR as read, and where a line ends with LF alone, that LF's rule
+      // holds for it.
+      reader.SetLineBreaks(LineBreaks::AnySkipBlanksAfterLf);
       result = 2;
     } else {
       // LF first, or no break at all (one line, read unchanged under either rule).
@@ -84,31 +87,32 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
 std::int64_t CountHeaderLines(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) RaiseError(errno == ENOENT ? kErrFileNotFound : kErrPathAccess);
-  std::vector<char> chunk(1 << 20);
+  // Left unfilled: fread writes every byte that is looked at, and a small file touches little of it.
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
   std::int64_t headers = 0;
   char before = '\n';  // the start of the file counts as a line start
   while (true) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f.get());
+    const std::size_t got = std::fread(buffer.get(), 1, kChunk, f.get());
     if (got == 0) break;
-    const char* p = chunk.data();
+    const char* p = buffer.get();
     const char* end = p + got;
     while (const void* hit = std::memchr(p, '>', static_cast<std::size_t>(end - p))) {
       const char* h = static_cast<const char*>(hit);
-      const char prev = h == chunk.data() ? before : h[-1];
+      const char prev = h == buffer.get() ? before : h[-1];
       if (prev == '\r' || prev == '\n' || prev == ' ') ++headers;
       p = h + 1;
       if (p == end) break;
     }
-    before = chunk[got - 1];
+    before = buffer[got - 1];
   }
   if (std::ferror(f.get())) RaiseError(kErrPathAccess);
   return headers;
 }
 
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader) {
-  const FirstLineBreak first = FindFirstLineBreak(path);
   reader.Open(path);
-  if (first == FirstLineBreak::Lf) reader.SetLineBreaks(LineBreaks::Any);
+  reader.SetLineBreaks(LineBreaks::Any);
 }
 
 void ReportMegaFileError(std::int16_t code, std::string_view character) {
@@ -117,7 +121,7 @@ void ReportMegaFileError(std::int16_t code, std::string_view character) {
     case 0: reason = "The character '.' is not allowed in the first sequence"; break;
     case 1:
       reason = "Invalid character detected:  '";
-      reason += character;
+      reason += ShowUnprintable(character);
       reason += "'";
       reason += CheckAmbiguityCode(character);
       break;

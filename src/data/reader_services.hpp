@@ -1,5 +1,5 @@
 #pragma once
-// Services shared by the data-file readers: the line rule of a file whose lines end in LF alone,
+// Services shared by the data-file readers: the line rules of the files,
 // the data-file refusal boxes, and the note on DNA ambiguity codes.
 //
 // Each refusal box turns the busy state off first and empties the status text afterwards. The
@@ -21,7 +21,8 @@ enum class FirstLineBreak { None, Cr, Lf };
 
 // Opens a FASTA, NEXUS or PHYLIP file for line input. While it looks, the status text reads
 // "Transforming UNIX file. Please wait..."; the previous text is put back afterwards.
-//   2: the first line break is CR or CR LF (or there is none): lines end at CR LF or CR.
+//   2: the first line break is CR or CR LF: lines end at CR LF, CR or LF; after an LF alone the
+//      blanks, CRs and LFs that follow are skipped, as in a file of LF breaks.
 //   1: the first line break is LF alone: any LF, CR or CR LF ends a line, and the blanks, CRs and
 //      LFs after each break are skipped, so empty lines and leading blanks disappear (the first
 //      line is kept whole).
@@ -29,8 +30,8 @@ enum class FirstLineBreak { None, Cr, Lf };
 // Nothing is written anywhere: the lines stream from the file itself.
 [[nodiscard]] std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader);
 
-// Opens a NBRF/PIR or MEGA file, whose every line counts: when its first line break is LF alone,
-// LF ends lines as well as CR LF and CR, and no line is dropped. Raises the open error.
+// Opens a NBRF/PIR or MEGA file, whose every line counts: CR LF, CR and LF alone end lines, mixed
+// in one file as they come, and no line is dropped. Raises the open error.
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader);
 
 // The most sequences a FASTA or NBRF/PIR file can hold: its ">" bytes at the start of the file or

@@ -1,10 +1,13 @@
 #pragma once
-// Fixed-length texts: always exactly N bytes, padded with blanks on the right and cut to N
-// on assignment. Bytes are kept as they are (names are 8-bit text, never decoded here).
+// Fixed-length texts: always exactly N bytes, padded with blanks on the right and cut to at most
+// N bytes on assignment, on a character boundary (CutLength: a UTF-8 character is kept whole or
+// dropped whole, and blanks take the place of what was dropped). Bytes are kept as they are.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/strings.hpp"
 
 namespace velmo {
 
@@ -19,7 +22,8 @@ class FixedText {
   }
   void Assign(std::string_view s) {
     chars_.fill(' ');
-    for (std::size_t i = 0; i < N && i < s.size(); ++i) chars_[i] = s[i];
+    const std::size_t kept = CutLength(s, N);
+    for (std::size_t i = 0; i < kept; ++i) chars_[i] = s[i];
   }
   [[nodiscard]] std::string str() const { return std::string(chars_.data(), N); }
   operator std::string() const { return str(); }  // NOLINT

@@ -54,6 +54,18 @@ MsgResult DefaultResult(const MessageRequest& r) {
   return MsgResult::OK;
 }
 
+bool HasButton(MsgButtons buttons, MsgResult r) {
+  switch (buttons) {
+    case MsgButtons::OK: return r == MsgResult::OK;
+    case MsgButtons::OKCancel: return r == MsgResult::OK || r == MsgResult::Cancel;
+    case MsgButtons::AbortRetryIgnore: return r == MsgResult::Abort || r == MsgResult::Retry || r == MsgResult::Ignore;
+    case MsgButtons::YesNoCancel: return r == MsgResult::Yes || r == MsgResult::No || r == MsgResult::Cancel;
+    case MsgButtons::YesNo: return r == MsgResult::Yes || r == MsgResult::No;
+    case MsgButtons::RetryCancel: return r == MsgResult::Retry || r == MsgResult::Cancel;
+  }
+  return false;
+}
+
 namespace {
 class SilentHost final : public Host {
  public:

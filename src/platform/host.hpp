@@ -23,6 +23,8 @@ struct MessageRequest {
 [[nodiscard]] std::string_view ButtonsName(MsgButtons b);
 // The button that is the default of a request (its 1st, 2nd or 3rd button).
 [[nodiscard]] MsgResult DefaultResult(const MessageRequest& r);
+// Whether a box with these buttons has the button that gives r.
+[[nodiscard]] bool HasButton(MsgButtons buttons, MsgResult r);
 
 class Host {
  public:

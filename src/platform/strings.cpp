@@ -83,4 +83,81 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
   return r;
 }
 
+namespace {
+
+// The length (2 to 4) of the well-formed UTF-8 character of several bytes that starts at s[p], or
+// 0 when the bytes there do not form one (an ASCII byte is a character of one byte: 0 too).
+std::size_t MultiByteLength(std::string_view s, std::size_t p) noexcept {
+  const auto byte = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned lead = byte(p);
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (p + length > s.size() || byte(p + 1) < low || byte(p + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((byte(p + i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+bool Continuation(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+void AppendCode(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+}  // namespace
+
+std::size_t CutLength(std::string_view s, std::size_t n) noexcept {
+  if (s.size() <= n) return s.size();
+  if (!Continuation(s[n])) return n;  // byte n begins a character
+  // Byte n continues something: the character it belongs to starts at most three bytes back.
+  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+    const std::size_t p = n - back;
+    if (Continuation(s[p])) continue;
+    return MultiByteLength(s, p) > back ? p : n;
+  }
+  return n;  // a stray continuation byte: a character of its own
+}
+
+std::string CutText(std::string_view s, std::size_t n) { return std::string(s.substr(0, CutLength(s, n))); }
+
+std::string CutTextKeepingWidth(std::string_view s, std::size_t n) {
+  std::string out = CutText(s, n);
+  out.resize(std::min(s.size(), n), ' ');
+  return out;
+}
+
+std::string ShowUnprintable(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += s[i++];
+    } else if (const std::size_t length = c >= 0x80 ? MultiByteLength(s, i) : 0; length > 0) {
+      out.append(s.substr(i, length));
+      i += length;
+    } else {
+      AppendCode(out, c);
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace velmo

@@ -1,6 +1,7 @@
 #pragma once
 // String helpers with the program's 1-based conventions. Texts are bytes; case conversion
 // touches only the ASCII letters, so 8-bit names pass through unchanged.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,21 @@ namespace velmo {
 [[nodiscard]] inline long Len(std::string_view s) { return static_cast<long>(s.size()); }
 // Replaces every occurrence of `from` by `to`.
 [[nodiscard]] std::string Replace(std::string_view s, std::string_view from, std::string_view to);
+
+// Cuts of names and labels to a number of bytes. Names are bytes, usually UTF-8: a cut keeps
+// every character whole, so it may keep fewer bytes than asked for. A byte that is not part of a
+// well-formed UTF-8 character counts as a character of its own.
+// The length of the longest start of s of at most n bytes that ends on a character boundary.
+[[nodiscard]] std::size_t CutLength(std::string_view s, std::size_t n) noexcept;
+// s cut to at most n bytes on a character boundary.
+[[nodiscard]] std::string CutText(std::string_view s, std::size_t n);
+// s cut as CutText, then padded with blanks to min(size, n) bytes: the cut takes as many bytes as
+// a plain cut of n bytes would, so columns laid out by bytes stay in place.
+[[nodiscard]] std::string CutTextKeepingWidth(std::string_view s, std::size_t n);
+
+// The text with every byte that does not print (a control byte, DEL, or a byte outside a
+// well-formed UTF-8 character) written as its code, "\x00"; the other bytes as they are.
+[[nodiscard]] std::string ShowUnprintable(std::string_view s);
 
 // Line breaks of report text and messages.
 inline constexpr std::string_view kCrLf = "\r\n";

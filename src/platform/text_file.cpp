@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/byte_words.hpp"
 #include "platform/error.hpp"
 
 namespace velmo {
@@ -34,20 +33,27 @@ int OpenErrorNumber(int err) {
 
 namespace {
 
-// The first CR in [p, stop), or with `lf_ends` the first CR or LF (eight bytes tested at a time);
-// stop when there is none.
-const char* FindLineBreak(const char* p, const char* stop, bool lf_ends) {
+// The first CR in [p, stop), or with `lf_ends` the first CR or LF; stop when there is none. With
+// `lf_ends` the search looks for `usual` (the byte that ended the previous line) first, then for
+// the other break byte only before it, both with memchr, a block at a time so that a file whose
+// breaks change kind never searches far past the break it finds.
+const char* FindLineBreak(const char* p, const char* stop, bool lf_ends, char usual) {
   if (!lf_ends) {
     const void* hit = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
     return hit ? static_cast<const char*>(hit) : stop;
   }
-  for (; stop - p >= 8; p += 8) {
-    const std::uint64_t x = LoadByteWord(p);
-    const std::uint64_t marks = EqualByteMarks(x, '\r') | EqualByteMarks(x, '\n');
-    if (marks) return p + FirstMarkedByte(marks);
+  constexpr std::ptrdiff_t kBlock = 4096;
+  const char other = usual == '\r' ? '\n' : '\r';
+  while (p != stop) {
+    const char* end = stop - p > kBlock ? p + kBlock : stop;
+    const void* first = std::memchr(p, usual, static_cast<std::size_t>(end - p));
+    const char* limit = first ? static_cast<const char*>(first) : end;
+    if (const void* before = std::memchr(p, other, static_cast<std::size_t>(limit - p)))
+      return static_cast<const char*>(before);
+    if (first) return limit;
+    p = end;
   }
-  while (p != stop && *p != '\r' && *p != '\n') ++p;
-  return p;
+  return stop;
 }
 
 }  // namespace
@@ -69,6 +75,7 @@ void TextReader::Open(const std::string& path) {
   }
   consumed_ = 0;
   breaks_ = LineBreaks::CrOrCrLf;
+  usual_break_ = '\r';
   constexpr std::size_t kBuffer = 1 << 16;
   buffer_.resize(kBuffer);
   pos_ = end_ = 0;
@@ -106,6 +113,14 @@ void TextReader::SkipAfterBreak() {
   for (int c = Peek(); c == ' ' || c == '\r' || c == '\n'; c = Peek()) Get();
 }
 
+void TextReader::EndBreak() {
+  const int c = Get();
+  if (c == '\r' && Peek() == '\n') Get();
+  usual_break_ = static_cast<char>(c);
+  if (breaks_ == LineBreaks::AnySkipBlanks || (breaks_ == LineBreaks::AnySkipBlanksAfterLf && c == '\n'))
+    SkipAfterBreak();
+}
+
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
   if (Eof()) return false;
@@ -115,15 +130,13 @@ bool TextReader::ReadLine(std::string& line) {
     // Take the run of ordinary bytes at once.
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = FindLineBreak(begin, stop, lf_ends);
+    const char* p = FindLineBreak(begin, stop, lf_ends, usual_break_);
     line.append(begin, static_cast<std::size_t>(p - begin));
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
     consumed_ += static_cast<std::int64_t>(taken);
     if (p == stop) continue;
-    const int c = Get();  // the break
-    if (c == '\r' && Peek() == '\n') Get();
-    if (breaks_ == LineBreaks::AnySkipBlanks) SkipAfterBreak();
+    EndBreak();
     return true;
   }
 }
@@ -135,14 +148,12 @@ bool TextReader::SkipLine() {
     if (pos_ == end_ && !Fill()) return true;
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* p = FindLineBreak(begin, stop, lf_ends);
+    const char* p = FindLineBreak(begin, stop, lf_ends, usual_break_);
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
     consumed_ += static_cast<std::int64_t>(taken);
     if (p == stop) continue;
-    const int c = Get();
-    if (c == '\r' && Peek() == '\n') Get();
-    if (breaks_ == LineBreaks::AnySkipBlanks) SkipAfterBreak();
+    EndBreak();
     return true;
   }
 }

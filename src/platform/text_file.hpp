@@ -2,10 +2,9 @@
 // Text files as bytes.
 //
 // Reading: a line ends at CR LF or at CR alone; a line feed alone does not end a line (it stays
-// in the line's text). The readers depend on this to recognise files written with LF endings.
-// A reader may choose another rule for a file whose first line break is a line feed alone
-// (LineBreaks): any of LF, CR and CR LF then ends a line, and optionally the blanks, CRs and LFs
-// that follow each break are skipped (empty lines and leading blanks disappear).
+// in the line's text). A reader may choose another rule (LineBreaks): any of LF, CR and CR LF
+// then ends a line, in one file mixed as they come, and optionally the blanks, CRs and LFs that
+// follow each break, or each LF alone, are skipped (empty lines and leading blanks disappear).
 // Writing: lines end with CR LF unless a line ending is chosen. A write that replaces a user's file
 // goes to a temporary file in the same folder that is renamed over the original only once it is
 // complete, so a failure never leaves a truncated file.
@@ -26,6 +25,7 @@ enum class LineBreaks {
   CrOrCrLf,          // CR LF or CR ends a line; LF stays in the line
   Any,               // LF, CR or CR LF ends a line; nothing is dropped
   AnySkipBlanks,     // as Any, and blanks, CRs and LFs after each break are skipped
+  AnySkipBlanksAfterLf,  // as Any, and blanks, CRs and LFs after an LF alone are skipped
 };
 [[nodiscard]] std::string_view LineEndingText(LineEnding e);
 
@@ -66,10 +66,12 @@ class TextReader {
   int Peek();
   bool Fill();
   void SkipAfterBreak();
+  void EndBreak();  // takes the break at the read position and what the rule skips after it
   std::FILE* file_ = nullptr;
   std::int64_t length_ = 0;
   std::int64_t consumed_ = 0;
   LineBreaks breaks_ = LineBreaks::CrOrCrLf;
+  char usual_break_ = '\r';  // the byte that ended the last line: the one looked for first
   std::string buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

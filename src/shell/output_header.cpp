@@ -36,14 +36,14 @@ std::string QuoteForNexus(const std::string& name, std::string_view original) {
   // NEXUS reader ends the name at the closing quote and not inside it.
   if (name.find('\'') != std::string::npos) {
     std::string quoted = "'";
-    for (char c : Left(name, 18)) {
+    for (char c : CutText(name, 18)) {
       quoted.push_back(c);
       if (c == '\'') quoted.push_back(c);
     }
     return quoted + "'";
   }
   for (char c : original)
-    if (NeedsNexusQuotes(Code(c))) return "'" + Left(name, 18) + "'";
+    if (NeedsNexusQuotes(Code(c))) return "'" + CutText(name, 18) + "'";
   return name;
 }
 

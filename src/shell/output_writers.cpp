@@ -174,7 +174,7 @@ void EmitPermutationTestGrid(OutputSink& sink) {
   long k = 0;
   for (long r = 1; r < rows; ++r)
     if (cols > 0 && !grid->Cell(r, 0).empty()) ++k;
-  auto name = [](const std::string& cell) { return FormatText(Left(cell, 17), "!" + std::string(17, '@')); };
+  auto name = [](const std::string& cell) { return FormatText(CutText(cell, 17), "!" + std::string(17, '@')); };
   std::string line;
   for (long r = 1; r <= k; ++r) {
     line = " ";

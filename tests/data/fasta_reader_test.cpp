@@ -68,14 +68,16 @@ TEST_F(ReaderTest, FastaFixtureTable) {
   }
 }
 
-// Bytes that are not sequence symbols are shown as read, whole, even a NUL.
+// A byte that is not a sequence symbol and does not print (a control byte, the first byte of a
+// character of several bytes) is named by its code; the text around it is as for any other.
 TEST_F(ReaderTest, FastaControlAndEightBitBytesAreInvalidCharacters) {
   struct {
     std::string bytes;
     std::string shown;
-  } cases[] = {{std::string(">a\r\nAC\0T\r\n", 10), std::string(1, '\0')},
-               {">a\r\nAC\nGT\r\n", "\n"},  // a stray LF in a CR LF file
-               {">a\r\nAC\xc3\xa9T\r\n", "\xc3"}};
+  } cases[] = {{std::string(">a\r\nAC\0T\r\n", 10), "\\x00"},
+               {">a\r\nAC\x1bT\r\n", "\\x1b"},
+               {">a\r\nAC\x7fT\r\n", "\\x7f"},
+               {">a\r\nAC\xc3\xa9T\r\n", "\\xc3"}};
   for (const auto& c : cases) {
     const std::string path = WriteFile("b.fas", c.bytes);
     Prepare(path);

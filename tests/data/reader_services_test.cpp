@@ -26,8 +26,8 @@ TEST_F(ReaderTest, RefusalBoxesAreExact) {
        MsgIcon::Exclamation, 1},
       {"code 1 R", [] { ReportMegaFileError(1, "R"); }, DataFileBox(path, "Invalid character detected:  'R'" + note),
        MsgIcon::Exclamation, 1},
-      {"code 1 NUL", [] { ReportMegaFileError(1, std::string(1, '\0')); },
-       DataFileBox(path, "Invalid character detected:  '" + std::string(1, '\0') + "'"), MsgIcon::Exclamation, 1},
+      {"code 1 NUL, named by its code", [] { ReportMegaFileError(1, std::string(1, '\0')); },
+       DataFileBox(path, "Invalid character detected:  '\\x00'"), MsgIcon::Exclamation, 1},
       {"code 3", [] { ReportMegaFileError(3, ""); },
        DataFileBox(path, "Bad or unknown file format. Velmo can not read MEGA Data Files with Genetic Distances Information."),
        MsgIcon::Exclamation, 1},
@@ -99,7 +99,9 @@ TEST_F(ReaderTest, UnixLineEndingsGiveTheLinesOfTheCopy) {
       {"the first line keeps its leading blanks", "   4 60\n  a\n", 1, {"   4 60", "a"}},
       {"CR and CR LF after an LF first also end lines", "x\ny\rz\r\n\r\n w\n", 1, {"x", "y", "z", "w"}},
       {"blank-only lines vanish, tabs stay", "x\n   \n\t y\n", 1, {"x", "\t y"}},
-      {"CR LF first: read unchanged, a stray LF stays in its line", "a\r\nb\nc\r\n\r\n  d\r\n", 2, {"a", "b\nc", "", "  d"}},
+      {"CR LF first: a stray LF ends its line too", "a\r\nb\nc\r\n\r\n  d\r\n", 2, {"a", "b", "c", "", "  d"}},
+      {"CR LF first: after an LF alone, as in an LF file, blanks and empty lines vanish", "a\r\nb\n  \r\n\n c\r\n\r\n", 2,
+       {"a", "b", "c", ""}},
       {"CR first: read unchanged", "a\rb\r\r", 2, {"a", "b", ""}},
       {"no line break at all: one line", "  >a ACGT", 1, {"  >a ACGT"}},
   };
@@ -154,7 +156,8 @@ TEST_F(ReaderTest, KeepingEveryLine) {
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {{">DL;a\n\n  ACGT*\n", {">DL;a", "", "  ACGT*"}},
-               {">DL;a\r\n\r\nAC\nGT*\r\n", {">DL;a", "", "AC\nGT*"}}};
+               {">DL;a\r\n\r\nAC\nGT*\r\n", {">DL;a", "", "AC", "GT*"}},  // a stray LF ends a line
+               {">DL;a\r\rAC\n\nGT*\r\n", {">DL;a", "", "AC", "", "GT*"}}};
   for (const auto& c : cases) {
     const std::string path = WriteFile("every.pir", c.bytes);
     TextReader in;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -160,6 +161,56 @@ TEST(StringsTest, OneBasedHelpers) {
   EXPECT_EQ(StringOf(3, '-'), "---");
   EXPECT_EQ(Space(0), "");
   EXPECT_EQ(Replace("a\r\nb\r\n", "\r\n", "|"), "a|b|");
+}
+
+// Names cut to N bytes keep every UTF-8 character whole: a character of 1 to 4 bytes that would
+// be split at the cut is dropped whole; bytes that do not form UTF-8 are cut as single bytes.
+TEST(StringsTest, CutsEndOnACharacterBoundary) {
+  struct {
+    const char* what;
+    std::string name;
+    std::size_t n;
+    std::string cut;
+  } cases[] = {
+      {"ASCII", "abcdefghijkl", 10, "abcdefghij"},
+      {"shorter than the cut", "ab\xc3\xbc", 10, "ab\xc3\xbc"},
+      {"2 bytes ending at the cut", "abcdefgh\xc3\xbcxyz", 10, "abcdefgh\xc3\xbc"},
+      {"2 bytes across the cut", "abcdefghi\xc3\xbcxyz", 10, "abcdefghi"},
+      {"3 bytes, one past the cut", "abcdefgh\xe2\x82\xac", 10, "abcdefgh"},
+      {"3 bytes, two past the cut", "abcdefghi\xe2\x82\xac", 10, "abcdefghi"},
+      {"3 bytes ending at the cut", "abcdefg\xe2\x82\xacz", 10, "abcdefg\xe2\x82\xac"},
+      {"4 bytes, three past the cut", "abcdefghi\xf0\x9f\x98\x80", 10, "abcdefghi"},
+      {"4 bytes, one past the cut", "abcdefg\xf0\x9f\x98\x80", 10, "abcdefg"},
+      {"4 bytes ending at the cut", "abcdef\xf0\x9f\x98\x80z", 10, "abcdef\xf0\x9f\x98\x80"},
+      {"several characters", "M\xc3\xbcller_\xc3\xb1" "and\xc3\xba", 9, "M\xc3\xbcller_"},
+      {"a Latin-1 byte is one character", "abcdefghi\xfcxyz", 10, "abcdefghi\xfc"},
+      {"stray continuation bytes", "abcdefghi\xbc\xbcxyz", 10, "abcdefghi\xbc"},
+      {"a lead byte without its continuation", "abcdefghi\xc3xyz", 10, "abcdefghi\xc3"},
+      {"an overlong form is not UTF-8", "abcdefghi\xc0\xafz", 10, "abcdefghi\xc0"},
+      {"a surrogate is not UTF-8", "abcdefgh\xed\xa0\x80z", 10, "abcdefgh\xed\xa0"},
+      {"a cut of 0", "\xc3\xbc", 0, ""},
+      {"a cut inside the only character", "\xc3\xbc", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CutText(c.name, c.n), c.cut);
+    // Padded back to the bytes a plain cut takes, for columns laid out by bytes.
+    const std::string padded = CutTextKeepingWidth(c.name, c.n);
+    EXPECT_EQ(padded.size(), std::min(c.name.size(), c.n));
+    EXPECT_EQ(padded, c.cut + std::string(padded.size() - std::min(padded.size(), c.cut.size()), ' '));
+    // A fixed text of that size holds the same cut, padded with blanks.
+    if (c.n == 10) EXPECT_EQ(FixedText<10>(c.name).str(), c.cut + std::string(10 - c.cut.size(), ' '));
+  }
+  EXPECT_EQ(FixedText20("abcdefghijklmnopqrs\xc3\xbc").str(), "abcdefghijklmnopqrs ");
+}
+
+TEST(StringsTest, BytesThatDoNotPrintAreShownByTheirCode) {
+  EXPECT_EQ(ShowUnprintable(std::string(1, '\0')), "\\x00");
+  EXPECT_EQ(ShowUnprintable("a\tb\r\n\x7f"), "a\\x09b\\x0d\\x0a\\x7f");
+  EXPECT_EQ(ShowUnprintable("X"), "X");
+  EXPECT_EQ(ShowUnprintable("M\xc3\xbcller \xe2\x82\xac"), "M\xc3\xbcller \xe2\x82\xac");  // UTF-8 prints
+  EXPECT_EQ(ShowUnprintable("\xc3"), "\\xc3");  // half a character
+  EXPECT_EQ(ShowUnprintable("\xff"), "\\xff");
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ constexpr std::int32_t kGridPairLimit = 16290;
 
 bool HasCodingRegions() { return FileCodingRegionsDefined[FileSlot()] > 0; }
 
-std::string Name10(std::int32_t row) { return Left(Set1Names[row].str(), 10); }
+// The first ten bytes of a name (fewer where a character would be cut, padded back to ten).
+std::string Name10(std::int32_t row) { return CutTextKeepingWidth(Set1Names[row].view(), 10); }
 
 // The values of one report, from the results of the computation.
 struct ReportValues {

@@ -154,6 +154,12 @@ class Runner final : public DialogAnswers {
     }
     const MsgResult a = answers_.front();
     answers_.pop_front();
+    // A user can only press one of the box's buttons: an answer that is not one of them would
+    // be taken by the caller as whatever it tests for, so the script fails instead.
+    if (!HasButton(r.buttons, a)) {
+      Fail("answer " + std::string(ButtonName(a)) + " is not a button of the message box " + DescribeMessage(r));
+      return DefaultResult(r);
+    }
     return a;
   }
   std::optional<std::string> File(const FileDialogRequest& r) override {

@@ -345,6 +345,12 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"menu MenuTestDialog\nmenu MenuTestForm\n", 2, "the menus are behind the modal dialog OuterDialog"},
       {"set OuterDialog.Label1 x\n", 1, "form OuterDialog is not loaded"},
       {"answer Maybe\n", 1, "unknown button \"Maybe\""},
+      // An answer that is not one of the box's buttons: the script fails with the box's text and
+      // buttons, whatever the code would have made of the answer.
+      {"menu MenuTestForm\nanswer OK\nclick TestForm.Command3\n", 3,
+       "answer OK is not a button of the message box [Velmo] question Yes/No: Clear the grid?"},
+      {"menu MenuTestForm\nanswer Cancel\nclick TestForm.Command3\n", 3,
+       "answer Cancel is not a button of the message box [Velmo] question Yes/No: Clear the grid?"},
       {"answer Yes\n", 1, "unused: 1 message-box answer(s)"},
       {"clock 2026-13-01 10:00\n", 1, "clock takes YYYY-MM-DD HH:MM"},
       {"close zuvodadu\nmenu f1\n", 2, "the program has ended"},
