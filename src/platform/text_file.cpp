@@ -279,10 +279,23 @@ void SafeFileWriter::Open(const std::string& path) {
   // Writers that put many short lines then cost a system call a megabyte.
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
   buffered_ = 0;
+  written_ = 0;
+}
+
+// Each block written starts its way to the disk at once (without waiting for it), so that the
+// sync at Commit finds little left to write.
+void SafeFileWriter::Put(const char* p, std::size_t n) {
+  if (failed_) return;
+  if (!WriteAll(fd_, p, n)) {
+    failed_ = true;
+    return;
+  }
+  (void)::sync_file_range(fd_, written_, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);  // a hint: Commit syncs
+  written_ += static_cast<off_t>(n);
 }
 
 void SafeFileWriter::FlushBuffer() {
-  if (buffered_ > 0 && !failed_ && !WriteAll(fd_, buffer_.get(), buffered_)) failed_ = true;
+  if (buffered_ > 0) Put(buffer_.get(), buffered_);
   buffered_ = 0;
 }
 
@@ -291,7 +304,7 @@ void SafeFileWriter::Write(std::string_view bytes) {
   if (failed_ || bytes.empty()) return;
   if (bytes.size() >= kDirectWrite) {
     FlushBuffer();
-    if (!failed_ && !WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+    Put(bytes.data(), bytes.size());
     return;
   }
   if (bytes.size() > kWriterBuffer - buffered_) FlushBuffer();

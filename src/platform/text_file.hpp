@@ -113,11 +113,13 @@ class SafeFileWriter {
   static void ForceRoad(std::optional<Road> road) noexcept;
 
  private:
+  void Put(const char* p, std::size_t n);
   void FlushBuffer();
   void PutInPlace();
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
+  std::int64_t written_ = 0;  // bytes in the file
   std::string target_;
   std::string temp_;  // the named temporary file; empty for an unnamed one
   bool failed_ = false;
