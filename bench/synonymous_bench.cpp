@@ -211,7 +211,7 @@ void BM_FileRows(benchmark::State& state) {
   std::vector<double> seconds;
   for (auto _ : state) {
     const double t0 = bench::CpuSeconds();
-    const std::int16_t file = OpenOutputFile(RowsPath(), OutputFileKind::Stream);
+    const std::int16_t file = OpenOutputFile(RowsPath(), OutputFileKind::Replace);  // as the program writes the table
     WriteSynonymousPairRows(file);
     seconds.push_back(bench::CpuSeconds() - t0);
   }

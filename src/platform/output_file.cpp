@@ -124,12 +124,13 @@ void PrintToFile(std::int16_t file, std::string_view bytes) {
   CountBytes(bytes.size());
   if (f.kind == OutputFileKind::Replace) {
     f.replace.Write(bytes);
+    if (f.replace.Failed()) RaiseError(kErrPathAccess);  // a full disk ends the writer's run at once
   } else if (bytes.size() >= kDirectWriteBytes) {
     // A large block goes to the file at once, after what the stream holds: through the
     // stream's buffer it would only be copied on the way.
     if (std::fflush(f.stream) != 0) RaiseError(kErrPathAccess);
     WriteWhole(::fileno(f.stream), bytes);
-  } else if (std::fwrite(bytes.data(), 1, bytes.size(), f.stream) != bytes.size()) {
+  } else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.stream) != bytes.size()) {
     RaiseError(kErrPathAccess);
   }
 }

@@ -1,11 +1,10 @@
 #pragma once
 // Files open for text output by file number, as the reports use them: a number stands for one
 // open file until it is closed; 0 is never a file number. Two kinds:
-//  - Replace: the bytes go to a temporary file beside the target, which replaces the target only
-//    when the file is closed without a failure (saved output, tool reports); abandoning it leaves
-//    the target as it was.
-//  - Stream: written in place and buffered (the session log, which flushes after each output,
-//    and the large pairwise tables, flushed when closed).
+//  - Replace: the bytes go to a temporary file beside the target (SafeFileWriter), which replaces
+//    the target only when the file is closed without a failure (saved output, tool reports, the
+//    large pairwise tables); abandoning it leaves the target as it was.
+//  - Stream: written in place and buffered (the session log, which flushes after each output).
 // Opening refuses, before anything is written: a path the program already holds open for output
 // (error 55, also through another name of the same file), a folder or a missing folder (75), an
 // existing file without write permission or a folder that cannot be written (70).

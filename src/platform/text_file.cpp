@@ -1,12 +1,18 @@
 #include "platform/text_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/error.hpp"
+#include "platform/state.hpp"
 
 namespace velmo {
 
@@ -181,32 +187,159 @@ std::string TextReader::ReadBytes(std::size_t n) {
   return out;
 }
 
+namespace {
+
+constexpr std::size_t kWriterBuffer = std::size_t{1} << 20;
+// A write at least this long goes to the file at once, after what the buffer holds: through the
+// buffer it would only be copied on the way.
+constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
+
+std::optional<SafeFileWriter::Road> g_forced_road;
+const StateReset reset_forced_road([] { g_forced_road.reset(); });
+// Cleared once an unnamed file could not be linked to its name in this process (a /proc without
+// the links and no capability for AT_EMPTY_PATH): later writers take named files from the start.
+bool g_unnamed_links_work = true;
+
+std::string FolderOfTarget(const std::string& target) {
+  const std::filesystem::path p(target);
+  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+bool WriteAll(int fd, const char* p, std::size_t n) noexcept {
+  while (n > 0) {
+    const ssize_t written = ::write(fd, p, n);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += written;
+    n -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A hidden name beside the target: `.NAME.NNNNNN.tmp`.
+std::string HiddenName(const std::string& target, std::random_device& rd) {
+  const std::filesystem::path p(target);
+  return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
+}
+
+// Creates a new file under a hidden name beside the target and returns its descriptor, or -1
+// with errno set; `name` is its path.
+int CreateNamedTemporary(const std::string& target, std::string& name) {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = HiddenName(target, rd);
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// Gives the unnamed file open as `fd` the path `name`: through its /proc link, else by
+// AT_EMPTY_PATH (which needs a capability). False with errno set when neither can (EEXIST: the
+// name is taken).
+bool LinkUnnamed(int fd, const std::string& name) noexcept {
+  char proc[40];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Copies the whole of `from` into `to` through `buffer`.
+bool CopyFile(int from, int to, char* buffer, std::size_t size) noexcept {
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(from, buffer, size, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return false;
+    at += got;
+  }
+}
+
+// Makes a rename or link in the folder durable. A file system that cannot sync a folder says so
+// once the file itself is already in place: nothing is left to undo, so the answer is not used.
+void SyncFolder(const std::string& folder) noexcept {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string CreateTemporaryBeside(const std::string& target) {
+  std::string name;
+  const int fd = CreateNamedTemporary(target, name);
+  if (fd >= 0) ::close(fd);
+  return name;
+}
+
+bool ReplaceWithTemporary(const std::string& temp, const std::string& target) noexcept {
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced || std::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(FolderOfTarget(target));
+  return true;
+}
+
+void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_road = road; }
+
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
 void SafeFileWriter::Open(const std::string& path) {
   Abandon();
-  namespace fs = std::filesystem;
+  if (std::filesystem::path(path).filename().empty()) RaiseError(kErrBadFileName);
   target_ = path;
-  const fs::path p(path);
-  if (p.filename().empty()) RaiseError(kErrBadFileName);
-  std::random_device rd;
-  for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-    temp_ = (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
-    file_ = std::fopen(temp_.c_str(), "wbx");
-    if (!file_ && errno != EEXIST) RaiseError(OpenErrorNumber(errno));
-  }
-  if (!file_) RaiseError(kErrPathAccess);
   failed_ = false;
-  // Writers that put many short lines then cost a system call a megabyte, not one every few
-  // kilobytes; long writes go past the buffer as before.
-  constexpr std::size_t kBuffer = std::size_t{1} << 20;
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
-  (void)std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
+  const Road road = g_forced_road.value_or(g_unnamed_links_work ? Road::Unnamed : Road::Named);
+  // A file system without unnamed files refuses them (EOPNOTSUPP; EISDIR on an old kernel): the
+  // named file then, which also reports a folder that cannot be written.
+  if (road == Road::Unnamed) fd_ = ::open(FolderOfTarget(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd_ < 0) fd_ = CreateNamedTemporary(path, temp_);
+  if (fd_ < 0) RaiseError(errno == EEXIST ? kErrPathAccess : OpenErrorNumber(errno));
+  // Writers that put many short lines then cost a system call a megabyte.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
+  buffered_ = 0;
+  written_ = 0;
+}
+
+// Each block written starts its way to the disk at once (without waiting for it), so that the
+// sync at Commit finds little left to write.
+void SafeFileWriter::Put(const char* p, std::size_t n) {
+  if (failed_) return;
+  if (!WriteAll(fd_, p, n)) {
+    failed_ = true;
+    return;
+  }
+  (void)::sync_file_range(fd_, written_, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);  // a hint: Commit syncs
+  written_ += static_cast<off_t>(n);
+}
+
+void SafeFileWriter::FlushBuffer() {
+  if (buffered_ > 0) Put(buffer_.get(), buffered_);
+  buffered_ = 0;
 }
 
 void SafeFileWriter::Write(std::string_view bytes) {
-  if (!file_) RaiseError(kErrBadFileName);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (fd_ < 0) RaiseError(kErrBadFileName);
+  if (failed_ || bytes.empty()) return;
+  if (bytes.size() >= kDirectWrite) {
+    FlushBuffer();
+    Put(bytes.data(), bytes.size());
+    return;
+  }
+  if (bytes.size() > kWriterBuffer - buffered_) FlushBuffer();
+  std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+  buffered_ += bytes.size();
 }
 
 void SafeFileWriter::WriteLine(std::string_view text, LineEnding ending) {
@@ -214,24 +347,54 @@ void SafeFileWriter::WriteLine(std::string_view text, LineEnding ending) {
   Write(LineEndingText(ending));
 }
 
+// An unnamed file takes the target's name at once when the target does not exist; over an
+// existing target it is linked to a hidden name and renamed over it (rename replaces, a link does
+// not). Where it cannot be linked at all its bytes are copied into a named file.
+void SafeFileWriter::PutInPlace() {
+  if (temp_.empty()) {
+    if (LinkUnnamed(fd_, target_)) return;
+    bool linkable = errno == EEXIST;
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16 && linkable && temp_.empty(); ++attempt) {
+      const std::string name = HiddenName(target_, rd);
+      if (LinkUnnamed(fd_, name)) temp_ = name;
+      else linkable = errno == EEXIST;
+    }
+    if (temp_.empty()) {
+      if (!linkable) g_unnamed_links_work = false;
+      const int named = CreateNamedTemporary(target_, temp_);
+      if (named < 0 || !CopyFile(fd_, named, buffer_.get(), kWriterBuffer) || ::fsync(named) != 0) failed_ = true;
+      if (named >= 0) {
+        ::close(fd_);
+        fd_ = named;
+      }
+      if (failed_) return;
+    }
+  }
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) failed_ = true;
+}
+
 void SafeFileWriter::Commit() {
-  if (!file_) RaiseError(kErrBadFileName);
-  if (std::fflush(file_) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
-  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0) failed_ = true;
+  if (fd_ < 0) RaiseError(kErrBadFileName);
+  FlushBuffer();
+  if (!failed_ && ::fsync(fd_) != 0) failed_ = true;
+  if (!failed_) PutInPlace();
+  ::close(fd_);  // the bytes are synced: what close might still report is already known
+  fd_ = -1;
   if (failed_) {
-    std::remove(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
     RaiseError(kErrPathAccess);
   }
   temp_.clear();
+  SyncFolder(FolderOfTarget(target_));
 }
 
 void SafeFileWriter::Abandon() noexcept {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  if (!temp_.empty()) std::remove(temp_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffered_ = 0;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
 }
 

@@ -6,11 +6,12 @@
 // then ends a line, in one file mixed as they come, and optionally the blanks, CRs and LFs that
 // follow each break, or each LF alone, are skipped (empty lines and leading blanks disappear).
 // Writing: lines end with CR LF unless a line ending is chosen. A write that replaces a user's file
-// goes to a temporary file in the same folder that is renamed over the original only once it is
-// complete, so a failure never leaves a truncated file.
+// goes to a temporary file in the same folder that takes the original's place only once it is
+// complete and synced, so a failure never leaves a truncated file.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,10 +78,17 @@ class TextReader {
   std::size_t end_ = 0;
 };
 
-// Writes to a new file (or replaces one safely): the bytes go to a temporary file beside the
-// target, and Commit renames it over the target. Without Commit the target is untouched.
+// Writes to a new file (or replaces one safely): the bytes go to a temporary file in the
+// target's folder, and Commit puts it in the target's place once it is complete and on the disk.
+// Without Commit the target is untouched. Where the file system allows it the temporary file has
+// no name (O_TMPFILE) and gets the target's name only at Commit, so a program killed while it
+// writes leaves nothing behind; elsewhere it is a hidden file `.NAME.NNNNNN.tmp` beside the
+// target. Short writes are gathered in a buffer; a long one goes to the file at once.
 class SafeFileWriter {
  public:
+  // The two kinds of temporary file.
+  enum class Road { Unnamed = 1, Named = 2 };
+
   SafeFileWriter() = default;
   ~SafeFileWriter();
   SafeFileWriter(const SafeFileWriter&) = delete;
@@ -88,21 +96,43 @@ class SafeFileWriter {
 
   // Raises error 75 (path access) or 70 (permission denied) when the folder cannot be written.
   void Open(const std::string& path);
-  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
+  [[nodiscard]] bool IsOpen() const noexcept { return fd_ >= 0; }
+  // A failed write is reported by Commit.
   void Write(std::string_view bytes);
   void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
-  // Flushes, closes and renames over the target; raises error 75 on failure (target untouched).
+  // Writes out the buffer, syncs the file, puts it in the target's place and syncs the folder;
+  // raises error 75 on failure (target untouched, temporary file gone).
   void Commit();
   // Drops the temporary file; the target is untouched.
   void Abandon() noexcept;
+  // The kind of temporary file the open writer holds.
+  [[nodiscard]] Road road() const noexcept { return temp_.empty() ? Road::Unnamed : Road::Named; }
+  // True once a write failed (Commit will refuse).
+  [[nodiscard]] bool Failed() const noexcept { return failed_; }
+
+  // For tests: every writer opened from now on takes this road (the unnamed one only where the
+  // file system has it; else the named one); an empty value restores the choice by the file system.
+  static void ForceRoad(std::optional<Road> road) noexcept;
 
  private:
-  std::FILE* file_ = nullptr;
-  std::unique_ptr<char[]> buffer_;  // the stream's buffer, larger than the library's own
+  void Put(const char* p, std::size_t n);
+  void FlushBuffer();
+  void PutInPlace();
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
+  std::int64_t written_ = 0;  // bytes in the file
   std::string target_;
-  std::string temp_;
+  std::string temp_;  // the named temporary file; empty for an unnamed one
   bool failed_ = false;
 };
+
+// The same replacement for a writer that opens its file by name (a library's document writer): a
+// new empty file under a hidden name beside the target ("" when the folder cannot take one), and
+// the step that syncs it and renames it over the target; false on failure, when the temporary
+// file is removed and the target untouched.
+[[nodiscard]] std::string CreateTemporaryBeside(const std::string& target);
+[[nodiscard]] bool ReplaceWithTemporary(const std::string& temp, const std::string& target) noexcept;
 
 // An append-mode text file (the session output log); each write is flushed.
 class AppendFile {

@@ -29,8 +29,7 @@ void AskAndRecord(const std::string& prompt) {
 
 // The common road of both openers: the dialog, then the head written by `head`.
 template <class Head>
-void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head,
-                    OutputFileKind kind = OutputFileKind::Stream) {
+void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head) {
   LargeOutputFileFailed = 0;
   const std::optional<std::string> path = AskSaveFile("Save File As", kOutputFilesFilter, "*.out");
   if (!path) {
@@ -41,7 +40,9 @@ void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head,
   RefreshOutputWindowsNow();
   file = 0;
   try {
-    file = OpenOutputFile(*path, kind);
+    // The table replaces the chosen file only once it is closed complete: a failed or abandoned
+    // run leaves that file as it was.
+    file = OpenOutputFile(*path, OutputFileKind::Replace);
     WriteOutputBanner(file);
     head(file);
   } catch (const std::exception&) {
@@ -111,7 +112,7 @@ void OpenLDPairwiseFile(std::int16_t& file) {
     PrintLineToFile(f, " ");
     SetBusyIndicator(1);
     host().SetStatusText("Writing...");
-  }, OutputFileKind::Replace);  // a failed run abandons the table and leaves the chosen file as it was
+  });
 }
 
 }  // namespace velmo

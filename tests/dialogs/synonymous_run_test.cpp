@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <random>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
+#include "shell/output_hooks.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo {
@@ -377,6 +380,43 @@ TEST_F(SynonymousRunTest, FailuresOfTheRun) {
   EXPECT_EQ(AnalysisFailed, 1);
 }
 
+// A pair table too large for the grid goes to the chosen file; a run that fails while the rows go
+// out (the disk full, the memory out) leaves that file as it was, with no temporary file beside it.
+TEST_F(SynonymousRunTest, AFailedPairFileLeavesTheChosenFileAsItWas) {
+  const std::filesystem::path dir = std::filesystem::path(VELMO_BUILD_DIR) / "test-output" / "synonymous_run" / "failed_pair_file";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string table = (dir / "pairs.out").string();
+  const OutputHooks saved_hooks = output_hooks();
+  output_hooks().ask_save_file = [&](const SaveFileRequest&) { return std::optional<std::string>(table); };
+  // 182 sequences (16,471 pairs) of alanine codons that differ at their third positions.
+  std::vector<std::string> rows(182);
+  for (std::size_t q = 0; q < rows.size(); ++q)
+    for (std::size_t k = 0; k < 10; ++k) rows[q] += std::string("GC") + "TCAG"[(q * (k + 1)) % 4];
+  for (const bool disk_full : {true, false}) {
+    OpenCoding(rows, Coding(30));
+    WriteWholeFile(table, "kept");
+    host_.Clear();
+    AnalysisFailed = 0;  // as the dialog's loading sets it
+    host_.QueueAnswer(MsgResult::Yes);  // to the question whether to write the table to a file
+    if (disk_full) FailOutputWritesAfter(200000);  // past the file's head, inside the rows
+    else FailSynonymousReportMemoryAtRow(5000);
+    RunWith(false);
+    FailOutputWritesAfter(-1);
+    FailSynonymousReportMemoryAtRow(0);
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 2u) << disk_full << ": " << (texts.empty() ? "" : texts.back());
+    EXPECT_EQ(texts[1], disk_full ? "Can't save the output on file: " + table : OutOfMemoryText());
+    EXPECT_EQ(AnalysisFailed, 1);
+    EXPECT_EQ(ReadWholeFile(table), "kept") << disk_full;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"pairs.out"}) << disk_full;
+    EXPECT_FALSE(IsPathHeldOpen(table));
+  }
+  output_hooks() = saved_hooks;
+}
+
 TEST_F(SynonymousRunTest, CellTexts) {
   const struct {
     float value;
@@ -408,7 +448,7 @@ TEST_F(SynonymousRunTest, FileRowsAreTheMaskedCells) {
     CountNoncodingPairwiseDifferences();
     ASSERT_EQ(AnalysisFailed, 0);
     const std::string path = UniqueTempPath("syn-rows", ".out");
-    WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Stream));
+    WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Replace));
     std::string expected;
     const std::int32_t n = Set1SequenceCount;
     std::size_t place = 0;
@@ -468,7 +508,7 @@ TEST_F(SynonymousRunTest, FileRowsOfChosenValues) {
       }
     }
   const std::string path = UniqueTempPath("syn-rows", ".out");
-  WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Stream));
+  WriteSynonymousPairRows(OpenOutputFile(path, OutputFileKind::Replace));
   const std::string written = ReadWholeFile(path);
   std::remove(path.c_str());
   std::size_t at = 0;

@@ -2,7 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/encoding.hpp"
 #include "platform/error.hpp"
@@ -20,6 +29,7 @@ class FilesTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
+    SafeFileWriter::ForceRoad(std::nullopt);
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -122,6 +132,95 @@ TEST_F(FilesTest, FailedWriteLeavesOriginalIntact) {
     EXPECT_THROW(w.Open(target), RuntimeError);
   }
   EXPECT_EQ(ReadWholeFile(target), "original");
+}
+
+// The replace-write's two temporary files, each forced: what the folder holds while the writer
+// is open, after a commit over an existing file and to a new one, after an abandon, after a failed
+// commit and after a process killed in the middle (an unnamed file leaves nothing behind). Where
+// the file system has no unnamed files the forced unnamed road falls back to the named one.
+TEST_F(FilesTest, ReplaceWriteRoads) {
+  using Road = SafeFileWriter::Road;
+  struct Case {
+    Road road;
+    const char* name;
+  } cases[] = {{Road::Unnamed, "unnamed"}, {Road::Named, "named"}};
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  const std::string large(200000, 'x');  // past the buffer's direct-write size
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    SafeFileWriter::ForceRoad(c.road);
+    const std::string target = Write("out.txt", "old");
+    Road taken{};
+    {
+      SafeFileWriter w;
+      w.Open(target);
+      taken = w.road();
+      if (c.road == Road::Named) {
+        EXPECT_EQ(taken, Road::Named);
+      } else if (taken != Road::Unnamed) {
+        std::cout << "No unnamed temporary files in " << dir_ << ": the named road is taken\n";
+      }
+      w.WriteLine("head");
+      w.Write(large);
+      w.Write("tail");
+      const V open_names = names();
+      ASSERT_EQ(open_names.size(), taken == Road::Unnamed ? 1u : 2u);
+      if (taken == Road::Named) {
+        EXPECT_EQ(open_names[0].rfind(".out.txt.", 0), 0u) << open_names[0];
+      }
+      EXPECT_EQ(ReadWholeFile(target), "old");
+      w.Commit();
+    }
+    EXPECT_EQ(ReadWholeFile(target), "head\r\n" + large + "tail");
+    EXPECT_EQ(names(), V{"out.txt"});
+
+    const std::string fresh = (dir_ / "new.txt").string();
+    WriteWholeFile(fresh, "made");
+    EXPECT_EQ(ReadWholeFile(fresh), "made");
+    {
+      SafeFileWriter w;
+      w.Open(target);
+      w.Write("dropped");
+      w.Abandon();
+    }
+    EXPECT_EQ(ReadWholeFile(target), "head\r\n" + large + "tail");
+    EXPECT_EQ(names(), (V{"new.txt", "out.txt"}));
+
+    // A commit over a folder fails: the folder stays and no temporary file is left.
+    fs::create_directories(dir_ / "folder" / "inner");
+    {
+      SafeFileWriter w;
+      w.Open((dir_ / "folder").string());
+      w.Write("new");
+      EXPECT_THROW(w.Commit(), RuntimeError);
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inner"));
+    EXPECT_EQ(names(), (V{"folder", "new.txt", "out.txt"}));
+
+    // A process killed while it writes: the target as it was; an unnamed file leaves no name.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SafeFileWriter w;
+      w.Open(target);
+      w.Write(large);
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadWholeFile(target), "head\r\n" + large + "tail");
+    EXPECT_EQ(names().size(), taken == Road::Unnamed ? 3u : 4u);
+  }
+  SafeFileWriter::ForceRoad(std::nullopt);
 }
 
 TEST_F(FilesTest, PathsUseTheNativeSeparator) {

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "platform/error.hpp"
+#include "platform/text_file.hpp"
 #include "platform/ui/events.hpp"
 #include "platform/ui/units.hpp"
 
@@ -104,16 +105,30 @@ bool QtPrinter::Begin() {
     failed_ = true;
     return false;
   }
+  // A PDF file is written under a hidden name beside the chosen one and takes its place only once
+  // the document is complete: a cancelled or failed print leaves the chosen file as it was.
+  pdf_target_.clear();
+  pdf_temp_.clear();
+  if (device_.outputFormat() == QPrinter::PdfFormat) {
+    pdf_target_ = device_.outputFileName().toStdString();
+    pdf_temp_ = CreateTemporaryBeside(pdf_target_);
+    if (pdf_temp_.empty()) {
+      pdf_target_.clear();
+      failed_ = true;
+      return false;
+    }
+    device_.setOutputFileName(QString::fromStdString(pdf_temp_));
+  }
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(&device_)) {
     painter_.reset();
+    DropPdfTemporary();
     failed_ = true;
     return false;
   }
   painter_->setFont(font_);
   page_ = 1;
-  Trace("print to " + (device_.outputFileName().isEmpty() ? std::string("the printer")
-                                                          : device_.outputFileName().toStdString()));
+  Trace("print to " + (pdf_target_.empty() ? std::string("the printer") : pdf_target_));
   return true;
 }
 
@@ -156,9 +171,24 @@ void QtPrinter::Reset() {
   failed_ = false;
 }
 
+// Called once the painter has ended: the printer names the chosen file again, as its dialog shows it.
+void QtPrinter::DropPdfTemporary() noexcept {
+  if (pdf_temp_.empty()) return;
+  QFile::remove(QString::fromStdString(pdf_temp_));
+  device_.setOutputFileName(QString::fromStdString(pdf_target_));
+  pdf_temp_.clear();
+  pdf_target_.clear();
+}
+
 void QtPrinter::EndDoc() {
   if (painter_) {
-    painter_->end();
+    const bool ended = painter_->end();
+    if (!pdf_temp_.empty()) {
+      if (ended && ReplaceWithTemporary(pdf_temp_, pdf_target_)) pdf_temp_.clear();
+      else Trace("could not write " + pdf_target_);
+      device_.setOutputFileName(QString::fromStdString(pdf_target_));
+      DropPdfTemporary();
+    }
     Trace("printed " + std::to_string(page_) + " page(s)");
   }
   Reset();
@@ -170,8 +200,7 @@ void QtPrinter::KillDoc() {
     device_.abort();
     painter_->end();
     // The PDF engine cannot abort: the part of the document it wrote is removed instead.
-    if (device_.outputFormat() == QPrinter::PdfFormat && !device_.outputFileName().isEmpty())
-      QFile::remove(device_.outputFileName());
+    DropPdfTemporary();
   }
   Reset();
   page_ = 1;

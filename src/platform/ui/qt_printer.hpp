@@ -52,8 +52,11 @@ class QtPrinter final : public Printer {
  private:
   bool Begin();
   void Reset();
+  void DropPdfTemporary() noexcept;
   [[nodiscard]] double DotsPerCm() const;
   QPrinter device_;
+  std::string pdf_target_;  // the chosen PDF file of the document being printed
+  std::string pdf_temp_;    // the file the document is written to until it is complete
   std::unique_ptr<QPainter> painter_;
   QFont font_;
   double origin_x_ = 0, origin_y_ = 0;

@@ -25,11 +25,12 @@ namespace {
 
 [[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new ui::testing::QtEnvironment);
 
-// The window services as the main window provides them: hide and unload real forms.
+// The window services as the main window provides them: hide and unload real forms. The services
+// installed before (the main window's, once the program's forms are installed) come back after.
 class FormWindows final : public WindowServices {
  public:
-  FormWindows() { InstallWindows(this); }
-  ~FormWindows() override { InstallWindows(nullptr); }
+  FormWindows() : previous_(&windows()) { InstallWindows(this); }
+  ~FormWindows() override { InstallWindows(previous_); }
   void Unload(const std::string& form) override {
     if (ui::Form* f = ui::LoadedForm(form)) f->Unload();
   }
@@ -47,6 +48,9 @@ class FormWindows final : public WindowServices {
   void HelpQuit() override {}
   bool OpenAddress(const std::string&) override { return true; }
   [[noreturn]] void EndProcess(int) override { std::abort(); }
+
+ private:
+  WindowServices* previous_;
 };
 
 // What the opening command saw when the dialog returned.
@@ -72,6 +76,8 @@ class Form9Test : public ui::testing::UiTest {
  protected:
   void SetUp() override {
     ui::testing::UiTest::SetUp();
+    // The two openers are the program's own: left registered when they were before.
+    had_openers_ = DialogRegistered("Form9") && DialogRegistered("Form17");
     RegisterPolymorphismDialogs();
     InitAnalysisNamesAndPrinterFont();
     MinGridRows = 20;
@@ -90,10 +96,13 @@ class Form9Test : public ui::testing::UiTest {
     test::AppendSet("five", {1, 2, 3, 4, 5});
   }
   void TearDown() override {
-    UnregisterDialog("Form9");
-    UnregisterDialog("Form17");
+    if (!had_openers_) {
+      UnregisterDialog("Form9");
+      UnregisterDialog("Form17");
+    }
     ui::testing::UiTest::TearDown();
   }
+  bool had_openers_ = false;
   FormWindows windows_;
 };
 

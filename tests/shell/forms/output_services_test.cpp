@@ -3,10 +3,13 @@
 // pdftotext and pdfinfo (poppler-utils).
 #include "shell/forms/output_services.hpp"
 
+#include <filesystem>
+
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/clock.hpp"
+#include "platform/text_file.hpp"
 #include "platform/ui/dialogs.hpp"
 #include "platform/ui/qt_printer.hpp"
 #include "platform/ui/ui_fixture.hpp"
@@ -48,6 +51,7 @@ class OutputServicesTest : public ui::testing::UiTest {
   void TearDown() override {
     ui::InstallDialogAnswers(nullptr);
     output_hooks() = OutputHooks{};
+    ui::TheQtPrinter().SetPdfOutput("");  // the printer as the program starts with it
     UiTest::TearDown();
   }
   // A kind-2 output in the real windows, as the analyses write it.
@@ -104,6 +108,23 @@ TEST_F(OutputServicesTest, PrintsToAPdfFile) {
   EXPECT_NE(text.find("07 - March - 2024"), std::string::npos);
   EXPECT_NE(text.find("299-302"), std::string::npos);
   EXPECT_GT(test::PdfPageCount(Path("all.pdf")), 1);  // 150 rows do not fit one page
+}
+
+// A PDF file takes the chosen file's place only once its document is complete: a cancelled
+// document leaves the old file as it was, and no temporary file is left beside it.
+TEST_F(OutputServicesTest, APdfReplacesTheChosenFileOnlyWhenComplete) {
+  const std::string pdf = Path("kept.pdf");
+  WriteWholeFile(pdf, "old");
+  ui::QtPrinter& printer = ui::TheQtPrinter();
+  printer.SetPdfOutput(pdf);
+  printer.PrintLine("cancelled");
+  printer.KillDoc();
+  EXPECT_EQ(ReadWholeFile(pdf), "old");
+  printer.PrintLine("printed");
+  printer.EndDoc();
+  EXPECT_NE(test::PdfText(pdf).find("printed"), std::string::npos);
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(pdf).parent_path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".kept.pdf.", 0), std::string::npos) << e.path();
 }
 
 }  // namespace
