@@ -66,6 +66,7 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
     BuildLogFactorialTable(n);
     const double alpha_b = LdBonferroniLevel(PairwiseComparisonCount);
     double sum = 0;
+    LdRegressionSums plain_lines;
     long p = 1;
     for (std::size_t a = 0; a < entering.size(); ++a)
       for (std::size_t b = a + 1; b < entering.size(); ++b, ++p) {
@@ -89,6 +90,10 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
         const float r = static_cast<float>(d / std::sqrt(pA * pa * pB * pb));
         const double dmax = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
         sum += r * r;
+        const bool complete = d > 0 ? (nAb == 0 || naB == 0) : d < 0 && (nAB == 0 || nab == 0);
+        const float d_prime = complete ? (d > 0 ? 1.0f : -1.0f) : static_cast<float>(d / dmax);
+        plain_lines.Add(CLng((j - i) - gaps / n) / 1000.0, std::fabs(static_cast<double>(d)),
+                        std::fabs(static_cast<double>(d_prime)), static_cast<double>(r * r));
         std::vector<std::string> want = {FormatText(CStr(i), "@@@@@"), FormatText(CStr(j), "@@@@@"),
                                          FormatText(CStr(CLng((j - i) - gaps / n)), "@@@@@"), Cell(d),
                                          Cell(static_cast<float>(d / dmax)), Cell(r)};
@@ -106,6 +111,11 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
       }
     EXPECT_EQ(test::Lines(Text()).at(0),
               " Value of ZnS (Kelly 1997): " + Format(static_cast<float>(sum / PairwiseComparisonCount), "0.0000"));
+    // The regression lines from the sums of every pair added in order.
+    const std::string text = Text();
+    const std::string lines = FormatLdRegressionOnDistance(plain_lines);
+    ASSERT_GE(text.size(), lines.size());
+    EXPECT_EQ(text.substr(text.size() - lines.size()), lines) << "round " << round;
   }
 }
 
