@@ -134,7 +134,7 @@ void BM_RecombinationLongAlignment(benchmark::State& state) {
   const long sites = state.range(1), segregating = state.range(2);
   bench::PrepareLocalTreeSet(n, sites, segregating, state.range(3) / 10.0);
   RecordingHost host;
-  double best_run = 1e30, best_count = 1e30;
+  double best_run = 1e30, best_count = 1e30, best_r = 0;
   long long incompatible = 0;
   for (auto _ : state) {
     double t0 = bench::CpuSeconds();
@@ -145,11 +145,17 @@ void BM_RecombinationLongAlignment(benchmark::State& state) {
     AnalysisFailed = 0;
     RunOutcome = 0;
     EstimateRecombinationR();
+    const double t1 = bench::CpuSeconds();
     ComputeMinimumRecombinationRm();
-    best_run = std::min(best_run, bench::CpuSeconds() - t0);
+    const double t2 = bench::CpuSeconds();
+    if (t2 - t0 < best_run) {
+      best_run = t2 - t0;
+      best_r = t1 - t0;
+    }
     host.Clear();
   }
   state.counters["run_ms"] = best_run * 1e3;
+  state.counters["r_ms"] = best_r * 1e3;
   state.counters["count_ms"] = best_count * 1e3;
   state.counters["vs_count"] = best_run / best_count;
   state.counters["incompatible"] = static_cast<double>(incompatible);

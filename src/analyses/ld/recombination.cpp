@@ -1,7 +1,6 @@
 #include "analyses/ld/recombination.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <exception>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "analyses/ld/site_columns.hpp"
+#include "platform/byte_words.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -47,21 +47,30 @@ class SequencePlanes {
   SequencePlanes(const std::vector<std::int32_t>& sites, std::int32_t n)
       : words_(Words(sites.size())), low_(static_cast<std::size_t>(n + 1) * words_, 0),
         high_(static_cast<std::size_t>(n + 1) * words_, 0) {
-    for (std::size_t k = 0; k < sites.size(); ++k) {
-      const char* cells = Set1Matrix.Site(sites[k]);
-      char seen[4] = {0, 0, 0, 0};
-      int kinds = 0;
-      for (std::int32_t q = 1; q <= n; ++q) {
-        int code = 0;
-        while (code < kinds && seen[code] != cells[q]) ++code;
-        if (code == kinds) {
-          if (kinds == 4) RaiseError(kErrSubscript);  // not a site of one to four nucleotides
-          seen[kinds++] = cells[q];
-        }
+    // 64 sites at a time into one word per sequence, then the words to their places.
+    std::vector<std::uint64_t> low_word(static_cast<std::size_t>(n) + 1), high_word(static_cast<std::size_t>(n) + 1);
+    for (std::size_t block = 0; block < words_; ++block) {
+      std::fill(low_word.begin(), low_word.end(), 0);
+      std::fill(high_word.begin(), high_word.end(), 0);
+      for (std::size_t k = block * 64; k < sites.size() && k < block * 64 + 64; ++k) {
+        const char* cells = Set1Matrix.Site(sites[k]);
+        char seen[4] = {0, 0, 0, 0};
+        int kinds = 0;
         const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-        const std::size_t at = static_cast<std::size_t>(q) * words_ + k / 64;
-        if (code & 1) low_[at] |= bit;
-        if (code & 2) high_[at] |= bit;
+        for (std::int32_t q = 1; q <= n; ++q) {
+          int code = 0;
+          while (code < kinds && seen[code] != cells[q]) ++code;
+          if (code == kinds) {
+            if (kinds == 4) RaiseError(kErrSubscript);  // not a site of one to four nucleotides
+            seen[kinds++] = cells[q];
+          }
+          if (code & 1) low_word[static_cast<std::size_t>(q)] |= bit;
+          if (code & 2) high_word[static_cast<std::size_t>(q)] |= bit;
+        }
+      }
+      for (std::int32_t q = 1; q <= n; ++q) {
+        low_[static_cast<std::size_t>(q) * words_ + block] = low_word[static_cast<std::size_t>(q)];
+        high_[static_cast<std::size_t>(q) * words_ + block] = high_word[static_cast<std::size_t>(q)];
       }
     }
   }
@@ -71,7 +80,7 @@ class SequencePlanes {
     const std::uint64_t* hi = high_.data() + static_cast<std::size_t>(i) * words_;
     const std::uint64_t* hj = high_.data() + static_cast<std::size_t>(j) * words_;
     std::int32_t k = 0;
-    for (std::size_t w = 0; w < words_; ++w) k += std::popcount((li[w] ^ lj[w]) | (hi[w] ^ hj[w]));
+    for (std::size_t w = 0; w < words_; ++w) k += static_cast<std::int32_t>(CountSetBits((li[w] ^ lj[w]) | (hi[w] ^ hj[w])));
     return k;
   }
 
@@ -153,10 +162,9 @@ std::string EstimateText() {
   }
   const std::int32_t n2 = CheckInt32(static_cast<long long>(n) * n);
   const float sk2 = static_cast<float>((2 * sum + static_cast<double>(k_mean * k_mean) * n) / n2);
+  // The per-site terms over the sites of classes 1 to 4: the polymorphic list, in its order.
   double h1 = 0, h2 = 0;
-  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
-    const std::int16_t c = SiteClassSet1(s);
-    if (c == 0 || c == 5) continue;
+  for (const std::int32_t s : polymorphic) {
     const double h = (n - 1) * SiteDiversitySet1(s) / n;
     h1 += h;
     h2 += h * h;
@@ -241,14 +249,28 @@ class FourGameteScan {
   long long CountIncompatible() {
     const std::size_t d = first_.size(), w = columns_.Words();
     long long total = 0;
+    // The distinct columns side by side, so that the pass reads them in order; the outcome of a
+    // test is added, not branched on (it is as often one as the other).
+    std::vector<std::uint64_t> distinct(d * w);
+    for (std::size_t u = 0; u < d; ++u) std::copy_n(columns_.Column(first_[u]), w, &distinct[u * w]);
     for (std::size_t u = 0; u + 1 < d; ++u) {
-      const std::uint64_t* x = columns_.Column(first_[u]);
+      const std::uint64_t* x = &distinct[u * w];
       long long partners = 0;
-      for (std::size_t v = u + 1; v < d; ++v)
-        if (HasFourGametes(x, columns_.Column(first_[v]), w)) {
-          partners += sites_of_[v];
-          partnered_[v] = 1;
+      if (w == 1) {
+        const std::uint64_t x0 = x[0];
+        for (std::size_t v = u + 1; v < d; ++v) {
+          const std::uint64_t y = distinct[v];
+          const bool four = ((x0 & ~y) != 0) & ((~x0 & y) != 0) & ((x0 & y) != 0);
+          partners += four * sites_of_[v];
+          partnered_[v] |= static_cast<char>(four);
         }
+      } else {
+        for (std::size_t v = u + 1; v < d; ++v) {
+          const bool four = HasFourGametes(x, &distinct[v * w], w);
+          partners += four * sites_of_[v];
+          partnered_[v] |= static_cast<char>(four);
+        }
+      }
       if (partners > 0) partnered_[u] = 1;
       total += partners * sites_of_[u];
       RaiseGauge(static_cast<int>(Int(40 + static_cast<double>(u + 1) / static_cast<double>(d - 1) * 40)));
