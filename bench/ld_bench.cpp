@@ -6,11 +6,13 @@
 //   to j for every pair; target at most 1/5); with both tests (target at most 1.5x the no-test run
 //   plus one Fisher call per distinct table); 2,000 sites with both tests (at most 4.4x).
 // - Long alignment (bench/local_trees.hpp): 50 sequences x 1,000,000 sites with 4,400 two-variant
-//   sites and about one tree change between two of them. Both tests, the table declined, against
-//   the same all-pairs pass the recombination benchmark counts (the four-gamete test on packed
-//   columns): vs_pairs, at most 3. The pair grid of the first 181 entering sites (16,290 pairs, the
-//   largest grid) with both tests, against a bare fill of the same cells into a grid of the same
-//   shape: vs_fill, at most 2. Times are processor times, the best of the iterations.
+//   sites and about one tree change between two of them, with one gapped site in 5,000 (the
+//   argument; 0: none). Both tests, the table declined, against the same all-pairs pass the
+//   recombination benchmark counts (bench_passes.hpp: the four-gamete test on packed columns):
+//   vs_pairs, at most 3. The pair grid of the first 181 entering sites (16,290 pairs, the largest
+//   grid) without a test and with both, against a bare fill of the same cells into a grid of the
+//   same shape handed to the output as the run hands its grid: vs_fill, at most 2. Times are
+//   processor times, the best of the iterations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -162,15 +164,18 @@ void BM_LinkagePairGrid(benchmark::State& state) {
   double best_run = 1e30, best_fill = 1e30;
   ResultGrid shown;
   for (auto _ : state) {
-    AnalysisOptionA = 3;
+    AnalysisOptionA = static_cast<std::int16_t>(state.range(0));
     AnalysisOptionB = 0;
     AnalysisFailed = 0;
     std::int16_t file = 0;
+    // Each part starts from a trimmed heap, so that both take their fresh pages alike.
+    malloc_trim(0);
     double t0 = bench::CpuSeconds();
     ComputeLinkageDisequilibrium(file);
     best_run = std::min(best_run, bench::CpuSeconds() - t0);
     if (shown.rows == 0) shown = *result_output().Grid();
     // The bare fill: a grid of the same shape, every cell assigned its text.
+    malloc_trim(0);
     t0 = bench::CpuSeconds();
     ResultGrid filled;
     filled.Resize(shown.rows, shown.cols);
@@ -188,6 +193,6 @@ void BM_LinkagePairGrid(benchmark::State& state) {
   state.counters["fill_ms"] = best_fill * 1e3;
   state.counters["vs_fill"] = best_run / best_fill;
 }
-BENCHMARK(BM_LinkagePairGrid)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkagePairGrid)->Arg(0)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
