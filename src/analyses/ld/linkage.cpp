@@ -63,10 +63,12 @@ struct PairTableTexts {
 
 // The tables of one run. Their index is (minor count of site i, minor count of site j) by rank of
 // the counts that occur, then the both-minor count: a block of min(m_i, m_j) + 1 tables is made
-// the first time its two counts meet.
+// the first time its two counts meet. Where such a block would be long (large samples, whose
+// tables of two given counts are few of the possible ones), each table is made on its own and
+// found by its three counts, so that memory follows the tables that occur.
 class PairTables {
  public:
-  PairTables(const SiteColumns& columns, std::int32_t n) : rank_(static_cast<std::size_t>(n) + 1, -1) {
+  PairTables(const SiteColumns& columns, std::int32_t n) : rank_(static_cast<std::size_t>(n) + 1, -1), n_(n) {
     for (std::size_t k = 0; k < columns.Size(); ++k) rank_[static_cast<std::size_t>(columns.Marked(k))] = 0;
     std::int32_t ranks = 0;
     for (std::int32_t& r : rank_)
@@ -76,18 +78,22 @@ class PairTables {
     if (dense_) block_.assign(ranks_ * ranks_, -1);
   }
   [[nodiscard]] std::size_t Rank(std::int32_t minor) const { return static_cast<std::size_t>(rank_[static_cast<std::size_t>(minor)]); }
-  // The index of table (m_i, m_j, both), its block made when new.
+  // The index of table (m_i, m_j, both), made when new.
   [[nodiscard]] std::size_t Index(std::size_t rank_i, std::size_t rank_j, std::int32_t m_i, std::int32_t m_j,
                                   std::int32_t both) {
-    std::int32_t* block;
-    if (dense_) {
-      block = &block_[rank_i * ranks_ + rank_j];
-    } else {
-      block = &sparse_.try_emplace(rank_i * ranks_ + rank_j, -1).first->second;
+    const std::size_t pair = rank_i * ranks_ + rank_j;
+    const std::int32_t span = std::min(m_i, m_j) + 1;
+    if (span > kLongestBlock) [[unlikely]] {
+      const std::uint64_t key = static_cast<std::uint64_t>(pair) * (static_cast<std::uint64_t>(n_) + 1) +
+                                static_cast<std::uint64_t>(both);
+      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(tables_.size()));
+      if (made) tables_.emplace_back();
+      return static_cast<std::size_t>(at->second);
     }
+    std::int32_t* block = dense_ ? &block_[pair] : &blocks_.try_emplace(pair, -1).first->second;
     if (*block < 0) [[unlikely]] {
       *block = static_cast<std::int32_t>(tables_.size());
-      tables_.resize(tables_.size() + static_cast<std::size_t>(std::min(m_i, m_j)) + 1);
+      tables_.resize(tables_.size() + static_cast<std::size_t>(span));
     }
     return static_cast<std::size_t>(*block + both);
   }
@@ -99,11 +105,14 @@ class PairTables {
 
  private:
   static constexpr std::size_t kDenseRanks = 4096;
+  static constexpr std::int32_t kLongestBlock = 64;
   std::vector<std::int32_t> rank_;
+  std::int32_t n_;
   std::size_t ranks_ = 0;
   bool dense_ = true;
-  std::vector<std::int32_t> block_;
-  std::unordered_map<std::size_t, std::int32_t> sparse_;
+  std::vector<std::int32_t> block_;                       // by pair of ranks: its block, -1 none
+  std::unordered_map<std::size_t, std::int32_t> blocks_;   // the same when the ranks are many
+  std::unordered_map<std::uint64_t, std::int32_t> single_;  // tables made one by one
   std::vector<PairTable> tables_;
   std::vector<PairTableTexts> texts_;
 };
