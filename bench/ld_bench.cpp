@@ -122,6 +122,15 @@ void BM_LinkagePlainPairSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_LinkagePlainPairSteps)->Unit(benchmark::kMillisecond);
 
+// The counters of a run timed against a yardstick: both times and their ratio.
+void RatioCounters(benchmark::State& state, double run, double yardstick, const char* yardstick_name,
+                   const char* ratio_name) {
+  state.counters["pairs"] = PairwiseComparisonCount;
+  state.counters["run_ms"] = run * 1e3;
+  state.counters[yardstick_name] = yardstick * 1e3;
+  state.counters[ratio_name] = run / yardstick;
+}
+
 void BM_LinkageLongAlignment(benchmark::State& state) {
   bench::PrepareLocalTreeSet(50, 1000000, 4400, 1.0, state.range(0));
   SiteVariantPair.ReDim(NumSites);
@@ -142,10 +151,7 @@ void BM_LinkageLongAlignment(benchmark::State& state) {
     best_run = std::min(best_run, bench::CpuSeconds() - t0);
     host.Clear();
   }
-  state.counters["pairs"] = PairwiseComparisonCount;
-  state.counters["run_ms"] = best_run * 1e3;
-  state.counters["pass_ms"] = best_pass * 1e3;
-  state.counters["vs_pairs"] = best_run / best_pass;
+  RatioCounters(state, best_run, best_pass, "pass_ms", "vs_pairs");
 }
 BENCHMARK(BM_LinkageLongAlignment)->Arg(5000)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -188,10 +194,7 @@ void BM_LinkagePairGrid(benchmark::State& state) {
     best_fill = std::min(best_fill, bench::CpuSeconds() - t0);
     host.Clear();
   }
-  state.counters["pairs"] = PairwiseComparisonCount;
-  state.counters["run_ms"] = best_run * 1e3;
-  state.counters["fill_ms"] = best_fill * 1e3;
-  state.counters["vs_fill"] = best_run / best_fill;
+  RatioCounters(state, best_run, best_fill, "fill_ms", "vs_fill");
 }
 BENCHMARK(BM_LinkagePairGrid)->Arg(0)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
 
