@@ -47,10 +47,10 @@ struct PairTable {
   bool chi_significant = false, chi_bonferroni = false;
   float d = 0, d_prime = 0, r = 0, r2 = 0;
   float p = 0, chi = 0;
-  // The terms of the regression sums, in double as they are added: |D|, |D'| and R^2, and |D'|
-  // again for a pair of the |D'|* line (else +0).
-  double abs_d = 0, abs_d_prime = 0, r2d = 0;
-  double partial_abs_d_prime = 0;
+  // The terms of the regression sums (exact in single precision; the sums take them in double):
+  // |D|, |D'|, and |D'| again for a pair of the |D'|* line (else +0). Small, so that the tables a
+  // row reads stay in the caches.
+  float abs_d = 0, abs_d_prime = 0, partial_abs_d_prime = 0;
   bool partial = false;  // |D'| below 1: the pair enters the |D'|* line
 };
 
@@ -76,6 +76,14 @@ class PairTables {
     ranks_ = static_cast<std::size_t>(ranks);
     dense_ = ranks_ <= kDenseRanks;
     if (dense_) block_.assign(ranks_ * ranks_, -1);
+    // Room for every block the counts can make, when that is modest: the pool then never moves.
+    std::vector<std::int32_t> counts;
+    for (std::size_t m = 0; m < rank_.size(); ++m)
+      if (rank_[m] >= 0) counts.push_back(static_cast<std::int32_t>(m));
+    std::size_t room = 0;
+    for (const std::int32_t a : counts)
+      for (const std::int32_t b : counts) room += std::min(a, b) < kLongestBlock ? static_cast<std::size_t>(std::min(a, b)) + 1 : 0;
+    if (room <= kReservedTables) tables_.reserve(room);
   }
   [[nodiscard]] std::size_t Rank(std::int32_t minor) const { return static_cast<std::size_t>(rank_[static_cast<std::size_t>(minor)]); }
   // The index of table (m_i, m_j, both), made when new.
@@ -106,6 +114,7 @@ class PairTables {
  private:
   static constexpr std::size_t kDenseRanks = 4096;
   static constexpr std::int32_t kLongestBlock = 64;
+  static constexpr std::size_t kReservedTables = std::size_t{1} << 20;
   std::vector<std::int32_t> rank_;
   std::int32_t n_;
   std::size_t ranks_ = 0;
@@ -270,11 +279,10 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     // the fit that leaves complete disequilibrium out.
     const bool complete = t.d > 0 ? (nAb == 0 || naB == 0) : t.d < 0 && (nAB == 0 || nab == 0);
     t.d_prime = complete ? (t.d > 0 ? 1.0f : -1.0f) : static_cast<float>(t.d / d_max);
-    t.abs_d = std::fabs(static_cast<double>(t.d));
-    t.abs_d_prime = std::fabs(static_cast<double>(t.d_prime));
+    t.abs_d = std::fabs(t.d);
+    t.abs_d_prime = std::fabs(t.d_prime);
     t.partial = t.abs_d_prime != 1;
-    t.r2d = static_cast<double>(t.r2);
-    t.partial_abs_d_prime = t.partial ? t.abs_d_prime : 0.0;
+    t.partial_abs_d_prime = t.partial ? t.abs_d_prime : 0.0f;
     if (fisher) {
       double one_tailed = 0;
       t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
@@ -350,7 +358,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     // except when G/N ends in an exact half (a tie rounds to the even neighbour).
     double row_gapped = -1;
     std::int32_t row_k = 0, row_distance = 0;
-    bool row_tie = true;
+    int row_tie = -1;  // whether G/N of row_gapped ends in a half: 1, 0, or -1 not yet known
     // The row in two steps: the tables of its pairs first (independent of one another, so the
     // processor overlaps them), then the pairs in order through their tables.
     for (std::size_t b = a + 1; b < count; ++b)
@@ -370,16 +378,20 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       if (gapped_region) {
         const double gapped = gaps_before[b] - gaps_before_i;
         if (gapped != 0) {
-          if (gapped == row_gapped && !row_tie) {
+          if (gapped == row_gapped && row_tie < 0) {
+            // A whole-number G ends in a half exactly when G mod N is N/2; anything else keeps
+            // the full rounding. Asked only once the same G comes again.
+            const auto whole = static_cast<std::int64_t>(gapped);
+            row_tie = static_cast<double>(whole) != gapped || 2 * (whole % n) == n ? 1 : 0;
+          }
+          if (gapped == row_gapped && row_tie == 0) {
             distance = row_distance + (distance - row_k);
           } else {
             row_k = distance;
             distance = CLng(static_cast<double>(j - i) - gapped / n);
             row_distance = distance;
+            if (gapped != row_gapped) row_tie = -1;
             row_gapped = gapped;
-            // A whole-number G ends in a half exactly when G mod N is N/2; anything else keeps
-            // the full rounding.
-            row_tie = gapped != std::floor(gapped) || 2 * std::fmod(gapped, n) == n;
           }
         }
       }
@@ -455,14 +467,15 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     for (std::size_t b = a + 1; b < count; ++b) {
       const PairTable& t = tables.At(row_tables[b]);
       const double x = row_x[b];
-      sum_r2 += t.r2d;
+      const double abs_d = t.abs_d, abs_d_prime = t.abs_d_prime, r2 = t.r2;
+      sum_r2 += r2;
       sx += x;
       sxx += x * x;
-      sy_d += t.abs_d;
-      sxy_d += x * t.abs_d;
-      sy_dp += t.abs_d_prime;
-      sxy_dp += x * t.abs_d_prime;
-      sxy_r2 += x * t.r2d;
+      sy_d += abs_d;
+      sxy_d += x * abs_d;
+      sy_dp += abs_d_prime;
+      sxy_dp += x * abs_d_prime;
+      sxy_r2 += x * r2;
     }
     // The |D'|* line adds the same terms for its pairs; adding +0 to a sum of values that are
     // not negative leaves it as it is, so the other pairs add 0 without a branch.
@@ -472,8 +485,8 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       partial_n += t.partial;
       partial_sx += x;
       partial_sxx += x * x;
-      partial_sy += t.partial_abs_d_prime;
-      partial_sxy += x * t.abs_d_prime;
+      partial_sy += static_cast<double>(t.partial_abs_d_prime);
+      partial_sxy += x * static_cast<double>(t.abs_d_prime);
     }
   }
   publish_counts();
