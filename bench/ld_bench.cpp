@@ -1,22 +1,26 @@
-// Linkage disequilibrium and recombination on seeded sets, each compared in the same run with the
+// Linkage disequilibrium on seeded sets, each compared in the same run with the
 // plain method written here:
 // - LD, 100 sequences x 1,000 entering sites (499,500 pairs), minor counts 1 to 50, a class-5 site
 //   with 5 % gaps between entering sites now and then, the table declined: the computation without
 //   tests against the plain pair steps (two-character compares per sequence, the gaps summed from i
 //   to j for every pair; target at most 1/5); with both tests (target at most 1.5x the no-test run
 //   plus one Fisher call per distinct table); 2,000 sites with both tests (at most 4.4x).
-// - Rm, 100 sequences x 2,000 two-variant sites drawn independently: the whole step against the plain
-//   four-gamete loop alone (target at most 1x); 4,000 sites (at most 4.4x).
-// - R, 1,000 sequences x 2,000 polymorphic sites, 10 % of them with three or four nucleotides:
-//   EstimateRecombinationR against the plain pairwise loop (at most 1/10); 2,000 sequences (at
-//   most 4.4x).
+// - Long alignment (bench/local_trees.hpp): 50 sequences x 1,000,000 sites with 4,400 two-variant
+//   sites and about one tree change between two of them, with one gapped site in 5,000 (the
+//   argument; 0: none). Both tests, the table declined, against the same all-pairs pass the
+//   recombination benchmark counts (bench_passes.hpp: the four-gamete test on packed columns):
+//   vs_pairs, at most 3. The pair grid of the first 181 entering sites (16,290 pairs, the largest
+//   grid) without a test and with both, against a bare fill of the same cells into a grid of the
+//   same shape handed to the output as the run hands its grid: vs_fill, at most 2. Times are
+//   processor times, the best of the iterations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "analyses/ld/linkage.hpp"
-#include "analyses/ld/recombination.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -24,6 +28,10 @@
 #include "platform/recording_host.hpp"
 #include "shell/result_output.hpp"
 #include "stats/region_scans.hpp"
+
+#include "bench_measures.hpp"
+#include "bench_passes.hpp"
+#include "local_trees.hpp"
 
 namespace {
 
@@ -114,99 +122,80 @@ void BM_LinkagePlainPairSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_LinkagePlainPairSteps)->Unit(benchmark::kMillisecond);
 
-void PrepareIndependentSites(long n, long sites) {
-  std::mt19937 rng(11);
-  Set1SequenceCount = static_cast<std::int32_t>(n);
-  Set1Matrix.ReDim(sites, n);
-  SiteClassSet1.ReDim(sites);
-  for (long s = 1; s <= sites; ++s) {
-    char* column = Set1Matrix.Site(s);
-    const unsigned p = 2 + rng() % 40;
-    for (long q = 1; q <= n; ++q) column[q] = q > 1 && rng() % 100 < p ? 'G' : 'A';
-    column[2] = 'G';
-    SiteClassSet1(s) = 2;
-  }
-  RegionStart = 1;
-  RegionEnd = static_cast<std::int32_t>(sites);
+// The counters of a run timed against a yardstick: both times and their ratio.
+void RatioCounters(benchmark::State& state, double run, double yardstick, const char* yardstick_name,
+                   const char* ratio_name) {
+  state.counters["pairs"] = PairwiseComparisonCount;
+  state.counters["run_ms"] = run * 1e3;
+  state.counters[yardstick_name] = yardstick * 1e3;
+  state.counters[ratio_name] = run / yardstick;
 }
 
-void BM_MinimumRecombination(benchmark::State& state) {
-  PrepareIndependentSites(100, state.range(0));
-  for (auto _ : state) {
-    result_output().SetText("");
-    RunOutcome = 0;
-    ComputeMinimumRecombinationRm();
-  }
-}
-BENCHMARK(BM_MinimumRecombination)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-
-void BM_MinimumRecombinationPlainFourGametes(benchmark::State& state) {
-  PrepareIndependentSites(100, 2000);
-  const std::int32_t n = Set1SequenceCount;
-  for (auto _ : state) {
-    long long p = 0;
-    for (std::int32_t i = 1; i < RegionEnd; ++i)
-      for (std::int32_t j = i + 1; j <= RegionEnd; ++j) {
-        const char a1 = Set1Matrix(i, 1), b1 = Set1Matrix(j, 1), a2 = 'G', b2 = 'G';
-        bool f1 = false, f2 = false, f3 = false;
-        for (std::int32_t s = 2; s <= n; ++s) {
-          const char x = Set1Matrix(i, s), y = Set1Matrix(j, s);
-          if (x == a1 && y == b2) f1 = true;
-          else if (x == a2 && y == b1) f2 = true;
-          else if (x == a2 && y == b2) f3 = true;
-        }
-        p += f1 && f2 && f3;
-      }
-    benchmark::DoNotOptimize(p);
-  }
-}
-BENCHMARK(BM_MinimumRecombinationPlainFourGametes)->Unit(benchmark::kMillisecond);
-
-void PreparePolymorphicSites(long n, long sites) {
-  std::mt19937 rng(5);
-  Set1SequenceCount = static_cast<std::int32_t>(n);
-  AnalysisSampleSize = static_cast<std::int32_t>(n);
-  Set1Matrix.ReDim(sites, n);
-  SiteClassSet1.ReDim(sites);
-  SiteDiversitySet1.ReDim(sites);
-  const char bases[] = "ACGT";
-  for (long s = 1; s <= sites; ++s) {
-    char* column = Set1Matrix.Site(s);
-    const int kinds = s % 10 == 0 ? 3 + static_cast<int>(rng() % 2) : 2;
-    for (long q = 1; q <= n; ++q) column[q] = bases[rng() % 3 == 0 ? rng() % kinds : 0];
-    SiteClassSet1(s) = static_cast<std::int16_t>(kinds == 2 ? 2 : kinds);
-    SiteDiversitySet1(s) = 0.3;
-  }
-  NumSites = static_cast<std::int32_t>(sites);
-  RegionStart = 1;
-  RegionEnd = static_cast<std::int32_t>(sites);
-}
-
-void BM_RecombinationR(benchmark::State& state) {
-  PreparePolymorphicSites(state.range(0), 2000);
+void BM_LinkageLongAlignment(benchmark::State& state) {
+  bench::PrepareLocalTreeSet(50, 1000000, 4400, 1.0, state.range(0));
+  SiteVariantPair.ReDim(NumSites);
+  FindSiteVariantPairs();
   RecordingHost host;
+  double best_run = 1e30, best_pass = 1e30;
   for (auto _ : state) {
+    double t0 = bench::CpuSeconds();
+    benchmark::DoNotOptimize(bench::AllPairsFourGameteCount());
+    best_pass = std::min(best_pass, bench::CpuSeconds() - t0);
+    host.QueueAnswer(MsgResult::No);
+    AnalysisOptionA = 3;
+    AnalysisOptionB = 0;
     AnalysisFailed = 0;
-    EstimateRecombinationR();
+    std::int16_t file = 0;
+    t0 = bench::CpuSeconds();
+    ComputeLinkageDisequilibrium(file);
+    best_run = std::min(best_run, bench::CpuSeconds() - t0);
+    host.Clear();
   }
+  RatioCounters(state, best_run, best_pass, "pass_ms", "vs_pairs");
 }
-BENCHMARK(BM_RecombinationR)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkageLongAlignment)->Arg(5000)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_RecombinationRPlainPairs(benchmark::State& state) {
-  PreparePolymorphicSites(1000, 2000);
-  const std::int32_t n = Set1SequenceCount;
+void BM_LinkagePairGrid(benchmark::State& state) {
+  bench::PrepareLocalTreeSet(50, 1000000, 4400, 1.0);
+  SiteVariantPair.ReDim(NumSites);
+  FindSiteVariantPairs();
+  // The region of the first 181 entering sites.
+  std::int32_t entering = 0;
+  for (std::int32_t s = 1; s <= NumSites && entering < 181; ++s)
+    if (SiteClassSet1(s) == 1 || SiteClassSet1(s) == 2) {
+      ++entering;
+      RegionEnd = s;
+    }
+  RecordingHost host;
+  double best_run = 1e30, best_fill = 1e30;
+  ResultGrid shown;
   for (auto _ : state) {
-    double sum = 0;
-    for (std::int32_t i = 1; i < n; ++i)
-      for (std::int32_t j = i + 1; j <= n; ++j) {
-        std::int32_t k = 0;
-        for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) k += Set1Matrix(s, i) != Set1Matrix(s, j);
-        const float d = static_cast<float>(k) - 1.5f;
-        sum += static_cast<double>(d) * d;
-      }
-    benchmark::DoNotOptimize(sum);
+    AnalysisOptionA = static_cast<std::int16_t>(state.range(0));
+    AnalysisOptionB = 0;
+    AnalysisFailed = 0;
+    std::int16_t file = 0;
+    // Each part starts from a trimmed heap, so that both take their fresh pages alike.
+    malloc_trim(0);
+    double t0 = bench::CpuSeconds();
+    ComputeLinkageDisequilibrium(file);
+    best_run = std::min(best_run, bench::CpuSeconds() - t0);
+    if (shown.rows == 0) shown = *result_output().Grid();
+    // The bare fill: a grid of the same shape, every cell assigned its text.
+    malloc_trim(0);
+    t0 = bench::CpuSeconds();
+    ResultGrid filled;
+    filled.Resize(shown.rows, shown.cols);
+    for (long r = 0; r < shown.rows; ++r)
+      for (long c = 0; c < shown.cols; ++c)
+        filled.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            shown.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    result_output().SetGrid(filled);
+    benchmark::DoNotOptimize(filled);
+    best_fill = std::min(best_fill, bench::CpuSeconds() - t0);
+    host.Clear();
   }
+  RatioCounters(state, best_run, best_fill, "fill_ms", "vs_fill");
 }
-BENCHMARK(BM_RecombinationRPlainPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkagePairGrid)->Arg(0)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,4 +35,14 @@ inline constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
   return static_cast<std::int64_t>((v * 0x0001000100010001ull) >> 48);
 }
 
+// The number of set bits of a word, inline whatever the target: the byte lanes count their own
+// bits, then add up. (std::popcount becomes a library call on processors it may not assume to
+// have the instruction, which costs more than this in a loop over pairs.)
+[[nodiscard]] inline std::int64_t CountSetBits(std::uint64_t x) noexcept {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return SumOfByteLanes(x);
+}
+
 }  // namespace velmo

@@ -1,12 +1,12 @@
 #include "analyses/ld/linkage.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <exception>
 #include <unordered_map>
 #include <vector>
 
+#include "analyses/ld/site_columns.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -38,46 +38,92 @@ namespace {
 constexpr std::int32_t kMaxGridPairs = 16290;
 constexpr long kSiteWidth = 950, kValueWidth = 780, kFisherWidth = 1100, kChiWidth = 1600;  // twips
 
-// The tests' decisions of one 2 x 2 table: they depend on the four counts only.
-struct TableTests {
-  float p = 0;
-  float chi = 0;
-  bool chi_bonferroni = false;
+// Everything a pair's row and sums take from its 2 x 2 table. The table follows from the minor
+// counts of the two sites and the number of sequences carrying both minor nucleotides, so the
+// values are worked out once per table seen and shared by every pair with that table.
+struct PairTable {
+  bool ready = false;
+  bool fisher_significant = false, fisher_bonferroni = false;
+  bool chi_significant = false, chi_bonferroni = false;
+  float d = 0, d_prime = 0, r = 0, r2 = 0;
+  float p = 0, chi = 0;
+  // The terms of the regression sums (exact in single precision; the sums take them in double):
+  // |D|, |D'|, and |D'| again for a pair of the |D'|* line (else +0). Small, so that the tables a
+  // row reads stay in the caches.
+  float abs_d = 0, abs_d_prime = 0, partial_abs_d_prime = 0;
+  bool partial = false;  // |D'| below 1: the pair enters the |D'|* line
 };
 
-// The entering sites packed once: one bit per sequence, set where the cell is the site's minor
-// nucleotide. Every cell of a class-1 or class-2 site is one of its two nucleotides, so the four
-// haplotype counts of a pair follow from the minor counts and one popcount.
-class PackedSites {
+// The cell texts of a table, for a run whose pairs are written out: D, D' and R in six places,
+// Fisher's cell and the chi-square cell.
+struct PairTableTexts {
+  bool ready = false;
+  std::string d, d_prime, r, fisher, chi;
+};
+
+// The tables of one run. Their index is (minor count of site i, minor count of site j) by rank of
+// the counts that occur, then the both-minor count: a block of min(m_i, m_j) + 1 tables is made
+// the first time its two counts meet. Where such a block would be long (large samples, whose
+// tables of two given counts are few of the possible ones), each table is made on its own and
+// found by its three counts, so that memory follows the tables that occur.
+class PairTables {
  public:
-  PackedSites(const std::vector<std::int32_t>& sites, std::int32_t n)
-      : words_((static_cast<std::size_t>(n) + 63) / 64), bits_(sites.size() * words_, 0), minor_(sites.size(), 0) {
-    for (std::size_t k = 0; k < sites.size(); ++k) {
-      const char* cells = Set1Matrix.Site(sites[k]);
-      const char minor = SiteVariantPair(sites[k])[1];
-      std::uint64_t* row = &bits_[k * words_];
-      std::int32_t m = 0;
-      for (std::int32_t q = 1; q <= n; ++q)
-        if (cells[q] == minor) {
-          row[static_cast<std::size_t>(q - 1) / 64] |= std::uint64_t{1} << ((q - 1) % 64);
-          ++m;
-        }
-      minor_[k] = m;
-    }
+  PairTables(const SiteColumns& columns, std::int32_t n) : rank_(static_cast<std::size_t>(n) + 1, -1), n_(n) {
+    for (std::size_t k = 0; k < columns.Size(); ++k) rank_[static_cast<std::size_t>(columns.Marked(k))] = 0;
+    std::int32_t ranks = 0;
+    for (std::int32_t& r : rank_)
+      if (r == 0) r = ranks++;
+    ranks_ = static_cast<std::size_t>(ranks);
+    dense_ = ranks_ <= kDenseRanks;
+    if (dense_) block_.assign(ranks_ * ranks_, -1);
+    // Room for every block the counts can make, when that is modest: the pool then never moves.
+    std::vector<std::int32_t> counts;
+    for (std::size_t m = 0; m < rank_.size(); ++m)
+      if (rank_[m] >= 0) counts.push_back(static_cast<std::int32_t>(m));
+    std::size_t room = 0;
+    for (const std::int32_t a : counts)
+      for (const std::int32_t b : counts) room += std::min(a, b) < kLongestBlock ? static_cast<std::size_t>(std::min(a, b)) + 1 : 0;
+    if (room <= kReservedTables) tables_.reserve(room);
   }
-  [[nodiscard]] std::int32_t Minor(std::size_t k) const { return minor_[k]; }
-  [[nodiscard]] std::int32_t Both(std::size_t a, std::size_t b) const {
-    const std::uint64_t* x = &bits_[a * words_];
-    const std::uint64_t* y = &bits_[b * words_];
-    std::int32_t c = 0;
-    for (std::size_t w = 0; w < words_; ++w) c += std::popcount(x[w] & y[w]);
-    return c;
+  [[nodiscard]] std::size_t Rank(std::int32_t minor) const { return static_cast<std::size_t>(rank_[static_cast<std::size_t>(minor)]); }
+  // The index of table (m_i, m_j, both), made when new.
+  [[nodiscard]] std::size_t Index(std::size_t rank_i, std::size_t rank_j, std::int32_t m_i, std::int32_t m_j,
+                                  std::int32_t both) {
+    const std::size_t pair = rank_i * ranks_ + rank_j;
+    const std::int32_t span = std::min(m_i, m_j) + 1;
+    if (span > kLongestBlock) [[unlikely]] {
+      const std::uint64_t key = static_cast<std::uint64_t>(pair) * (static_cast<std::uint64_t>(n_) + 1) +
+                                static_cast<std::uint64_t>(both);
+      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(tables_.size()));
+      if (made) tables_.emplace_back();
+      return static_cast<std::size_t>(at->second);
+    }
+    std::int32_t* block = dense_ ? &block_[pair] : &blocks_.try_emplace(pair, -1).first->second;
+    if (*block < 0) [[unlikely]] {
+      *block = static_cast<std::int32_t>(tables_.size());
+      tables_.resize(tables_.size() + static_cast<std::size_t>(span));
+    }
+    return static_cast<std::size_t>(*block + both);
+  }
+  [[nodiscard]] PairTable& At(std::size_t index) { return tables_[index]; }
+  [[nodiscard]] PairTableTexts& TextsAt(std::size_t index) {
+    if (texts_.size() < tables_.size()) texts_.resize(tables_.size());
+    return texts_[index];
   }
 
  private:
-  std::size_t words_;
-  std::vector<std::uint64_t> bits_;
-  std::vector<std::int32_t> minor_;
+  static constexpr std::size_t kDenseRanks = 4096;
+  static constexpr std::int32_t kLongestBlock = 64;
+  static constexpr std::size_t kReservedTables = std::size_t{1} << 20;
+  std::vector<std::int32_t> rank_;
+  std::int32_t n_;
+  std::size_t ranks_ = 0;
+  bool dense_ = true;
+  std::vector<std::int32_t> block_;                       // by pair of ranks: its block, -1 none
+  std::unordered_map<std::size_t, std::int32_t> blocks_;   // the same when the ranks are many
+  std::unordered_map<std::uint64_t, std::int32_t> single_;  // tables made one by one
+  std::vector<PairTable> tables_;
+  std::vector<PairTableTexts> texts_;
 };
 
 std::string DataFileCaption() { return MainMenu().Caption("cambio(0)"); }
@@ -153,12 +199,22 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const std::int16_t c = SiteClassSet1(s);
     if (c == 2 || (c == 1 && AnalysisOptionB == 0)) run.sites.push_back(s);
   }
-  const PackedSites packed(run.sites, n);
-  // Gapped sequences at class-5 sites, as exact prefix sums over the region.
-  std::vector<double> gaps(static_cast<std::size_t>(RegionEnd - RegionStart + 2), 0.0);
-  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
-    const std::size_t k = static_cast<std::size_t>(s - RegionStart);
-    gaps[k + 1] = gaps[k] + (SiteClassSet1(s) == 5 ? SiteDiversitySet1(s) : 0.0);
+  // Each column marks the site's minor nucleotide.
+  SiteColumns packed(run.sites.size(), n);
+  for (std::size_t k = 0; k < run.sites.size(); ++k)
+    packed.Mark(k, Set1Matrix.Site(run.sites[k]), n, SiteVariantPair(run.sites[k])[1]);
+  PairTables tables(packed, n);
+  // gaps_before[k]: the gapped sequences of the class-5 sites before entering site k, an exact
+  // prefix sum (the counts are whole numbers); the class-5 sites between two entering sites are
+  // those between their prefixes.
+  std::vector<double> gaps_before(run.sites.size(), 0.0);
+  {
+    double sum = 0;
+    std::size_t k = 0;
+    for (std::int32_t s = RegionStart; s <= RegionEnd && k < run.sites.size(); ++s) {
+      if (s == run.sites[k]) gaps_before[k++] = sum;
+      else if (SiteClassSet1(s) == 5) sum += SiteDiversitySet1(s);
+    }
   }
   ResultGrid table;
   if (grid) {
@@ -205,132 +261,197 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   }
   if (tests != 0) alpha_b = LdBonferroniLevel(pairs);
   const float alpha_b_single = static_cast<float>(alpha_b);
-  std::unordered_map<std::uint64_t, TableTests> decided;
+  // The values of a table met for the first time; false when Fisher's test failed (its message
+  // is shown: one box, not one per pair).
+  const auto fill = [&](PairTable& t, std::int32_t m_i, std::int32_t m_j, std::int32_t nab) {
+    const std::int32_t naB = m_i - nab;
+    const std::int32_t nAb = m_j - nab;
+    const std::int32_t nAB = n - m_i - m_j + nab;
+    const std::int32_t diff = CheckInt32(static_cast<long long>(nAB) * nab - static_cast<long long>(nAb) * naB);
+    t.d = static_cast<float>(static_cast<double>(diff) / n2);
+    const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
+    const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
+    t.r = static_cast<float>(t.d / std::sqrt(pA * pa * pB * pb));
+    t.r2 = t.r * t.r;
+    const double d_max = t.d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
+    // Complete disequilibrium (a haplotype of the sign's two absent) is |D'| = 1 exactly: D in
+    // single precision would otherwise leave D / Dmax an ulp off 1, and such pairs would enter
+    // the fit that leaves complete disequilibrium out.
+    const bool complete = t.d > 0 ? (nAb == 0 || naB == 0) : t.d < 0 && (nAB == 0 || nab == 0);
+    t.d_prime = complete ? (t.d > 0 ? 1.0f : -1.0f) : static_cast<float>(t.d / d_max);
+    t.abs_d = std::fabs(t.d);
+    t.abs_d_prime = std::fabs(t.d_prime);
+    t.partial = t.abs_d_prime != 1;
+    t.partial_abs_d_prime = t.partial ? t.abs_d_prime : 0.0f;
+    if (fisher) {
+      double one_tailed = 0;
+      t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
+                            : ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one_tailed);
+      if (AnalysisFailed == 1) return false;
+      t.fisher_significant = t.p < 0.05f;
+      t.fisher_bonferroni = t.p < alpha_b_single;
+    }
+    if (chi) {
+      const double num = static_cast<double>(n) * static_cast<double>(diff) * static_cast<double>(diff);
+      const double den = static_cast<double>(naB + nab) * static_cast<double>(nAB + nAb) *
+                         static_cast<double>(nAB + naB) * static_cast<double>(nAb + nab);
+      t.chi = static_cast<float>(num / den);
+      t.chi_significant = t.chi > 3.84145f;
+      t.chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
+    }
+    t.ready = true;
+    return true;
+  };
+  const auto texts_of = [&](std::size_t index, const PairTable& t) -> const PairTableTexts& {
+    PairTableTexts& x = tables.TextsAt(index);
+    if (!x.ready) {
+      x.d = FormatLdValueCell(t.d);
+      x.d_prime = FormatLdValueCell(t.d_prime);
+      x.r = FormatLdValueCell(t.r);
+      if (fisher) x.fisher = FormatLdFisherCell(t.p, t.fisher_bonferroni);
+      if (chi) x.chi = FormatLdChiSquareCell(t.chi, t.chi_bonferroni);
+      x.ready = true;
+    }
+    return x;
+  };
+
+  // The site columns of the table, right-aligned in five places.
+  std::vector<std::string> site_texts;
+  if (PairwiseOutputMode != 2) {
+    site_texts.reserve(run.sites.size());
+    for (const std::int32_t s : run.sites) site_texts.push_back(FormatText(CStr(s), "@@@@@"));
+  }
+  const bool gapped_region = !gaps_before.empty() && gaps_before.back() != 0;
 
   double sum_r2 = 0;  // in double: a single-precision sum loses small terms once it is large
   float sum_adjacent_r2 = 0;
   std::int32_t congruent = 0;
   std::int32_t runs = 0;
   bool in_run = false;
-  LdRegressionSums regression;
+  // The regression sums, each added in pair order; the lines of all pairs share their sums over
+  // x. The lines' t statistic is not reported, so the sums of y^2 it alone needs are not kept.
+  double sx = 0, sxx = 0, sy_d = 0, sxy_d = 0, sy_dp = 0, sxy_dp = 0, sxy_r2 = 0;
+  long partial_n = 0;
+  double partial_sx = 0, partial_sxx = 0, partial_sy = 0, partial_sxy = 0;
+  std::int32_t significant_fisher = 0, significant_chi = 0, bonferroni_fisher = 0, bonferroni_chi = 0;
+  const auto publish_counts = [&] {
+    LdSignificantFisher = significant_fisher;
+    LdSignificantFisherBonferroni = bonferroni_fisher;
+    LdSignificantChiSquare = significant_chi;
+    LdSignificantChiSquareBonferroni = bonferroni_chi;
+  };
   std::string row;
+  char distance_text[kFixedTextRoom];
   std::int32_t p = 1;
+  std::int32_t next_gauge = 1;  // the next pair whose percentage may be higher
   const std::size_t count = run.sites.size();
+  std::vector<std::size_t> site_rank(count), row_tables(count);
+  std::vector<double> row_x(count);  // the row's distances in kilobases
+  for (std::size_t k = 0; k < count; ++k) site_rank[k] = tables.Rank(packed.Marked(k));
   for (std::size_t a = 0; a + 1 < count; ++a) {
     const std::int32_t i = run.sites[a];
-    const std::int32_t m_i = packed.Minor(a);
+    const std::int32_t m_i = packed.Marked(a);
+    const std::size_t rank_i = tables.Rank(m_i);
+    const double gaps_before_i = gaps_before[a];
+    // The distance of the last pair of this row whose sites have gaps between them: while those
+    // gaps stay the same, (j - i) - G/N moves by whole numbers with j and so does its rounding,
+    // except when G/N ends in an exact half (a tie rounds to the even neighbour).
+    double row_gapped = -1;
+    std::int32_t row_k = 0, row_distance = 0;
+    int row_tie = -1;  // whether G/N of row_gapped ends in a half: 1, 0, or -1 not yet known
+    // The row in two steps: the tables of its pairs first (independent of one another, so the
+    // processor overlaps them), then the pairs in order through their tables.
+    for (std::size_t b = a + 1; b < count; ++b)
+      row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), packed.Both(a, b));
     for (std::size_t b = a + 1; b < count; ++b) {
       const std::int32_t j = run.sites[b];
-      const std::int32_t m_j = packed.Minor(b);
-      const std::int32_t nab = packed.Both(a, b);
-      const std::int32_t naB = m_i - nab;
-      const std::int32_t nAb = m_j - nab;
-      const std::int32_t nAB = n - m_i - m_j + nab;
-      const std::int32_t diff = CheckInt32(static_cast<long long>(nAB) * nab - static_cast<long long>(nAb) * naB);
-      const float d = static_cast<float>(static_cast<double>(diff) / n2);
-      const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
-      const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
-      const float r = static_cast<float>(d / std::sqrt(pA * pa * pB * pb));
-      const float r2 = r * r;
-      sum_r2 += r2;
-      const double d_max = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
-      // Complete disequilibrium (a haplotype of the sign's two absent) is |D'| = 1 exactly: D in
-      // single precision would otherwise leave D / Dmax an ulp off 1, and such pairs would enter
-      // the fit that leaves complete disequilibrium out.
-      const bool complete = d > 0 ? (nAb == 0 || naB == 0) : d < 0 && (nAB == 0 || nab == 0);
-      const float d_prime = complete ? (d > 0 ? 1.0f : -1.0f) : static_cast<float>(d / d_max);
-      const std::size_t gi = static_cast<std::size_t>(i - RegionStart), gj = static_cast<std::size_t>(j - RegionStart);
-      const double gapped = gaps[gj + 1] - gaps[gi];
-      const std::int32_t distance = CLng(static_cast<double>(j - i) - gapped / n);
-
-      TableTests t;
-      if (tests != 0) {
-        const std::uint64_t key = (static_cast<std::uint64_t>(m_i) << 42) | (static_cast<std::uint64_t>(m_j) << 21) |
-                                  static_cast<std::uint64_t>(nab);
-        auto found = decided.find(key);
-        if (found != decided.end()) {
-          t = found->second;
-        } else {
-          if (fisher) {
-            double one_tailed = 0;
-            t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
-                                  : ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one_tailed);
-            if (AnalysisFailed == 1) return;  // its message is shown; one box, not one per pair
+      const std::size_t index = row_tables[b];
+      PairTable& t = tables.At(index);
+      if (!t.ready) [[unlikely]] {
+        const std::int32_t m_j = packed.Marked(b);
+        if (!fill(t, m_i, m_j, packed.Both(a, b))) {
+          publish_counts();
+          return;
+        }
+      }
+      std::int32_t distance = j - i;
+      if (gapped_region) {
+        const double gapped = gaps_before[b] - gaps_before_i;
+        if (gapped != 0) {
+          if (gapped == row_gapped && row_tie < 0) {
+            // A whole-number G ends in a half exactly when G mod N is N/2; anything else keeps
+            // the full rounding. Asked only once the same G comes again.
+            const auto whole = static_cast<std::int64_t>(gapped);
+            row_tie = static_cast<double>(whole) != gapped || 2 * (whole % n) == n ? 1 : 0;
           }
-          if (chi) {
-            const double num = static_cast<double>(n) * static_cast<double>(diff) * static_cast<double>(diff);
-            const double den = static_cast<double>(naB + nab) * static_cast<double>(nAB + nAb) *
-                               static_cast<double>(nAB + naB) * static_cast<double>(nAb + nab);
-            t.chi = static_cast<float>(num / den);
-            t.chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
+          if (gapped == row_gapped && row_tie == 0) {
+            distance = row_distance + (distance - row_k);
+          } else {
+            row_k = distance;
+            distance = CLng(static_cast<double>(j - i) - gapped / n);
+            row_distance = distance;
+            if (gapped != row_gapped) row_tie = -1;
+            row_gapped = gapped;
           }
-          decided.emplace(key, t);
         }
       }
-      regression.Add(distance / 1000.0, std::fabs(static_cast<double>(d)), std::fabs(static_cast<double>(d_prime)),
-                     static_cast<double>(r2));
-
-      bool significant = false;
-      bool fisher_b = false;
-      if (fisher) {
-        if (t.p < 0.05f) {
-          ++LdSignificantFisher;
-          significant = true;
-        }
-        if (t.p < alpha_b_single) {
-          fisher_b = true;
-          ++LdSignificantFisherBonferroni;
-        }
-      }
-      if (chi) {
-        if (t.chi > 3.84145f) {
-          ++LdSignificantChiSquare;
-          significant = true;
-        }
-        if (t.chi_bonferroni) ++LdSignificantChiSquareBonferroni;
-      }
+      row_x[b] = distance / 1000.0;
+      significant_fisher += t.fisher_significant;
+      bonferroni_fisher += t.fisher_bonferroni;
+      significant_chi += t.chi_significant;
+      bonferroni_chi += t.chi_bonferroni;
 
       if (PairwiseOutputMode != 2) {
-        const std::string f0 = FormatText(CStr(i), "@@@@@"), f1 = FormatText(CStr(j), "@@@@@"),
-                          f2 = FormatText(CStr(distance), "@@@@@"), f3 = FormatLdValueCell(d),
-                          f4 = FormatLdValueCell(d_prime), f5 = FormatLdValueCell(r);
+        const PairTableTexts& x_texts = texts_of(index, t);
+        const char* distance_end = WriteFixed(distance_text, distance, 0, 5);
+        const std::string_view f2(distance_text, static_cast<std::size_t>(distance_end - distance_text));
         if (grid) {
           std::vector<std::string>& cells = table.cells[static_cast<std::size_t>(p)];
-          cells[0] = f0, cells[1] = f1, cells[2] = f2, cells[3] = f3, cells[4] = f4, cells[5] = f5;
+          cells[0] = site_texts[a], cells[1] = site_texts[b], cells[2] = f2;
+          cells[3] = x_texts.d, cells[4] = x_texts.d_prime, cells[5] = x_texts.r;
           std::size_t c = 6;
-          if (fisher) cells[c++] = FormatLdFisherCell(t.p, fisher_b);
-          if (chi) cells[c] = FormatLdChiSquareCell(t.chi, t.chi_bonferroni);
+          if (fisher) cells[c++] = x_texts.fisher;
+          if (chi) cells[c] = x_texts.chi;
           GraphData(1, p) = static_cast<float>(distance);
-          GraphData(2, p) = d;
-          GraphData(3, p) = d_prime;
-          GraphData(4, p) = r;
-          GraphData(5, p) = r2;
-          GraphData(6, p) = std::fabs(d);
-          GraphData(7, p) = std::fabs(d_prime);
-          LdSignificantFlags(p) = significant ? 1 : 0;
+          GraphData(2, p) = t.d;
+          GraphData(3, p) = t.d_prime;
+          GraphData(4, p) = t.r;
+          GraphData(5, p) = t.r2;
+          GraphData(6, p) = std::fabs(t.d);
+          GraphData(7, p) = std::fabs(t.d_prime);
+          LdSignificantFlags(p) = (t.fisher_significant && fisher) || (t.chi_significant && chi) ? 1 : 0;
         } else {
           row.clear();
-          for (const std::string* f : {&f0, &f1, &f2, &f3, &f4}) {
-            row += *f;
+          row += site_texts[a];
+          row += "  ";
+          row += site_texts[b];
+          row += "  ";
+          row += f2;
+          for (const std::string* v : {&x_texts.d, &x_texts.d_prime, &x_texts.r}) {
             row += "  ";
+            row += *v;
           }
-          row += f5;
           if (fisher) {
             row += "  ";
-            row += FormatLdFisherCell(t.p, fisher_b);
+            row += x_texts.fisher;
           }
           if (chi) {
             row += "  ";
-            row += FormatLdChiSquareCell(t.chi, t.chi_bonferroni);
+            row += x_texts.chi;
           }
           row += "\r\n";
           PrintToFile(file, row);
         }
       }
-      RaiseGauge(static_cast<int>(100LL * p / pairs));
+      if (p >= next_gauge) [[unlikely]] {
+        const long long percent = 100LL * p / pairs;
+        RaiseGauge(static_cast<int>(percent));
+        // The first pair of the next percentage: ceil((percent + 1) * pairs / 100).
+        next_gauge = static_cast<std::int32_t>(((percent + 1) * pairs + 99) / 100);
+      }
       ++p;
       if (b == a + 1) {
-        sum_adjacent_r2 += r2;
+        sum_adjacent_r2 += t.r2;
         if (CountTwoSiteHaplotypes(i, j) == 2) {
           ++congruent;
           in_run = true;
@@ -340,7 +461,41 @@ void Compute(std::int16_t& file, bool& log_table_built) {
         }
       }
     }
+    // The regression sums of the row, each in pair order; in two sweeps, so that every sum of a
+    // sweep stays in a register. The sum of R^2 over all pairs is also the sum of y of the R^2
+    // line: one sum, added once.
+    for (std::size_t b = a + 1; b < count; ++b) {
+      const PairTable& t = tables.At(row_tables[b]);
+      const double x = row_x[b];
+      const double abs_d = t.abs_d, abs_d_prime = t.abs_d_prime, r2 = t.r2;
+      sum_r2 += r2;
+      sx += x;
+      sxx += x * x;
+      sy_d += abs_d;
+      sxy_d += x * abs_d;
+      sy_dp += abs_d_prime;
+      sxy_dp += x * abs_d_prime;
+      sxy_r2 += x * r2;
+    }
+    // The |D'|* line adds the same terms for its pairs; adding +0 to a sum of values that are
+    // not negative leaves it as it is, so the other pairs add 0 without a branch.
+    for (std::size_t b = a + 1; b < count; ++b) {
+      const PairTable& t = tables.At(row_tables[b]);
+      const double x = t.partial ? row_x[b] : 0.0;
+      partial_n += t.partial;
+      partial_sx += x;
+      partial_sxx += x * x;
+      partial_sy += static_cast<double>(t.partial_abs_d_prime);
+      partial_sxy += x * static_cast<double>(t.abs_d_prime);
+    }
   }
+  publish_counts();
+  LdRegressionSums regression;
+  const long points = static_cast<long>(p - 1);
+  regression.d = {points, sx, sy_d, sxx, 0, sxy_d};
+  regression.d_prime = {points, sx, sy_dp, sxx, 0, sxy_dp};
+  regression.r2 = {points, sx, sum_r2, sxx, 0, sxy_r2};
+  regression.d_prime_partial = {partial_n, partial_sx, partial_sy, partial_sxx, 0, partial_sxy};
   if (in_run) ++runs;
   OutputHasGrid = 1;
   if (fisher) {

@@ -1,13 +1,16 @@
 #include "analyses/ld/recombination.hpp"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analyses/ld/site_columns.hpp"
+#include "platform/byte_words.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -44,21 +47,30 @@ class SequencePlanes {
   SequencePlanes(const std::vector<std::int32_t>& sites, std::int32_t n)
       : words_(Words(sites.size())), low_(static_cast<std::size_t>(n + 1) * words_, 0),
         high_(static_cast<std::size_t>(n + 1) * words_, 0) {
-    for (std::size_t k = 0; k < sites.size(); ++k) {
-      const char* cells = Set1Matrix.Site(sites[k]);
-      char seen[4] = {0, 0, 0, 0};
-      int kinds = 0;
-      for (std::int32_t q = 1; q <= n; ++q) {
-        int code = 0;
-        while (code < kinds && seen[code] != cells[q]) ++code;
-        if (code == kinds) {
-          if (kinds == 4) RaiseError(kErrSubscript);  // not a site of one to four nucleotides
-          seen[kinds++] = cells[q];
-        }
+    // 64 sites at a time into one word per sequence, then the words to their places.
+    std::vector<std::uint64_t> low_word(static_cast<std::size_t>(n) + 1), high_word(static_cast<std::size_t>(n) + 1);
+    for (std::size_t block = 0; block < words_; ++block) {
+      std::fill(low_word.begin(), low_word.end(), 0);
+      std::fill(high_word.begin(), high_word.end(), 0);
+      for (std::size_t k = block * 64; k < sites.size() && k < block * 64 + 64; ++k) {
+        const char* cells = Set1Matrix.Site(sites[k]);
+        char seen[4] = {0, 0, 0, 0};
+        int kinds = 0;
         const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-        const std::size_t at = static_cast<std::size_t>(q) * words_ + k / 64;
-        if (code & 1) low_[at] |= bit;
-        if (code & 2) high_[at] |= bit;
+        for (std::int32_t q = 1; q <= n; ++q) {
+          int code = 0;
+          while (code < kinds && seen[code] != cells[q]) ++code;
+          if (code == kinds) {
+            if (kinds == 4) RaiseError(kErrSubscript);  // not a site of one to four nucleotides
+            seen[kinds++] = cells[q];
+          }
+          if (code & 1) low_word[static_cast<std::size_t>(q)] |= bit;
+          if (code & 2) high_word[static_cast<std::size_t>(q)] |= bit;
+        }
+      }
+      for (std::int32_t q = 1; q <= n; ++q) {
+        low_[static_cast<std::size_t>(q) * words_ + block] = low_word[static_cast<std::size_t>(q)];
+        high_[static_cast<std::size_t>(q) * words_ + block] = high_word[static_cast<std::size_t>(q)];
       }
     }
   }
@@ -68,7 +80,7 @@ class SequencePlanes {
     const std::uint64_t* hi = high_.data() + static_cast<std::size_t>(i) * words_;
     const std::uint64_t* hj = high_.data() + static_cast<std::size_t>(j) * words_;
     std::int32_t k = 0;
-    for (std::size_t w = 0; w < words_; ++w) k += std::popcount((li[w] ^ lj[w]) | (hi[w] ^ hj[w]));
+    for (std::size_t w = 0; w < words_; ++w) k += static_cast<std::int32_t>(CountSetBits((li[w] ^ lj[w]) | (hi[w] ^ hj[w])));
     return k;
   }
 
@@ -78,6 +90,16 @@ class SequencePlanes {
 };
 
 using Interval = std::pair<std::int32_t, std::int32_t>;
+
+// The greedy choice from the left among intervals that contain no other (ascending): an interval
+// starting strictly inside a kept one is dropped.
+std::vector<Interval> KeptIntervals(const std::vector<Interval>& minimal) {
+  RaiseGauge(90);
+  std::vector<Interval> kept;
+  for (const Interval& m : minimal)
+    if (kept.empty() || m.first >= kept.back().second) kept.push_back(m);
+  return kept;
+}
 
 // From the nearest incompatible partner of each first site (ascending first sites): an interval
 // contains no other exactly when it is (i, nearest(i)) and no later first site has its nearest
@@ -91,11 +113,8 @@ std::vector<Interval> IntervalsFromNearest(const std::vector<Interval>& nearest)
       later = it->second;
     }
   }
-  RaiseGauge(90);
-  std::vector<Interval> kept;
-  for (auto it = minimal.rbegin(); it != minimal.rend(); ++it)
-    if (kept.empty() || it->first >= kept.back().second) kept.push_back(*it);
-  return kept;
+  std::reverse(minimal.begin(), minimal.end());
+  return KeptIntervals(minimal);
 }
 
 std::string RLine(double r) {
@@ -143,10 +162,9 @@ std::string EstimateText() {
   }
   const std::int32_t n2 = CheckInt32(static_cast<long long>(n) * n);
   const float sk2 = static_cast<float>((2 * sum + static_cast<double>(k_mean * k_mean) * n) / n2);
+  // The per-site terms over the sites of classes 1 to 4: the polymorphic list, in its order.
   double h1 = 0, h2 = 0;
-  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
-    const std::int16_t c = SiteClassSet1(s);
-    if (c == 0 || c == 5) continue;
+  for (const std::int32_t s : polymorphic) {
     const double h = (n - 1) * SiteDiversitySet1(s) / n;
     h1 += h;
     h2 += h * h;
@@ -194,10 +212,120 @@ void OutOfMemoryMessage() {
          MsgButtons::OK, MsgIcon::Critical, "Velmo");
 }
 
-// One bit per sequence, set where the cell differs from sequence 1's.
-struct PackedDifferences {
-  std::size_t words = 0;
-  std::vector<std::uint64_t> bits;
+// The incompatible pairs of the two-variant sites, without a table of pairs. Sites with the same
+// column (the sequences that differ from sequence 1) share every four-gamete test, and a column
+// that marks one sequence or all but one is compatible with every other; so the pair pass tests
+// each pair of distinct columns of the other kind once and counts its pairs of sites. The
+// intervals and the listed pairs then come from short scans along the sites.
+class FourGameteScan {
+ public:
+  FourGameteScan(const SiteColumns& columns, std::int32_t n) : columns_(columns), pattern_(columns.Size(), -1) {
+    // Distinct columns, numbered in order of their first site.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> by_hash;
+    const std::size_t w = columns.Words();
+    for (std::size_t k = 0; k < columns.Size(); ++k) {
+      const std::int32_t m = columns.Marked(k);
+      if (m <= 1 || m >= n - 1) continue;
+      const std::uint64_t* x = columns.Column(k);
+      std::uint64_t h = 0x9E3779B97F4A7C15ull;
+      for (std::size_t i = 0; i < w; ++i) h = (h ^ x[i]) * 0x100000001B3ull + (h >> 29);
+      std::vector<std::int32_t>& same = by_hash[h];
+      std::int32_t found = -1;
+      for (const std::int32_t u : same)
+        if (std::equal(x, x + w, columns.Column(first_[static_cast<std::size_t>(u)]))) found = u;
+      if (found < 0) {
+        found = static_cast<std::int32_t>(first_.size());
+        first_.push_back(k);
+        sites_of_.push_back(0);
+        same.push_back(found);
+      }
+      pattern_[k] = found;
+      ++sites_of_[static_cast<std::size_t>(found)];
+    }
+    partnered_.assign(first_.size(), 0);
+  }
+
+  // The pair pass: the number of incompatible pairs of sites, and which columns have a partner.
+  long long CountIncompatible() {
+    const std::size_t d = first_.size(), w = columns_.Words();
+    long long total = 0;
+    // The distinct columns side by side, so that the pass reads them in order; the outcome of a
+    // test is added, not branched on (it is as often one as the other).
+    std::vector<std::uint64_t> distinct(d * w);
+    for (std::size_t u = 0; u < d; ++u) std::copy_n(columns_.Column(first_[u]), w, &distinct[u * w]);
+    for (std::size_t u = 0; u + 1 < d; ++u) {
+      const std::uint64_t* x = &distinct[u * w];
+      long long partners = 0;
+      if (w == 1) {
+        const std::uint64_t x0 = x[0];
+        for (std::size_t v = u + 1; v < d; ++v) {
+          const std::uint64_t y = distinct[v];
+          const bool four = ((x0 & ~y) != 0) & ((~x0 & y) != 0) & ((x0 & y) != 0);
+          partners += four * sites_of_[v];
+          partnered_[v] |= static_cast<char>(four);
+        }
+      } else {
+        for (std::size_t v = u + 1; v < d; ++v) {
+          const bool four = HasFourGametes(x, &distinct[v * w], w);
+          partners += four * sites_of_[v];
+          partnered_[v] |= static_cast<char>(four);
+        }
+      }
+      if (partners > 0) partnered_[u] = 1;
+      total += partners * sites_of_[u];
+      RaiseGauge(static_cast<int>(Int(40 + static_cast<double>(u + 1) / static_cast<double>(d - 1) * 40)));
+    }
+    return total;
+  }
+
+  // The intervals that contain no other: (i, nearest(i)) where nearest(i) is the first site after i
+  // with four gametes and comes before the nearest partner of every later site. From the right,
+  // the scan of a site stops at that bound and at the next site of its own column (whose nearest
+  // partner is then its own, already found or beyond the bound). Ascending order.
+  [[nodiscard]] std::vector<Interval> MinimalIntervals(const std::vector<std::int32_t>& sites) const {
+    const std::size_t s2 = pattern_.size(), w = columns_.Words();
+    std::vector<std::size_t> next_same(first_.size(), s2);
+    std::vector<Interval> minimal;
+    std::size_t later = s2;
+    for (std::size_t i = s2; i-- > 0;) {
+      const std::int32_t u = pattern_[i];
+      if (u < 0) continue;
+      if (partnered_[static_cast<std::size_t>(u)]) {
+        const std::uint64_t* x = columns_.Column(i);
+        const std::size_t bound = std::min(later, next_same[static_cast<std::size_t>(u)]);
+        for (std::size_t j = i + 1; j < bound; ++j)
+          if (pattern_[j] >= 0 && HasFourGametes(x, columns_.Column(j), w)) {
+            minimal.emplace_back(sites[i], sites[j]);
+            later = j;
+            break;
+          }
+      }
+      next_same[static_cast<std::size_t>(u)] = i;
+    }
+    std::reverse(minimal.begin(), minimal.end());
+    return minimal;
+  }
+
+  // The first `limit` incompatible pairs in list order (by first site, then second).
+  [[nodiscard]] std::vector<Interval> FirstPairs(const std::vector<std::int32_t>& sites, std::size_t limit) const {
+    const std::size_t s2 = pattern_.size(), w = columns_.Words();
+    std::vector<Interval> pairs;
+    for (std::size_t i = 0; i + 1 < s2 && pairs.size() < limit; ++i) {
+      const std::int32_t u = pattern_[i];
+      if (u < 0 || !partnered_[static_cast<std::size_t>(u)]) continue;
+      const std::uint64_t* x = columns_.Column(i);
+      for (std::size_t j = i + 1; j < s2 && pairs.size() < limit; ++j)
+        if (pattern_[j] >= 0 && HasFourGametes(x, columns_.Column(j), w)) pairs.emplace_back(sites[i], sites[j]);
+    }
+    return pairs;
+  }
+
+ private:
+  const SiteColumns& columns_;
+  std::vector<std::int32_t> pattern_;  // per site: its distinct column, -1 when compatible with all
+  std::vector<std::size_t> first_;     // per distinct column: its first site
+  std::vector<long long> sites_of_;    // per distinct column: its number of sites
+  std::vector<char> partnered_;        // per distinct column: incompatible with some other
 };
 
 std::string MinimumText() {
@@ -210,13 +338,12 @@ std::string MinimumText() {
   }
   const long long s2 = static_cast<long long>(sites.size());
   const std::int32_t n = Set1SequenceCount;
-  PackedDifferences packed;
+  SiteColumns columns;
   try {
     if (recombination_hooks.before_packing) recombination_hooks.before_packing();
-    packed.words = Words(static_cast<std::size_t>(n));
-    packed.bits.assign(sites.size() * packed.words, 0);
+    columns = SiteColumns(sites.size(), n);
   } catch (const std::bad_alloc&) {
-    packed.bits = {};
+    columns = {};
     OutOfMemoryMessage();
     RunOutcome = s2 < 5000 ? 1 : 2;
   }
@@ -245,38 +372,22 @@ std::string MinimumText() {
       RaiseGauge(static_cast<int>(Int(40 + static_cast<double>(i + 1) / (s2 - 1) * 60)));
     }
   } else {
-    const std::size_t w = packed.words;
+    // Each column marks the cells that differ from sequence 1's (the site's other nucleotide).
     for (long long i = 0; i < s2; ++i) {
       const char* cells = Set1Matrix.Site(sites[static_cast<std::size_t>(i)]);
-      std::uint64_t* row = packed.bits.data() + static_cast<std::size_t>(i) * w;
+      char other = cells[1];
       for (std::int32_t q = 2; q <= n; ++q)
-        if (cells[q] != cells[1]) row[static_cast<std::size_t>(q - 1) / 64] |= std::uint64_t{1} << ((q - 1) % 64);
+        if (cells[q] != cells[1]) other = cells[q];
+      columns.Mark(static_cast<std::size_t>(i), cells, n, other);
       RaiseGauge(static_cast<int>(Int(30 + static_cast<double>(i + 1) / s2 * 10)));
     }
-    // nearest[i]: the first partner j > i with four gametes (-1: none).
-    std::vector<long long> nearest(sites.size(), -1);
-    for (long long i = 0; i + 1 < s2; ++i) {
-      const std::uint64_t* x = packed.bits.data() + static_cast<std::size_t>(i) * w;
-      for (long long j = i + 1; j < s2; ++j) {
-        const std::uint64_t* y = packed.bits.data() + static_cast<std::size_t>(j) * w;
-        std::uint64_t f1 = 0, f2 = 0, f3 = 0;
-        for (std::size_t k = 0; k < w; ++k) {
-          f1 |= ~x[k] & y[k];
-          f2 |= x[k] & ~y[k];
-          f3 |= x[k] & y[k];
-        }
-        if (f1 != 0 && f2 != 0 && f3 != 0) {
-          ++incompatible;
-          if (nearest[static_cast<std::size_t>(i)] < 0) nearest[static_cast<std::size_t>(i)] = j;
-          if (listed.size() < kListedItems) listed.emplace_back(sites[static_cast<std::size_t>(i)], sites[static_cast<std::size_t>(j)]);
-        }
-      }
-      RaiseGauge(static_cast<int>(Int(40 + static_cast<double>(i + 1) / (s2 - 1) * 40)));
+    FourGameteScan scan(columns, n);
+    incompatible = scan.CountIncompatible();
+    RaiseGauge(80);
+    if (incompatible > 0) {
+      listed = scan.FirstPairs(sites, kListedItems);
+      events = KeptIntervals(scan.MinimalIntervals(sites));
     }
-    std::vector<Interval> first_partners;
-    for (std::size_t i = 0; i < nearest.size(); ++i)
-      if (nearest[i] >= 0) first_partners.emplace_back(sites[i], sites[static_cast<std::size_t>(nearest[i])]);
-    events = IntervalsFromNearest(first_partners);
   }
 
   std::string text = NewLine + NewLine + " Minimum number of recombination events (Hudson and Kaplan 1985)";

@@ -17,8 +17,8 @@
 namespace velmo {
 namespace {
 
-std::vector<std::string> RandomAlignment(std::mt19937& rng) {
-  const int n = 4 + static_cast<int>(rng() % 17), sites = 5 + static_cast<int>(rng() % 36);
+std::vector<std::string> RandomAlignment(std::mt19937& rng, int large = 0) {
+  const int n = large > 0 ? large : 4 + static_cast<int>(rng() % 17), sites = 5 + static_cast<int>(rng() % 36);
   std::vector<std::string> rows(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(sites), 'A'));
   const char bases[] = "ACGT";
   for (int s = 0; s < sites; ++s) {
@@ -26,7 +26,7 @@ std::vector<std::string> RandomAlignment(std::mt19937& rng) {
     const int kinds = kind == 0 ? 1 : kind <= 3 ? 2 : kind == 4 ? 3 : 4;
     const int shift = static_cast<int>(rng() % 4);
     for (int q = 0; q < n; ++q) {
-      const int pick = rng() % 3 == 0 ? static_cast<int>(rng() % kinds) : 0;
+      const int pick = large > 0 || rng() % 3 == 0 ? static_cast<int>(rng() % kinds) : 0;
       rows[static_cast<std::size_t>(q)][static_cast<std::size_t>(s)] = bases[(pick + shift) % 4];
     }
     if (kind == 6)
@@ -43,8 +43,9 @@ class DifferentialTest : public test::PolymorphismTest {};
 // The pair steps as written: first-match haplotype counts and the gaps summed from i to j.
 TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
   std::mt19937 rng(4);
-  for (int round = 0; round < 60; ++round) {
-    const auto rows = RandomAlignment(rng);
+  for (int round = 0; round < 64; ++round) {
+    // The last rounds take samples whose minor counts pass 64 (their tables are made one by one).
+    const auto rows = RandomAlignment(rng, round >= 60 ? 140 + 40 * (round - 60) : 0);
     const std::int16_t tests = static_cast<std::int16_t>(round % 4), informative = static_cast<std::int16_t>(round / 4 % 2);
     test::OpenForRun(rows, 4);
     SiteVariantPair.ReDim(NumSites);
@@ -66,6 +67,7 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
     BuildLogFactorialTable(n);
     const double alpha_b = LdBonferroniLevel(PairwiseComparisonCount);
     double sum = 0;
+    LdRegressionSums plain_lines;
     long p = 1;
     for (std::size_t a = 0; a < entering.size(); ++a)
       for (std::size_t b = a + 1; b < entering.size(); ++b, ++p) {
@@ -89,6 +91,10 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
         const float r = static_cast<float>(d / std::sqrt(pA * pa * pB * pb));
         const double dmax = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
         sum += r * r;
+        const bool complete = d > 0 ? (nAb == 0 || naB == 0) : d < 0 && (nAB == 0 || nab == 0);
+        const float d_prime = complete ? (d > 0 ? 1.0f : -1.0f) : static_cast<float>(d / dmax);
+        plain_lines.Add(CLng((j - i) - gaps / n) / 1000.0, std::fabs(static_cast<double>(d)),
+                        std::fabs(static_cast<double>(d_prime)), static_cast<double>(r * r));
         std::vector<std::string> want = {FormatText(CStr(i), "@@@@@"), FormatText(CStr(j), "@@@@@"),
                                          FormatText(CStr(CLng((j - i) - gaps / n)), "@@@@@"), Cell(d),
                                          Cell(static_cast<float>(d / dmax)), Cell(r)};
@@ -106,6 +112,11 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
       }
     EXPECT_EQ(test::Lines(Text()).at(0),
               " Value of ZnS (Kelly 1997): " + Format(static_cast<float>(sum / PairwiseComparisonCount), "0.0000"));
+    // The regression lines from the sums of every pair added in order.
+    const std::string text = Text();
+    const std::string lines = FormatLdRegressionOnDistance(plain_lines);
+    ASSERT_GE(text.size(), lines.size());
+    EXPECT_EQ(text.substr(text.size() - lines.size()), lines) << "round " << round;
   }
 }
 

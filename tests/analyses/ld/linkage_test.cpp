@@ -99,6 +99,18 @@ TEST_F(LinkageTest, DistanceRemovesTheGappedShareOfClassFiveSites) {
   for (int s : {11, 13, 15}) wide[static_cast<std::size_t>(s)] = std::string(15, '-') + std::string(15, 'A');
   RunOn(wide);  // 10 - 1.5 = 8.5 -> 8
   EXPECT_EQ(Grid().Cell(1, 2), "    8");
+  // One site with half of the sequences gapped, then a run of entering sites: every distance from
+  // site 1 ends in a half and goes to the even neighbour; the pairs that start after the gap site
+  // keep their whole distances.
+  std::vector<std::string> row(7, "AAGG");
+  row[0] = "AAGG";
+  row[1] = "--AA";
+  for (std::size_t s = 2; s < row.size(); ++s) row[s] = s % 2 ? "ACAC" : "AAGG";
+  RunOn(row);
+  const std::vector<std::string> from_first = {"    2", "    2", "    4", "    4", "    6"};  // 1.5 2.5 3.5 4.5 5.5
+  for (std::size_t k = 0; k < from_first.size(); ++k) EXPECT_EQ(Grid().Cell(static_cast<long>(k) + 1, 2), from_first[k]) << k;
+  EXPECT_EQ(Grid().Cell(6, 2), "    1");  // sites 3 and 4
+  EXPECT_EQ(Grid().Cell(9, 2), "    4");  // sites 3 and 7
 }
 
 TEST_F(LinkageTest, SitesThatEnter) {

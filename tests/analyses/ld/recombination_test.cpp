@@ -252,3 +252,120 @@ TEST_F(RecombinationTest, OutOfMemoryFallbacks) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Columns for the Rm oracle: repeated splits (the same split with other nucleotides too),
+// random ones, singletons, splits that leave sequence 1 alone, nested splits (compatible with one
+// another), sites with gaps or missing data and sites of one or three nucleotides.
+std::vector<std::string> OracleColumns(std::mt19937& rng, int n, int sites, bool nested_only) {
+  const char bases[] = "ACGT";
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int q = 0; q < n; ++q) order[static_cast<std::size_t>(q)] = q;
+  std::shuffle(order.begin() + 1, order.end(), rng);
+  std::vector<std::vector<char>> pool;
+  for (int k = 0, kinds = 1 + static_cast<int>(rng() % 6); k < kinds; ++k) {
+    std::vector<char> split(static_cast<std::size_t>(n), 0);
+    for (int q = 1; q < n; ++q) split[static_cast<std::size_t>(q)] = rng() % 2;
+    pool.push_back(split);
+  }
+  std::vector<std::string> columns;
+  for (int s = 0; s < sites; ++s) {
+    std::vector<char> split(static_cast<std::size_t>(n), 0);
+    const int kind = nested_only ? 7 : static_cast<int>(rng() % 9);
+    if (kind <= 2) split = pool[rng() % pool.size()];
+    else if (kind == 3) for (int q = 1; q < n; ++q) split[static_cast<std::size_t>(q)] = rng() % 3 == 0;
+    else if (kind == 4) split[static_cast<std::size_t>(1 + rng() % static_cast<unsigned>(n - 1))] = 1;
+    else if (kind == 5) for (int q = 1; q < n; ++q) split[static_cast<std::size_t>(q)] = 1;
+    else if (kind == 7) {
+      const int size = 1 + static_cast<int>(rng() % static_cast<unsigned>(n - 1));
+      for (int k = 0; k < size; ++k) split[static_cast<std::size_t>(order[static_cast<std::size_t>(n - 1 - k)])] = 1;
+    }
+    const std::size_t f = rng() % 4;
+    const char first = bases[f], other = bases[(f + 1 + rng() % 3) % 4];
+    std::string c(static_cast<std::size_t>(n), first);
+    for (int q = 0; q < n; ++q)
+      if (split[static_cast<std::size_t>(q)]) c[static_cast<std::size_t>(q)] = other;
+    if (kind == 6) c[static_cast<std::size_t>(rng() % static_cast<unsigned>(n))] = rng() % 2 ? '-' : '?';
+    if (kind == 8 && n >= 3) {
+      char third = first;
+      for (const char x : {'A', 'C', 'G', 'T'})
+        if (x != first && x != other) third = x;
+      c[static_cast<std::size_t>(1 + rng() % static_cast<unsigned>(n - 1))] = third;
+    }
+    columns.push_back(c);
+  }
+  return columns;
+}
+
+std::string Items(const std::vector<std::pair<std::int32_t, std::int32_t>>& items) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size() && k < 500; ++k) {
+    if (k % 5 == 0) text += "\r\n" + std::string(10, ' ');
+    text += "(" + std::to_string(items[k].first) + "," + std::to_string(items[k].second) + ")  ";
+  }
+  return text;
+}
+
+// The Rm block against the four-gamete test of every pair on the cells and the two passes over
+// the whole list of incompatible pairs, on seeded columns of 2 to 80 sequences (one and two words
+// of sequences), with no two-variant site, one, all pairs compatible, and more than 500 pairs.
+TEST_F(RecombinationTest, RmBlockAgainstEveryPairOnTheCells) {
+  std::mt19937 rng(29);
+  int listed_rounds = 0, event_rounds = 0;
+  for (int round = 0; round < 80; ++round) {
+    const int n = round < 4 ? 2 + round : 4 + static_cast<int>(rng() % 77);
+    const int sites = round % 10 == 1 ? 1 : 2 + static_cast<int>(rng() % (round % 3 == 0 ? 140 : 40));
+    const auto columns = OracleColumns(rng, n, sites, round % 7 == 3);
+    AnalysisFailed = 0;
+    RunOutcome = 0;
+    RunOn(columns);
+    if (AnalysisFailed == 1) continue;  // no polymorphism: R ends the run
+    std::vector<std::int32_t> listed;
+    for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+      if (SiteClassSet1(s) == 1 || SiteClassSet1(s) == 2) listed.push_back(s);
+    std::vector<std::pair<std::int32_t, std::int32_t>> incompatible;
+    for (std::size_t a = 0; a < listed.size(); ++a)
+      for (std::size_t b = a + 1; b < listed.size(); ++b) {
+        const std::int32_t i = listed[a], j = listed[b];
+        char a2 = Set1Matrix(i, 1), b2 = Set1Matrix(j, 1);
+        for (std::int32_t q = 2; q <= n; ++q) {
+          if (Set1Matrix(i, q) != Set1Matrix(i, 1)) a2 = Set1Matrix(i, q);
+          if (Set1Matrix(j, q) != Set1Matrix(j, 1)) b2 = Set1Matrix(j, q);
+        }
+        bool f1 = false, f2 = false, f3 = false;
+        for (std::int32_t q = 2; q <= n; ++q) {
+          const char x = Set1Matrix(i, q), y = Set1Matrix(j, q);
+          if (x == Set1Matrix(i, 1) && y == b2) f1 = true;
+          else if (x == a2 && y == Set1Matrix(j, 1)) f2 = true;
+          else if (x == a2 && y == b2) f3 = true;
+        }
+        if (f1 && f2 && f3) incompatible.emplace_back(i, j);
+      }
+    const auto events = PlainIntervals(incompatible);
+    std::string want = "\r\n    Number of pairs of sites with four gametic types: " + std::to_string(incompatible.size());
+    if (incompatible.size() >= 500) want += "\r\n       (Only the first 500 have been displayed)";
+    want += Items(incompatible);
+    if (!incompatible.empty()) want += "\r\n";
+    want += "\r\n    Minimum number of recombination events, Rm: " + std::to_string(events.size());
+    if (!events.empty()) {
+      want += "\r\n    Recombination has been detected between sites: ";
+      if (events.size() >= 500) want += "\r\n       (Only the first 500 have been displayed)";
+      want += Items(events);
+    }
+    const std::string block = RmBlock();
+    const auto at = block.find("\r\n    Number of pairs of sites with four gametic types: ");
+    ASSERT_NE(at, std::string::npos) << round;
+    EXPECT_EQ(block.substr(at), want) << "round " << round << ", " << n << " x " << sites;
+    if (round % 7 == 3) { EXPECT_TRUE(incompatible.empty()) << round; }
+    listed_rounds += incompatible.size() >= 500;
+    event_rounds += events.size() >= 2;
+  }
+  // The seeded rounds reach the cases they are there for.
+  EXPECT_GE(listed_rounds, 3);
+  EXPECT_GE(event_rounds, 20);
+}
+
+}  // namespace
+}  // namespace velmo
