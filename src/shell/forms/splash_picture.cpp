@@ -14,17 +14,12 @@
 namespace velmo {
 namespace {
 
-// Designed sizes and places, in twips.
-constexpr int kPicWidth = 2775;
-constexpr int kPicLeft = 480;
-constexpr int kCardWidth = 3135;
-constexpr int kCardHeight = 2415;
-constexpr int kCardMargin = 310;   // left of the first letter
-constexpr int kLetterTop = 675;
-constexpr int kNameTop = 1200;
-constexpr int kNameIndent = 110;   // the spelled-out name stands this far right of the first letter
-constexpr int kLinesTop = 1560;
-constexpr int kLineGap = 60;
+// Designed sizes and places, in twips. The helix strips:
+constexpr int kPicWidth = 2775, kPicLeft = 480;
+// The title card, its margin (the first letter's left) and the tops of its rows of text; the
+// spelled-out name stands kNameIndent right of the first letter, the three lines kLineGap apart.
+constexpr int kCardWidth = 3135, kCardHeight = 2415, kCardMargin = 310;
+constexpr int kLetterTop = 675, kNameTop = 1200, kNameIndent = 110, kLinesTop = 1560, kLineGap = 60;
 
 const QColor kGrey(192, 192, 192);
 
@@ -45,10 +40,8 @@ QFont SmallFont() { return ui::FormFont("MS Sans Serif", 8.25, true); }
 }  // namespace
 
 TitleCardLayout LayOutTitleCard(const QSize& panel, const std::string& version, const QPaintDevice* device) {
-  // QFontMetricsF takes a non-const device only to ask it its resolution.
-  auto* dev = const_cast<QPaintDevice*>(device);
-  const QFontMetricsF big(LogoFont(), dev);
-  const QFontMetricsF small(SmallFont(), dev);
+  const QFontMetricsF big(LogoFont(), device);
+  const QFontMetricsF small(SmallFont(), device);
   TitleCardLayout out;
 
   // The name's letters and the version, one after another by their advances, centred on the card.
