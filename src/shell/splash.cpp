@@ -1,5 +1,6 @@
 #include "shell/splash.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/convert.hpp"
@@ -17,9 +18,12 @@ int ComplementBaseIndex(int base) {
   }
 }
 
+int SplashHelix::RowCountFor(int panel_height_twips) {
+  return std::max(0, static_cast<int>(Int((panel_height_twips - 100) / 260.0)));
+}
+
 void SplashHelix::Init(int panel_height_twips) {
-  row_count_ = static_cast<int>(Int((panel_height_twips - 100) / 260.0));
-  if (row_count_ < 0) row_count_ = 0;
+  row_count_ = RowCountFor(panel_height_twips);
   bases_.ReDim(row_count_ + 1);
   bases_.Fill(kEmpty);
   x_.ReDim(2 * row_count_ + 1);

@@ -25,6 +25,8 @@ class SplashHelix {
   static constexpr std::array<const char*, 4> kLetters{"A", "C", "G", "T"};
   static constexpr std::array<RgbColour, 4> kColours{{{0, 192, 0}, {0, 0, 255}, {64, 64, 64}, {255, 0, 255}}};
 
+  // The highest row index that a picture of the given height (twips) holds.
+  [[nodiscard]] static int RowCountFor(int panel_height_twips);
   // Lays out the rows for a picture of the given height (twips); every row starts empty.
   void Init(int panel_height_twips);
   // One step: the base `r` (0 to 3) enters row 0 and the others move down one row.

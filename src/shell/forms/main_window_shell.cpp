@@ -2,18 +2,14 @@
 // drawn from the shell's menu model, the start-up picture and the clock, the start-up sequence,
 // and the Qt implementation of the window services the shell logic calls.
 #include <QApplication>
-#include <QBoxLayout>
 #include <QIcon>
 #include <QPainterPath>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +37,7 @@
 #include "shell/enabling.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
+#include "shell/forms/splash_picture.hpp"
 #include "shell/main_exit.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_hooks.hpp"
@@ -52,95 +49,6 @@ namespace velmo {
 namespace {
 
 using ui::MainWindow;
-
-// --- The start-up picture ---------------------------------------------------------------
-
-constexpr int kPicWidth = 2775;
-constexpr int kPicLeft = 480;
-constexpr int kCardWidth = 3135;
-constexpr int kCardHeight = 2415;
-
-// Panel3D1: the two helices and the title card between them. A click pauses or resumes the helices.
-class SplashPanel final : public QWidget {
- public:
-  explicit SplashPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName("Panel3D1");
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(p);
-  }
-  SplashHelix helix;
-  std::int16_t paused = 0;
-  int screen_width_twips = 12000;
-
- protected:
-  void mousePressEvent(QMouseEvent*) override {
-    paused = static_cast<std::int16_t>(~paused);  // bitwise not of the flag, as a click toggles it
-    update();
-  }
-  void paintEvent(QPaintEvent*) override {
-    QPainter g(this);
-    const int pic2_left = screen_width_twips - kPicLeft - 3000;
-    for (int left : {kPicLeft, pic2_left}) {
-      const QRect pic(ui::Px(left), 0, ui::Px(kPicWidth), height());
-      g.fillRect(pic, Qt::white);
-      QFont f("Sans Serif", 8);
-      f.setBold(true);
-      g.setFont(f);
-      for (int i = 0; i <= helix.RowCount() && helix.Base(i) != SplashHelix::kEmpty; ++i) {
-        const int b = helix.Base(i);
-        const int c = ComplementBaseIndex(b);
-        auto draw = [&](int base, int x) {
-          const auto col = SplashHelix::kColours[static_cast<std::size_t>(base)];
-          g.setPen(QColor(col.r, col.g, col.b));
-          g.drawText(QPoint(pic.left() + ui::Px(x - 1500 + kPicWidth / 2), ui::Px(helix.Y(i)) + 12),
-                     SplashHelix::kLetters[static_cast<std::size_t>(base)]);
-        };
-        draw(b, helix.X(2 * i));
-        draw(c, helix.X(2 * i + 1));
-      }
-    }
-    // The title card, centred.
-    const QRect card(width() / 2 - ui::Px(kCardWidth) / 2, std::max(0, height() / 2 - ui::Px(kCardHeight) / 2),
-                     ui::Px(kCardWidth), ui::Px(kCardHeight));
-    g.fillRect(card, QColor(192, 192, 192));
-    g.setPen(QColor(128, 128, 128));
-    g.drawRect(card.adjusted(0, 0, -1, -1));
-    QFont big("Arial", 24);
-    big.setBold(true);
-    g.setFont(big);
-    // Letter labels at their designed left edges, 110 twips to the left; the version 100.
-    struct Letter {
-      const char* text;
-      int left;
-      QColor colour;
-    } letters[] = {{"V", 420, QColor(0, 0, 255)},  {"e", 750, QColor(0, 0, 255)}, {"l", 1020, QColor(0, 0, 255)},
-                   {"m", 1275, QColor(0, 192, 0)}, {"o", 1575, QColor(255, 0, 0)}};
-    for (const auto& l : letters) {
-      g.setPen(l.colour);
-      g.drawText(card.left() + ui::Px(l.left - 110), card.top() + ui::Px(675) + 30, l.text);
-    }
-    g.setPen(QColor(0, 0, 255));
-    g.drawText(card.left() + ui::Px(1995 - 100), card.top() + ui::Px(675) + 30, QString::fromStdString(version));
-    QFont small("Sans Serif", 8);
-    small.setBold(true);
-    g.setFont(small);
-    g.setPen(QColor(255, 0, 0));
-    g.drawText(card.left() + ui::Px(420), card.top() + ui::Px(1200) + 12, "Velmoscope");
-    g.setPen(QColor(0, 0, 192));
-    const char* lines[] = {"The Velmo developers", "Velmo project", "December 15, 2026"};
-    int y = card.top() + ui::Px(1650);
-    for (const char* line : lines) {
-      const int w = g.fontMetrics().horizontalAdvance(line);
-      g.drawText(card.left() + (card.width() - w) / 2, y, line);
-      y += 18;
-    }
-  }
-
- public:
-  std::string version;
-};
 
 // --- Toolbar pictures ---------------------------------------------------------------------
 
@@ -163,6 +71,8 @@ QPixmap ButtonPicture(int index, bool greyed) {
   const int side = ui::Px(315) - 4;
   return ButtonIcon(index).pixmap(QSize(side, side), greyed ? QIcon::Disabled : QIcon::Normal);
 }
+
+}  // namespace
 
 // The program's own icon: a double helix, one strand blue and one red, with grey rungs.
 QIcon ProgramIcon() {
@@ -199,6 +109,8 @@ QIcon ProgramIcon() {
   }
   return icon;
 }
+
+namespace {
 
 // --- The main window's parts ----------------------------------------------------------------
 
@@ -368,14 +280,11 @@ void SetUpMainWindow(MainWindow& w) {
   UpdateMainCaption();
   ShowIdentityDots = 1;
   PolymorphicLowerCase = 1;
-  // 9.-10. The start-up picture fills the client area under the toolbar.
-  auto* splash = new SplashPanel(w.ContainerWidget());
+  // 9.-10. The start-up picture covers the child-window area, the whole client area between the
+  // toolbar and the status bar, until it is hidden.
+  auto* splash = new SplashPanel(w.MdiArea());
   splash->version = version;
-  if (auto* layout = qobject_cast<QBoxLayout*>(w.ContainerWidget()->layout())) layout->insertWidget(1, splash, 1);
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  splash->screen_width_twips = ui::Twips(screen.width());
-  const int panel_height = ui::Twips(screen.height()) - 390 - 450 - ui::Twips(25);
-  splash->helix.Init(panel_height);
+  splash->helix.Init(ui::Twips(splash->height()));  // laid out again as the area takes its size
   g_shell->splash = splash;
   SplashHidden = 0;
   OnSplashHidden = HideSplash;

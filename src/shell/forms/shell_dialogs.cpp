@@ -2,6 +2,7 @@
 // citation (Form3) and the about box (AcercaDe), and their places in the dialog table.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QScreen>
 
@@ -217,6 +218,7 @@ class AcercaDe final : public Form {
   static constexpr const char* kName = "AcercaDe";
   AcercaDe() : Form(kName, "Velmo for Linux", 6000, 4200) {
     SetBorderStyle(BorderStyle::FixedDialog);
+    picIcon.Move(120, 240, 960, 960);
     label3.Move(1200, 240, 4500, 900);
     Label6.Move(1200, 1200, 4500, 700);
     SSPanel1.Move(1200, 1980, 4500, 900);
@@ -232,6 +234,9 @@ class AcercaDe final : public Form {
   }
   void Load() override {
     CentreOnMainWindow();
+    // The program's icon on the window's own colour, in the column left of the texts.
+    picIcon.SetBackColor(Window()->palette().color(QPalette::Window));
+    picIcon.SetPicture(ProgramIcon().pixmap(picIcon.Widget()->size()).toImage());
     label3.SetCaption("Velmoscope" + NewLine + "Version" + kVersion.substr(4) + "  December 15, 2026" + NewLine +
                       "For 64-bit Linux");
     Label6.SetCaption("The Velmo developers" + NewLine + "and contributors" + NewLine + "2026, the Velmo project");
@@ -247,6 +252,7 @@ class AcercaDe final : public Form {
       MsgBox("System Information Is Unavailable At This Time", MsgButtons::OK, MsgIcon::None, "Velmo");
     }
   }
+  PictureBox picIcon{*this, "picIcon"};
   Label label3{*this, "label3"};
   Label Label6{*this, "Label6"};
   Panel SSPanel1{*this, "SSPanel1"};
