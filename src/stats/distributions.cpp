@@ -11,13 +11,20 @@
 namespace velmo {
 namespace {
 
-// The common walk: terms for i = k down to `lowest`; the first is the result, the others are
-// added to the lower tail one by one, each sum rounded to single precision.
-template <class Term>
-double WalkTerms(std::int32_t k, std::int32_t lowest, float& lower_tail, Term term) {
+// Below this exponent exp gives exactly 0 in double precision (its smallest subnormal result
+// lies near e^-745.13), so the walk adds 0 without calling it: far tails of large counts cost a
+// few additions a term, and every sum stays the same to the bit.
+constexpr double kExpGivesZeroBelow = -746.0;
+
+// The common walk: terms e^x(i) for i = k down to `lowest`, `exponent` giving x(i); the first is
+// the result, the others are added to the lower tail one by one, each sum rounded to single
+// precision.
+template <class Exponent>
+double WalkTerms(std::int32_t k, std::int32_t lowest, float& lower_tail, Exponent exponent) {
   double result = -1;
   for (std::int32_t i = k; i >= lowest; --i) {
-    const double t = term(i);
+    const double x = exponent(i);
+    const double t = x < kExpGivesZeroBelow ? 0.0 : std::exp(x);
     if (i == k)
       result = t;
     else
@@ -41,7 +48,7 @@ float ComputePoissonDistribution(double m, std::int32_t k, float& mean, float& v
   StartTable(k);
   const double ln_m = std::log(m);
   const double result =
-      WalkTerms(k, 0, lower_tail, [&](std::int32_t i) { return std::exp(i * ln_m - m - LF(i)); });
+      WalkTerms(k, 0, lower_tail, [&](std::int32_t i) { return i * ln_m - m - LF(i); });
   mean = static_cast<float>(m);
   variance = static_cast<float>(m);
   BuildLogFactorialTable(1);
@@ -65,7 +72,7 @@ float ComputeBinomialDistribution(double p, std::int32_t k, std::int32_t n, floa
   StartTable(n);
   const double ln_p = std::log(p), ln_q = std::log(1 - p);
   const double result = WalkTerms(k, 0, lower_tail, [&](std::int32_t i) {
-    return std::exp(LF(n) - LF(i) - LF(n - i) + i * ln_p + (n - i) * ln_q);
+    return LF(n) - LF(i) - LF(n - i) + i * ln_p + (n - i) * ln_q;
   });
   mean = static_cast<float>(n * p);
   variance = static_cast<float>(n * p * (1 - p));
@@ -83,8 +90,8 @@ float ComputeHypergeometricDistribution(std::int32_t K, std::int32_t N, std::int
   StartTable(N);
   const std::int32_t lowest = std::max(0, K + n - N);
   const double result = WalkTerms(k, lowest, lower_tail, [&](std::int32_t i) {
-    return std::exp((LF(N - K) - LF(n - i) - LF(N - K - n + i)) + (LF(K) - LF(i) - LF(K - i)) -
-                    (LF(N) - LF(n) - LF(N - n)));
+    return (LF(N - K) - LF(n - i) - LF(N - K - n + i)) + (LF(K) - LF(i) - LF(K - i)) -
+           (LF(N) - LF(n) - LF(N - n));
   });
   const double fraction = static_cast<double>(K) / N;
   mean = static_cast<float>(fraction * n);

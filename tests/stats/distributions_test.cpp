@@ -124,6 +124,57 @@ TEST(DiscreteDistributionTest, WorkedExamplesInSinglePrecision) {
   EXPECT_FLOAT_EQ(variance, 0.4707692f);
 }
 
+// The walk leaves out exp where it gives exactly 0: on large counts whose far tails underflow
+// (and terms in the subnormal range near the edge), the results equal the plain walk's bits.
+TEST(DiscreteDistributionTest, UnderflowingTailsEqualThePlainWalk) {
+  const auto plain = [](std::int32_t k, std::int32_t lowest, const std::function<double(std::int32_t)>& x,
+                        float& lower) {
+    double result = -1;
+    for (std::int32_t i = k; i >= lowest; --i) {
+      const double t = std::exp(x(i));
+      if (i == k)
+        result = t;
+      else
+        lower = static_cast<float>(static_cast<double>(lower) + t);
+    }
+    return static_cast<float>(result);
+  };
+  const auto lf = [](std::int32_t i) { return LogFactorial(i); };
+  struct Binomial {
+    double p;
+    std::int32_t k, n;
+  };
+  for (const Binomial& c : {Binomial{0.5, 16383, 32766}, Binomial{0.01, 30000, 32766}, Binomial{0.999, 100, 32000},
+                            Binomial{0.3, 2500, 9000}, Binomial{0.5, 0, 1050}, Binomial{0.5, 0, 1075}}) {
+    float mean, variance, lower = 0, expected_lower = 0;
+    const float got = ComputeBinomialDistribution(c.p, c.k, c.n, mean, variance, lower);
+    const double lp = std::log(c.p), lq = std::log(1 - c.p);
+    const float expected = plain(c.k, 0, [&](std::int32_t i) {
+      return lf(c.n) - lf(i) - lf(c.n - i) + i * lp + (c.n - i) * lq;
+    }, expected_lower);
+    EXPECT_EQ(got, expected) << c.p << " " << c.k << " " << c.n;
+    EXPECT_EQ(lower, expected_lower) << c.p << " " << c.k << " " << c.n;
+  }
+  {
+    float mean, variance, lower = 0, expected_lower = 0;
+    const std::int32_t K = 16000, N = 32766, k = 5000, n = 10000;
+    const float got = ComputeHypergeometricDistribution(K, N, k, n, mean, variance, lower);
+    const float expected = plain(k, 0, [&](std::int32_t i) {
+      return (lf(N - K) - lf(n - i) - lf(N - K - n + i)) + (lf(K) - lf(i) - lf(K - i)) - (lf(N) - lf(n) - lf(N - n));
+    }, expected_lower);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lower, expected_lower);
+  }
+  {
+    float mean, variance, lower = 0, expected_lower = 0;
+    const float got = ComputePoissonDistribution(3.5, 32000, mean, variance, lower);
+    const float expected =
+        plain(32000, 0, [&](std::int32_t i) { return i * std::log(3.5) - 3.5 - lf(i); }, expected_lower);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lower, expected_lower);
+  }
+}
+
 TEST(DiscreteDistributionTest, BelowTheSupportAndBadInput) {
   float mean, variance, lower = 0;
   // N = 8, K = 5, n = 6: the lowest value is 3.
