@@ -1,4 +1,4 @@
-#include "export/nexus_text.hpp"
+#include "data/nexus_text.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
 #include "data/sequence_sets.hpp"
-#include "export/range_list.hpp"
+#include "data/range_list.hpp"
 #include "platform/clock.hpp"
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
