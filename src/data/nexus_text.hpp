@@ -35,6 +35,12 @@ std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std:
 class NexusCellSymbols {
  public:
   explicit NexusCellSymbols(std::int16_t slot);
+  // The cells as stored but "?" as `missing`: no match symbol, no "U" (the flat data files).
+  [[nodiscard]] static NexusCellSymbols Stored(char missing) noexcept {
+    NexusCellSymbols s;
+    s.missing_ = missing;
+    return s;
+  }
   [[nodiscard]] char Symbol(char cell, char reference, bool first_row) const noexcept {
     if (cell == '-') return gap_;
     if (cell == '?') return missing_;
@@ -50,6 +56,7 @@ class NexusCellSymbols {
                 std::int32_t last, char* out, std::size_t stride) const;
 
  private:
+  NexusCellSymbols() = default;
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';

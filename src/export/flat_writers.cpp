@@ -4,6 +4,7 @@
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
+#include "export/row_groups.hpp"
 #include "export/unique_labels.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
@@ -30,30 +31,23 @@ std::string Banner() {
 
 void Line(SafeFileWriter& out, std::string_view text) { PutLineCopy(out, text, kCrLf); }
 
+std::string_view Cells(const char* cells) { return {cells, static_cast<std::size_t>(NumSites)}; }
+
 void RaiseRowGauge(std::int32_t i) { (void)RaiseGauge(static_cast<int>(100.0 * i / NumSequences)); }
 
-// The cells of sequence i, "?" as "N" when missingToN (a "?" stands only at class-5 sites).
-void FillRow(std::string& row, std::int32_t i, bool missingToN) {
-  row.resize(static_cast<std::size_t>(NumSites));
-  for (std::int32_t j = 1; j <= NumSites; ++j) {
-    const char c = SequenceMatrix(j, i);
-    row[static_cast<std::size_t>(j) - 1] = missingToN ? MissingToN(c) : c;
-  }
-}
-
 // The row in lines of `width`, each written with CR LF; `tail` goes after the last cell.
-void WriteLines(SafeFileWriter& out, const std::string& row, std::size_t width, bool writeEmptyLast,
+void WriteLines(SafeFileWriter& out, std::string_view row, std::size_t width, bool writeEmptyLast,
                 std::string_view tail) {
   std::string block;
   block.reserve(row.size() + (row.size() / width + 2) * 2 + tail.size());
   std::size_t at = 0;
   for (; at + width <= row.size(); at += width) {
-    block.append(row, at, width);
+    block.append(row.substr(at, width));
     block += kCrLf;
   }
   const std::size_t rest = row.size() - at;
   if (rest > 0 || writeEmptyLast || !tail.empty()) {
-    block.append(row, at, rest);
+    block.append(row.substr(at, rest));
     block += tail;
     block += kCrLf;
   }
@@ -88,56 +82,50 @@ std::vector<std::string> MegaLabels() {
 
 void WriteFastaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
-  std::string row;
-  for (std::int32_t i = 1; i <= NumSequences; ++i) {
+  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     std::string head = ">" + labels[static_cast<std::size_t>(i) - 1];
     if (i == 1) head += "   [by Velmo " + std::string(kNexusProgramVersion) + ", from file: " +
                         NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "     " + NexusDateText() + "]";
     Line(out, head);
-    FillRow(row, i, true);
-    WriteLines(out, row, 60, true, {});
+    WriteLines(out, Cells(cells), 60, true, {});
     RaiseRowGauge(i);
-  }
+  });
 }
 
 void WriteNbrfFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
-  std::string row;
-  for (std::int32_t i = 1; i <= NumSequences; ++i) {
+  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     Line(out, ">DL;" + labels[static_cast<std::size_t>(i) - 1]);
     Line(out, i == 1 ? Banner() : "Sequence: " + std::to_string(i));
-    FillRow(row, i, true);
-    WriteLines(out, row, 70, false, "*");
+    WriteLines(out, Cells(cells), 70, false, "*");
     RaiseRowGauge(i);
-  }
+  });
 }
 
 void WriteMegaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = MegaLabels();
   Line(out, "#MEGA ");
   Line(out, "TITLE: " + Banner());
-  std::string row;
-  for (std::int32_t i = 1; i <= NumSequences; ++i) {
+  ForEachSymbolRow(NexusCellSymbols::Stored('?'), [&](std::int32_t i, const char* cells) {
     Line(out, "#" + labels[static_cast<std::size_t>(i) - 1]);
-    FillRow(row, i, false);
-    WriteLines(out, row, 70, false, {});
+    WriteLines(out, Cells(cells), 70, false, {});
     RaiseRowGauge(i);
-  }
+  });
 }
 
 void WritePhylipFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = PhylipLabels();
   Line(out, std::to_string(NumSequences) + " " + std::to_string(NumSites));
-  std::string row, cells;
-  for (std::int32_t i = 1; i <= NumSequences; ++i) {
+  std::string row;
+  row.reserve(10 + static_cast<std::size_t>(NumSites));
+  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     row = labels[static_cast<std::size_t>(i) - 1];
     row.resize(10, ' ');
-    FillRow(cells, i, true);
-    row += cells;
+    row.append(Cells(cells));
     // One line of up to 40,000 characters, the name included; longer rows go on in further lines.
     WriteLines(out, row, 40000, false, {});
     RaiseRowGauge(i);
-  }
+  });
 }
 
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include "data/nexus_text.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/kept_blocks.hpp"
+#include "export/row_groups.hpp"
 #include "export/unique_labels.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
@@ -94,27 +95,23 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
   std::vector<char> cellsOf;
   std::string out;
   if (!interleaved) {
-    const std::int32_t group = groupRows(static_cast<std::size_t>(nchar));
-    for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
-      const std::int32_t r1 = std::min(ntax, r0 + group - 1);
-      cellsOf.resize(static_cast<std::size_t>(r1 - r0 + 1) * static_cast<std::size_t>(nchar));
-      if (nchar > 0) symbols.FillRows(SequenceMatrix, sites.data(), nchar, r0, r1, cellsOf.data(), static_cast<std::size_t>(nchar));
-      for (std::int32_t r = r0; r <= r1; ++r) {
-        const char* row = cellsOf.data() + static_cast<std::size_t>(r - r0) * static_cast<std::size_t>(nchar);
-        out.clear();
-        out.reserve(lead + static_cast<std::size_t>(nchar) +
-                    (static_cast<std::size_t>(nchar) / kSequentialLine + 2) * lineEnd.size());
-        if (r > 1) out += lineEnd;  // the empty line between two rows
-        out += padded(r);
-        for (std::int32_t j = 0; j < nchar; j += kSequentialLine) {
-          const std::int32_t n = std::min(kSequentialLine, nchar - j);
-          out.append(row + j, static_cast<std::size_t>(n));
-          out += lineEnd;
-        }
-        file.Write(out);
-        (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
-      }
-    }
+    ForEachSymbolRow(
+        symbols,
+        [&](std::int32_t r, const char* row) {
+          out.clear();
+          out.reserve(lead + static_cast<std::size_t>(nchar) +
+                      (static_cast<std::size_t>(nchar) / kSequentialLine + 2) * lineEnd.size());
+          if (r > 1) out += lineEnd;  // the empty line between two rows
+          out += padded(r);
+          for (std::int32_t j = 0; j < nchar; j += kSequentialLine) {
+            const std::int32_t n = std::min(kSequentialLine, nchar - j);
+            out.append(row + j, static_cast<std::size_t>(n));
+            out += lineEnd;
+          }
+          file.Write(out);
+          (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
+        },
+        groupBytes);
   } else {
     const std::int32_t blocks = (nchar + w - 1) / w;
     for (std::int32_t a = 0; a < blocks; ++a) {
