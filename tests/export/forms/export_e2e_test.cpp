@@ -12,7 +12,9 @@
 
 #include "data/data_model.hpp"
 #include "data/sequence_sets.hpp"
+#include "export/nexus_writer.hpp"
 #include "platform/host.hpp"
+#include "shell/data_file_commands.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "support/end_to_end.hpp"
@@ -132,6 +134,54 @@ TEST_F(ExportEndToEndTest, UpdateRewritesTheFileInPlace) {
   EXPECT_EQ(body(ReadWholeFile(copy)), body(ReadWholeFile(Path("exported.nex"))));
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// An update whose writer fails after its first lines, and an export refused for the table's
+// genetic code: the file as it was, no temporary file, busy off, the status back.
+TEST_F(ExportEndToEndTest, UpdateThatFailsMidwayAndTheCodeRefusal) {
+  const std::string copy = Path("dialect.nex");
+  fs::copy_file(Fixture("../nexus/dialect.nex"), copy, fs::copy_options::overwrite_existing);
+  const std::string before = ReadWholeFile(copy);
+  Start();
+  auto r = Continue(std::string(kClock) + "file " + copy + "\nmenu leer\nclick Form1.Command1\n", "open.log");
+  ASSERT_SCRIPT_OK(r);
+  const DataFileWriterFn nexus = RegisteredDataFileWriter(3);
+  RegisterDataFileWriter(3, [](SafeFileWriter& out) {
+    WriteNexusFile(out, 1);  // a whole file, then the disk fills up
+    throw std::runtime_error("disk full");
+  });
+  r = Continue("answer Yes\nanswer OK\nmenu MenuUpdateNEXUS\nexpect-message \"Error in saving file\"\n"
+               "expect-caption zuvodadu.Panel3D2 \"\"\n",
+               "update.log");
+  RegisterDataFileWriter(3, nexus);
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));
+  EXPECT_EQ(ReadWholeFile(copy), before);
+  EXPECT_FALSE(host().Busy());
+
+  // The current table is for another code than the file's: nothing is written.
+  FileGeneticCode(1) = 1;
+  WriteWholeFile(Path("kept.nex"), "kept bytes");
+  r = Continue("answer Yes\nanswer OK\n" + Export(3, Path("kept.nex"), false) +
+                   "expect-message \"The current Genetic Code does not agree with that assigned in the Pref-UnPref "
+                   "Table!\"\n",
+               "refused.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("refused.log"));
+  EXPECT_EQ(ReadWholeFile(Path("kept.nex")), "kept bytes");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 6) << "a temporary file was left";  // config, dialect.nex, kept.nex and three logs
+}
+
+// A data file whose name holds brackets: the header comments write them as parentheses.
+TEST_F(ExportEndToEndTest, BracketsInTheFileNameStayOutOfTheComments) {
+  const std::string named = Path("a]b[.fas");
+  WriteWholeFile(named, ">one\r\nACGT\r\n>two\r\nACGA\r\n");
+  const auto r = Run(std::string(kClock) + "file " + named + "\nmenu leer\nclick Form1.Command1\n" +
+                     Export(3, Path("out.nex"), false) + Export(0, Path("out.fas"), false));
+  ASSERT_SCRIPT_OK(r) << Log();
+  EXPECT_NE(ReadWholeFile(Path("out.nex")).find("from file: a)b(.fas     Jan 5, 2027]\r\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("out.fas")).find(">one   [by Velmo Ver. 1.00.0, from file: a)b(.fas     Jan 5, 2027]"),
+            std::string::npos);
 }
 
 // A directory as the chosen file, and a read-only folder: the message, the old file as it was,
