@@ -18,10 +18,12 @@ constexpr std::string_view kCrLf = "\r\n";
 
 std::string StoredName(std::int32_t i) { return RTrim(SequenceNames[i].str()); }
 
+// Blanks and tabs as "_"; an empty name as "Seq_XXX", as the NEXUS and MEGA names have it, since
+// the readers refuse a sequence without a name.
 std::string Underscored(std::string s) {
   for (char& c : s)
     if (c == ' ' || c == '\t') c = '_';
-  return s;
+  return s.empty() ? std::string("Seq_XXX") : s;
 }
 
 std::string Banner() {

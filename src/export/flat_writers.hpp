@@ -14,7 +14,8 @@ void WriteNbrfFile(SafeFileWriter& out);
 void WriteMegaFile(SafeFileWriter& out);
 void WritePhylipFile(SafeFileWriter& out);
 
-// The labels of the included sequences for FASTA, NBRF/PIR and PHYLIP (blanks and tabs as "_";
+// The labels of the included sequences for FASTA, NBRF/PIR and PHYLIP (blanks and tabs as "_",
+// an empty name "Seq_XXX";
 // PHYLIP: the first 10 characters, unpadded) and MEGA, each made unique in its file.
 [[nodiscard]] std::vector<std::string> FastaLabels();
 [[nodiscard]] std::vector<std::string> PhylipLabels();

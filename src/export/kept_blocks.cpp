@@ -197,7 +197,9 @@ std::string RewrittenNexusDataHead(std::int16_t slot, bool interleaved) {
   const std::string rest = e < t.size() ? t.substr(e + 1) : std::string();
   if (!command.empty() && command.back() != ' ' && command.back() != '\0') command += ' ';
 
-  if (FileNexusLayout[slot] == 1) {
+  // NTAX of a DATA block counts the rows that follow; a CHARACTERS block that declares NTAX too
+  // is held to the same count, or readers would look for rows that are not written.
+  {
     const std::size_t dims = FindWord(head, "NTAX");
     if (dims != std::string::npos) {
       const std::size_t semicolon = FindTop(head, ';', dims);

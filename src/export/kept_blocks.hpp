@@ -43,7 +43,7 @@ void CopyNexusSetsBlockHead(SafeFileWriter& file, std::int16_t slot, long k, std
                                               std::optional<std::string_view> value);
 
 // The kept DATA or CHARACTERS head of the slot as it is written: FORMAT set from the slot's
-// settings (DATATYPE, MISSING, GAP, MATCHCHAR, INTERLEAVE), NTAX of a DATA block set to the
+// settings (DATATYPE, MISSING, GAP, MATCHCHAR, INTERLEAVE), an NTAX of its DIMENSIONS set to the
 // number of included sequences; joined by byte 0 as kept.
 [[nodiscard]] std::string RewrittenNexusDataHead(std::int16_t slot, bool interleaved);
 // Writes that head with the file's line ends.

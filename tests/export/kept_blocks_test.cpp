@@ -95,11 +95,14 @@ TEST_F(KeptBlocksTest, HeadsWrittenWithTheCurrentSettings) {
   }
 }
 
-TEST_F(KeptBlocksTest, CharactersHeadKeepsItsDimensions) {
+// A CHARACTERS block with its own NTAX is held to the rows written; without one it keeps its head.
+TEST_F(KeptBlocksTest, CharactersHeadsAndTheirTaxa) {
   FileNexusLayout(1) = 2;
   FileUseMatchChar(1) = 0;
   EXPECT_EQ(Head(Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8 NTAX=12;", "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false),
-            Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8 NTAX=12;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}));
+            Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8 NTAX=10;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}));
+  EXPECT_EQ(Head(Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false),
+            Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}));
 }
 
 TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {

@@ -167,6 +167,11 @@ TEST_F(WritersTest, NexusNamesCodesAndLocations) {
   const std::string quoted = Nexus();
   EXPECT_NE(quoted.find("TAXLABELS\r\n'5''UTR_x'\r\nplain;\r\n"), std::string::npos);
   EXPECT_NE(quoted.find("'5''UTR_x'  ACGT\r\n\r\nplain       ...A\r\n"), std::string::npos);
+  // Two empty names: Seq_XXX, and the second made unique.
+  Alignment({"ACGT", "ACGA"}, {"", "  "});
+  EXPECT_NE(Nexus().find("TAXLABELS\r\nSeq_XXX\r\n'Seq_XXX_2';\r\n"), std::string::npos);
+  EXPECT_EQ(Write(WriteFastaFile).substr(0, 8), ">Seq_XXX");
+  EXPECT_NE(Write(WriteFastaFile).find(">Seq_XXX_2\r\n"), std::string::npos);
   for (std::int16_t code = 0; code <= 10; ++code) {
     FileGeneticCode(1) = code;
     EXPECT_NE(Nexus().find("   CODESET * UNTITLED = " + GeneticCodeNames(code == 0 ? 1 : code, 3) + ": all;\r\n"),
