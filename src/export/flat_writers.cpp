@@ -37,10 +37,11 @@ std::string_view Cells(const char* cells) { return {cells, static_cast<std::size
 
 void RaiseRowGauge(std::int32_t i) { (void)RaiseGauge(static_cast<int>(100.0 * i / NumSequences)); }
 
-// The row in lines of `width`, each written with CR LF; `tail` goes after the last cell.
-void WriteLines(SafeFileWriter& out, std::string_view row, std::size_t width, bool writeEmptyLast,
-                std::string_view tail) {
-  std::string block;
+// The row in lines of `width`, each written with CR LF; `tail` goes after the last cell. block is
+// the caller's buffer, kept from row to row so that its memory is not taken afresh for each.
+void WriteLines(SafeFileWriter& out, std::string& block, std::string_view row, std::size_t width,
+                bool writeEmptyLast, std::string_view tail) {
+  block.clear();
   block.reserve(row.size() + (row.size() / width + 2) * 2 + tail.size());
   std::size_t at = 0;
   for (; at + width <= row.size(); at += width) {
@@ -84,22 +85,24 @@ std::vector<std::string> MegaLabels() {
 
 void WriteFastaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
+  std::string block;
   ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     std::string head = ">" + labels[static_cast<std::size_t>(i) - 1];
     if (i == 1) head += "   [by Velmo " + std::string(kNexusProgramVersion) + ", from file: " +
                         NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "     " + NexusDateText() + "]";
     Line(out, head);
-    WriteLines(out, Cells(cells), 60, true, {});
+    WriteLines(out, block, Cells(cells), 60, true, {});
     RaiseRowGauge(i);
   });
 }
 
 void WriteNbrfFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
+  std::string block;
   ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     Line(out, ">DL;" + labels[static_cast<std::size_t>(i) - 1]);
     Line(out, i == 1 ? Banner() : "Sequence: " + std::to_string(i));
-    WriteLines(out, Cells(cells), 70, false, "*");
+    WriteLines(out, block, Cells(cells), 70, false, "*");
     RaiseRowGauge(i);
   });
 }
@@ -108,9 +111,10 @@ void WriteMegaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = MegaLabels();
   Line(out, "#MEGA ");
   Line(out, "TITLE: " + Banner());
+  std::string block;
   ForEachSymbolRow(NexusCellSymbols::Stored('?'), [&](std::int32_t i, const char* cells) {
     Line(out, "#" + labels[static_cast<std::size_t>(i) - 1]);
-    WriteLines(out, Cells(cells), 70, false, {});
+    WriteLines(out, block, Cells(cells), 70, false, {});
     RaiseRowGauge(i);
   });
 }
@@ -118,14 +122,14 @@ void WriteMegaFile(SafeFileWriter& out) {
 void WritePhylipFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = PhylipLabels();
   Line(out, std::to_string(NumSequences) + " " + std::to_string(NumSites));
-  std::string row;
+  std::string row, block;
   row.reserve(10 + static_cast<std::size_t>(NumSites));
   ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
     row = labels[static_cast<std::size_t>(i) - 1];
     row.resize(10, ' ');
     row.append(Cells(cells));
     // One line of up to 40,000 characters, the name included; longer rows go on in further lines.
-    WriteLines(out, row, 40000, false, {});
+    WriteLines(out, block, row, 40000, false, {});
     RaiseRowGauge(i);
   });
 }
