@@ -16,8 +16,10 @@
 #include <random>
 #include <vector>
 
+#include "bench_alignment.hpp"
 #include "bench_files.hpp"
 #include "bench_measures.hpp"
+#include "bench_stream_baseline.hpp"
 
 #include "data/data_model.hpp"
 #include "data/site_classes.hpp"
@@ -34,10 +36,7 @@ namespace {
 
 using namespace velmo;
 
-double MedianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::MedianOf;
 
 void Prepare(long n, long sites) {
   static long pn = 0, ps = 0;
@@ -46,24 +45,10 @@ void Prepare(long n, long sites) {
   if (pn == n && ps == sites) return;
   pn = n;
   ps = sites;
-  ResetProgramState();
-  InitGeneticCodeNames();
-  InitChromosomeTypeNames();
+  bench::SizeAlignment(n, sites);
   InitDefaultSettings();
   std::mt19937 gen(37);
   const char bases[] = "ACGT";
-  FileNumSequences = static_cast<std::int16_t>(n);
-  NumSequences = static_cast<std::int32_t>(n);
-  NumSites = static_cast<std::int32_t>(sites);
-  FileSequenceMatrix.ReDim(sites, n);
-  FileSequenceNames.ReDim(n);
-  SequenceNames.ReDim(n);
-  SequenceIncluded.ReDim(n);
-  for (long q = 1; q <= n; ++q) {
-    FileSequenceNames(q) = "seq" + std::to_string(q);
-    SequenceNames(q) = FileSequenceNames(q);
-    SequenceIncluded(q) = true;
-  }
   for (long s = 1; s <= sites; ++s) {
     const char ref = bases[gen() % 4];
     char* col = FileSequenceMatrix.Site(s);
@@ -86,11 +71,7 @@ void BM_export_write(benchmark::State& st) {
   const auto format = st.range(0);
   FileInterleaved[1] = static_cast<std::int16_t>(st.range(3) > 0 ? 1 : 0);
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(3));
-  const std::string out_path = bench::TempPath("export.out");
-  const std::string copy_path = bench::TempPath("export-copy.out");
-  const auto write = [&] {
-    SafeFileWriter out;
-    out.Open(out_path);
+  bench::CompareWithStream(st, "export.out", [format](SafeFileWriter& out) {
     switch (format) {
       case 0: WriteFastaFile(out); break;
       case 1: WriteMegaFile(out); break;
@@ -98,41 +79,10 @@ void BM_export_write(benchmark::State& st) {
       case 3: WriteNexusFile(out, 1); break;
       default: WritePhylipFile(out); break;
     }
-    out.Commit();
-  };
-  write();
-  const std::string bytes = ReadWholeFile(out_path);
-  const auto copy = [&] {
-    std::ofstream f(copy_path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  };
-  copy();
-  std::vector<double> writer, baseline;
-  double growth = 0;
-  for (auto _ : st) {
-    (void)bench::ResetPeakResident();
-    const double before = bench::ResidentBytes();
-    const auto w0 = std::chrono::steady_clock::now();
-    const double t0 = bench::CpuSeconds();
-    write();
-    writer.push_back(bench::CpuSeconds() - t0);
-    st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-    growth = std::max(growth, bench::PeakResidentBytes() - before);
-    const double t1 = bench::CpuSeconds();
-    copy();
-    baseline.push_back(bench::CpuSeconds() - t1);
-  }
+  });
   FileInterleaved[1] = 0;
   FileBlockWidth[1] = 0;
-  std::remove(out_path.c_str());
-  std::remove(copy_path.c_str());
-  constexpr double kMB = 1024.0 * 1024.0;
-  st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
-  st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
-  st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
-  st.counters["rss_growth_MB"] = growth / kMB;
   st.counters["rss_allowed_MB"] = 64.0 + 32.0;
-  st.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
 }
 
 // A kept foreign block of 10 MB copied into a file, against writing 10 MB with one stream.
