@@ -20,8 +20,10 @@
 #include <random>
 #include <vector>
 
+#include "bench_alignment.hpp"
 #include "bench_files.hpp"
 #include "bench_measures.hpp"
+#include "bench_stream_baseline.hpp"
 
 #include "codon/codon_site_classes.hpp"
 #include "data/analysed_sets.hpp"
@@ -53,23 +55,9 @@ void Prepare(long n, long sites, bool again = false) {
   pn = n;
   ps = sites;
   (void)Quiet();
-  ResetProgramState();
-  InitGeneticCodeNames();
-  InitChromosomeTypeNames();
+  bench::SizeAlignment(n, sites);
   std::mt19937 gen(109);
   const char bases[] = "ACGT";
-  FileNumSequences = static_cast<std::int16_t>(n);
-  NumSequences = static_cast<std::int32_t>(n);
-  NumSites = static_cast<std::int32_t>(sites);
-  FileSequenceMatrix.ReDim(sites, n);
-  FileSequenceNames.ReDim(n);
-  SequenceNames.ReDim(n);
-  SequenceIncluded.ReDim(n);
-  for (long q = 1; q <= n; ++q) {
-    FileSequenceNames(q) = "seq" + std::to_string(q);
-    SequenceNames(q) = FileSequenceNames(q);
-    SequenceIncluded(q) = true;
-  }
   std::vector<std::string> variants;
   for (long c = 0; c + 2 < sites + 0; c += 3) {
     variants.assign(2 + gen() % 5, "AAA");
@@ -225,48 +213,11 @@ void BM_filter_write(benchmark::State& st) {
   Select(kFilterCoding, kGapsIncluded);
   FileInterleaved[1] = static_cast<std::int16_t>(st.range(2) > 0 ? 1 : 0);
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(2));
-  const std::string out_path = bench::TempPath("filter-write.nex");
-  const std::string copy_path = bench::TempPath("filter-write-copy.nex");
-  const auto write = [&] {
-    SafeFileWriter out;
-    out.Open(out_path);
-    WriteFilteredNexusFile(out, 1);
-    out.Commit();
-  };
-  // One untimed pass of each first: the files exist and the system has made room for them.
-  write();
-  const std::string bytes = ReadWholeFile(out_path);
-  const auto copy = [&] {
-    std::ofstream f(copy_path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  };
-  copy();
-  std::vector<double> writer, baseline;
-  double growth = 0;
-  for (auto _ : st) {
-    (void)bench::ResetPeakResident();
-    const double before = bench::ResidentBytes();
-    const auto w0 = std::chrono::steady_clock::now();
-    const double t0 = bench::CpuSeconds();
-    write();
-    writer.push_back(bench::CpuSeconds() - t0);
-    st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-    growth = std::max(growth, bench::PeakResidentBytes() - before);
-    const double t1 = bench::CpuSeconds();
-    copy();
-    baseline.push_back(bench::CpuSeconds() - t1);
-  }
+  bench::CompareWithStream(st, "filter-write.nex", [](SafeFileWriter& out) { WriteFilteredNexusFile(out, 1); });
   FileInterleaved[1] = 0;
   FileBlockWidth[1] = 0;
-  std::remove(out_path.c_str());
-  std::remove(copy_path.c_str());
   constexpr double kMB = 1024.0 * 1024.0;
-  st.counters["cpu_ms"] = Median(writer) * 1e3;
-  st.counters["baseline_cpu_ms"] = Median(baseline) * 1e3;
-  st.counters["vs_baseline"] = Median(writer) / Median(baseline);
-  st.counters["rss_growth_MB"] = growth / kMB;
   st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * FilterKeptCount / kMB + 32.0;
-  st.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ void ShowCodeDisagreement() {
 void RegisterDataFileWriter(std::int16_t format, DataFileWriterFn writer) {
   Writers()[static_cast<std::size_t>(format)] = std::move(writer);
 }
+DataFileWriterFn RegisteredDataFileWriter(std::int16_t format) { return Writers()[static_cast<std::size_t>(format)]; }
 void UnregisterDataFileWriters() {
   for (auto& w : Writers()) w = nullptr;
 }

@@ -21,6 +21,8 @@ using DataFileWriterFn = std::function<void(SafeFileWriter& out)>;
 // Formats by export index: 0 FASTA, 1 MEGA, 2 NBRF, 3 NEXUS, 4 PHYLIP.
 void RegisterDataFileWriter(std::int16_t format, DataFileWriterFn writer);
 void UnregisterDataFileWriters();
+// The writer registered for the format (empty when there is none).
+[[nodiscard]] DataFileWriterFn RegisteredDataFileWriter(std::int16_t format);
 
 void CloseDataFileCommand();
 void ExportDataFile(std::int16_t format);

@@ -4,7 +4,7 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
-#include "export/range_list.hpp"
+#include "data/range_list.hpp"
 #include "platform/format.hpp"
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"

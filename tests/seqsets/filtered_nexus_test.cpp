@@ -10,7 +10,7 @@
 #include "data/codon_preference_tables.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/startup_tables.hpp"
-#include "export/nexus_text.hpp"
+#include "data/nexus_text.hpp"
 #include "platform/clock.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/filtered_nexus.hpp"

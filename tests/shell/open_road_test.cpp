@@ -38,6 +38,9 @@ class OpenRoadTest : public ::testing::Test {
     ::setenv("VELMO_CONFIG_DIR", dir_.c_str(), 1);
     ResetProgramState();
     saved_steps_ = open_road_steps();
+    // The program's writers are set aside: these tests register their own.
+    for (std::int16_t f = 0; f < 5; ++f) saved_writers_[f] = RegisteredDataFileWriter(f);
+    UnregisterDataFileWriters();
     fConsultaCFA();
     RegisterDialog("Form1", [this] { info_shown.push_back(DataInformationShown); });
     shell_hooks.OpenFileDialog = [this](const FileDialogRequest& r, std::string& path) {
@@ -51,6 +54,7 @@ class OpenRoadTest : public ::testing::Test {
     open_road_steps() = saved_steps_;
     UnregisterDialog("Form1");
     UnregisterDataFileWriters();
+    for (std::int16_t f = 0; f < 5; ++f) RegisterDataFileWriter(f, saved_writers_[f]);
     shell_hooks = {};
     ::unsetenv("VELMO_CONFIG_DIR");
     fs::remove_all(dir_);
@@ -86,6 +90,7 @@ class OpenRoadTest : public ::testing::Test {
   }
   fs::path dir_;
   OpenRoadSteps saved_steps_;
+  DataFileWriterFn saved_writers_[5];
   RecordingHost host;
   RecordingWindows windows;
   std::string next_path;

@@ -1,11 +1,11 @@
-#include "export/codon_usage_block.hpp"
+#include "data/codon_usage_block.hpp"
 
 #include <array>
 
 #include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
-#include "export/nexus_text.hpp"
+#include "data/nexus_text.hpp"
 #include "platform/text_file.hpp"
 
 namespace velmo {

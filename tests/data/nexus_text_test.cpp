@@ -8,13 +8,14 @@
 
 #include "data/analysed_sets.hpp"
 #include "data/codon_preference_tables.hpp"
+#include "data/codon_usage_block.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
+#include "data/nexus_text.hpp"
+#include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "data/startup_tables.hpp"
 #include "data/vlm_file.hpp"
-#include "export/codon_usage_block.hpp"
-#include "export/nexus_text.hpp"
 #include "platform/error.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
@@ -297,6 +298,173 @@ TEST_F(NexusTextTest, CodonUsageBlock) {
   CurrentCodonPreferenceTable = top;
   EXPECT_NE(block().find("    PREFUNPREFCODONS GENETICCODE=Universal top = \n        PREF***: CUG;\nEND;"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The five cell routines as one truth table: cell x reference x row 1 or later x match on/off
+// x RNA x the two generator options.
+TEST_F(NexusTextTest, TheFiveCellRoutinesAgreeWithTheirTable) {
+  const char cells[] = {'A', 'T', '-', '?'};
+  for (char cell : cells)
+    for (char ref : cells)
+      for (int row : {1, 2})
+        for (int match : {0, 1})
+          for (int rna : {0, 1})
+            for (int optA : {1, 2})
+              for (int optB : {1, 2}) {
+                FileUseMatchChar[1] = static_cast<std::int16_t>(match);
+                FileIsRna[1] = static_cast<std::int16_t>(rna);
+                AnalysisOptionA = static_cast<std::int16_t>(optA);
+                AnalysisOptionB = static_cast<std::int16_t>(optB);
+                const bool matched = row != 1 && match == 1 && cell == ref;
+                const char base = matched ? '.' : rna == 1 && cell == 'T' ? 'U' : cell;
+                const char full = cell == '-' ? '-' : cell == '?' ? '?' : base;
+                const char missingN = cell == '?' ? 'N' : cell;
+                std::string out;
+                const std::string at = std::string(1, cell) + ref + std::to_string(row) + std::to_string(match) +
+                                       std::to_string(rna) + std::to_string(optA) + std::to_string(optB);
+                EXPECT_EQ(GetNexusCellSymbol(cell, ref, out, 1, row), std::string(1, full)) << at;
+                EXPECT_EQ(NexusBaseSymbol(cell, ref, out, 1, row), std::string(1, base)) << at;
+                EXPECT_EQ(out, std::string(1, base)) << at;
+                for (std::int16_t siteClass : {0, 5}) {
+                  const char byClass = siteClass == 5 && optA == 1 && optB == 2 ? '-' : full;
+                  EXPECT_EQ(NexusCellSymbolForSiteClass(siteClass, cell, ref, out, 1, row), std::string(1, byClass))
+                      << at << siteClass;
+                }
+                EXPECT_EQ(MissingToNKeepGap(cell, ref, out, 1, row), std::string(1, missingN)) << at;
+                EXPECT_EQ(MissingToN(cell), missingN) << at;
+                // The row filler of the writers gives the same symbol as the rule for a cell.
+                if (cell != '-' && cell != '?' && ref != '-' && ref != '?')
+                  EXPECT_EQ(NexusCellSymbols(1).Symbol(cell, ref, row == 1), full) << at;
+              }
+}
+
+TEST_F(NexusTextTest, CharSetLinesOfTheExportAndMirroredPlaces) {
+  DomainSets.ReDim(2);
+  DomainSets[1].Name = "first";
+  DomainSets[1].Sites = List({1, 2, 3, 7});
+  DomainSets[2].Name = "e";  // declared without a site
+  EXPECT_EQ(FormatNexusCharSets("|"), "   CharSet first = 1-3 7;|   CharSet e = ;");
+  DomainSets.ReDim(0);
+  EXPECT_EQ(FormatNexusCharSets("|"), "");
+  // The reverse complement of the region 101 to 200: places 1 to 10 become 91 to 100.
+  RegionStart = 101;
+  RegionEnd = 200;
+  Array1<std::int32_t> mirrored;
+  ReversePositionList(List({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), mirrored);
+  EXPECT_EQ(mirrored, List({91, 92, 93, 94, 95, 96, 97, 98, 99, 100}));
+  std::vector<std::int32_t> region(100);
+  for (std::int32_t i = 0; i < 100; ++i) region[static_cast<std::size_t>(i)] = 101 + i;
+  DomainSets.ReDim(1);
+  DomainSets[1].Name = "head";
+  DomainSets[1].Sites = List({101, 102, 103, 104, 105, 106, 107, 108, 109, 110});
+  EXPECT_EQ(FormatNexusCharSetsReversed(List(region), "|"), "   CharSet head = 91-100;");
+}
+
+void SetPositions(const std::vector<std::int16_t>& p) {
+  SiteCodonPosition.ReDim(static_cast<long>(p.size()));
+  for (std::size_t i = 0; i < p.size(); ++i) SiteCodonPosition[static_cast<long>(i) + 1] = p[i];
+  FileCodingRegionsDefined[1] = 1;
+}
+
+TEST_F(NexusTextTest, CodonPositionLists) {
+  struct Case {
+    std::vector<std::int16_t> positions;
+    std::int32_t first, last;
+    std::string lists;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 0}, 1, 12, "      N: 1-2 12,|      1: 3-9\\3,|      2: 4-10\\3,|      3: 5-11\\3"},
+      {{0, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 0}, 3, 12, "      N: 10,|      1: 1-7\\3,|      2: 2-8\\3,|      3: 3-9\\3"},
+      {{0, 0, 0, 1, 2, 3, 0, 0}, 1, 8, "      N: 1-3 7-8,|      1: 4,|      2: 5,|      3: 6"},
+      // A run cut by `last`: the sites after the last full step are listed one by one.
+      {{1, 2, 3, 1, 2, 1}, 1, 6, "      1: 1-4\\3 6,|      2: 2-5\\3,|      3: 3"},
+      // A map that starts in the middle of a codon.
+      {{2, 3, 1, 2, 3}, 1, 5, "      1: 3,|      2: 1-4\\3,|      3: 2-5\\3"},
+  };
+  for (const Case& c : cases) {
+    SetPositions(c.positions);
+    EXPECT_EQ(FormatCodonPositionSets("|", c.first, c.last), c.lists) << c.lists;
+  }
+  FileCodingRegionsDefined[1] = 0;
+  EXPECT_EQ(FormatCodonPositionSets("|", 1, 5), "");
+}
+
+// The walk of the lists written out plainly, against the routine, on seeded random codon maps.
+std::string PlainCodonLists(const std::vector<std::int16_t>& p, std::int64_t first, std::int64_t last) {
+  const auto at = [&](std::int64_t s) { return p[static_cast<std::size_t>(s - 1)]; };
+  const auto r = [&](std::int64_t s) { return std::to_string(s - first + 1); };
+  std::vector<std::string> lists;
+  std::string n;
+  std::int64_t s = first;
+  while (s <= last) {
+    if (at(s) == 0) {
+      std::int64_t b = s;
+      while (b + 1 <= last && at(b + 1) == 0) b = b + 1;
+      if (b == s) n = n + " " + r(s);
+      else n = n + " " + r(s) + "-" + r(b);
+      s = b + 1;
+    } else {
+      s = s + 1;
+    }
+  }
+  if (n != "") lists.push_back("      N:" + n);
+  for (int k = 1; k <= 3; k = k + 1) {
+    std::string l;
+    std::int64_t v = first;
+    bool done = false;
+    while (!done && v <= last) {
+      if (at(v) == k) {
+        std::int64_t i = 1;
+        while (v + 2 < last && at(v + 1) != k && at(v + 2) != k && at(v + 3) == k) {
+          v = v + 3;
+          i = i + 1;
+        }
+        if (i == 1) l = l + " " + r(v);
+        else l = l + " " + std::to_string(v - first + 1 - 3 * (i - 1)) + "-" + r(v) + "\\3";
+        if (last - v == 1 || last - v == 2) {
+          for (std::int64_t t = v + 1; t <= last; t = t + 1)
+            if (at(t) == k) l = l + " " + r(t);
+          done = true;
+        } else {
+          v = v + 1;
+        }
+      } else {
+        v = v + 1;
+      }
+    }
+    if (l != "") lists.push_back("      " + std::to_string(k) + ":" + l);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lists.size(); ++i) out = out + (i > 0 ? ",|" : "") + lists[i];
+  return out;
+}
+
+TEST_F(NexusTextTest, CodonPositionListsFollowTheirWalk) {
+  std::mt19937 gen(4242);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::vector<std::int16_t> p;
+    const int n = 1 + static_cast<int>(gen() % 60);
+    // Coding runs that start anywhere in a codon, with introns between them.
+    std::int16_t next = static_cast<std::int16_t>(1 + gen() % 3);
+    while (static_cast<int>(p.size()) < n) {
+      if (gen() % 5 == 0) {
+        for (unsigned k = gen() % 4; k > 0 && static_cast<int>(p.size()) < n; --k) p.push_back(0);
+        continue;
+      }
+      p.push_back(next);
+      next = static_cast<std::int16_t>(next % 3 + 1);
+    }
+    SetPositions(p);
+    const std::int32_t first = 1 + static_cast<std::int32_t>(gen() % static_cast<unsigned>(n));
+    const std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<unsigned>(n - first + 1));
+    EXPECT_EQ(FormatCodonPositionSets("|", first, last), PlainCodonLists(p, first, last)) << trial;
+  }
 }
 
 }  // namespace

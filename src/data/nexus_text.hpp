@@ -35,6 +35,12 @@ std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std:
 class NexusCellSymbols {
  public:
   explicit NexusCellSymbols(std::int16_t slot);
+  // The cells as stored but "?" as `missing`: no match symbol, no "U" (the flat data files).
+  [[nodiscard]] static NexusCellSymbols Stored(char missing) noexcept {
+    NexusCellSymbols s;
+    s.missing_ = missing;
+    return s;
+  }
   [[nodiscard]] char Symbol(char cell, char reference, bool first_row) const noexcept {
     if (cell == '-') return gap_;
     if (cell == '?') return missing_;
@@ -50,6 +56,7 @@ class NexusCellSymbols {
                 std::int32_t last, char* out, std::size_t stride) const;
 
  private:
+  NexusCellSymbols() = default;
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';
@@ -73,6 +80,37 @@ class NexusCellSymbols {
 void FindPlacesInCharacterSet(std::int16_t set, const Array1<std::int32_t>& positions, Array1<std::int32_t>& result);
 // "   CharSet name = places;" per character set with at least one place; lines joined by sep.
 [[nodiscard]] std::string FormatNexusCharSetsForPositions(const Array1<std::int32_t>& positions, std::string_view sep);
+
+// "   CharSet name = sites;" per character set, its sites as a range list; a set without a site
+// is written "   CharSet name = ;" (an empty set, as NEXUS readers take it). Lines joined by sep.
+[[nodiscard]] std::string FormatNexusCharSets(std::string_view sep);
+// As FormatNexusCharSetsForPositions, the places mirrored in the region first by
+// ReversePositionList: for the reverse complement, whose place 1 is the region's last site.
+[[nodiscard]] std::string FormatNexusCharSetsReversed(const Array1<std::int32_t>& positions, std::string_view sep);
+// result(n - i + 1) = RegionEnd - RegionStart + 2 - places(i), i = 1..n: an ascending list of
+// places of the region stays ascending.
+void ReversePositionList(const Array1<std::int32_t>& places, Array1<std::int32_t>& result);
+
+// The symbol of a cell at a site known to hold no gap or missing cell: the match symbol for a
+// cell equal to the reference in a later row when it is in use, "U" for "T" of an RNA file.
+std::string NexusBaseSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row);
+// GetNexusCellSymbol, except that with AnalysisOptionA 1 and AnalysisOptionB 2 every cell of a
+// class-5 site becomes the gap symbol.
+std::string NexusCellSymbolForSiteClass(std::int16_t siteClass, char cell, char reference, std::string& out,
+                                        std::int16_t slot, std::int32_t row);
+// "?" becomes "N"; every other cell, "-" included, stays. Only cell is read.
+std::string MissingToNKeepGap(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row);
+[[nodiscard]] char MissingToN(char cell) noexcept;
+
+// The body of a CODONPOSSET command for sites first..last, numbered from 1 at first: the
+// noncoding list "      N:" and the lists "      1:" to "      3:" of the sites that hold each
+// codon position (runs of every third site as "a-b\3"), the lists present joined by "," + sep.
+// "" when the file has no coding regions.
+[[nodiscard]] std::string FormatCodonPositionSets(std::string_view sep, std::int32_t first, std::int32_t last);
+
+// A text put inside a bracketed comment: "[" and "]" become "(" and ")", since NEXUS comments
+// nest and a bracket would end the comment early or swallow the rest of the file.
+[[nodiscard]] std::string NexusCommentSafe(std::string text);
 
 // "FORMAT DATATYPE=DNA  MISSING=? GAP=-[ MATCHCHAR=.][ INTERLEAVE ];" from the slot's settings.
 [[nodiscard]] std::string FormatNexusFormatCommand(std::int16_t slot, bool interleaved);

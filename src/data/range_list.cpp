@@ -1,4 +1,4 @@
-#include "export/range_list.hpp"
+#include "data/range_list.hpp"
 
 #include "platform/error.hpp"
 #include "platform/format.hpp"

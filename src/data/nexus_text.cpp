@@ -1,4 +1,4 @@
-#include "export/nexus_text.hpp"
+#include "data/nexus_text.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,9 @@
 #include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
+#include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
-#include "export/range_list.hpp"
+#include "data/range_list.hpp"
 #include "platform/clock.hpp"
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
@@ -235,6 +236,115 @@ std::string FormatNexusCharSetsForPositions(const Array1<std::int32_t>& position
     lines.push_back("   CharSet " + DomainSets[k].Name + " = " + FormatRangeList(places) + ";");
   }
   return JoinLines(lines, sep);
+}
+
+std::string FormatNexusCharSets(std::string_view sep) {
+  std::vector<std::string> lines;
+  for (long k = 1; k <= DomainSets.Upper(); ++k) {
+    const CharacterSet& set = DomainSets[k];
+    lines.push_back("   CharSet " + set.Name + " = " + (set.Sites.Upper() >= 1 ? FormatRangeList(set.Sites) : "") + ";");
+  }
+  return JoinLines(lines, sep);
+}
+
+void ReversePositionList(const Array1<std::int32_t>& places, Array1<std::int32_t>& result) {
+  const long n = places.Upper();
+  result.ReDim(n);
+  const std::int64_t mirror = static_cast<std::int64_t>(RegionEnd) - RegionStart + 2;
+  for (long i = 1; i <= n; ++i) result[n - i + 1] = static_cast<std::int32_t>(mirror - places[i]);
+}
+
+std::string FormatNexusCharSetsReversed(const Array1<std::int32_t>& positions, std::string_view sep) {
+  std::vector<std::string> lines;
+  Array1<std::int32_t> places, mirrored;
+  for (long k = 1; k <= DomainSets.Upper(); ++k) {
+    FindPlacesInCharacterSet(static_cast<std::int16_t>(k), positions, places);
+    if (places.Upper() < 1) continue;
+    ReversePositionList(places, mirrored);
+    lines.push_back("   CharSet " + DomainSets[k].Name + " = " + FormatRangeList(mirrored) + ";");
+  }
+  return JoinLines(lines, sep);
+}
+
+std::string NexusBaseSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row) {
+  char c = cell;
+  if (row != 1 && FileUseMatchChar[slot] == 1 && cell == reference)
+    c = FirstChar(FileMatchChar[slot], '.');
+  else if (FileIsRna[slot] == 1 && cell == 'T')
+    c = 'U';
+  out = std::string(1, c);
+  return out;
+}
+
+std::string NexusCellSymbolForSiteClass(std::int16_t siteClass, char cell, char reference, std::string& out,
+                                        std::int16_t slot, std::int32_t row) {
+  if (siteClass == 5 && AnalysisOptionA == 1 && AnalysisOptionB == 2) {
+    out = std::string(1, FirstChar(FileGapChar[slot], '-'));
+    return out;
+  }
+  return GetNexusCellSymbol(cell, reference, out, slot, row);
+}
+
+std::string MissingToNKeepGap(char cell, char, std::string& out, std::int16_t, std::int32_t) {
+  out = std::string(1, MissingToN(cell));
+  return out;
+}
+
+char MissingToN(char cell) noexcept { return cell == '?' ? 'N' : cell; }
+
+std::string FormatCodonPositionSets(std::string_view sep, std::int32_t first, std::int32_t last) {
+  if (FileCodingRegionsDefined[FileSlot()] != 1 || last < first) return {};
+  const auto p = [](std::int32_t s) -> std::int16_t {
+    return s >= 1 && s <= SiteCodonPosition.Upper() ? SiteCodonPosition[s] : 0;
+  };
+  const auto r = [first](std::int64_t s) { return std::to_string(s - first + 1); };
+  std::vector<std::string> lists;
+  std::string noncoding;
+  for (std::int32_t s = first; s <= last; ++s) {
+    if (p(s) != 0) continue;
+    std::int32_t b = s;
+    while (b < last && p(b + 1) == 0) ++b;
+    noncoding += " " + r(s);
+    if (b > s) noncoding += "-" + r(b);
+    s = b;
+  }
+  if (!noncoding.empty()) lists.push_back("      N:" + noncoding);
+  for (std::int16_t k = 1; k <= 3; ++k) {
+    std::string items;
+    for (std::int64_t v = first; v <= last;) {
+      if (p(static_cast<std::int32_t>(v)) != k) {
+        ++v;
+        continue;
+      }
+      std::int64_t i = 1;
+      while (v + 2 < last && p(static_cast<std::int32_t>(v + 1)) != k && p(static_cast<std::int32_t>(v + 2)) != k &&
+             p(static_cast<std::int32_t>(v + 3)) == k) {
+        v += 3;
+        ++i;
+      }
+      if (i == 1)
+        items += " " + r(v);
+      else
+        items += " " + r(v - 3 * (i - 1)) + "-" + r(v) + "\\3";
+      if (last - v == 1 || last - v == 2) {
+        for (std::int64_t s = v + 1; s <= last; ++s)
+          if (p(static_cast<std::int32_t>(s)) == k) items += " " + r(s);
+        break;
+      }
+      ++v;
+    }
+    if (!items.empty()) lists.push_back("      " + std::to_string(k) + ":" + items);
+  }
+  std::string sepComma = "," + std::string(sep);
+  return JoinLines(lists, sepComma);
+}
+
+std::string NexusCommentSafe(std::string text) {
+  for (char& c : text) {
+    if (c == '[') c = '(';
+    if (c == ']') c = ')';
+  }
+  return text;
 }
 
 std::string FormatNexusFormatCommand(std::int16_t slot, bool interleaved) {

@@ -1,0 +1,151 @@
+// The data-file writers on seeded alignments with 2 % gaps: 1,000 x 300,000 sites in every
+// format (NEXUS sequential and interleaved 60), and NEXUS sequential at 2,000 x 300,000 and
+// 1,000 x 600,000. Targets, read from one run:
+//   each writer within 3x of writing as many bytes with one buffered std::ofstream (vs_baseline);
+//   doubling the sequences or the sites at most 2.2x the base case's time;
+//   peak resident memory grows by at most one group of laid-out rows (64 MB) plus 32 MB
+//   (rss_growth_MB against rss_allowed_MB);
+//   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
+//   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "bench_alignment.hpp"
+#include "bench_files.hpp"
+#include "bench_measures.hpp"
+#include "bench_stream_baseline.hpp"
+
+#include "data/data_model.hpp"
+#include "data/site_classes.hpp"
+#include "data/startup_tables.hpp"
+#include "export/flat_writers.hpp"
+#include "export/kept_blocks.hpp"
+#include "export/nexus_writer.hpp"
+#include "export/unique_labels.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/state.hpp"
+#include "platform/text_file.hpp"
+
+namespace {
+
+using namespace velmo;
+
+using bench::MedianOf;
+
+void Prepare(long n, long sites) {
+  static long pn = 0, ps = 0;
+  static RecordingHost host;
+  host.events.clear();
+  if (pn == n && ps == sites) return;
+  pn = n;
+  ps = sites;
+  bench::SizeAlignment(n, sites);
+  InitDefaultSettings();
+  std::mt19937 gen(37);
+  const char bases[] = "ACGT";
+  for (long s = 1; s <= sites; ++s) {
+    const char ref = bases[gen() % 4];
+    char* col = FileSequenceMatrix.Site(s);
+    for (long q = 1; q <= n; ++q) {
+      const unsigned r = gen() % 100;
+      col[q] = r < 2 ? '-' : r < 10 ? bases[gen() % 4] : ref;
+    }
+  }
+  SequenceMatrix = FileSequenceMatrix;
+  FileGapChar(1) = "-";
+  FileMissingChar(1) = "?";
+  FileMatchChar(1) = ".";
+  FileUseMatchChar(1) = 1;
+}
+
+// Format 0 FASTA, 1 MEGA, 2 NBRF, 3 NEXUS, 4 PHYLIP; for NEXUS, range(3) is the block width (0
+// sequential). Counters: cpu_ms, baseline_cpu_ms, vs_baseline, rss_growth_MB, rss_allowed_MB.
+void BM_export_write(benchmark::State& st) {
+  Prepare(st.range(1), st.range(2));
+  const auto format = st.range(0);
+  FileInterleaved[1] = static_cast<std::int16_t>(st.range(3) > 0 ? 1 : 0);
+  FileBlockWidth[1] = static_cast<std::int32_t>(st.range(3));
+  bench::CompareWithStream(st, "export.out", [format](SafeFileWriter& out) {
+    switch (format) {
+      case 0: WriteFastaFile(out); break;
+      case 1: WriteMegaFile(out); break;
+      case 2: WriteNbrfFile(out); break;
+      case 3: WriteNexusFile(out, 1); break;
+      default: WritePhylipFile(out); break;
+    }
+  });
+  FileInterleaved[1] = 0;
+  FileBlockWidth[1] = 0;
+  st.counters["rss_allowed_MB"] = 64.0 + 32.0;
+}
+
+// A kept foreign block of 10 MB copied into a file, against writing 10 MB with one stream.
+void BM_export_copy_block(benchmark::State& st) {
+  std::string block;
+  block.reserve(10u << 20);
+  for (int i = 0; block.size() < (10u << 20); ++i) {
+    block += "   TREE t" + std::to_string(i) + " = ((a,b),(c,(d,e)));";
+    block.push_back('\0');
+  }
+  const std::string path = bench::TempPath("copy.nex"), copy_path = bench::TempPath("copy-base.nex");
+  std::vector<double> writer, baseline;
+  for (auto _ : st) {
+    const double t0 = bench::CpuSeconds();
+    {
+      SafeFileWriter out;
+      out.Open(path);
+      CopyNexusCommandText(out, block, "\r\n");
+      out.Commit();
+    }
+    writer.push_back(bench::CpuSeconds() - t0);
+    const double t1 = bench::CpuSeconds();
+    {
+      std::ofstream f(copy_path, std::ios::binary);
+      f.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    baseline.push_back(bench::CpuSeconds() - t1);
+  }
+  std::remove(path.c_str());
+  std::remove(copy_path.c_str());
+  st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
+}
+
+// 32,767 labels, half of them equal to another, made unique, against building them.
+void BM_export_unique_labels(benchmark::State& st) {
+  std::vector<double> unique, build;
+  for (auto _ : st) {
+    const double t0 = bench::CpuSeconds();
+    std::vector<std::string> labels;
+    labels.reserve(32767);
+    for (int i = 0; i < 32767; ++i) labels.push_back("population_" + std::to_string(i % 2 == 0 ? i : i - 1));
+    build.push_back(bench::CpuSeconds() - t0);
+    const double t1 = bench::CpuSeconds();
+    MakeLabelsUnique(labels, LabelForm::Nexus);
+    unique.push_back(bench::CpuSeconds() - t1);
+    benchmark::DoNotOptimize(labels.data());
+  }
+  st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
+}
+
+}  // namespace
+
+BENCHMARK(BM_export_write)
+    ->Args({0, 1000, 300000, 0})
+    ->Args({1, 1000, 300000, 0})
+    ->Args({2, 1000, 300000, 0})
+    ->Args({3, 1000, 300000, 0})
+    ->Args({3, 1000, 300000, 60})
+    ->Args({4, 1000, 300000, 0})
+    ->Args({3, 2000, 300000, 0})
+    ->Args({3, 1000, 600000, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_copy_block)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_unique_labels)->Iterations(5)->Unit(benchmark::kMillisecond);

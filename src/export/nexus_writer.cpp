@@ -1,0 +1,210 @@
+#include "export/nexus_writer.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "data/codon_usage_block.hpp"
+#include "data/data_model.hpp"
+#include "data/nexus_text.hpp"
+#include "data/sequence_sets.hpp"
+#include "export/kept_blocks.hpp"
+#include "export/row_groups.hpp"
+#include "export/unique_labels.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "shell/output_header.hpp"
+
+namespace velmo {
+namespace {
+
+constexpr std::int32_t kSequentialLine = 70;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// What a kept entry is: the DATA/CHARACTERS or TAXA block the writer rebuilds, a SETS head, the
+// CODONS block written anew, or a foreign block copied whole.
+enum class Kept { Rebuilt, Sets, Codons, Foreign };
+Kept KindOf(std::int16_t slot, long k) {
+  if (k == NexusDataBlockIndex[slot] || k == NexusTaxaBlockIndex[slot]) return Kept::Rebuilt;
+  const std::string& text = NexusBlockText[slot][k];
+  std::string name = KeptBlockName(text);
+  if (name.empty()) {
+    // A head the tokens do not read: its first characters decide, as the reader's do.
+    const std::string start = Upper(text.substr(0, 16));
+    for (const char* n : {"DATA", "TAXA", "CHARACTERS", "SETS", "CODONS"})
+      if (start.rfind(std::string("BEGIN ") + n, 0) == 0) name = n;
+  }
+  if (name == "DATA" || name == "TAXA" || name == "CHARACTERS") return Kept::Rebuilt;
+  if (name == "SETS") return Kept::Sets;
+  if (name == "CODONS") return Kept::Codons;
+  return Kept::Foreign;
+}
+
+void PutSetLines(SafeFileWriter& file, const std::string& le) {
+  const std::string taxsets = FormatNexusTaxSets(le);
+  if (!taxsets.empty()) PutLineCopy(file, taxsets, le);
+  const std::string charsets = FormatNexusCharSets(le);
+  if (!charsets.empty()) PutLineCopy(file, charsets, le);
+  PutLineCopy(file, "END;", le);
+  PutLineCopy(file, "", le);
+}
+
+}  // namespace
+
+std::vector<std::string> NexusTaxonLabels() {
+  std::vector<std::string> labels;
+  labels.reserve(static_cast<std::size_t>(NumSequences));
+  for (std::int32_t i = 1; i <= NumSequences; ++i)
+    labels.push_back(MakeExportSequenceName(2, RTrim(SequenceNames[i].str())));
+  MakeLabelsUnique(labels, LabelForm::Nexus);
+  labels.insert(labels.begin(), std::string());
+  return labels;
+}
+
+void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
+                      const std::vector<std::string>& names, const std::string& lineEnd, std::size_t groupBytes) {
+  std::size_t b = 3;
+  for (std::int32_t r = 1; r <= ntax; ++r) b = std::max(b, names[static_cast<std::size_t>(r)].size());
+  const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] > 0 && FileBlockWidth[slot] < nchar;
+  const std::int32_t w = interleaved ? FileBlockWidth[slot] : nchar;
+  if (NexusDataBlockIndex[slot] >= 0 &&
+      NexusDataBlockIndex[slot] <= std::min<long>(NexusLastBlockIndex[slot], NexusBlockText[slot].Upper())) {
+    RewriteNexusFormatCommand(file, slot, interleaved, lineEnd);
+  } else {
+    PutLineCopy(file, FormatNexusFormatCommand(slot, interleaved), lineEnd);
+    PutLineCopy(file, "MATRIX", lineEnd);
+  }
+  const NexusCellSymbols symbols(slot);
+  std::vector<std::int32_t> sites(static_cast<std::size_t>(std::max(nchar, 0)));
+  std::iota(sites.begin(), sites.end(), 1);
+  const std::size_t lead = b + 2;
+  const auto padded = [&](std::int32_t r) {
+    std::string s = names[static_cast<std::size_t>(r)];
+    s.resize(lead, ' ');
+    return s;
+  };
+  // The symbols of a group of rows, laid out row after row across the site-major matrix.
+  const auto groupRows = [&](std::size_t cells) {
+    const std::size_t fit = groupBytes / std::max<std::size_t>(cells, 1);
+    return static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, 1u << 20));
+  };
+  std::vector<char> cellsOf;
+  std::string out;
+  if (!interleaved) {
+    ForEachSymbolRow(
+        symbols,
+        [&](std::int32_t r, const char* row) {
+          out.clear();
+          out.reserve(lead + static_cast<std::size_t>(nchar) +
+                      (static_cast<std::size_t>(nchar) / kSequentialLine + 2) * lineEnd.size());
+          if (r > 1) out += lineEnd;  // the empty line between two rows
+          out += padded(r);
+          for (std::int32_t j = 0; j < nchar; j += kSequentialLine) {
+            const std::int32_t n = std::min(kSequentialLine, nchar - j);
+            out.append(row + j, static_cast<std::size_t>(n));
+            out += lineEnd;
+          }
+          file.Write(out);
+          (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
+        },
+        groupBytes);
+  } else {
+    const std::int32_t blocks = (nchar + w - 1) / w;
+    for (std::int32_t a = 0; a < blocks; ++a) {
+      const std::int32_t first = w * a + 1;
+      const std::int32_t last = std::min(nchar, static_cast<std::int32_t>(std::min<std::int64_t>(
+                                                    static_cast<std::int64_t>(w) * (a + 1), nchar)));
+      const std::int32_t cells = last - first + 1;
+      auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(b), first, last);
+      PutLine(file, numbers, lineEnd);
+      PutLine(file, marks, lineEnd);
+      const std::int32_t group = groupRows(static_cast<std::size_t>(cells));
+      for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
+        const std::int32_t r1 = std::min(ntax, r0 + group - 1);
+        cellsOf.resize(static_cast<std::size_t>(r1 - r0 + 1) * static_cast<std::size_t>(cells));
+        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, cellsOf.data(),
+                         static_cast<std::size_t>(cells));
+        out.clear();
+        for (std::int32_t r = r0; r <= r1; ++r) {
+          out += padded(r);
+          out.append(cellsOf.data() + static_cast<std::size_t>(r - r0) * static_cast<std::size_t>(cells),
+                     static_cast<std::size_t>(cells));
+          out += lineEnd;
+        }
+        file.Write(out);
+      }
+      if (a + 1 < blocks) PutLineCopy(file, "", lineEnd);
+      (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
+    }
+  }
+  PutLineCopy(file, ";", lineEnd);
+  PutLineCopy(file, "END;", lineEnd);
+  PutLineCopy(file, "", lineEnd);
+}
+
+void WriteNexusFile(SafeFileWriter& file, std::int16_t slot) {
+  const std::string le = NexusLineEnd(slot);
+  const auto put = [&](const std::string& text) { PutLineCopy(file, text, le); };
+  const std::vector<std::string> names = NexusTaxonLabels();
+  const std::int32_t ntax = NumSequences;
+  const std::int32_t nchar = NumSites;
+  const long last = std::min<long>(NexusLastBlockIndex[slot], NexusBlockText[slot].Upper());
+  const bool keptData = NexusDataBlockIndex[slot] >= 0 && NexusDataBlockIndex[slot] <= last;
+  const bool keptTaxa = NexusTaxaBlockIndex[slot] >= 0 && NexusTaxaBlockIndex[slot] <= last;
+
+  put("#NEXUS");
+  put("[File generated by Velmo " + std::string(kNexusProgramVersion) + ", from file: " +
+      NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "     " + NexusDateText() + "]");
+  put("");
+  if (FileNexusLayout[slot] != 1) {
+    put("BEGIN TAXA;");
+    put("DIMENSIONS NTAX=" + std::to_string(ntax) + ";");
+    if (keptTaxa) CopyBracketComments(file, NexusBlockText[slot][NexusTaxaBlockIndex[slot]], le);
+    put("TAXLABELS");
+    for (std::int32_t r = 1; r <= ntax; ++r) put(names[static_cast<std::size_t>(r)] + (r == ntax ? ";" : ""));
+    put("END;");
+    put("");
+    if (!keptData) {
+      put("BEGIN CHARACTERS;");
+      put("DIMENSIONS NCHAR=" + std::to_string(nchar) + ";");
+    }
+  } else if (!keptData) {
+    put("BEGIN DATA;");
+    put("DIMENSIONS NTAX=" + std::to_string(ntax) + " NCHAR=" + std::to_string(nchar) + ";");
+  }
+  WriteNexusMatrix(file, slot, ntax, nchar, names, le);
+
+  for (long k = 0; k <= last; ++k) {
+    switch (KindOf(slot, k)) {
+      case Kept::Rebuilt: break;
+      case Kept::Sets:
+        CopyNexusSetsBlockHead(file, slot, k, le);
+        PutSetLines(file, le);
+        break;
+      case Kept::Codons: ++k; break;  // its two entries; the block is written anew below
+      case Kept::Foreign: CopyNexusBlock(file, slot, k, le); break;
+    }
+  }
+  if ((DomainSets.Upper() >= 1 || SequenceSets.Upper() >= 1) && FileHasSetsBlock == 0) {
+    put("BEGIN SETS;");
+    PutSetLines(file, le);
+  }
+
+  put("BEGIN CODONS; ");
+  const std::string positions = FormatCodonPositionSets(le, 1, nchar);
+  if (!positions.empty()) {
+    put("   CODONPOSSET * UNTITLED = ");
+    put(positions + ";");
+  }
+  put(FormatNexusCodesetLine(FileGeneticCode[slot]));
+  put("END;");
+  put("");
+  WriteNexusCodonUsageBlock(file, le);
+  for (const std::string& line : FormatNexusProgramBlock(slot)) put(line);
+}
+
+}  // namespace velmo

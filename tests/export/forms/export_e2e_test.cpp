@@ -1,0 +1,259 @@
+// File > Save / Export Data As... and File > Update NEXUS Data File end to end through the main
+// window (offscreen, clock fixed): the question about excluded sequences, the save dialog, the
+// written files compared byte for byte with golden files in tests/data/export/golden/
+// (VELMO_UPDATE_GOLDEN=1 rewrites them), the update in place, failures that leave the old file,
+// and every written file opened again through the program's own open road.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data/data_model.hpp"
+#include "data/sequence_sets.hpp"
+#include "export/nexus_writer.hpp"
+#include "platform/host.hpp"
+#include "shell/data_file_commands.hpp"
+#include "platform/strings.hpp"
+#include "platform/text_file.hpp"
+#include "support/end_to_end.hpp"
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "clock 2027-01-05 10:00\n";
+constexpr const char* kSuffix[5] = {"fas", "meg", "pir", "nex", "phy"};
+constexpr const char* kFormatName[5] = {"FASTA", "MEGA", "NBRF", "NEXUS", "PHYLIP"};
+
+// The alignment the program holds: names and rows of the included sequences.
+struct Alignment {
+  std::vector<std::string> names;
+  std::vector<std::string> rows;
+};
+Alignment Held() {
+  Alignment a;
+  for (std::int32_t i = 1; i <= NumSequences; ++i) {
+    a.names.push_back(RTrim(SequenceNames[i].str()));
+    std::string row;
+    for (std::int32_t j = 1; j <= NumSites; ++j) row.push_back(SequenceMatrix(j, i));
+    a.rows.push_back(row);
+  }
+  return a;
+}
+
+class ExportEndToEndTest : public test::EndToEndTest {
+ protected:
+  ExportEndToEndTest() : EndToEndTest("export") {}
+  static std::string Export(int format, const std::string& path, bool question) {
+    return std::string(question ? "answer OK\n" : "") + "file " + path + "\nmenu export(" + std::to_string(format) +
+           ")\n";
+  }
+  // Excludes sequence `number` (from 1) in Data > Include / Exclude Sequences.
+  static std::string Exclude(int number) {
+    return "menu MenuIncluirSeqs\nset Include_seqs.check3d1(" + std::to_string(number) +
+           ") 0\nclick Include_seqs.Command2\n";
+  }
+  // Opens a written file (MEGA through its dialog with the default symbols).
+  std::string Reopen(const std::string& path) const {
+    std::string s = "answer Yes\nmenu del\nfile " + path + "\nmenu leer\n";
+    if (path.size() > 4 && path.substr(path.size() - 4) == ".meg") s += "click Mega_opcion.Command2\n";
+    return s + "click Form1.Command1\n";
+  }
+  std::string Log() const { return ReadWholeFile(Path("run.log")); }
+};
+
+TEST_F(ExportEndToEndTest, FiveFormatsWithOneSequenceExcluded) {
+  std::string script = std::string(kClock) + Open("mixed.pir") + Exclude(3);
+  for (int f = 0; f < 5; ++f) {
+    const std::string out = Path(std::string("mixed.") + kSuffix[f]);
+    script += "answer Cancel\nmenu export(" + std::to_string(f) + ")\n"
+              "expect-message \"The active Data File contains only 7 sequences. Velmo will generate a Data File "
+              "with 7 sequences.\"\n" +
+              Export(f, out, true) + "expect-caption zuvodadu.Panel3D2 \"\"\n";
+  }
+  const auto r = Run(script);
+  ASSERT_SCRIPT_OK(r) << Log();
+  const std::string log = Log();
+  for (int f = 0; f < 5; ++f) {
+    ExpectGolden(Path(std::string("mixed.") + kSuffix[f]), std::string("mixed_excluded.") + kSuffix[f]);
+    EXPECT_NE(log.find(std::string("Save/Export File:  mixed.pir  As ") + kFormatName[f] + " Format"),
+              std::string::npos);
+  }
+  EXPECT_EQ(log.find("not available in this version"), std::string::npos);
+  EXPECT_EQ(log.find("Error in saving file"), std::string::npos);
+}
+
+// RNA, haploid, mitochondrial; interleaved in blocks of 60 with LF line ends.
+TEST_F(ExportEndToEndTest, NexusOfChangedSettingsInterleavedWithLineFeeds) {
+  const auto r = Run(std::string(kClock) + Open("mixed.pir") +
+                     "menu MenuFormat\nset Form16.Option3D7 1\nset Form16.Option3D5 1\n"
+                     "set Form16.Option3D1(6) 1\nclick Form16.Command2\n"
+                     "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 60\n"
+                     "set Form2.Option3D3 1\nclick Form2.Command2\n" +
+                     Export(3, Path("rna.nex"), false));
+  ASSERT_SCRIPT_OK(r) << Log();
+  ExpectGolden(Path("rna.nex"), "mixed_rna_interleaved_lf.nex");
+  EXPECT_EQ(ReadWholeFile(Path("rna.nex")).find('\r'), std::string::npos);
+}
+
+// Files read as NEXUS: the kept blocks in their places, the kept heads brought up to date.
+TEST_F(ExportEndToEndTest, NexusFilesKeepTheirBlocks) {
+  const auto r = Run(std::string(kClock) + Open("../nexus/dialect.nex") + Exclude(2) +
+                     Export(3, Path("dialect.nex"), true) + "answer Yes\nmenu del\n" +
+                     Open("../nexus/kept_blocks.nex") + Exclude(2) + Export(3, Path("kept_blocks.nex"), true) +
+                     "answer Yes\nmenu del\n" + Open("data_block.nex") + Exclude(3) + Exclude(4) +
+                     "menu MenuSalvarData\nset Form2.Check3D2 0\nclick Form2.Command2\n" +
+                     Export(3, Path("data_block.nex"), true));
+  ASSERT_SCRIPT_OK(r) << Log();
+  ExpectGolden(Path("dialect.nex"), "dialect_excluded.nex");
+  ExpectGolden(Path("kept_blocks.nex"), "kept_blocks_excluded.nex");
+  ExpectGolden(Path("data_block.nex"), "data_block_excluded.nex");
+}
+
+TEST_F(ExportEndToEndTest, UpdateRewritesTheFileInPlace) {
+  const std::string copy = Path("dialect.nex");
+  fs::copy_file(Fixture("../nexus/dialect.nex"), copy, fs::copy_options::overwrite_existing);
+  const std::string before = ReadWholeFile(copy);
+  Start();
+  auto r = Continue(std::string(kClock) + "file " + copy + "\nmenu leer\nclick Form1.Command1\n" +
+                        "answer No\nmenu MenuUpdateNEXUS\nexpect-message \"Update NEXUS Data File:  dialect.nex ?\"\n",
+                    "no.log");
+  ASSERT_SCRIPT_OK(r);
+  EXPECT_EQ(ReadWholeFile(copy), before);
+  r = Continue("answer Yes\nmenu MenuUpdateNEXUS\n" + Export(3, Path("exported.nex"), false) + Exclude(1) +
+                   "expect-enabled MenuUpdateNEXUS 0\nmenu MenuIncluirSeqs\nclick Include_seqs.cmdall\n"
+                   "click Include_seqs.Command2\nexpect-enabled MenuUpdateNEXUS 1\n",
+               "yes.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("yes.log"));
+  ExpectGolden(copy, "dialect_updated.nex");
+  // The update and the export write the same file but for the header comment.
+  const auto body = [](const std::string& t) { return t.substr(t.find("]\r\n")); };
+  EXPECT_EQ(body(ReadWholeFile(copy)), body(ReadWholeFile(Path("exported.nex"))));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// An update whose writer fails after its first lines, and an export refused for the table's
+// genetic code: the file as it was, no temporary file, busy off, the status back.
+TEST_F(ExportEndToEndTest, UpdateThatFailsMidwayAndTheCodeRefusal) {
+  const std::string copy = Path("dialect.nex");
+  fs::copy_file(Fixture("../nexus/dialect.nex"), copy, fs::copy_options::overwrite_existing);
+  const std::string before = ReadWholeFile(copy);
+  Start();
+  auto r = Continue(std::string(kClock) + "file " + copy + "\nmenu leer\nclick Form1.Command1\n", "open.log");
+  ASSERT_SCRIPT_OK(r);
+  const DataFileWriterFn nexus = RegisteredDataFileWriter(3);
+  RegisterDataFileWriter(3, [](SafeFileWriter& out) {
+    WriteNexusFile(out, 1);  // a whole file, then the disk fills up
+    throw std::runtime_error("disk full");
+  });
+  r = Continue("answer Yes\nanswer OK\nmenu MenuUpdateNEXUS\nexpect-message \"Error in saving file\"\n"
+               "expect-caption zuvodadu.Panel3D2 \"\"\n",
+               "update.log");
+  RegisterDataFileWriter(3, nexus);
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));
+  EXPECT_EQ(ReadWholeFile(copy), before);
+  EXPECT_FALSE(host().Busy());
+
+  // The current table is for another code than the file's: nothing is written.
+  FileGeneticCode(1) = 1;
+  WriteWholeFile(Path("kept.nex"), "kept bytes");
+  r = Continue("answer Yes\nanswer OK\n" + Export(3, Path("kept.nex"), false) +
+                   "expect-message \"The current Genetic Code does not agree with that assigned in the Pref-UnPref "
+                   "Table!\"\n",
+               "refused.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("refused.log"));
+  EXPECT_EQ(ReadWholeFile(Path("kept.nex")), "kept bytes");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 6) << "a temporary file was left";  // config, dialect.nex, kept.nex and three logs
+}
+
+// A data file whose name holds brackets: the header comments write them as parentheses.
+TEST_F(ExportEndToEndTest, BracketsInTheFileNameStayOutOfTheComments) {
+  const std::string named = Path("a]b[.fas");
+  WriteWholeFile(named, ">one\r\nACGT\r\n>two\r\nACGA\r\n");
+  const auto r = Run(std::string(kClock) + "file " + named + "\nmenu leer\nclick Form1.Command1\n" +
+                     Export(3, Path("out.nex"), false) + Export(0, Path("out.fas"), false));
+  ASSERT_SCRIPT_OK(r) << Log();
+  EXPECT_NE(ReadWholeFile(Path("out.nex")).find("from file: a)b(.fas     Jan 5, 2027]\r\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("out.fas")).find(">one   [by Velmo Ver. 1.00.0, from file: a)b(.fas     Jan 5, 2027]"),
+            std::string::npos);
+}
+
+// A directory as the chosen file, and a read-only folder: the message, the old file as it was,
+// no temporary file, busy off.
+TEST_F(ExportEndToEndTest, FailedWritesLeaveTheOldFile) {
+  fs::create_directories(Path("taken.fas"));
+  const bool root = ::geteuid() == 0;
+  fs::create_directories(Path("locked"));
+  WriteWholeFile(Path("locked/old.nex"), "old bytes");
+  if (!root) fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  std::string script = std::string(kClock) + Open("mixed.pir") + "answer OK\n" + Export(0, Path("taken.fas"), false) +
+                       "expect-message \"Error in saving file\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n";
+  if (!root)
+    script += "answer OK\n" + Export(3, Path("locked/old.nex"), false) + "expect-message \"Error in saving file\"\n";
+  const auto r = Run(script);
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  ASSERT_SCRIPT_OK(r) << Log();
+  EXPECT_TRUE(fs::is_directory(Path("taken.fas")));
+  EXPECT_TRUE(fs::is_empty(Path("taken.fas")));
+  EXPECT_EQ(ReadWholeFile(Path("locked/old.nex")), "old bytes");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Path("locked"))) ++files;
+  EXPECT_EQ(files, 1);
+  if (root) GTEST_SKIP() << "run as root: a read-only folder does not refuse the write";
+}
+
+// Every fixture written in the five formats and opened again: the included sequences cell for
+// cell ("N" read back as "?"), the names as written.
+TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
+  struct Case {
+    std::string fixture;
+    int excluded;  // number of an excluded sequence, 0 none
+  };
+  const std::vector<Case> cases = {{"mixed.pir", 0}, {"mixed.pir", 1}, {"../nexus/dialect.nex", 2},
+                                   {"../nexus/kept_blocks.nex", 0}, {"data_block.nex", 3}};
+  for (const Case& c : cases) {
+    for (int f = 0; f < 5; ++f) {
+      SCOPED_TRACE(c.fixture + " " + kSuffix[f]);
+      Start();
+      const std::string out = Path(std::string("back.") + kSuffix[f]);
+      auto r = Continue(std::string(kClock) + Open(c.fixture) + (c.excluded > 0 ? Exclude(c.excluded) : "") +
+                            Export(f, out, c.excluded > 0),
+                        "write.log");
+      ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("write.log"));
+      Alignment written = Held();
+      r = Continue(Reopen(out), "read.log");
+      ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("read.log"));
+      const Alignment back = Held();
+      ASSERT_EQ(back.rows.size(), written.rows.size());
+      for (std::size_t i = 0; i < back.rows.size(); ++i) {
+        std::string expected = written.rows[i];
+        EXPECT_EQ(back.rows[i], expected) << i;
+      }
+      // Names are unique in every format, ignoring case.
+      for (std::size_t i = 0; i < back.names.size(); ++i)
+        for (std::size_t k = i + 1; k < back.names.size(); ++k)
+          EXPECT_NE(LCase(back.names[i]), LCase(back.names[k])) << back.names[i];
+      if (f == 3) {
+        // Written again from the file read back, and once more from that: the dialect is a fixed
+        // point from the first file that was read as NEXUS on.
+        r = Continue(Export(3, Path("second.nex"), false) + Reopen(Path("second.nex")) +
+                         Export(3, Path("third.nex"), false),
+                     "again.log");
+        ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("again.log"));
+        const auto body = [](const std::string& t) { return t.substr(t.find(']')); };
+        EXPECT_EQ(body(ReadWholeFile(Path("third.nex"))), body(ReadWholeFile(Path("second.nex"))));
+      }
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo
