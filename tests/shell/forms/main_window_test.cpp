@@ -25,6 +25,7 @@
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/startup.hpp"
+#include "shell/data_file_commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/recent_files.hpp"
@@ -253,8 +254,11 @@ TEST(DialogTable, BuiltDialogsAreRegistered) {
     const std::string d = e.dialog;
     if (d.empty() || d.find('.') != std::string::npos || d == "HelpViewer" || d == "Browser") continue;
     if (std::find(pending.begin(), pending.end(), d) != pending.end()) continue;
+    if (d == "DataFileWriters") continue;  // no dialog: the writers of the five formats, below
     EXPECT_TRUE(DialogRegistered(d)) << e.item << " -> " << d;
   }
+  for (std::int16_t format = 0; format <= 4; ++format)
+    EXPECT_TRUE(static_cast<bool>(RegisteredDataFileWriter(format))) << "export(" << format << ")";
   EXPECT_TRUE(DialogRegistered("Mega_opcion"));
 }
 
