@@ -1,5 +1,7 @@
 #include "data/reader_services.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -87,8 +89,13 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
 std::int64_t CountHeaderLines(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) RaiseError(errno == ENOENT ? kErrFileNotFound : kErrPathAccess);
-  // Left unfilled: fread writes every byte that is looked at, and a small file touches little of it.
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  // Blocks of at most 1 MB, no larger than the file (a small file takes a small buffer), left
+  // unfilled: fread writes every byte that is looked at.
+  std::size_t chunk = std::size_t{1} << 20;
+  struct stat info {};
+  if (fstat(fileno(f.get()), &info) == 0 && info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) < chunk)
+    chunk = static_cast<std::size_t>(info.st_size) + 1;
+  const std::size_t kChunk = chunk;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
   std::int64_t headers = 0;
   char before = '\n';  // the start of the file counts as a line start
