@@ -36,16 +36,6 @@ std::vector<std::string> Alignment() {
 
 class SetSharingTest : public test::DialogsTest {
  protected:
-  void SetUp() override {
-    test::DialogsTest::SetUp();
-    two_set_dialog_hooks.relayout = [this] { dialog.push_back("relayout"); };
-    two_set_dialog_hooks.hide = [this] { dialog.push_back("hide"); };
-    two_set_dialog_hooks.unload = [this] { dialog.push_back("unload"); };
-  }
-  void TearDown() override {
-    two_set_dialog_hooks = {};
-    test::DialogsTest::TearDown();
-  }
   static void OpenCoding(std::int16_t code) {
     Open(Alignment(), code);
     for (long s = 1; s <= NumSites; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
