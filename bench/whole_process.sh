@@ -1,13 +1,18 @@
 #!/bin/sh
 # Whole-process figures of the program on a coalescent alignment of 500 sequences x 100,000 sites
-# (48.5 MiB of FASTA, made with Debian's scrm and bench/coalescent_fasta.py, seeded): the open
-# followed by DNA Polymorphism, and by Tajima's test, through the script driver, each against
+# (48.5 MiB of FASTA, made with Debian's scrm and bench/coalescent_fasta.py, seeded; N and L in the
+# environment give another shape, e.g. N=50 L=1000000): the open followed by DNA Polymorphism,
+# Tajima's test, linkage disequilibrium and recombination, through the script driver, each against
 # `wc -l` on the same file and against a script that opens nothing (the driver's own start and
 # exit). Prints the median user + system seconds and the highest peak resident size (GNU time) of
 # RUNS runs of each, taken in turn. Everything it writes goes to a temporary folder it removes.
 # Targets: an analysis run at most 12 times `wc -l` once the driver alone is taken off, and a peak
-# of at most 2.5 bytes an alignment cell. On a shared machine the times drift: compare figures of
-# one call only.
+# of at most 2.5 bytes an alignment cell, and at most 1.5 bytes a cell above the driver alone for
+# every analysis at 500 x 100,000 and at 50 x 1,000,000 (the analyses read the alignment's cells,
+# the reader's row buffer is a bounded part of the matrix). Linkage disequilibrium and
+# recombination at 500 x 100,000: at most 0.8 times the time of the build before the processor's
+# bit-count instruction was used (paired runs, farm-bench --vs). On a shared machine the times
+# drift: compare figures of one call only.
 #
 #   bench/whole_process.sh BUILD_DIR [RUNS]      e.g. bench/whole_process.sh build 11
 set -eu
@@ -17,10 +22,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 script=$(cd "$build" && pwd)/src/app/velmo-script
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT INT TERM
-fasta=$dir/coalescent_500x100000.fas
-scrm 500 1 -t 1000 -seed 20261215 | python3 "$here/coalescent_fasta.py" 100000 20261215 >"$fasta"
+n=${N:-500}
+sites=${L:-100000}
+fasta=$dir/coalescent_${n}x${sites}.fas
+scrm "$n" 1 -t 1000 -seed 20261215 | python3 "$here/coalescent_fasta.py" "$sites" 20261215 >"$fasta"
 printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuDnaPol\nclick Form9.Command2\n' "$fasta" >"$dir/dnapol.vsc"
 printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuTajimaTest\nclick Form9.Command2\n' "$fasta" >"$dir/tajima.vsc"
+printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuDLigamiento\nanswer No\nclick Form9.Command2\n' "$fasta" >"$dir/ld.vsc"
+printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuRecombination\nclick Form9.Command2\n' "$fasta" >"$dir/recombination.vsc"
 printf 'expect-enabled MenuDnaPol 0\n' >"$dir/start.vsc"
 export QT_QPA_PLATFORM=offscreen VELMO_CONFIG_DIR="$dir/config"
 measure() {  # name, command...
@@ -34,9 +43,11 @@ while [ "$i" -lt "$runs" ]; do
   measure start "$script" "$dir/start.vsc"
   measure dnapol "$script" "$dir/dnapol.vsc"
   measure tajima "$script" "$dir/tajima.vsc"
+  measure ld "$script" "$dir/ld.vsc"
+  measure recombination "$script" "$dir/recombination.vsc"
   i=$((i + 1))
 done
-cells=50000000
+cells=$((n * sites))
 awk -v cells=$cells '
   { cpu[$1] = cpu[$1] " " ($2 + $3); if ($4 > peak[$1]) peak[$1] = $4; if ($5 != 0) failed[$1]++ }
   function median(list,   a, n, i, j, t) {
@@ -51,7 +62,7 @@ awk -v cells=$cells '
     printf "driver alone   cpu %.3f s  peak %.1f MiB\n", start, peak["start"] / 1024
     for (k in cpu) if (k != "wc" && k != "start") {
       m = median(cpu[k])
-      printf "%-14s cpu %.3f s  vs wc %.1f (after the driver alone %.1f)  peak %.1f MiB = %.2f bytes a cell\n",
-             k, m, m / wc, (m - start) / wc, peak[k] / 1024, peak[k] * 1024 / cells
+      printf "%-14s cpu %.3f s  vs wc %.1f (after the driver alone %.1f)  peak %.1f MiB = %.2f bytes a cell, %.2f above the driver alone\n",
+             k, m, m / wc, (m - start) / wc, peak[k] / 1024, peak[k] * 1024 / cells, (peak[k] - peak["start"]) * 1024 / cells
     }
   }' "$dir/times"

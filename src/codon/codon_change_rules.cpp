@@ -6,6 +6,7 @@
 
 #include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "platform/random.hpp"
 
@@ -181,7 +182,7 @@ void Star(CodonPairs& pairs, int count, CodonPositionValues& classes) {
 }  // namespace
 
 std::int16_t ListPresentCodons(std::uint64_t present, Array1<CodonText>& list) {
-  const int n = std::popcount(present);
+  const auto n = static_cast<int>(CountSetBits(present));
   if (list.Upper() != n) list.ReDimPreserve(n);
   int k = 0;
   while (present != 0) {

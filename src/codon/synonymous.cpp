@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "codon/codon_reading.hpp"
 #include "codon/codon_set1_classes.hpp"
@@ -145,9 +146,9 @@ void ComputeSynonymousSitesPerSequence() {
         return;
       }
       ++codons;
-      const char* c1 = Set1Matrix.Site(sites[1]);
-      const char* c2 = Set1Matrix.Site(sites[2]);
-      const char* c3 = Set1Matrix.Site(sites[3]);
+      const char* c1 = std::as_const(Set1Matrix).Site(sites[1]);
+      const char* c2 = std::as_const(Set1Matrix).Site(sites[2]);
+      const char* c3 = std::as_const(Set1Matrix).Site(sites[3]);
       for (std::int32_t j = 1; j <= n; ++j) {
         const int cell = CodonCellOfRow(c1, c2, c3, j);
         if (AminoAcidOfCodon[cell + 1] == '*') SynStopCodonFound = 1;
@@ -188,9 +189,9 @@ void CountSynonymousPairwiseDifferences() {
     std::vector<std::uint8_t> block(codons * static_cast<std::size_t>(n));
     for (std::size_t c = 0; c < codons; ++c) {
       const CodonSites& sites = polymorphic[c];
-      const char* c1 = Set1Matrix.Site(sites[1]);
-      const char* c2 = Set1Matrix.Site(sites[2]);
-      const char* c3 = Set1Matrix.Site(sites[3]);
+      const char* c1 = std::as_const(Set1Matrix).Site(sites[1]);
+      const char* c2 = std::as_const(Set1Matrix).Site(sites[2]);
+      const char* c3 = std::as_const(Set1Matrix).Site(sites[3]);
       for (std::int32_t j = 1; j <= n; ++j)
         block[static_cast<std::size_t>(j - 1) * codons + c] = static_cast<std::uint8_t>(CodonCellOfRow(c1, c2, c3, j));
     }
@@ -263,7 +264,7 @@ void CountNoncodingPairwiseDifferences() {
     const std::size_t sites = polymorphic.size();
     std::vector<char> block(sites * static_cast<std::size_t>(n));
     for (std::size_t k = 0; k < sites; ++k) {
-      const char* column = Set1Matrix.Site(polymorphic[k]);
+      const char* column = std::as_const(Set1Matrix).Site(polymorphic[k]);
       for (std::int32_t j = 1; j <= n; ++j) block[static_cast<std::size_t>(j - 1) * sites + k] = column[j];
     }
     std::size_t place = 0;

@@ -20,13 +20,15 @@ void AlignmentBuilder::EndFirst(const FixedText20& name) {
   most_ = std::max<std::int64_t>(most_, 1);
   matrix_.ReDim(sites_, static_cast<long>(most_));
   for (std::int32_t s = 1; s <= sites_; ++s) matrix_.Site(s)[1] = first_[static_cast<std::size_t>(s - 1)];
-  group_.resize(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(sites_));
+  const std::int64_t by_bytes = std::max(kGroupLeast, kGroupBytes / std::max<std::int64_t>(sites_, 1));
+  group_capacity_ = std::clamp<std::int64_t>(most_ - 1, 1, std::min(kGroupMost, by_bytes));
+  group_.resize(static_cast<std::size_t>(group_capacity_) * static_cast<std::size_t>(sites_));
   group_first_ = 2;
 }
 
 void AlignmentBuilder::BeginSequence(const FixedText20& name) {
   if (count_ == std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
-  if (group_rows_ == kGroup) FlushGroup();
+  if (group_rows_ == group_capacity_) FlushGroup();
   row_ = group_.data() + group_rows_ * sites_;
   ++group_rows_;
   names_.push_back(name);

@@ -3,8 +3,8 @@
 // NBRF/PIR). The caller first counts the sequences the file can hold at most (its header lines),
 // so the matrix is sized once, as soon as the first sequence has fixed the number of sites. Later
 // sequences are collected a group at a time in a small reused buffer, and each full group is
-// written into the matrix site by site. Memory is the matrix plus one group: no per-record
-// regrowth of the matrix and no second copy of the alignment.
+// written into the matrix site by site. Memory is the matrix plus one group, a bounded part of
+// it: no per-record regrowth of the matrix and no second copy of the alignment.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,14 +49,20 @@ class AlignmentBuilder {
  private:
   void FlushGroup();
 
-  static constexpr std::int64_t kGroup = 64;
+  // A group holds at most 64 rows, no more than the sequences still to come, and about
+  // kGroupBytes: at least 16 rows (one tile of the layout) whatever the length, so that a long
+  // alignment of few sequences does not keep a buffer as large as its matrix.
+  static constexpr std::int64_t kGroupMost = 64;
+  static constexpr std::int64_t kGroupLeast = 16;
+  static constexpr std::int64_t kGroupBytes = std::int64_t{16} << 20;
   SiteMatrix<char>& matrix_;
   std::int64_t most_;
   std::string first_;
   std::int32_t sites_ = 0;
   std::int32_t count_ = 0;
   std::vector<FixedText20> names_;
-  std::vector<char, LargeBlockAllocator<char>> group_;  // kGroup rows of Sites() symbols
+  std::vector<char, LargeBlockAllocator<char>> group_;  // group_capacity_ rows of Sites() symbols
+  std::int64_t group_capacity_ = 0;
   std::int64_t group_first_ = 0;     // sequence number of the group's first row
   std::int64_t group_rows_ = 0;
   char* row_ = nullptr;

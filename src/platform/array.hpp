@@ -3,6 +3,7 @@
 // convention), so an array dimensioned to n holds indices 0..n. Indexing outside the bounds
 // raises error 9 (subscript out of range), as the procedures' handlers expect.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -83,6 +84,16 @@ class Array1 {
   }
   std::vector<Cell> data_;
 };
+
+namespace detail {
+inline std::atomic<long> site_matrix_cell_copies{0};
+}  // namespace detail
+
+// How many times, since the program started, a SiteMatrix copied cells it shared to make them
+// its own (the first write to a shared copy): reading a shared matrix must leave it unchanged.
+[[nodiscard]] inline long SiteMatrixCellCopies() noexcept {
+  return detail::site_matrix_cell_copies.load(std::memory_order_relaxed);
+}
 
 // An alignment-shaped matrix indexed (site, sequence), both from 1 (row and column 0 exist and
 // are unused). All sequences of one site are contiguous, because nearly every analysis walks the
@@ -188,8 +199,10 @@ class SiteMatrix {
   Cells& Own() {
     if (!cells_)
       cells_ = std::make_shared<Cells>();
-    else if (cells_.use_count() > 1)
+    else if (cells_.use_count() > 1) {
       cells_ = std::make_shared<Cells>(*cells_);
+      detail::site_matrix_cell_copies.fetch_add(1, std::memory_order_relaxed);
+    }
     return *cells_;
   }
   std::size_t Offset(long site, long seq) const {

@@ -1,6 +1,6 @@
 #pragma once
-// An open data file in memory with the single-set dialog's hooks recorded: what the run road asks
-// of the dialog's window ("show again", "relayout", "unload") in order.
+// An open data file in memory with the options dialogs' hooks recorded: what the run road asks of
+// the dialog's window ("show again", "relayout", "hide", "unload") in order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/windows.hpp"
 #include "seqsets/seqsets_fixture.hpp"
 #include "shell/result_output.hpp"
+#include "shell/two_set_runs.hpp"
 
 namespace velmo::test {
 
@@ -27,9 +28,13 @@ class DialogsTest : public ::testing::Test {
     single_set_dialog_hooks.show_again = [this] { dialog.push_back("show again"); };
     single_set_dialog_hooks.relayout = [this] { dialog.push_back("relayout"); };
     single_set_dialog_hooks.unload = [this] { dialog.push_back("unload"); };
+    two_set_dialog_hooks.relayout = [this] { dialog.push_back("relayout"); };
+    two_set_dialog_hooks.hide = [this] { dialog.push_back("hide"); };
+    two_set_dialog_hooks.unload = [this] { dialog.push_back("unload"); };
   }
   void TearDown() override {
     single_set_dialog_hooks = {};
+    two_set_dialog_hooks = {};
     ResetProgramState();
   }
   // Opens the rows as the data file and sets the dialog's code, as the menu command does.

@@ -19,9 +19,6 @@ class TwoSetRunTest : public test::DialogsTest {
  protected:
   void SetUp() override {
     test::DialogsTest::SetUp();
-    two_set_dialog_hooks.relayout = [this] { dialog.push_back("relayout"); };
-    two_set_dialog_hooks.hide = [this] { dialog.push_back("hide"); };
-    two_set_dialog_hooks.unload = [this] { dialog.push_back("unload"); };
     for (std::int16_t code : kCodes) {
       const TwoSetRunProcedure* run = TwoSetRunFor(code);
       saved_.push_back(run ? *run : TwoSetRunProcedure{});
@@ -29,7 +26,6 @@ class TwoSetRunTest : public test::DialogsTest {
   }
   void TearDown() override {
     for (std::size_t i = 0; i < saved_.size(); ++i) RegisterTwoSetRun(kCodes[i], saved_[i]);
-    two_set_dialog_hooks = {};
     test::DialogsTest::TearDown();
   }
   // `sites` sites, two sets of three sequences, the dialog of `code`.

@@ -1,10 +1,11 @@
 #include "analyses/divergence/divergence_estimators.hpp"
 
-#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "platform/host.hpp"
 
@@ -181,9 +182,10 @@ MutationCounts CountFixedAndSharedMutations() {
         c.shared += Mutations(c1);
         c.private2 += 3 - Mutations(c1);
       } else {
-        const unsigned p1 = NucleotidesAt(Set1Matrix.Site(s), Set1SequenceCount);
-        const unsigned p2 = NucleotidesAt(Set2Matrix.Site(s), Set2SequenceCount);
-        AddBothPolymorphic(std::popcount(p1), std::popcount(p2), std::popcount(p1 | p2), c);
+        const unsigned p1 = NucleotidesAt(std::as_const(Set1Matrix).Site(s), Set1SequenceCount);
+        const unsigned p2 = NucleotidesAt(std::as_const(Set2Matrix).Site(s), Set2SequenceCount);
+        AddBothPolymorphic(static_cast<int>(CountSetBits(p1)), static_cast<int>(CountSetBits(p2)),
+                           static_cast<int>(CountSetBits(p1 | p2)), c);
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analyses/ld/site_columns.hpp"
@@ -202,7 +203,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   // Each column marks the site's minor nucleotide.
   SiteColumns packed(run.sites.size(), n);
   for (std::size_t k = 0; k < run.sites.size(); ++k)
-    packed.Mark(k, Set1Matrix.Site(run.sites[k]), n, SiteVariantPair(run.sites[k])[1]);
+    packed.Mark(k, std::as_const(Set1Matrix).Site(run.sites[k]), n, SiteVariantPair(run.sites[k])[1]);
   PairTables tables(packed, n);
   // gaps_before[k]: the gapped sequences of the class-5 sites before entering site k, an exact
   // prefix sum (the counts are whole numbers); the class-5 sites between two entering sites are
@@ -346,6 +347,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   std::int32_t next_gauge = 1;  // the next pair whose percentage may be higher
   const std::size_t count = run.sites.size();
   std::vector<std::size_t> site_rank(count), row_tables(count);
+  std::vector<std::int32_t> row_both(count);  // the sequences with both minor nucleotides
   std::vector<double> row_x(count);  // the row's distances in kilobases
   for (std::size_t k = 0; k < count; ++k) site_rank[k] = tables.Rank(packed.Marked(k));
   for (std::size_t a = 0; a + 1 < count; ++a) {
@@ -359,17 +361,19 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     double row_gapped = -1;
     std::int32_t row_k = 0, row_distance = 0;
     int row_tie = -1;  // whether G/N of row_gapped ends in a half: 1, 0, or -1 not yet known
-    // The row in two steps: the tables of its pairs first (independent of one another, so the
-    // processor overlaps them), then the pairs in order through their tables.
+    // The row in steps: the counts of both minor nucleotides, the tables of its pairs
+    // (independent of one another, so the processor overlaps them), then the pairs in order
+    // through their tables.
+    packed.BothAfter(a, row_both.data());
     for (std::size_t b = a + 1; b < count; ++b)
-      row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), packed.Both(a, b));
+      row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), row_both[b]);
     for (std::size_t b = a + 1; b < count; ++b) {
       const std::int32_t j = run.sites[b];
       const std::size_t index = row_tables[b];
       PairTable& t = tables.At(index);
       if (!t.ready) [[unlikely]] {
         const std::int32_t m_j = packed.Marked(b);
-        if (!fill(t, m_i, m_j, packed.Both(a, b))) {
+        if (!fill(t, m_i, m_j, row_both[b])) {
           publish_counts();
           return;
         }
@@ -547,7 +551,7 @@ void FindSiteVariantPairs() {
   for (std::int32_t s = 1; s <= NumSites; ++s) {
     const std::int16_t c = SiteClassSet1(s);
     if (c == 1 || c == 2) {
-      const char* cells = Set1Matrix.Site(s);
+      const char* cells = std::as_const(Set1Matrix).Site(s);
       const char first = cells[1];
       char other = first;
       std::int32_t same = 1;

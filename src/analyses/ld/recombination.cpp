@@ -53,7 +53,7 @@ class SequencePlanes {
       std::fill(low_word.begin(), low_word.end(), 0);
       std::fill(high_word.begin(), high_word.end(), 0);
       for (std::size_t k = block * 64; k < sites.size() && k < block * 64 + 64; ++k) {
-        const char* cells = Set1Matrix.Site(sites[k]);
+        const char* cells = std::as_const(Set1Matrix).Site(sites[k]);
         char seen[4] = {0, 0, 0, 0};
         int kinds = 0;
         const std::uint64_t bit = std::uint64_t{1} << (k % 64);
@@ -74,14 +74,20 @@ class SequencePlanes {
       }
     }
   }
-  [[nodiscard]] std::int32_t Differences(std::int32_t i, std::int32_t j) const {
-    const std::uint64_t* li = low_.data() + static_cast<std::size_t>(i) * words_;
-    const std::uint64_t* lj = low_.data() + static_cast<std::size_t>(j) * words_;
-    const std::uint64_t* hi = high_.data() + static_cast<std::size_t>(i) * words_;
-    const std::uint64_t* hj = high_.data() + static_cast<std::size_t>(j) * words_;
-    std::int32_t k = 0;
-    for (std::size_t w = 0; w < words_; ++w) k += static_cast<std::int32_t>(CountSetBits((li[w] ^ lj[w]) | (hi[w] ^ hj[w])));
-    return k;
+  // The number of differences between sequence i and every later one j (to n), into d[j].
+  void DifferencesAfter(std::int32_t i, std::int32_t n, std::int32_t* d) const {
+    WithBitCounts([&]<BitCounts how>() {
+      const std::uint64_t* li = low_.data() + static_cast<std::size_t>(i) * words_;
+      const std::uint64_t* hi = high_.data() + static_cast<std::size_t>(i) * words_;
+      for (std::int32_t j = i + 1; j <= n; ++j) {
+        const std::uint64_t* lj = low_.data() + static_cast<std::size_t>(j) * words_;
+        const std::uint64_t* hj = high_.data() + static_cast<std::size_t>(j) * words_;
+        std::int32_t k = 0;
+        for (std::size_t w = 0; w < words_; ++w)
+          k += static_cast<std::int32_t>(CountSetBitsBy<how>((li[w] ^ lj[w]) | (hi[w] ^ hj[w])));
+        d[j] = k;
+      }
+    });
   }
 
  private:
@@ -152,9 +158,11 @@ std::string EstimateText() {
   double sum = 0;
   {
     const SequencePlanes planes(polymorphic, n);
+    std::vector<std::int32_t> differences(static_cast<std::size_t>(n) + 1);
     for (std::int32_t i = 1; i <= n - 1; ++i) {
+      planes.DifferencesAfter(i, n, differences.data());
       for (std::int32_t j = i + 1; j <= n; ++j) {
-        const float d = static_cast<float>(planes.Differences(i, j)) - k_mean;
+        const float d = static_cast<float>(differences[static_cast<std::size_t>(j)]) - k_mean;
         sum += static_cast<double>(d) * static_cast<double>(d);
       }
       RaiseGauge(static_cast<int>(Int(static_cast<double>(i) / n * 30)));
@@ -357,9 +365,9 @@ std::string MinimumText() {
     // Without the packed sites: the four-gamete test on the cells, counting only.
     for (long long i = 0; i < s2; ++i) RaiseGauge(static_cast<int>(Int(30 + static_cast<double>(i + 1) / s2 * 10)));
     for (long long i = 0; i + 1 < s2; ++i) {
-      const char* x = Set1Matrix.Site(sites[static_cast<std::size_t>(i)]);
+      const char* x = std::as_const(Set1Matrix).Site(sites[static_cast<std::size_t>(i)]);
       for (long long j = i + 1; j < s2; ++j) {
-        const char* y = Set1Matrix.Site(sites[static_cast<std::size_t>(j)]);
+        const char* y = std::as_const(Set1Matrix).Site(sites[static_cast<std::size_t>(j)]);
         bool f1 = false, f2 = false, f3 = false;
         for (std::int32_t q = 2; q <= n; ++q) {
           const bool di = x[q] != x[1], dj = y[q] != y[1];
@@ -374,7 +382,7 @@ std::string MinimumText() {
   } else {
     // Each column marks the cells that differ from sequence 1's (the site's other nucleotide).
     for (long long i = 0; i < s2; ++i) {
-      const char* cells = Set1Matrix.Site(sites[static_cast<std::size_t>(i)]);
+      const char* cells = std::as_const(Set1Matrix).Site(sites[static_cast<std::size_t>(i)]);
       char other = cells[1];
       for (std::int32_t q = 2; q <= n; ++q)
         if (cells[q] != cells[1]) other = cells[q];

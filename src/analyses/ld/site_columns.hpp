@@ -35,16 +35,23 @@ class SiteColumns {
   [[nodiscard]] const std::uint64_t* Column(std::size_t k) const { return &bits_[k * words_]; }
   // The number of marked cells of column k.
   [[nodiscard]] std::int32_t Marked(std::size_t k) const { return marked_[k]; }
-  // The number of sequences marked in both columns.
-  [[nodiscard]] std::int32_t Both(std::size_t a, std::size_t b) const {
-    const std::uint64_t* x = Column(a);
-    const std::uint64_t* y = Column(b);
-    std::int32_t c = 0;
-    for (std::size_t w = 0; w < words_; ++w) c += static_cast<std::int32_t>(CountSetBits(x[w] & y[w]));
-    return c;
+  // The number of sequences marked in both column a and column b, for every b after a, into
+  // both[b]: one row of pairs.
+  void BothAfter(std::size_t a, std::int32_t* both) const {
+    WithBitCounts([&]<BitCounts how>() {
+      const std::uint64_t* x = Column(a);
+      for (std::size_t b = a + 1; b < Size(); ++b) both[b] = BothBy<how>(x, Column(b));
+    });
   }
 
  private:
+  template <BitCounts how>
+  [[nodiscard]] std::int32_t BothBy(const std::uint64_t* x, const std::uint64_t* y) const {
+    std::int32_t c = 0;
+    for (std::size_t w = 0; w < words_; ++w) c += static_cast<std::int32_t>(CountSetBitsBy<how>(x[w] & y[w]));
+    return c;
+  }
+
   std::size_t words_ = 0;
   std::vector<std::uint64_t> bits_;
   std::vector<std::int32_t> marked_;

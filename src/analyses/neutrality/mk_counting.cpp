@@ -1,7 +1,6 @@
 #include "analyses/neutrality/mk_counting.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "analyses/neutrality/mk_nucleotides.hpp"
@@ -12,6 +11,7 @@
 #include "data/data_model.hpp"
 #include "data/genetic_code.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 
@@ -174,7 +174,7 @@ std::int16_t ClassifyCodonPositionVariation(const Array1<CodonText>& list, std::
     const char ch = list[i][static_cast<std::size_t>(p - 1)];
     present |= NucleotideMaskOf(std::string_view(&ch, 1));
   }
-  if (std::popcount(static_cast<unsigned>(present)) == 1) return 0;
+  if (CountSetBits(present) == 1) return 0;
   return ClassifyNucleotideChange(present) == 4 ? 1 : 2;
 }
 
@@ -402,8 +402,8 @@ void CountPooledPolymorphicChanges(MkCountingMode mode) {
       pooled.AddAll(c1 == 9 ? c2 : c1);
     } else {
       const std::uint8_t m1 = Species1Nucleotides(s), m2 = Species2Nucleotides(s);
-      const int x1 = std::popcount(static_cast<unsigned>(m1)), x2 = std::popcount(static_cast<unsigned>(m2));
-      const int u = std::popcount(static_cast<unsigned>(m1 | m2));
+      const auto x1 = static_cast<int>(CountSetBits(m1)), x2 = static_cast<int>(CountSetBits(m2));
+      const auto u = static_cast<int>(CountSetBits(m1 | m2));
       const int xa = std::min(x1, x2), xb = std::max(x1, x2);
       if (xa == 2 && xb == 2) {
         if (u == 2)

@@ -1,11 +1,11 @@
 #include "analyses/neutrality/mk_nucleotides.hpp"
 
 #include <array>
-#include <bit>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {
@@ -26,7 +26,7 @@ constexpr std::array<std::uint8_t, 256> MakeBitTable() {
 }
 constexpr std::array<std::uint8_t, 256> kBit = MakeBitTable();
 
-int Count(std::uint8_t m) { return std::popcount(static_cast<unsigned>(m)); }
+int Count(std::uint8_t m) { return static_cast<int>(CountSetBits(m)); }
 // The lowest nucleotide of the set in A, T, C, G order, and the set without it.
 std::uint8_t Lowest(std::uint8_t m) { return static_cast<std::uint8_t>(m & (~m + 1)); }
 

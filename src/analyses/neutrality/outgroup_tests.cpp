@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "analyses/geneflow/nucleotide_code.hpp"
 #include "analyses/neutrality/fu_li_critical.hpp"
@@ -56,12 +57,12 @@ int CodeOrOther(char ch) {
 NucleotideCounts CountSet1(std::int32_t site) {
   NucleotideCounts c{};
   const std::int32_t n = Set1SequenceCount;
-  const char* row = n > 0 ? &Set1Matrix(site, 1) : nullptr;
+  const char* row = n > 0 ? &std::as_const(Set1Matrix)(site, 1) : nullptr;
   for (std::int32_t q = 0; q < n; ++q) ++c[static_cast<std::size_t>(CodeOrOther(row[q]))];
   return c;
 }
 
-char OutgroupChar(std::int32_t site) { return Set2Matrix(site, 1); }
+char OutgroupChar(std::int32_t site) { return std::as_const(Set2Matrix)(site, 1); }
 
 // The outgroup test on counts already taken.
 bool Informative(std::int32_t site, const NucleotideCounts& c) {

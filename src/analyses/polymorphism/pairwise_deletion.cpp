@@ -1,6 +1,5 @@
 #include "analyses/polymorphism/pairwise_deletion.hpp"
 
-#include <bit>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
@@ -108,12 +108,15 @@ bool ComputePiPairwiseDeletion() {
           const std::uint64_t* mb = planes.missing.data() + static_cast<std::size_t>(b) * w;
           const std::uint64_t* lb = planes.low.data() + static_cast<std::size_t>(b) * w;
           const std::uint64_t* hb = planes.high.data() + static_cast<std::size_t>(b) * w;
-          std::int64_t skipped = 0, d = 0;
-          for (std::size_t k = 0; k < w; ++k) {
-            const std::uint64_t m = ma[k] | mb[k];
-            skipped += std::popcount(m);
-            d += std::popcount(((la[k] ^ lb[k]) | (ha[k] ^ hb[k])) & ~m);
-          }
+          const auto [skipped, d] = WithBitCounts([&]<BitCounts how>() {
+            std::int64_t missing = 0, differing = 0;
+            for (std::size_t k = 0; k < w; ++k) {
+              const std::uint64_t m = ma[k] | mb[k];
+              missing += CountSetBitsBy<how>(m);
+              differing += CountSetBitsBy<how>(((la[k] ^ lb[k]) | (ha[k] ^ hb[k])) & ~m);
+            }
+            return std::pair{missing, differing};
+          });
           const std::int64_t l = len - skipped;
           sum_differences += d;
           if (l == excluded) {
