@@ -113,7 +113,10 @@ void Generator(const std::string& item, std::int16_t code) {
     if (MensajeNoCodingRegionDefined() == 1) return;
     AnalysisCode = code;
   }
-  if (!Open("Form9b", item)) RunOutcome = 2;  // no dialog yet: as after its Cancel
+  // File > Export > Roehl File Format runs the haplotype file's command with argument 2: its
+  // dialog (and notice) is named after the item the user chose.
+  const std::string chosen = code == 30 && DialogArgument == 2 ? std::string("export(6)") : item;
+  if (!Open("Form9b", chosen)) RunOutcome = 2;  // no dialog yet: as after its Cancel
   SetBusyIndicator(0);
   if (AnalysisFailed == 0 && RunOutcome != 2) {
     if (shell_hooks.SetTextOutputTitle && OutputKind >= 0 && OutputKind <= AnalysisTitles.Upper())

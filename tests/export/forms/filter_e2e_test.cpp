@@ -197,7 +197,7 @@ TEST_F(FilterEndToEndTest, TheGeneratorsStillToComeNameTheirOwnCommand) {
   const struct {
     const char* item;
     const char* title;
-  } cases[] = {{"MenuHaplotypeDataFile", "Haplotype Data File"},
+  } cases[] = {{"MenuHaplotypeDataFile", "Haplotype Data File"}, {"export(6)", "Roehl File Format"},
                {"MenuPolimorphicSitesFile", "Polymorphic Sites Data File"},
                {"MenuReverseComplement", "Reverse Complement Data File"}};
   for (const auto& c : cases) {
