@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/encoding.hpp"
+
 namespace velmo {
 
 std::string UCase(std::string_view s) {
@@ -85,32 +87,6 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 
 namespace {
 
-// The length (2 to 4) of the well-formed UTF-8 character of several bytes that starts at s[p], or
-// 0 when the bytes there do not form one (an ASCII byte is a character of one byte: 0 too).
-std::size_t MultiByteLength(std::string_view s, std::size_t p) noexcept {
-  const auto byte = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned lead = byte(p);
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (p + length > s.size() || byte(p + 1) < low || byte(p + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if ((byte(p + i) & 0xC0) != 0x80) return 0;
-  return length;
-}
-
 bool Continuation(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 void AppendCode(std::string& out, unsigned char c) {
@@ -129,7 +105,7 @@ std::size_t CutLength(std::string_view s, std::size_t n) noexcept {
   for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
     const std::size_t p = n - back;
     if (Continuation(s[p])) continue;
-    return MultiByteLength(s, p) > back ? p : n;
+    return Utf8SequenceLength(s, p) > back ? p : n;
   }
   return n;  // a stray continuation byte: a character of its own
 }
@@ -149,7 +125,7 @@ std::string ShowUnprintable(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c < 0x7F) {
       out += s[i++];
-    } else if (const std::size_t length = c >= 0x80 ? MultiByteLength(s, i) : 0; length > 0) {
+    } else if (const std::size_t length = c >= 0x80 ? Utf8SequenceLength(s, i) : 0; length > 0) {
       out.append(s.substr(i, length));
       i += length;
     } else {

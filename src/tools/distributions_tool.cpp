@@ -25,25 +25,15 @@ namespace {
 constexpr std::int32_t kElementLimit = 32767;
 constexpr std::int32_t kEwensSampleLimit = 500;
 
-// A count or margin box as a 32-bit whole number; false when its text is not one.
-bool ReadWhole(const std::string& text, std::int32_t& value) {
-  try {
-    value = CLngWholeText(text);
-    return true;
-  } catch (const RuntimeError&) {
-    return false;
-  }
-}
-
 // A count box for the computation: its text passed the check, so it is digits (or empty: 0).
 std::int32_t Count(const DistributionBoxes& b, int i) {
   const std::string& t = b.counts[static_cast<std::size_t>(i)];
   std::int32_t v = 0;
-  return t.empty() || !ReadWhole(t, v) ? 0 : v;
+  return t.empty() || !ReadWholeNumber(t, v) ? 0 : v;
 }
 std::int32_t Margin(const DistributionBoxes& b, int i) {
   std::int32_t v = 0;
-  return ReadWhole(b.margins[static_cast<std::size_t>(i)], v) ? v : 0;
+  return ReadWholeNumber(b.margins[static_cast<std::size_t>(i)], v) ? v : 0;
 }
 double Decimal(const DistributionBoxes& b, int i) { return Val(b.decimals[static_cast<std::size_t>(i)]); }
 
@@ -144,8 +134,8 @@ void UpdateDistributionMargins(DistributionBoxes& b, int index) {
   std::string& own = b.counts[static_cast<std::size_t>(index)];
   if (own.empty()) own = "0";
   std::int32_t K = 0, NK = 0, k = 0, nk = 0, n = 0;
-  if (!ReadWhole(b.counts[1], K) || !ReadWhole(b.counts[2], NK) || !ReadWhole(b.counts[3], k) ||
-      !ReadWhole(b.counts[4], nk) || !ReadWhole(b.margins[2], n))
+  if (!ReadWholeNumber(b.counts[1], K) || !ReadWholeNumber(b.counts[2], NK) || !ReadWholeNumber(b.counts[3], k) ||
+      !ReadWholeNumber(b.counts[4], nk) || !ReadWholeNumber(b.margins[2], n))
     return;
   if (index == 3) b.counts[4] = CStr(static_cast<long long>(n) - k);
   if (index == 4) b.margins[2] = CStr(static_cast<long long>(k) + nk);

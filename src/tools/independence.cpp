@@ -24,11 +24,8 @@ constexpr std::int32_t kTotalLimit = 32767;
 bool ReadCells(const IndependenceBoxes& boxes, std::array<std::int32_t, 4>& v) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (!IsDigitsText(boxes.cells[i])) return false;
-    try {
-      v[i] = boxes.cells[i].empty() ? 0 : CLngWholeText(boxes.cells[i]);
-    } catch (const RuntimeError&) {
-      return false;
-    }
+    v[i] = 0;
+    if (!boxes.cells[i].empty() && !ReadWholeNumber(boxes.cells[i], v[i])) return false;
   }
   return true;
 }

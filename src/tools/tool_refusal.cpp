@@ -4,6 +4,8 @@
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/keys.hpp"
 
@@ -24,6 +26,15 @@ bool IsDecimalKeysText(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char ch) {
     return DecimalBoxKeyAccepted(ch) && ch != kKeyBackspace && ch != kKeyEnter;
   });
+}
+
+bool ReadWholeNumber(const std::string& text, std::int32_t& value) {
+  try {
+    value = CLngWholeText(text);
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
 }
 
 }  // namespace velmo
