@@ -37,6 +37,33 @@ Printer* g_printer = &g_none;
 Printer& printer() { return *g_printer; }
 void InstallPrinter(Printer* p) { g_printer = p ? p : &g_none; }
 
+namespace {
+std::string Twips(double v) { return std::to_string(static_cast<long long>(v < 0 ? v - 0.5 : v + 0.5)); }
+std::string Colour(DrawColour c) {
+  return "c=" + std::to_string(RedOf(c)) + "," + std::to_string(GreenOf(c)) + "," + std::to_string(BlueOf(c));
+}
+}  // namespace
+
+void RecordingPrinter::SetTwipsOrigin(double left, double top) { drawn.push_back("origin " + Twips(left) + " " + Twips(top)); }
+void RecordingPrinter::DrawLine(double x1, double y1, double x2, double y2, DrawColour c, int width, DrawStyle style) {
+  drawn.push_back("line " + Twips(x1) + " " + Twips(y1) + " " + Twips(x2) + " " + Twips(y2) + " " + Colour(c) +
+                  " w=" + std::to_string(width) + " s=" + std::to_string(static_cast<int>(style)));
+}
+void RecordingPrinter::DrawBox(double x1, double y1, double x2, double y2, DrawColour c, int width) {
+  drawn.push_back("box " + Twips(x1) + " " + Twips(y1) + " " + Twips(x2) + " " + Twips(y2) + " " + Colour(c) +
+                  " w=" + std::to_string(width));
+}
+void RecordingPrinter::DrawCircle(double x, double y, double radius, DrawColour c, int width) {
+  drawn.push_back("circle " + Twips(x) + " " + Twips(y) + " " + Twips(radius) + " " + Colour(c) + " w=" +
+                  std::to_string(width));
+}
+void RecordingPrinter::DrawPoint(double x, double y, DrawColour c) {
+  drawn.push_back("point " + Twips(x) + " " + Twips(y) + " " + Colour(c));
+}
+void RecordingPrinter::PrintTextAt(double x, double y, const std::string& text, DrawColour c) {
+  drawn.push_back("text " + Twips(x) + " " + Twips(y) + " " + Colour(c) + " " + text);
+}
+
 RecordingPrinter::RecordingPrinter() : previous_(&printer()) { InstallPrinter(this); }
 RecordingPrinter::~RecordingPrinter() { InstallPrinter(previous_ == this ? nullptr : previous_); }
 

@@ -2,12 +2,22 @@
 // The printer as the Qt-free code sees it: a page surface measured in centimetres with a
 // movable origin, a current position, fonts, text lines, new pages and the end of the document.
 // The windowing layer implements it on a real printer or a PDF file; tests use RecordingPrinter.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velmo {
 
 enum class PageOrientation { Portrait = 1, Landscape = 2 };
+
+// Line styles of drawn lines (the graph window's picture and the printer).
+enum class DrawStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3 };
+// A colour as red + 256 green + 65536 blue, components 0 to 255.
+using DrawColour = std::int32_t;
+[[nodiscard]] constexpr DrawColour DrawRgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+[[nodiscard]] constexpr int RedOf(DrawColour c) { return c & 255; }
+[[nodiscard]] constexpr int GreenOf(DrawColour c) { return (c >> 8) & 255; }
+[[nodiscard]] constexpr int BlueOf(DrawColour c) { return (c >> 16) & 255; }
 
 class Printer {
  public:
@@ -44,6 +54,29 @@ class Printer {
   virtual void EndDoc() = 0;
   virtual void KillDoc() = 0;
   [[nodiscard]] virtual int Page() const = 0;
+
+  // Drawing in twips (the graph printouts). SetTwipsOrigin gives the printable area's top left
+  // corner the coordinates (left, top): (-1000, -4500) puts the point (0, 0) 1000 twips right
+  // of its left edge and 4500 twips below its top edge. Widths are in screen pixels (1/96 inch);
+  // every drawing replaces what lies under it. A printer that cannot draw ignores these.
+  virtual void SetTwipsOrigin(double left, double top) { (void)left, (void)top; }
+  virtual void DrawLine(double x1, double y1, double x2, double y2, DrawColour c, int width, DrawStyle style) {
+    (void)x1, (void)y1, (void)x2, (void)y2, (void)c, (void)width, (void)style;
+  }
+  // The outline of the rectangle with the two corners.
+  virtual void DrawBox(double x1, double y1, double x2, double y2, DrawColour c, int width) {
+    (void)x1, (void)y1, (void)x2, (void)y2, (void)c, (void)width;
+  }
+  virtual void DrawCircle(double x, double y, double radius, DrawColour c, int width) {
+    (void)x, (void)y, (void)radius, (void)c, (void)width;
+  }
+  virtual void DrawPoint(double x, double y, DrawColour c) { (void)x, (void)y, (void)c; }
+  // The text with its top left corner at (x, y), in the current font.
+  virtual void PrintTextAt(double x, double y, const std::string& text, DrawColour c) {
+    (void)x, (void)y, (void)text, (void)c;
+  }
+  [[nodiscard]] virtual double TextWidthTwips(const std::string& text) const { return 0 * text.size(); }
+  [[nodiscard]] virtual double TextHeightTwips() const { return 0; }
 };
 
 // The installed printer (a RecordingPrinter-like stand-in that has no printer until one is
@@ -105,6 +138,18 @@ class RecordingPrinter final : public Printer {
   void EndDoc() override { ended = true; }
   void KillDoc() override { killed = true; }
   int Page() const override { return static_cast<int>(pages.size()); }
+  // Drawing is recorded one line per operation: "line x1 y1 x2 y2 c=r,g,b w=W s=S", "box ...",
+  // "circle x y r c=... w=W", "point x y c=...", "text x y c=... TEXT", "origin left top"
+  // (coordinates as whole twips).
+  std::vector<std::string> drawn;
+  void SetTwipsOrigin(double left, double top) override;
+  void DrawLine(double x1, double y1, double x2, double y2, DrawColour c, int width, DrawStyle style) override;
+  void DrawBox(double x1, double y1, double x2, double y2, DrawColour c, int width) override;
+  void DrawCircle(double x, double y, double radius, DrawColour c, int width) override;
+  void DrawPoint(double x, double y, DrawColour c) override;
+  void PrintTextAt(double x, double y, const std::string& text, DrawColour c) override;
+  double TextWidthTwips(const std::string& t) const override { return 100.0 * static_cast<double>(t.size()); }
+  double TextHeightTwips() const override { return 225; }
 
  private:
   std::string font_ = "Courier";

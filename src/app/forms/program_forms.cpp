@@ -7,6 +7,7 @@
 #include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "export/forms/form9b.hpp"
+#include "graphs/forms/graph_forms.hpp"
 #include "seqsets/forms/seqsets_forms.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "tools/forms/tools_forms.hpp"
@@ -25,6 +26,7 @@ void InstallProgramForms() {
   RegisterDataViewForms();
   InstallNeutralityForms();
   InstallToolsForms();
+  InstallGraphForms();
 }
 
 }  // namespace velmo

@@ -125,6 +125,8 @@ void Control::SetBackColor(const QColor& c) {
   widget_->setPalette(p);
   widget_->setAutoFillBackground(true);
 }
+QColor Control::ForeColor() const { return widget_->palette().color(QPalette::WindowText); }
+QColor Control::BackColor() const { return widget_->palette().color(QPalette::Window); }
 void Control::SetFocus() {
   widget_->setFocus(Qt::OtherFocusReason);
   form_->NoteFocus(this);

@@ -57,6 +57,8 @@ class Control {
   void SetFont(const std::string& name, double points, bool bold = false);
   void SetForeColor(const QColor& c);
   void SetBackColor(const QColor& c);
+  [[nodiscard]] QColor ForeColor() const;
+  [[nodiscard]] QColor BackColor() const;
   void SetFocus();
   int help_context = 0;
   std::string tag;

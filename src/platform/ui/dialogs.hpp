@@ -52,6 +52,13 @@ class DialogAnswers {
   virtual std::optional<std::string> File(const FileDialogRequest& request) = 0;
   virtual PrintAnswer Print() = 0;
   virtual std::optional<PageOrientation> PageSetup(PageOrientation current) = 0;
+  // A pop-up menu at (x, y) twips of its window: the full name of the item chosen, nothing when
+  // it is dismissed; PopupRefused hears why the chosen item could not be chosen.
+  virtual std::optional<std::string> Popup(const std::string& menu, int x, int y) {
+    (void)menu, (void)x, (void)y;
+    return std::nullopt;
+  }
+  virtual void PopupRefused(const std::string& reason) { (void)reason; }
 };
 void InstallDialogAnswers(DialogAnswers* answers);  // nullptr: show the real dialogs
 [[nodiscard]] DialogAnswers* InstalledDialogAnswers();

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/ui/dialogs.hpp"
 #include "platform/ui/events.hpp"
 #include "platform/ui/units.hpp"
 
@@ -99,6 +100,35 @@ std::string MenuItem::UserClick() {
     if (m->menu_ && m != this) Dispatch(m->Click);
   Dispatch(Click);
   return {};
+}
+
+std::string MenuItem::UserClickBelow(const MenuItem& root) {
+  std::vector<MenuItem*> chain;
+  for (MenuItem* m = this; m && m != &root; m = m->parent_) chain.insert(chain.begin(), m);
+  if (chain.empty() || chain.front()->parent_ != &root) return "menu item " + FullName() + " is not in " + root.FullName();
+  for (MenuItem* m : chain) {
+    if (!m->Visible()) return "menu item " + m->FullName() + " is hidden";
+    if (!m->Enabled()) return "menu item " + m->FullName() + " is disabled";
+    if (m->action_->isSeparator()) return "menu item " + m->FullName() + " is a separator";
+  }
+  for (MenuItem* m : chain)
+    if (m->menu_ && m != this) Dispatch(m->Click);
+  Dispatch(Click);
+  return {};
+}
+
+void PopupMenu(MenuItem& menu, QWidget* over, int x_twips, int y_twips) {
+  if (DialogAnswers* answers = InstalledDialogAnswers()) {
+    const std::optional<std::string> chosen = answers->Popup(menu.FullName(), x_twips, y_twips);
+    if (!chosen) return;
+    MenuItem* item = FindMenuItem(*chosen);
+    const std::string error = item ? item->UserClickBelow(menu) : "unknown menu item " + *chosen;
+    if (!error.empty()) answers->PopupRefused(error);
+    return;
+  }
+  if (!menu.Menu()) return;
+  const QPoint at(static_cast<int>(x_twips / kTwipsPerPixel), static_cast<int>(y_twips / kTwipsPerPixel));
+  menu.Menu()->exec(over ? over->mapToGlobal(at) : at);
 }
 
 MenuItem* FindMenuItem(const std::string& full_name) {

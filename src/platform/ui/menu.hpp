@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace velmo::ui {
 
@@ -46,6 +47,9 @@ class MenuItem {
   // Chooses the item as a user would: it and every menu above it must be visible and enabled.
   // Returns an empty text on success, else the reason.
   std::string UserClick();
+  // The same for an item of a pop-up menu: only the menus below `root` (the pop-up itself, which
+  // may be hidden in the menu bar) must be visible and enabled.
+  std::string UserClickBelow(const MenuItem& root);
   [[nodiscard]] QMenu* Menu() const { return menu_; }
   [[nodiscard]] QAction* Action() const { return action_; }
 
@@ -60,6 +64,10 @@ class MenuItem {
   bool enabled_ = true;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
+
+// Shows the menu as a pop-up at (x, y) twips of the widget and runs the chosen item's Click;
+// nothing when it is dismissed. The script driver answers it from its queue instead.
+void PopupMenu(MenuItem& menu, QWidget* over, int x_twips, int y_twips);
 
 // The menu bar's menus and items by name ("leer", "mnuFicheros(1)"); nullptr when none.
 [[nodiscard]] MenuItem* FindMenuItem(const std::string& full_name);

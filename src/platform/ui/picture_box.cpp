@@ -74,13 +74,24 @@ void PictureBox::SetBackColor(const QColor& c) {
   Cls();
 }
 void PictureBox::SetFont(const std::string& name, double points, bool bold) {
+  const auto strategy = font_.styleStrategy();
   font_ = FormFont(name, points, bold);
+  font_.setStyleStrategy(strategy);
+}
+
+void PictureBox::SetTextAntialiasing(bool on) {
+  font_.setStyleStrategy(on ? QFont::PreferDefault : QFont::NoAntialias);
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c) {
   EnsureSize();
   QPainter p(&image_);
-  p.setPen(QPen(c, draw_width_));
+  QPen pen(c, draw_width_);
+  pen.setStyle(draw_style_ == DrawStyle::Dash      ? Qt::DashLine
+               : draw_style_ == DrawStyle::Dot     ? Qt::DotLine
+               : draw_style_ == DrawStyle::DashDot ? Qt::DashDotLine
+                                                   : Qt::SolidLine);
+  p.setPen(pen);
   p.drawLine(Map(x1, y1), Map(x2, y2));
   current_x = x2;
   current_y = y2;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <string>
 
+#include "platform/printer.hpp"
 #include "platform/ui/control.hpp"
 
 namespace velmo::ui {
@@ -24,6 +25,14 @@ class PictureBox : public Control, public Container {
   void SetBackColor(const QColor& c);
   void SetForeColor(const QColor& c) { fore_ = c; }
   void SetDrawWidth(int pixels) { draw_width_ = pixels; }
+  [[nodiscard]] int DrawWidth() const { return draw_width_; }
+  // The style of the lines drawn from now on (boxes and circles stay solid).
+  void SetDrawStyle(DrawStyle style) { draw_style_ = style; }
+  // Text printed without antialiasing, so that printing it again in the back colour erases it
+  // whole (the graph window's labels burned into its picture).
+  void SetTextAntialiasing(bool on);
+  [[nodiscard]] QColor ForeColor() const { return fore_; }
+  [[nodiscard]] QColor BackColor() const { return back_; }
   void SetFont(const std::string& name, double points, bool bold = false);
   void Line(double x1, double y1, double x2, double y2, const QColor& c);
   void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, fore_); }
@@ -49,6 +58,7 @@ class PictureBox : public Control, public Container {
   QColor back_{255, 255, 255}, fore_{0, 0, 0};
   QFont font_;
   int draw_width_ = 1;
+  DrawStyle draw_style_ = DrawStyle::Solid;
   bool scaled_ = false;
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
 };

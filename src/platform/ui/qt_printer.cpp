@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QPageLayout>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
@@ -132,6 +133,90 @@ bool QtPrinter::Begin() {
   return true;
 }
 
+void QtPrinter::SetDefaultTarget(Target t, const std::string& pdf_path) {
+  default_target_ = t;
+  default_pdf_ = pdf_path;
+  UseDefaultTarget();
+}
+
+void QtPrinter::UseDefaultTarget() {
+  if (default_target_ == Target::Pdf) {
+    SetPdfOutput(default_pdf_);
+  } else if (default_target_ == Target::None) {
+    // A PDF target without a file name: the next document cannot begin.
+    device_.setOutputFormat(QPrinter::PdfFormat);
+    device_.setOutputFileName({});
+  } else {
+    SetPdfOutput("");
+  }
+}
+
+void QtPrinter::SetTwipsOrigin(double left, double top) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  twips_left_ = left;
+  twips_top_ = top;
+}
+
+QPointF QtPrinter::TwipPoint(double x, double y) const {
+  const double dots = device_.resolution() / 1440.0;
+  return {(x - twips_left_) * dots, (y - twips_top_) * dots};
+}
+
+QPen QtPrinter::TwipPen(DrawColour c, int width, DrawStyle style) const {
+  QPen pen(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+  pen.setWidthF(std::max(1, width) * device_.resolution() / 96.0);
+  pen.setStyle(style == DrawStyle::Dash  ? Qt::DashLine
+               : style == DrawStyle::Dot ? Qt::DotLine
+               : style == DrawStyle::DashDot ? Qt::DashDotLine
+                                             : Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+void QtPrinter::DrawLine(double x1, double y1, double x2, double y2, DrawColour c, int width, DrawStyle style) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  painter_->setPen(TwipPen(c, width, style));
+  painter_->drawLine(TwipPoint(x1, y1), TwipPoint(x2, y2));
+}
+
+void QtPrinter::DrawBox(double x1, double y1, double x2, double y2, DrawColour c, int width) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  painter_->setPen(TwipPen(c, width, DrawStyle::Solid));
+  painter_->setBrush(Qt::NoBrush);
+  painter_->drawRect(QRectF(TwipPoint(x1, y1), TwipPoint(x2, y2)).normalized());
+}
+
+void QtPrinter::DrawCircle(double x, double y, double radius, DrawColour c, int width) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  painter_->setPen(TwipPen(c, width, DrawStyle::Solid));
+  painter_->setBrush(Qt::NoBrush);
+  const double r = radius * device_.resolution() / 1440.0;
+  painter_->drawEllipse(TwipPoint(x, y), r, r);
+}
+
+void QtPrinter::DrawPoint(double x, double y, DrawColour c) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  const double half = device_.resolution() / 192.0;
+  painter_->fillRect(QRectF(TwipPoint(x, y) - QPointF(half, half), QSizeF(2 * half, 2 * half)),
+                     QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+}
+
+void QtPrinter::PrintTextAt(double x, double y, const std::string& text, DrawColour c) {
+  if (!Begin()) throw RuntimeError(482, "Printer error");
+  const QFontMetricsF m(font_, &device_);
+  painter_->setPen(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+  const QPointF at = TwipPoint(x, y);
+  painter_->drawText(QPointF(at.x(), at.y() + m.ascent()), ToQt(text));
+}
+
+double QtPrinter::TextWidthTwips(const std::string& text) const {
+  return QFontMetricsF(font_, const_cast<QPrinter*>(&device_)).horizontalAdvance(ToQt(text)) * 1440.0 /
+         device_.resolution();
+}
+double QtPrinter::TextHeightTwips() const {
+  return QFontMetricsF(font_, const_cast<QPrinter*>(&device_)).height() * 1440.0 / device_.resolution();
+}
+
 void QtPrinter::PrintLine(const std::string& text) {
   if (!Begin()) throw RuntimeError(482, "Printer error");
   const double h = TextHeight(text);
@@ -166,6 +251,7 @@ void QtPrinter::NewPage() {
 
 void QtPrinter::Reset() {
   painter_.reset();
+  twips_left_ = twips_top_ = 0;
   origin_x_ = origin_y_ = 0;
   x_ = y_ = 0;
   failed_ = false;

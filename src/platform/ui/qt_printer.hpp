@@ -48,8 +48,28 @@ class QtPrinter final : public Printer {
   void EndDoc() override;
   void KillDoc() override;
   int Page() const override { return page_; }
+  void SetTwipsOrigin(double left, double top) override;
+  void DrawLine(double x1, double y1, double x2, double y2, DrawColour c, int width, DrawStyle style) override;
+  void DrawBox(double x1, double y1, double x2, double y2, DrawColour c, int width) override;
+  void DrawCircle(double x, double y, double radius, DrawColour c, int width) override;
+  void DrawPoint(double x, double y, DrawColour c) override;
+  void PrintTextAt(double x, double y, const std::string& text, DrawColour c) override;
+  double TextWidthTwips(const std::string& text) const override;
+  double TextHeightTwips() const override;
+
+  // The printer of the commands that print without a dialog (the toolbar's Print, the graph
+  // window's print items): the printer, a PDF file, or none at all (printing then fails).
+  enum class Target { Printer, Pdf, None };
+  void SetDefaultTarget(Target t, const std::string& pdf_path = "");
+  // Makes the default target the current one.
+  void UseDefaultTarget();
 
  private:
+  [[nodiscard]] QPointF TwipPoint(double x, double y) const;
+  [[nodiscard]] QPen TwipPen(DrawColour c, int width, DrawStyle style) const;
+  double twips_left_ = 0, twips_top_ = 0;
+  Target default_target_ = Target::Printer;
+  std::string default_pdf_;
   bool Begin();
   void Reset();
   void DropPdfTemporary() noexcept;

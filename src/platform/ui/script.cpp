@@ -25,6 +25,8 @@
 #include "platform/ui/grid.hpp"
 #include "platform/ui/main_window.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/picture_box.hpp"
+#include "platform/ui/qt_printer.hpp"
 #include "platform/ui/startup.hpp"
 #include "platform/ui/text_fit.hpp"
 
@@ -108,6 +110,35 @@ std::string DumpMenusAndToolbar() {
   return out;
 }
 
+std::string ControlKind(const Control& c) {
+  if (dynamic_cast<const Label*>(&c)) return "label";
+  if (dynamic_cast<const TextBox*>(&c)) return "textbox";
+  if (dynamic_cast<const CheckBox*>(&c)) return "checkbox";
+  if (dynamic_cast<const OptionButton*>(&c)) return "option";
+  if (dynamic_cast<const CommandButton*>(&c)) return "button";
+  if (dynamic_cast<const PictureBox*>(&c)) return "picture";
+  if (dynamic_cast<const Frame*>(&c)) return "frame";
+  if (dynamic_cast<const Grid*>(&c)) return "grid";
+  if (dynamic_cast<const ListControl*>(&c)) return "list";
+  return "control";
+}
+
+std::string RgbText(const QColor& c) {
+  return std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue());
+}
+
+// One line per control: name, kind, left, top, width, height (twips, inside its container),
+// visible, enabled, fore and back colour, caption or text.
+std::string DumpControls(const Form& f) {
+  std::string out;
+  for (const Control* c : f.Controls())
+    out += c->FullName() + " " + ControlKind(*c) + " " + std::to_string(c->Left()) + " " + std::to_string(c->Top()) +
+           " " + std::to_string(c->Width()) + " " + std::to_string(c->Height()) + " " +
+           (c->Visible() ? "visible" : "hidden") + " " + (c->Enabled() ? "enabled" : "disabled") + " fore=" +
+           RgbText(c->ForeColor()) + " back=" + RgbText(c->BackColor()) + " \"" + c->ShownText() + "\"\n";
+  return out;
+}
+
 class Runner final : public DialogAnswers {
  public:
   Runner(std::string_view text, const std::string& log_path) {
@@ -182,6 +213,18 @@ class Runner final : public DialogAnswers {
     Log("    answered " + (a.cancelled ? std::string("cancel") : a.pdf_path));
     return a;
   }
+  std::optional<std::string> Popup(const std::string& menu, int x, int y) override {
+    const std::string where = "pop-up menu " + menu + " at " + std::to_string(x) + "," + std::to_string(y);
+    if (popups_.empty()) {
+      Fail("unanswered " + where);
+      return std::nullopt;
+    }
+    auto a = popups_.front();
+    popups_.pop_front();
+    Log("    " + where + " answered " + (a ? *a : std::string("cancel")));
+    return a;
+  }
+  void PopupRefused(const std::string& reason) override { Fail(reason); }
   std::optional<PageOrientation> PageSetup(PageOrientation) override {
     if (setups_.empty()) {
       Fail("unanswered page setup dialog");
@@ -262,8 +305,11 @@ class Runner final : public DialogAnswers {
       if (!files_.empty()) left += " " + std::to_string(files_.size()) + " file-dialog answer(s)";
       if (!prints_.empty()) left += " " + std::to_string(prints_.size()) + " print-dialog answer(s)";
       if (!setups_.empty()) left += " " + std::to_string(setups_.size()) + " page-setup answer(s)";
+      if (!popups_.empty()) left += " " + std::to_string(popups_.size()) + " pop-up answer(s)";
       if (!left.empty()) Fail("unused:" + left);
     }
+    // The printer a script chose lasts for the script.
+    if (printer_chosen_) TheQtPrinter().SetDefaultTarget(QtPrinter::Target::Printer);
     // A modal dialog still open would keep the code that opened it waiting.
     for (Form* f : std::vector<Form*>(ModalForms())) {
       Log("    closing " + f->Name() + " (the script ended while it was shown modally)");
@@ -331,6 +377,29 @@ class Runner final : public DialogAnswers {
       if (p.empty()) return "print needs a PDF path or cancel";
       prints_.push_back(p == "cancel" ? PrintAnswer{true, {}} : PrintAnswer{false, p});
       return {};
+    }
+    if (cmd == "popup") {
+      const std::string item = Verbatim(rest);
+      if (item.empty()) return "popup needs a menu item or cancel";
+      popups_.push_back(item == "cancel" ? std::nullopt : std::optional<std::string>(item));
+      return {};
+    }
+    if (cmd == "printer") {
+      const std::string p = Verbatim(rest);
+      if (p.empty()) return "printer needs a PDF path or none";
+      if (p == "none") TheQtPrinter().SetDefaultTarget(QtPrinter::Target::None);
+      else TheQtPrinter().SetDefaultTarget(QtPrinter::Target::Pdf, p);
+      Log("    printer " + p);
+      printer_chosen_ = true;
+      return {};
+    }
+    if (cmd == "dump-controls") {
+      auto [fname, path] = SplitWord(rest);
+      const std::string p = Verbatim(path);
+      if (p.empty()) return "dump-controls needs a form and a path";
+      Form* f = LoadedForm(fname);
+      if (!f) return FindFormSlot(fname) ? "form " + fname + " is not loaded" : "unknown form " + fname;
+      return WriteFile(p, DumpControls(*f));
     }
     if (cmd == "page-setup") {
       if (rest == "portrait") setups_.push_back(PageOrientation::Portrait);
@@ -543,6 +612,8 @@ class Runner final : public DialogAnswers {
   std::deque<std::optional<std::string>> files_;
   std::deque<PrintAnswer> prints_;
   std::deque<std::optional<PageOrientation>> setups_;
+  std::deque<std::optional<std::string>> popups_;
+  bool printer_chosen_ = false;
   std::string last_message_;
   bool have_message_ = false;
 };

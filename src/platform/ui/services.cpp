@@ -1,5 +1,6 @@
 #include "platform/ui/services.hpp"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QUrl>
 #include <fstream>
 
+#include "platform/text_file.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/events.hpp"
 #include "platform/ui/form.hpp"
@@ -58,7 +60,23 @@ void CopyImageToClipboard(const QImage& image) { QGuiApplication::clipboard()->s
 std::string ClipboardText() { return FromQt(QGuiApplication::clipboard()->text(), true); }
 QImage ClipboardImage() { return QGuiApplication::clipboard()->image(); }
 
-bool SaveBmp(const QImage& image, const std::string& path) { return image.save(QString::fromStdString(path), "BMP"); }
+bool SaveBmp(const QImage& image, const std::string& path) {
+  // Encoded in memory, then written whole through the replace-write: a failed save leaves an
+  // existing file of that name as it was and no partial file.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+    return false;
+  try {
+    SafeFileWriter w;
+    w.Open(path);
+    w.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    w.Commit();
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
 
 bool OpenUrl(const std::string& url) {
   Trace("open web page " + url);

@@ -377,7 +377,7 @@ void InstallHooks() {
   shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
   shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
   shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
-  shell_hooks.UseDefaultPrinter = [] { ui::TheQtPrinter().SetPdfOutput(""); };
+  shell_hooks.UseDefaultPrinter = [] { ui::TheQtPrinter().UseDefaultTarget(); };
   shell_hooks.PageSetupDialog = [] {
     auto o = ui::ShowPageSetup(PrinterOrientation == 2 ? PageOrientation::Landscape : PageOrientation::Portrait);
     if (!o) return 0;

@@ -1,0 +1,365 @@
+// The graph window end to end through the real windows (offscreen, fixed clock): opened from the
+// analyses' Graph button and from Display > Graphs..., its pop-up graph menu, the drawings of
+// every graph kind, the colour schemes and dialog, the bitmap, the clipboard and the printouts.
+// Pictures are read back from the saved .bmp files (not through Qt) and checked pixel by pixel
+// at the places the axes and points must lie (15 twips to a pixel).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "graphs/forms/graph_forms.hpp"
+#include "platform/error.hpp"
+#include "platform/text_file.hpp"
+#include "platform/ui/services.hpp"
+#include "shell/enabling.hpp"
+#include "shell/menu_model.hpp"
+#include "support/end_to_end.hpp"
+#include "support/pdf_tools.hpp"
+
+namespace velmo {
+namespace {
+
+// A 24-bit bitmap as the file holds it.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  std::size_t row = 0, offset = 0;
+  [[nodiscard]] bool Valid() const { return width > 0; }
+  // (r, g, b) of the pixel at (x, y) from the top left.
+  [[nodiscard]] std::array<int, 3> At(int x, int y) const {
+    const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * row + static_cast<std::size_t>(x) * 3;
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+  }
+};
+
+std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+Bitmap ReadBmp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bitmap bmp;
+  bmp.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto& b = bmp.bytes;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le(b, 28, 2) != 24) return {};
+  bmp.offset = Le(b, 10, 4);
+  bmp.width = static_cast<int>(Le(b, 18, 4));
+  bmp.height = static_cast<int>(Le(b, 22, 4));
+  bmp.row = (static_cast<std::size_t>(bmp.width) * 3 + 3) / 4 * 4;
+  if (b.size() < bmp.offset + bmp.row * static_cast<std::size_t>(bmp.height)) return {};
+  return bmp;
+}
+
+int Px(double twips) { return static_cast<int>(twips / 15); }
+
+// Whether a pixel within one pixel of (x, y) twips has the colour.
+bool Near(const Bitmap& b, double x, double y, std::array<int, 3> c) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int px = Px(x) + dx, py = Px(y) + dy;
+      if (px >= 0 && py >= 0 && px < b.width && py < b.height && b.At(px, py) == c) return true;
+    }
+  return false;
+}
+
+constexpr std::array<int, 3> kBlack{0, 0, 0}, kRed{255, 0, 0}, kGrey{128, 128, 128}, kWhite{255, 255, 255};
+
+class GraphEndToEndTest : public test::EndToEndTest {
+ protected:
+  GraphEndToEndTest() : EndToEndTest("graphs") {}
+  void TearDown() override {
+    graphs::GraphWindow::load_fault_for_tests = nullptr;
+    EndToEndTest::TearDown();
+  }
+  void Step(const std::string& script, const std::string& log) {
+    const auto r = Continue(script, log);
+    ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path(log));
+  }
+  [[nodiscard]] static std::string Pick(const std::string& item) { return "popup " + item + "\nclick Form8.opciones\n"; }
+  [[nodiscard]] std::string SaveBmp(const std::string& name) const {
+    return "file " + Path(name) + "\n" + Pick("graf(2)") + "answer OK\n";
+  }
+  // Plot data set in process, as a run leaves it, with Graphs on.
+  static void Publish(std::int16_t kind, std::int16_t output_kind, const std::vector<std::vector<float>>& rows) {
+    long columns = 2;
+    for (const auto& r : rows) columns = std::max<long>(columns, static_cast<long>(r.size()));
+    GraphData.ReDim(columns, static_cast<long>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t c = 0; c < rows[i].size(); ++c) GraphData(static_cast<long>(c) + 1, static_cast<long>(i) + 1) = rows[i][c];
+    GraphPointCount = static_cast<std::int32_t>(rows.size());
+    OutputKind = output_kind;
+    SetToolbarState(57);
+    GraphKind = kind;
+  }
+  [[nodiscard]] static std::string MenuLine(const std::string& dump, const std::string& item) {
+    const auto at = dump.find(item + " ");
+    if (at == std::string::npos) return {};
+    return dump.substr(at, dump.find('\n', at) - at);
+  }
+};
+
+TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n"
+       "expect-caption Form8 \"Graph from file: thousand.fas\"\n"
+       "dump-menus " + Path("menus.txt") + "\n",
+       "open.log");
+  Form8& f = ui::The<Form8>();
+  EXPECT_EQ(f.Top(), 200);
+  EXPECT_EQ(f.Left(), 150);
+  const std::string menus = ReadWholeFile(Path("menus.txt"));
+  EXPECT_NE(MenuLine(menus, "grtipo(1)").find("\"Pi\" enabled visible"), std::string::npos);
+  EXPECT_NE(MenuLine(menus, "grtipo(2)").find("\"Theta\" enabled visible"), std::string::npos);
+  EXPECT_NE(MenuLine(menus, "grtipo(3)").find("\"S\" enabled visible"), std::string::npos);
+  EXPECT_NE(MenuLine(menus, "grtipo(4)").find("hidden"), std::string::npos);
+  for (int i = 0; i <= 3; ++i)
+    EXPECT_NE(MenuLine(menus, "graf(" + std::to_string(i) + ")").find("disabled"), std::string::npos) << i;
+  EXPECT_NE(MenuLine(menus, "graf(4)").find("hidden"), std::string::npos);
+  // The save of the empty frame fails the script: its item is disabled.
+  const auto refused = Continue(Pick("graf(2)"), "refused.log");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.reason.find("graf(2) is disabled"), std::string::npos) << refused.reason;
+
+  Step(Pick("grtipo(3)") + "check-text Form8\ndump-controls Form8 " + Path("controls.txt") + "\n" + SaveBmp("s.bmp") +
+           "expect-message \"Graph saved on file:\\r\\n\\r\\n" + Path("s.bmp") + "\"\n" + Pick("grtipo(3)") +
+           SaveBmp("s_again.bmp") + Pick("grtipo(1)") + Pick("grtipo(3)") + SaveBmp("s_replay.bmp"),
+       "s.log");
+  const Bitmap s = ReadBmp(Path("s.bmp"));
+  ASSERT_TRUE(s.Valid());
+  EXPECT_EQ(s.width, 581);
+  EXPECT_EQ(s.height, 317);
+  // The four frame lines in the axes colour.
+  for (double t = 0; t <= 1; t += 0.125) {
+    EXPECT_TRUE(Near(s, 700, 300 + 3700 * t, kBlack)) << t;
+    EXPECT_TRUE(Near(s, 6900, 300 + 3700 * t, kBlack)) << t;
+    EXPECT_TRUE(Near(s, 700 + 6200 * t, 300, kBlack)) << t;
+    EXPECT_TRUE(Near(s, 700 + 6200 * t, 4000, kBlack)) << t;
+  }
+  // x ticks: 1 to 1,000 has 10 intervals of 100 on x = 800 + 600 k.
+  for (int k = 0; k <= 10; ++k) EXPECT_TRUE(Near(s, 800 + 600 * k, 4030, kBlack)) << k;
+  // Every point of S (the yellow third series) on its place.
+  auto& w = f.Graph();
+  for (std::int32_t i = 1; i <= GraphPointCount; ++i)
+    EXPECT_TRUE(Near(s, w.CacheX(4, i), w.CacheY(4, i), {255, 255, 0})) << i;
+  // y labels of S: whole numbers right-aligned in four characters.
+  for (int i = 0; i <= 5; ++i)
+    if (f.Lv(i).Visible() && !f.Lv(i).Caption().empty()) EXPECT_EQ(f.Lv(i).Caption().size(), 4u) << i;
+  EXPECT_EQ(ReadWholeFile(Path("s_again.bmp")), ReadWholeFile(Path("s.bmp"))) << "S again draws nothing";
+  EXPECT_EQ(ReadWholeFile(Path("s_replay.bmp")), ReadWholeFile(Path("s.bmp"))) << "the replay repeats the pixels";
+  // The controls dump names the labels inside the picture.
+  const std::string controls = ReadWholeFile(Path("controls.txt"));
+  EXPECT_NE(controls.find("Lab(8) label"), std::string::npos);
+  EXPECT_NE(controls.find("\"Nucleotide Position\""), std::string::npos);
+}
+
+TEST_F(GraphEndToEndTest, CaptionsAndCountingFollowTheGraphWindow) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nmenu grafics\n" + Pick("grtipo(1)") +
+       "close Form5\nmenu grafics\n"
+       "expect-caption printout \"&Print Graph...\"\nexpect-caption salvar \"&Save Graph...\"\n"
+       "file " + Path("main.bmp") + "\nanswer OK\nmenu salvar\nexpect-message \"Graph saved on file:\"\n"
+       "print " + Path("main.pdf") + "\nanswer OK\nmenu printout\nexpect-message \"Graph sent to the printer\"\n"
+       "close Form10\nclose Form8\n"
+       "expect-caption printout \"&Print Output...\"\nexpect-caption salvar \"&Save Current Output...\"\n"
+       "expect-enabled salvar 0\nexpect-enabled printout 0\nexpect-enabled grafics 0\n",
+       "captions.log");
+  EXPECT_EQ(OpenOutputWindowCount, 0);
+  EXPECT_EQ(GraphWindowOpen, 0);
+  EXPECT_TRUE(ReadBmp(Path("main.bmp")).Valid());
+  EXPECT_EQ(test::PdfPageCount(Path("main.pdf")), 1);
+}
+
+TEST_F(GraphEndToEndTest, TajimasDProfileLabelsTheSymmetricAxis) {
+  Start();
+  Step(Open("thousand.fas"), "open.log");
+  RegionStart = 1;
+  RegionEnd = 1000;
+  Publish(5, 5, {{100, -0.4f}, {400, 0.7f}, {900, 0.1f}});
+  Step("popup cancel\nmenu grafics\n" + Pick("grtipo(1)") + "check-text Form8\n", "tajima.log");
+  Form8& f = ui::The<Form8>();
+  const std::vector<std::string> texts{" 1.0", " 0.5", " 0.0", "-0.5", "-1.0"};
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(f.Lv(i).Caption(), texts[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(f.Lv(i).Top(), 850 + 600 * (i - 1));
+  }
+  EXPECT_EQ(f.Graph().CacheY(2, 3), static_cast<int>(2150 - 1200 * 0.1f));
+}
+
+TEST_F(GraphEndToEndTest, EveryKindFromPlotData) {
+  struct Case {
+    std::int16_t kind, output_kind, option_b, sub_mode;
+    std::vector<std::string> selectors;
+    std::string x_caption;
+    bool significant;
+  };
+  const std::vector<Case> cases = {
+      {1, 2, 0, 0, {"Pi", "Theta", "S"}, "Nucleotide Position", false},
+      {2, 3, 0, 0, {"Pi[1]", "Pi[2]", "Dxy", "Da", "Pi[1] & Pi[2]", "Dxy & Da", "Pi[1] & Pi[2] & Dxy", "Pi[1] & Pi[2] & Da"},
+       "Nucleotide Position", false},
+      {3, 4, 0, 0, {"D", "|D|", "D'", "|D'|", "R", "R^2"}, "Nucleotide distance", true},
+      {4, 6, 0, 0, {"Psi"}, "Nucleotide Position", false},
+      {6, 11, 0, 0, {"D*", "F*"}, "Nucleotide Position", false},
+      {7, 12, 0, 0, {"FL-D", "FL-F", "FW-H"}, "Nucleotide Position", false},
+      {15, 15, 11, 0, {"Pairwise Differences"}, "Pairwise Differences", false},
+      {15, 15, 21, 0, {"Segregating Sites"}, "Allelic Frequency", false},
+      {15, 15, 22, 0, {"Segregating Sites"}, "Time in generations", false},
+      {16, 16, 0, 0, {"Pi && K"}, "Nucleotide Position", false},
+      {16, 16, 1, 5, {"Pi(a)/Pi(s)"}, "Nucleotide Position", false},
+      {16, 16, 10, 1, {"Ka"}, "Nucleotide Position", false},
+  };
+  Start();
+  Step(Open("thousand.fas"), "open.log");
+  for (const Case& c : cases) {
+    RegionStart = 1;
+    RegionEnd = 1000;
+    AnalysisOptionB = c.option_b;
+    AnalysisSubMode = c.sub_mode;
+    AuxResultCount = 5;
+    AnalysisSampleSize = 10;
+    std::vector<std::vector<float>> rows;
+    for (int i = 1; i <= 10; ++i)
+      rows.push_back({static_cast<float>(c.kind == 15 ? i : 90 * i), 0.01f * i, 0.02f, 0.03f, 0.04f * (i % 2), 0.5f, 0.6f});
+    Publish(c.kind, c.output_kind, rows);
+    if (c.kind == 3) {
+      LdSignificantFlags.ReDim(10);
+      LdSignificantFlags(3) = 1;
+      LdRegressionCoefficients.ReDim(4, 1);
+    }
+    std::string script = "popup cancel\nmenu grafics\ndump-menus " + Path("kind.txt") + "\n";
+    for (std::size_t i = 1; i <= c.selectors.size(); ++i) script += Pick("grtipo(" + std::to_string(i) + ")") + "check-text Form8\n";
+    Step(script + "close Form8\n", "kind" + std::to_string(c.kind) + ".log");
+    const std::string menus = ReadWholeFile(Path("kind.txt"));
+    for (std::size_t i = 1; i <= 8; ++i) {
+      const std::string line = MenuLine(menus, "grtipo(" + std::to_string(i) + ")");
+      if (i <= c.selectors.size()) {
+        std::string shown = c.selectors[i - 1];
+        EXPECT_EQ(PlainCaption(line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1)),
+                  PlainCaption(shown))
+            << c.kind << " " << i;
+        EXPECT_NE(line.find("visible"), std::string::npos);
+      } else {
+        EXPECT_NE(line.find("hidden"), std::string::npos) << c.kind << " " << i;
+      }
+    }
+    EXPECT_EQ(MenuLine(menus, "graf(4)").find("hidden") == std::string::npos, c.kind == 3) << c.kind;
+  }
+}
+
+TEST_F(GraphEndToEndTest, LinkageDisequilibriumMarksAndColours) {
+  Start();
+  Step(Open("ld_sites.fas") + "menu MenuDLigamiento\nclick Form9.Option3D1\nset Form9.Check3D1 1\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(6)") + SaveBmp("r2.bmp"),
+       "ld.log");
+  Form8& f = ui::The<Form8>();
+  if (f.Graph().ld_significant_present == 1) {
+    Step(Pick("graf(4)"), "marks.log");
+    EXPECT_TRUE(f.Lab(10).Visible());
+    EXPECT_TRUE(MainMenu().Item("graf(4)").checked);
+    Step(Pick("graf(4)") + SaveBmp("r2_unmarked.bmp"), "unmarked.log");
+    EXPECT_EQ(ReadWholeFile(Path("r2_unmarked.bmp")), ReadWholeFile(Path("r2.bmp")));
+  } else {
+    Step(Pick("graf(4)"), "none.log");
+  }
+  // Black and white: white background, black axes.
+  Step(Pick("graf(5)") + SaveBmp("bw.bmp") + Pick("graf(6)") + Pick("graf(6)"), "bw.log");
+  const Bitmap bw = ReadBmp(Path("bw.bmp"));
+  ASSERT_TRUE(bw.Valid());
+  EXPECT_EQ(bw.At(2, 2), kWhite);
+  EXPECT_TRUE(Near(bw, 700, 2000, kBlack));
+  // The colour dialog: the first row takes colour 9 of the palette (0, 0, 255); Cancel keeps all.
+  Step(Pick("graf(7)") + "check-text colores\nclick colores.Label1(5)\nclick colores.Label2(9)\nclick colores.Aceptar\n",
+       "colours.log");
+  EXPECT_EQ(f.Graph().palette[5], DrawRgb(0, 0, 255));
+  const auto before = f.Graph().palette;
+  Step(Pick("graf(7)") + "click colores.Label1(0)\nclick colores.Label2(15)\nclick colores.Cancelar\n", "cancel.log");
+  EXPECT_EQ(f.Graph().palette, before);
+}
+
+TEST_F(GraphEndToEndTest, ClipboardHoldsTheSavedPicture) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") + "answer OK\n" + Pick("graf(3)") +
+       "expect-message \"Graph sent to the clipboard\"\n" + SaveBmp("pi.bmp"),
+       "clip.log");
+  const QImage clip = ui::ClipboardImage();
+  ASSERT_FALSE(clip.isNull());
+  const Bitmap saved = ReadBmp(Path("pi.bmp"));
+  ASSERT_TRUE(saved.Valid());
+  EXPECT_EQ(clip.width(), saved.width);
+  EXPECT_EQ(clip.height(), saved.height);
+  int differ = 0;
+  for (int y = 0; y < saved.height; y += 3)
+    for (int x = 0; x < saved.width; x += 3) {
+      const QColor c = clip.pixelColor(x, y);
+      if (std::array<int, 3>{c.red(), c.green(), c.blue()} != saved.At(x, y)) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+  // Every pixel of Pi in red: the default series colour differs from the grey background.
+  Form8& f = ui::The<Form8>();
+  for (std::int32_t i = 1; i <= GraphPointCount; ++i)
+    EXPECT_TRUE(Near(saved, f.Graph().CacheX(2, i), f.Graph().CacheY(2, i), kRed)) << i;
+  EXPECT_EQ(saved.At(2, 2), kGrey);
+}
+
+TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") + "printer " + Path("bw.pdf") + "\nanswer OK\n" +
+       Pick("graf(0)") + "expect-message \"Graph sent to the printer\"\nprinter " + Path("colour.pdf") +
+       "\nanswer OK\n" + Pick("graf(1)") + "printer none\nanswer OK\n" + Pick("graf(0)") +
+       "expect-message \"Printer Error\"\nprinter " + Path("after.pdf") + "\nanswer OK\n" + Pick("graf(0)"),
+       "print.log");
+  for (const char* name : {"bw.pdf", "colour.pdf", "after.pdf"}) {
+    EXPECT_EQ(test::PdfPageCount(Path(name)), 1) << name;
+    const std::string text = test::PdfText(Path(name));
+    EXPECT_NE(text.find(" Velmo  Ver. 1.00.0" + std::string(24, ' ') + "15 - December - 2026  09:30:00"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("DNA Polymorphism"), std::string::npos);
+    EXPECT_NE(text.find("Input Data File:"), std::string::npos);
+  }
+  std::size_t pdfs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    if (e.path().extension() == ".pdf") ++pdfs;
+  EXPECT_EQ(pdfs, 3u) << "no file is left by the failed printout";
+}
+
+TEST_F(GraphEndToEndTest, AFailedLoadUnloadsTheWindow) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n", "run.log");
+  const std::int16_t count = OpenOutputWindowCount;
+  graphs::GraphWindow::load_fault_for_tests = [] { RaiseError(kErrSubscript); };
+  Step("answer OK\nclick Form10.Command3\nexpect-message \"Error Displaying Graph\"\n"
+       "expect-enabled salvar 1\nexpect-enabled grafics 1\n",
+       "fault.log");
+  EXPECT_FALSE(ui::IsLoaded<Form8>());
+  EXPECT_EQ(OpenOutputWindowCount, count);
+  EXPECT_EQ(GraphWindowOpen, 0);
+}
+
+TEST_F(GraphEndToEndTest, AFailedSaveSaysSoAndKeepsTheFile) {
+  Start();
+  std::filesystem::create_directories(Path("folder"));
+  {
+    std::ofstream keep(Path("kept.bmp"), std::ios::binary);
+    keep << "old bytes";
+  }
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") +
+       "file " + Path("folder") + "\nanswer OK\n" + Pick("graf(2)") + "expect-message \"Can't save file: " + Path("folder") +
+       "\"\nfile " + Path("kept.bmp") + "\nanswer No\n" + Pick("graf(2)") + "file cancel\n" + Pick("graf(2)"),
+       "save.log");
+  EXPECT_EQ(ReadWholeFile(Path("kept.bmp")), "old bytes");
+}
+
+}  // namespace
+}  // namespace velmo
