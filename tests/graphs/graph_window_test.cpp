@@ -175,6 +175,7 @@ TEST_F(GraphWindowTest, ZeroLineLabelsOnTheReplayOfANegativeMaximum) {
   Choose(1);
   EXPECT_TRUE(YTicks().empty()) << "no y axis on the first drawing";
   Choose(2);
+  surface.drawn.clear();
   Choose(1);
   EXPECT_EQ(YTicks(), (std::vector<long>{3000, 2375, 3625, 1750, 1125}));
   EXPECT_EQ(Captions(LabelGroup::Lv), (std::vector<std::string>{"0", "0.2", "-0.2", "0.4", "0.6"}));
@@ -317,7 +318,7 @@ TEST_F(GraphWindowTest, RegressionOnlyWhereItWasFitted) {
   for (const Case& c : {Case{2, 0, 0, false}, Case{3, 0.3, 2, true}, Case{3, 0, 1, true}}) {
     std::vector<std::vector<float>> rows;
     for (int i = 1; i <= c.pairs; ++i) rows.push_back({static_cast<float>(100 * i), 0.1f, 0.5f, 0.5f, 0.25f, 0.1f, 0.5f});
-    LdPlot(rows, {}, {{0.1, 0.001}, {0.5, 0.002}, {c.star_a, 0.001}, {0.25, 0}});
+    LdPlot(rows, {}, {{0.1, 0.001}, {0.5, 0.002}, {c.star_a, c.star_a == 0 ? 0 : 0.001}, {0.25, 0}});
     GraphWindow& w = Open();
     Choose(4);  // |D'|
     std::size_t regression = 0;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <regex>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +20,9 @@
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/services.hpp"
+#include "platform/ui/help.hpp"
+#include "platform/ui/qt_printer.hpp"
+#include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "support/end_to_end.hpp"
@@ -85,7 +91,7 @@ class GraphEndToEndTest : public test::EndToEndTest {
   }
   [[nodiscard]] static std::string Pick(const std::string& item) { return "popup " + item + "\nclick Form8.opciones\n"; }
   [[nodiscard]] std::string SaveBmp(const std::string& name) const {
-    return "file " + Path(name) + "\n" + Pick("graf(2)") + "answer OK\n";
+    return "file " + Path(name) + "\nanswer OK\n" + Pick("graf(2)");
   }
   // Plot data set in process, as a run leaves it, with Graphs on.
   static void Publish(std::int16_t kind, std::int16_t output_kind, const std::vector<std::vector<float>>& rows) {
@@ -114,8 +120,9 @@ TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
        "dump-menus " + Path("menus.txt") + "\n",
        "open.log");
   Form8& f = ui::The<Form8>();
-  EXPECT_EQ(f.Top(), 200);
-  EXPECT_EQ(f.Left(), 150);
+  // Twips as the screen holds them: whole pixels of 15 twips.
+  EXPECT_NEAR(f.Top(), 200, 7);
+  EXPECT_NEAR(f.Left(), 150, 7);
   const std::string menus = ReadWholeFile(Path("menus.txt"));
   EXPECT_NE(MenuLine(menus, "grtipo(1)").find("\"Pi\" enabled visible"), std::string::npos);
   EXPECT_NE(MenuLine(menus, "grtipo(2)").find("\"Theta\" enabled visible"), std::string::npos);
@@ -190,9 +197,11 @@ TEST_F(GraphEndToEndTest, TajimasDProfileLabelsTheSymmetricAxis) {
   const std::vector<std::string> texts{" 1.0", " 0.5", " 0.0", "-0.5", "-1.0"};
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(f.Lv(i).Caption(), texts[static_cast<std::size_t>(i - 1)]);
-    EXPECT_EQ(f.Lv(i).Top(), 850 + 600 * (i - 1));
+    EXPECT_NEAR(f.Lv(i).Top(), 850 + 600 * (i - 1), 7);
   }
-  EXPECT_EQ(f.Graph().CacheY(2, 3), static_cast<int>(2150 - 1200 * 0.1f));
+  // 0.1 in single precision lies just above 0.1: Int(2150 - 1200 v) is 2029.
+  EXPECT_EQ(f.Graph().CacheY(2, 3), 2029);
+  EXPECT_EQ(f.Graph().CacheY(2, 1), 2150 + 480);
 }
 
 TEST_F(GraphEndToEndTest, EveryKindFromPlotData) {
@@ -322,15 +331,53 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   for (const char* name : {"bw.pdf", "colour.pdf", "after.pdf"}) {
     EXPECT_EQ(test::PdfPageCount(Path(name)), 1) << name;
     const std::string text = test::PdfText(Path(name));
-    EXPECT_NE(text.find(" Velmo  Ver. 1.00.0" + std::string(24, ' ') + "15 - December - 2026  09:30:00"), std::string::npos)
+    // pdftotext lays runs of blanks out by position: the banner's words, in order, on one line.
+    EXPECT_TRUE(std::regex_search(text, std::regex("Velmo +Ver\\. 1\\.00\\.0 +15 - December - 2026 +09:30:00")))
         << text;
     EXPECT_NE(text.find("DNA Polymorphism"), std::string::npos);
     EXPECT_NE(text.find("Input Data File:"), std::string::npos);
   }
+  // The frame on the rendered page: its two longest lines measure 6200 twips and lie 3700 apart,
+  // 1700 twips right of and 4800 below the printable area's corner (144 dpi: 10 twips a pixel).
+  ASSERT_FALSE(test::CommandOutput("pdftoppm -r 144 -png -singlefile " + Path("bw.pdf") + " " + Path("page") +
+                                   " && echo done")
+                   .empty());
+  const QImage rendered(QString::fromStdString(Path("page.png")));
+  ASSERT_FALSE(rendered.isNull());
+  std::vector<std::pair<int, int>> runs;  // longest dark run of each row: length, start
+  for (int y = 0; y < rendered.height(); ++y) {
+    int best = 0, best_start = 0, run = 0;
+    for (int x = 0; x < rendered.width(); ++x) {
+      run = qGray(rendered.pixel(x, y)) < 128 ? run + 1 : 0;
+      if (run > best) {
+        best = run;
+        best_start = x - run + 1;
+      }
+    }
+    runs.emplace_back(best, best_start);
+  }
+  std::vector<int> rows;
+  const int longest = std::max_element(runs.begin(), runs.end())->first;
+  for (int y = 0; y < static_cast<int>(runs.size()); ++y)
+    if (runs[static_cast<std::size_t>(y)].first >= longest - 2) rows.push_back(y);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_NEAR(longest, 620, 3);
+  EXPECT_NEAR(rows.back() - rows.front(), 370, 3);
+  const QRectF printable = ui::TheQtPrinter().Device().pageLayout().paintRect(QPageLayout::Point);
+  EXPECT_NEAR(runs[static_cast<std::size_t>(rows.front())].second, printable.left() * 2 + 170, 3);
+  EXPECT_NEAR(rows.front(), printable.top() * 2 + 480, 3);
   std::size_t pdfs = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     if (e.path().extension() == ".pdf") ++pdfs;
   EXPECT_EQ(pdfs, 3u) << "no file is left by the failed printout";
+}
+
+TEST_F(GraphEndToEndTest, OpenersAndHelpAreRegistered) {
+  Start();
+  for (const char* name : {"Form8", "Form8.grabarbmp", "Form8.OptPrint"}) EXPECT_TRUE(DialogRegistered(name)) << name;
+  const auto& pending = PendingDialogs();
+  EXPECT_EQ(std::find(pending.begin(), pending.end(), "Form8"), pending.end());
+  EXPECT_NE(ui::FindHelpTopic(1105), nullptr);
 }
 
 TEST_F(GraphEndToEndTest, AFailedLoadUnloadsTheWindow) {
