@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <memory>
@@ -244,6 +246,20 @@ TEST_F(GraphWindowTest, ReplaysReadNoDataAndOneWindowIsAPoint) {
   EXPECT_EQ(one.graph_maximum, 0.03f);
   EXPECT_EQ(one.graph_minimum, 0.03f);
   (void)first;
+}
+
+TEST_F(GraphWindowTest, AValueThatIsNotANumberEndsItsDrawingOnly) {
+  RegionStart = 1;
+  RegionEnd = 1000;
+  OutputKind = 2;
+  Plot(1, {{100, 0.01f, 0.02f, 3}, {500, std::numeric_limits<float>::quiet_NaN(), 0.01f, 4}});
+  GraphWindow& w = Open();
+  Choose(1);
+  EXPECT_EQ(w.shown_graph_index, 0);
+  EXPECT_EQ(w.series_extremes_known[1], 0) << "a failed drawing keeps no points";
+  Choose(2);
+  EXPECT_EQ(w.series_extremes_known[2], 1);
+  EXPECT_EQ(surface.Of("line").size() > 4, true);
 }
 
 TEST_F(GraphWindowTest, AOneSeriesGraphAfterATripleIsDrawnOnePixelWide) {
@@ -509,6 +525,24 @@ TEST_F(GraphWindowTest, FullPagesOnTheRecordingPrinter) {
   EXPECT_EQ(page.pages[0][4], " DNA Polymorphism ");
   EXPECT_EQ(page.pages[0][5], " ---------------- ");
   EXPECT_TRUE(recording_host.Messages().empty());
+}
+
+}  // namespace
+}  // namespace velmo::graphs
+
+namespace velmo::graphs {
+namespace {
+
+TEST(GraphPaletteTest, DefaultSeriesColoursStandOutFromEveryOtherColour) {
+  const GraphPaletteColours& p = DefaultGraphColours();
+  auto apart = [](DrawColour a, DrawColour b) {
+    return std::abs(RedOf(a) - RedOf(b)) >= 100 || std::abs(GreenOf(a) - GreenOf(b)) >= 100 ||
+           std::abs(BlueOf(a) - BlueOf(b)) >= 100;
+  };
+  for (std::size_t s = 1; s <= 4; ++s)
+    for (std::size_t other : {0, 1, 2, 3, 4, 7, 8, 9})
+      if (other != s) EXPECT_TRUE(apart(p[s], p[other])) << s << " and " << other;
+  EXPECT_TRUE(apart(p[5], p[0]) && apart(p[6], p[5]) && apart(p[6], p[0]));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <regex>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -370,6 +371,88 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     if (e.path().extension() == ".pdf") ++pdfs;
   EXPECT_EQ(pdfs, 3u) << "no file is left by the failed printout";
+}
+
+// The saved picture against a golden PNG, outside the boxes of the visible labels (their text is
+// checked by the text-pixel rule): at most 0.5 % of the pixels may differ by more than 48 in a
+// channel. VELMO_UPDATE_GOLDEN=1 rewrites the golden.
+void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden) {
+  const Bitmap b = ReadBmp(bmp_path);
+  ASSERT_TRUE(b.Valid()) << bmp_path;
+  const std::string path = std::string(VELMO_TEST_DATA_DIR) + "/graphs/golden/" + golden;
+  Form8& f = ui::The<Form8>();
+  std::vector<QRect> boxes;
+  for (auto* array : {&f.Lh, &f.Lv, &f.Lab})
+    array->ForEach([&boxes](int, ui::Label& l) {
+      if (l.Visible()) boxes.emplace_back(l.Left() / 15 - 1, l.Top() / 15 - 1, l.Width() / 15 + 3, l.Height() / 15 + 3);
+    });
+  QImage picture(b.width, b.height, QImage::Format_RGB32);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const auto c = b.At(x, y);
+      picture.setPixelColor(x, y, QColor(c[0], c[1], c[2]));
+    }
+  const char* update = std::getenv("VELMO_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+    return;
+  }
+  const QImage want(QString::fromStdString(path));
+  ASSERT_FALSE(want.isNull()) << "no golden " << path;
+  ASSERT_EQ(want.size(), picture.size());
+  long compared = 0, differ = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      if (std::any_of(boxes.begin(), boxes.end(), [x, y](const QRect& r) { return r.contains(x, y); })) continue;
+      ++compared;
+      const QColor a = picture.pixelColor(x, y), w = want.pixelColor(x, y);
+      if (std::abs(a.red() - w.red()) > 48 || std::abs(a.green() - w.green()) > 48 || std::abs(a.blue() - w.blue()) > 48)
+        ++differ;
+    }
+  EXPECT_LE(differ * 200, compared) << golden << ": " << differ << " of " << compared << " pixels differ";
+}
+
+TEST_F(GraphEndToEndTest, GoldenPictures) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") + SaveBmp("kind1.bmp"),
+       "kind1.log");
+  ExpectPictureGolden(Path("kind1.bmp"), "kind1_pi.png");
+  Step("close Form8\n", "close1.log");
+  struct Case {
+    std::int16_t kind, output_kind, option_b;
+    int graph;
+    const char* golden;
+  };
+  for (const Case& c : {Case{2, 3, 0, 7, "kind2_triple.png"}, Case{3, 4, 0, 6, "kind3_r2.png"},
+                        Case{15, 15, 21, 1, "kind15_spectrum.png"}, Case{16, 16, 0, 1, "kind16_both.png"}}) {
+    RegionStart = 1;
+    RegionEnd = 1000;
+    AnalysisOptionB = c.option_b;
+    AnalysisSubMode = 0;
+    std::vector<std::vector<float>> rows;
+    for (int i = 1; i <= 12; ++i) {
+      const float t = static_cast<float>(i);
+      if (c.kind == 15) rows.push_back({i % 4 == 0 ? 0.0f : 0.3f / t, 0.25f / t});
+      else if (c.kind == 3) rows.push_back({80 * t, 0.1f, 0.5f, 0.5f, 0.9f - 0.05f * t, 0.2f, 0.8f});
+      else rows.push_back({80 * t, 0.01f * (i % 5), 0.02f + 0.001f * t, 0.03f, 0.005f * (i % 3)});
+    }
+    Publish(c.kind, c.output_kind, rows);
+    if (c.kind == 3) {
+      LdSignificantFlags.ReDim(12);
+      LdSignificantFlags(2) = LdSignificantFlags(7) = 1;
+      LdRegressionCoefficients.ReDim(4, 1);
+      LdRegressionCoefficients(4, 0) = 0.9;
+      LdRegressionCoefficients(4, 1) = -0.05 / 0.08;
+    }
+    const std::string name = std::string(c.golden).substr(0, std::string(c.golden).size() - 4);
+    Step("popup cancel\nmenu grafics\n" + Pick("grtipo(" + std::to_string(c.graph) + ")") +
+             (c.kind == 3 ? Pick("graf(4)") : std::string()) + "check-text Form8\n" + SaveBmp(name + ".bmp"),
+         name + ".log");
+    ExpectPictureGolden(Path(name + ".bmp"), c.golden);
+    Step("close Form8\n", name + "_close.log");
+  }
 }
 
 TEST_F(GraphEndToEndTest, OpenersAndHelpAreRegistered) {
