@@ -113,6 +113,12 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                       "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\nanswer OK\n"
                       "click Form11b.Command2\ncheck-text Form10b\ncheck-text Form10\ncheck-text Form5\n"},
       {"Form6", ""},  // the picture store, below
+      {"Form8", OpenFile(Fixture("../dialogs/thousand.fas")) +
+                    "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\npopup cancel\n"
+                    "click Form10.Command3\ncheck-text Form8\npopup grtipo(3)\nclick Form8.opciones\n"
+                    "check-text Form8\npopup graf(7)\nclick Form8.opciones\ncheck-text colores\n"
+                    "click colores.Cancelar\nclose Form8\n"},
+      {"colores", ""},  // with Form8
   };
   // The four credits windows come in turn, one each time the about box's picture is clicked.
   std::string credits;

@@ -1,0 +1,114 @@
+// The script driver's pop-up menus, its printer for commands that print without a dialog, and its
+// dump of a form's controls, on a small form of their own.
+#include <filesystem>
+
+#include "platform/printer.hpp"
+#include "platform/ui/controls.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/main_window.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/qt_printer.hpp"
+#include "platform/ui/script.hpp"
+#include "ui_fixture.hpp"
+
+namespace velmo::ui {
+namespace {
+
+int g_popup_clicked = 0;
+bool g_print_failed = false;
+
+class PopupForm final : public Form {
+ public:
+  static constexpr const char* kName = "PopupForm";
+  PopupForm() : Form(kName, "Pop-up Form", 6000, 3000) {
+    Label1.Move(120, 120, 1500, 300);
+    Label1.SetForeColor(QColor(255, 0, 0));
+    Command1.Move(120, 600, 1500, 375);
+    Command1.Click = [this] { PopupMenu(MenuNamed("MenuPopup"), Window(), 600, 300); };
+    // Prints one line on the printer of the commands without a dialog.
+    Command2.Move(120, 1080, 1500, 375);
+    Command2.Click = [] {
+      TheQtPrinter().UseDefaultTarget();
+      try {
+        printer().PrintLine("one line");
+        printer().EndDoc();
+      } catch (const std::exception&) {
+        printer().KillDoc();
+        g_print_failed = true;
+      }
+    };
+    Command2.SetEnabled(true);
+  }
+  Label Label1{*this, "Label1", -1, "Hello"};
+  CommandButton Command1{*this, "Command1", -1, "Menu"};
+  CommandButton Command2{*this, "Command2", -1, "Print"};
+};
+VELMO_REGISTER_FORM(PopupForm);
+
+[[maybe_unused]] const bool popup_menus_added = [] {
+  AddMainWindowSetup([](MainWindow& w) {
+    MenuItem& menu = w.Menus().AddMenu("MenuPopup", "Popup");
+    menu.SetVisible(false);
+    menu.Add("PopItem1", "First").Click = [] { g_popup_clicked = 1; };
+    MenuItem& sub = menu.AddSubmenu("PopSub", "More");
+    sub.Add("PopItem2", "Second").Click = [] { g_popup_clicked = 2; };
+    menu.Add("PopOff", "Off").SetEnabled(false);
+    MenuNamed("MenuTools").Add("MenuPopupForm", "Pop-up Form").Click = [] { The<PopupForm>().Show(); };
+  });
+  return true;
+}();
+
+using PopupScriptTest = testing::UiTest;
+
+TEST_F(PopupScriptTest, PopupAnswersChooseOrDismiss) {
+  for (auto [answer, clicked] : std::vector<std::pair<std::string, int>>{{"PopItem1", 1}, {"PopItem2", 2}, {"cancel", 0}}) {
+    g_popup_clicked = 0;
+    const ScriptResult r = RunScript("menu MenuPopupForm\npopup " + answer + "\nclick PopupForm.Command1\n");
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(g_popup_clicked, clicked) << answer;
+    bool logged = false;
+    for (const auto& l : r.log) logged = logged || l == "    pop-up menu MenuPopup at 600,300 answered " + answer;
+    EXPECT_TRUE(logged) << answer;
+  }
+}
+
+TEST_F(PopupScriptTest, PopupFailures) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"menu MenuPopupForm\nclick PopupForm.Command1\n", "unanswered pop-up menu MenuPopup at 600,300"},
+                        Case{"menu MenuPopupForm\npopup PopOff\nclick PopupForm.Command1\n", "menu item PopOff is disabled"},
+                        Case{"menu MenuPopupForm\npopup MenuPopupForm\nclick PopupForm.Command1\n", "is not in MenuPopup"},
+                        Case{"popup PopItem1\n", "unused: 1 pop-up answer(s)"}}) {
+    const ScriptResult r = RunScript(c.script);
+    EXPECT_FALSE(r.ok) << c.script;
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.script << " gave: " << r.reason;
+    StopProgram();
+    StartProgram();
+  }
+}
+
+TEST_F(PopupScriptTest, ThePrinterOfCommandsWithoutADialog) {
+  g_print_failed = false;
+  const ScriptResult r = RunScript("menu MenuPopupForm\nprinter " + Path("line.pdf") + "\nclick PopupForm.Command2\n"
+                                   "printer none\nclick PopupForm.Command2\n");
+  ASSERT_TRUE(r.ok) << r.reason;
+  EXPECT_TRUE(std::filesystem::exists(Path("line.pdf")));
+  EXPECT_TRUE(g_print_failed);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1u) << "no file left by the printout without a printer";
+}
+
+TEST_F(PopupScriptTest, DumpControlsListsEveryControl) {
+  const ScriptResult r = RunScript("menu MenuPopupForm\ndump-controls PopupForm " + Path("controls.txt") + "\n");
+  ASSERT_TRUE(r.ok) << r.reason;
+  const std::string dump = ReadFile(Path("controls.txt"));
+  EXPECT_NE(dump.find("Label1 label 120 120 1500 300 visible enabled fore=255,0,0 back="), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Command1 button 120 600 1500 375 visible enabled"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Print\"\n"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace velmo::ui
