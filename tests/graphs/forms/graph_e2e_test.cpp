@@ -163,6 +163,19 @@ TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
     if (f.Lv(i).Visible() && !f.Lv(i).Caption().empty()) EXPECT_EQ(f.Lv(i).Caption().size(), 4u) << i;
   EXPECT_EQ(ReadWholeFile(Path("s_again.bmp")), ReadWholeFile(Path("s.bmp"))) << "S again draws nothing";
   EXPECT_EQ(ReadWholeFile(Path("s_replay.bmp")), ReadWholeFile(Path("s.bmp"))) << "the replay repeats the pixels";
+  // x labels 0, 200, ..., 1000 centred on their ticks at 800 + 1200 j, inside the picture.
+  for (int j = 0; j <= 5; ++j) {
+    ASSERT_TRUE(f.Lh(j).Visible()) << j;
+    EXPECT_EQ(f.Lh(j).Caption(), std::to_string(200 * j));
+    EXPECT_NEAR(f.Lh(j).Left() + f.Lh(j).Width() / 2.0, 800 + 1200 * j, 16) << j;
+    if (j > 0) EXPECT_LT(f.Lh(j - 1).Left() + f.Lh(j - 1).Width(), f.Lh(j).Left()) << "labels overlap";
+  }
+  EXPECT_NEAR(f.Lab(8).Left() + f.Lab(8).Width() / 2.0, 3800, 16);
+  // The full page of the series, one PDF of one page.
+  ui::TheQtPrinter().SetPdfOutput(Path("series_page.pdf"));
+  w.PrintPolymorphismGraphPage();
+  ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Printer);
+  EXPECT_EQ(test::PdfPageCount(Path("series_page.pdf")), 1);
   // The controls dump names the labels inside the picture.
   const std::string controls = ReadWholeFile(Path("controls.txt"));
   EXPECT_NE(controls.find("Lab(8) label"), std::string::npos);
@@ -280,6 +293,10 @@ TEST_F(GraphEndToEndTest, LinkageDisequilibriumMarksAndColours) {
   } else {
     Step(Pick("graf(4)"), "none.log");
   }
+  ui::TheQtPrinter().SetPdfOutput(Path("ld_page.pdf"));
+  f.Graph().PrintLdGraphPage();
+  ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Printer);
+  EXPECT_EQ(test::PdfPageCount(Path("ld_page.pdf")), 1);
   // Black and white: white background, black axes.
   Step(Pick("graf(5)") + SaveBmp("bw.bmp") + Pick("graf(6)") + Pick("graf(6)"), "bw.log");
   const Bitmap bw = ReadBmp(Path("bw.bmp"));
@@ -367,6 +384,14 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   const QRectF printable = ui::TheQtPrinter().Device().pageLayout().paintRect(QPageLayout::Point);
   EXPECT_NEAR(runs[static_cast<std::size_t>(rows.front())].second, printable.left() * 2 + 170, 3);
   EXPECT_NEAR(rows.front(), printable.top() * 2 + 480, 3);
+  // Landscape from the page set-up.
+  Step("page-setup landscape\nmenu PageSetup\nprinter " + Path("landscape.pdf") + "\nanswer OK\n" + Pick("graf(0)"),
+       "landscape.log");
+  const std::string info = test::CommandOutput("pdfinfo " + Path("landscape.pdf"));
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+)"))) << info;
+  EXPECT_GT(std::stod(size[1]), std::stod(size[2])) << info;
+  std::filesystem::remove(Path("landscape.pdf"));
   std::size_t pdfs = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     if (e.path().extension() == ".pdf") ++pdfs;
