@@ -262,6 +262,48 @@ TEST_F(GraphWindowTest, AValueThatIsNotANumberEndsItsDrawingOnly) {
   EXPECT_EQ(surface.Of("line").size() > 4, true);
 }
 
+TEST_F(GraphWindowTest, ASchemeChangeBeforeAnyGraphRepaintsTheEmptyFrame) {
+  RegionStart = 1;
+  RegionEnd = 1000;
+  Plot(1, {{100, 0.01f, 0.02f, 3}});
+  GraphWindow& w = Open();
+  w.SetGraphColorScheme(0);
+  EXPECT_EQ(surface.drawn.front(), "background c=255,255,255");
+  EXPECT_EQ(surface.Of("line").size(), 4u) << "the frame alone";
+  EXPECT_FALSE(MainMenu().Enabled("graf(0)"));
+  EXPECT_EQ(labels.Get(Lh(0)).fore, 0);
+  EXPECT_EQ(labels.Get(Lh(0)).back, DrawRgb(255, 255, 255));
+}
+
+TEST_F(GraphWindowTest, PolymorphismAndDivergenceSeriesAndLegends) {
+  // Option B 1: Pi alone in Lab(9); 10: K alone in Lab(9) at y 720, 2 wide; 0: both, K first.
+  struct Case {
+    std::int16_t option_b, sub_mode;
+    std::string lab9, lab10;
+    std::vector<std::string> legends;  // legend lines in drawing order, with their widths
+  };
+  RegionStart = 1;
+  RegionEnd = 1000;
+  for (const Case& c : {Case{1, 0, "Pi(s)", "", {"line 7100 720 7600 720 c=255,0,0 w=1"}},
+                        Case{10, 4, "Knc", "", {"line 7100 720 7600 720 c=0,255,0 w=2"}},
+                        Case{0, 3, "Pi()", "K", {"line 7100 1290 7600 1290 c=0,255,0 w=2", "line 7100 720 7600 720 c=255,0,0 w=1"}},
+                        Case{0, 5, "Pi(a)/Pi(s)", "Ka/Ks", {"line 7100 1290 7600 1290 c=0,255,0 w=2", "line 7100 720 7600 720 c=255,0,0 w=1"}}}) {
+    AnalysisOptionB = c.option_b;
+    AnalysisSubMode = c.sub_mode;
+    Plot(16, {{100, 0.01f, 0.05f}, {500, 0, 0}, {600, 0.02f, 5}});
+    Open();
+    Choose(1);
+    EXPECT_EQ(labels.Get(Lab(9)).caption, c.lab9);
+    EXPECT_EQ(labels.Get(Lab(9)).left, 7700);
+    EXPECT_EQ(labels.Get(Lab(10)).visible, !c.lab10.empty());
+    if (!c.lab10.empty()) EXPECT_EQ(labels.Get(Lab(10)).caption, c.lab10);
+    std::vector<std::string> legends;
+    for (const auto& l : surface.Of("line"))
+      if (l.rfind("line 7100 ", 0) == 0) legends.push_back(l.substr(0, l.find(" s=")));
+    EXPECT_EQ(legends, c.legends) << c.option_b;
+  }
+}
+
 TEST_F(GraphWindowTest, AOneSeriesGraphAfterATripleIsDrawnOnePixelWide) {
   RegionStart = 1;
   RegionEnd = 1000;
