@@ -304,6 +304,25 @@ TEST_F(GraphWindowTest, PolymorphismAndDivergenceSeriesAndLegends) {
   }
 }
 
+TEST_F(GraphWindowTest, CopiesBurnTheLabelsAndEraseTheSecondLegend) {
+  RegionStart = 1;
+  RegionEnd = 1000;
+  Plot(2, {{100, 0.01f, 0.02f, 0.03f, 0.005f}, {500, 0.02f, 0.01f, 0.04f, 0.01f}});
+  GraphWindow& w = Open();
+  Choose(5);
+  for (bool taken : {true, false}) {
+    w.hooks.copy_to_clipboard = [taken] { return taken; };
+    surface.drawn.clear();
+    w.DispatchGraphCommand('O', '3');
+    const auto texts = surface.Of("text");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[texts.size() - 2], "text 7800 1200 c=0,0,255 Pi2") << "burned in its own colour";
+    EXPECT_EQ(texts.back(), "text 7800 1200 c=128,128,128 Pi2") << "then erased in the background colour";
+    EXPECT_EQ(recording_host.Messages().back().text,
+              taken ? "Graph sent to the clipboard" : "Can't copy the graph to the clipboard");
+  }
+}
+
 TEST_F(GraphWindowTest, AOneSeriesGraphAfterATripleIsDrawnOnePixelWide) {
   RegionStart = 1;
   RegionEnd = 1000;

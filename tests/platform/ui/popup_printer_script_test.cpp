@@ -46,8 +46,9 @@ class PopupForm final : public Form {
 VELMO_REGISTER_FORM(PopupForm);
 
 [[maybe_unused]] const bool popup_menus_added = [] {
-  AddMainWindowSetup([](MainWindow& w) {
-    MenuItem& menu = w.Menus().AddMenu("MenuPopup", "Popup");
+  AddMainWindowSetup([](MainWindow&) {
+    // A hidden submenu, shown only as a pop-up.
+    MenuItem& menu = MenuNamed("MenuTools").AddSubmenu("MenuPopup", "Popup");
     menu.SetVisible(false);
     menu.Add("PopItem1", "First").Click = [] { g_popup_clicked = 1; };
     MenuItem& sub = menu.AddSubmenu("PopSub", "More");
