@@ -260,7 +260,13 @@ TEST_F(GraphEndToEndTest, EveryKindFromPlotData) {
     }
     std::string script = "popup cancel\nmenu grafics\ndump-menus " + Path("kind.txt") + "\n";
     for (std::size_t i = 1; i <= c.selectors.size(); ++i) script += Pick("grtipo(" + std::to_string(i) + ")") + "check-text Form8\n";
-    Step(script + "close Form8\n", "kind" + std::to_string(c.kind) + ".log");
+    Step(script, "kind" + std::to_string(c.kind) + ".log");
+    Form8& f = ui::The<Form8>();
+    EXPECT_EQ(f.Lab(8).Caption(), c.x_caption) << c.kind;
+    EXPECT_NEAR(f.Lab(8).Left() + f.Lab(8).Width() / 2.0, 3800, 16) << c.kind;
+    for (int legend : {9, 10, 11})
+      if (f.Lab(legend).Visible()) EXPECT_FALSE(f.Lab(legend).Caption().empty()) << c.kind << " Lab(" << legend << ")";
+    Step("close Form8\n", "close" + std::to_string(c.kind) + ".log");
     const std::string menus = ReadWholeFile(Path("kind.txt"));
     for (std::size_t i = 1; i <= 8; ++i) {
       const std::string line = MenuLine(menus, "grtipo(" + std::to_string(i) + ")");
