@@ -323,6 +323,30 @@ TEST_F(GraphWindowTest, CopiesBurnTheLabelsAndEraseTheSecondLegend) {
   }
 }
 
+TEST_F(GraphWindowTest, BlackAndWhiteSeriesDifferByStyleAndWidth) {
+  // Along the legend lines: solid, dashed, dotted 2 wide on the screen; solid, dashed, solid 3
+  // wide on the page.
+  RegionStart = 1;
+  RegionEnd = 1000;
+  OutputKind = 3;
+  Plot(2, {{100, 0.01f, 0.02f, 0.03f, 0.005f}, {500, 0.02f, 0.01f, 0.04f, 0.01f}});
+  GraphWindow& w = Open();
+  Choose(7);
+  surface.drawn.clear();
+  w.SetGraphColorScheme(0);
+  auto legends = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.rfind("line 7200 ", 0) == 0) out.push_back(l.substr(l.find("c=")));
+    return out;
+  };
+  EXPECT_EQ(legends(surface.Of("line")),
+            (std::vector<std::string>{"c=0,0,0 w=1 s=0", "c=0,0,0 w=1 s=1", "c=0,0,0 w=2 s=2"}));
+  w.OptPrint(0);
+  EXPECT_EQ(legends(PrinterLines("line")),
+            (std::vector<std::string>{"c=0,0,0 w=1 s=0", "c=0,0,0 w=1 s=1", "c=0,0,0 w=3 s=0"}));
+}
+
 TEST_F(GraphWindowTest, AOneSeriesGraphAfterATripleIsDrawnOnePixelWide) {
   RegionStart = 1;
   RegionEnd = 1000;
