@@ -158,6 +158,11 @@ TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
   auto& w = f.Graph();
   for (std::int32_t i = 1; i <= GraphPointCount; ++i)
     EXPECT_TRUE(Near(s, w.CacheX(4, i), w.CacheY(4, i), {255, 255, 0})) << i;
+  // A point half-way between two windows lies on their joining line.
+  for (std::int32_t i = 1; i < GraphPointCount; ++i)
+    EXPECT_TRUE(Near(s, (w.CacheX(4, i) + w.CacheX(4, i + 1)) / 2.0, (w.CacheY(4, i) + w.CacheY(4, i + 1)) / 2.0,
+                     {255, 255, 0}))
+        << i;
   // y labels of S: whole numbers right-aligned in four characters.
   for (int i = 0; i <= 5; ++i)
     if (f.Lv(i).Visible() && !f.Lv(i).Caption().empty()) EXPECT_EQ(f.Lv(i).Caption().size(), 4u) << i;
