@@ -164,7 +164,6 @@ bool CommandPending(const CommandEntry& e) {
 const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
-      "TBPrefUnPref",
       "Form8", "Form9",
       "Form9c", "UnPrefPrefOptions", "frmArbolDLL",
   };
