@@ -43,6 +43,15 @@ class CodonUsageEndToEndTest : public test::EndToEndTest {
     ExpectGolden(Path(tag + "-table.tsv"), tag + "-table.tsv");
     ExpectGolden(Path(tag + "-panel.txt"), tag + "-panel.txt");
   }
+  // Rows 1 to n of the grid's "CU Table" column show the plain marker, row `selected` the other.
+  static void ExpectMarkers(int n, int selected) {
+    const ByteGrid& grid = ui::The<Form10>().Grid1;
+    const Form6& pictures = ui::The<Form6>();
+    for (int r = 1; r <= n; ++r)
+      EXPECT_EQ(grid.CellPictureKey(r, 1),
+                (r == selected ? pictures.SelectedMarker() : pictures.PlainMarker()).cacheKey()) << r;
+    EXPECT_EQ(grid.CellPictureKey(n + 1, 1), 0);
+  }
   // A NEXUS file of wholly coding rows (named s1, s2, ...) and an optional SETS block.
   std::string WriteNexus(const std::string& name, const std::vector<std::string>& rows,
                          const std::string& sets = "") const {
@@ -83,6 +92,7 @@ TEST_F(CodonUsageEndToEndTest, DefaultsOnFourSequences) {
   EXPECT_EQ(OpenOutputWindowCount, 3);
   EXPECT_FALSE(ui::The<Form10>().Grid1.VerticalScrollBarShown());
   EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), MinGridRows + 1);
+  ExpectMarkers(4, 1);
 }
 
 TEST_F(CodonUsageEndToEndTest, AllSequencesWithYatesAt42Comma5) {
@@ -123,6 +133,7 @@ TEST_F(CodonUsageEndToEndTest, ClickShowsTheTableOfAnotherSequence) {
   ExpectGolden(Path("third-panel.txt"), "third-panel.txt");
   EXPECT_EQ(ui::The<Form10>().Grid1.Row(), 3);
   EXPECT_EQ(ui::The<Form10>().Grid1.Col(), 4);
+  ExpectMarkers(4, 3);
   // A row after the last sequence only brings the table forward.
   const auto r2 = Continue("click Form10.Grid1 10 1\n"
                            "expect-caption Form10b \"Codon Usage Table of: third               \"\n"
