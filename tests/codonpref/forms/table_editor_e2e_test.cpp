@@ -5,7 +5,15 @@
 // with a table of its own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "codonpref/forms/table_editor_form.hpp"
+#include "platform/printer.hpp"
+#include "platform/ui/dialogs.hpp"
+#include "platform/ui/form.hpp"
 
 #include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
@@ -166,6 +174,53 @@ TEST_F(TableEditorEndToEndTest, UserTableOfANexusFile) {
   EXPECT_NE(list.find("  Bacillus_subtilis\n* FlyLab\n"), std::string::npos) << list;
   EXPECT_EQ(CurrentCodonPreferenceTable->name(), "FlyLab");
   EXPECT_FALSE(CurrentCodonPreferenceTable->File());
+}
+
+// The hidden "Load Table from File" button's handler, in-process with the file dialog answered.
+struct TableFileAnswers final : ui::DialogAnswers {
+  MsgResult Message(const MessageRequest& r) override {
+    messages.push_back(r.text);
+    return MsgResult::OK;
+  }
+  std::optional<std::string> File(const ui::FileDialogRequest& r) override {
+    request = r;
+    return path;
+  }
+  ui::PrintAnswer Print() override { return {true, ""}; }
+  std::optional<PageOrientation> PageSetup(PageOrientation) override { return std::nullopt; }
+  std::string path;
+  ui::FileDialogRequest request;
+  std::vector<std::string> messages;
+};
+
+TEST_F(TableEditorEndToEndTest, LoadTableFromFileHandler) {
+  Start();
+  const auto r = Continue(Open("three.fas"), "load.log");
+  Expect(r, "load.log");
+  const std::string good = Path("fly.vlm"), bad = Path("bad.vlm");
+  std::ofstream(good, std::ios::binary) << "BEGIN CODONUSAGE;\r\nPREFUNPREFCODONS FileFly =\r\n PREF*: TTT;\r\nEND;\r\n";
+  std::ofstream(bad, std::ios::binary) << "BEGIN CODONUSAGE;\r\nnot a header\r\n";
+  TableFileAnswers answers;
+  ui::DialogAnswers* previous = ui::InstalledDialogAnswers();
+  ui::InstallDialogAnswers(&answers);
+  TBPrefUnPref& editor = ui::The<TBPrefUnPref>();
+  EXPECT_FALSE(editor.Command5.Visible());
+  EXPECT_FALSE(editor.Command5.Enabled());
+  answers.path = good;
+  editor.LoadTableFromFile();
+  EXPECT_EQ(answers.request.title, "Open Data File");
+  EXPECT_EQ(answers.request.filter, "VELMO Format (*.vlm)|*.vlm|All Files (*.*)|*.*");
+  EXPECT_TRUE(answers.messages.empty());
+  EXPECT_EQ(editor.Combo1.List(editor.Combo1.ListCount() - 1), "FileFly");
+  answers.path = bad;
+  editor.LoadTableFromFile();
+  ASSERT_EQ(answers.messages.size(), 2u);
+  EXPECT_EQ(answers.messages[0], "Parser error in # 2");
+  EXPECT_EQ(answers.messages[1].rfind("        Data File Error !", 0), 0u);
+  EXPECT_EQ(editor.Editor().WorkingTables->numGC(), 9);
+  editor.Command1.Click();
+  ui::InstallDialogAnswers(previous);
+  EXPECT_EQ(CodonPreferenceTables->numGC(), 8);
 }
 
 }  // namespace
