@@ -44,8 +44,14 @@ std::string ByteGrid::Bytes(int row, int col) const {
 void ByteGrid::SetCellPicture(int row, int col, const QPixmap& picture) {
   if (QTableWidgetItem* it = Cell(row, col)) {
     it->setIcon(QIcon(picture));
+    it->setData(Qt::UserRole, picture.cacheKey());
     FitColumnTo(it, col);
   }
+}
+
+qint64 ByteGrid::CellPictureKey(int row, int col) const {
+  const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? Table()->item(row, col) : nullptr;
+  return it ? it->data(Qt::UserRole).toLongLong() : 0;
 }
 
 }  // namespace velmo

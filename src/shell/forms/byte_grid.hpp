@@ -21,6 +21,8 @@ class ByteGrid final : public ui::FlexGrid {
   // The cell's bytes as written.
   [[nodiscard]] std::string Bytes(int row, int col) const;
   void SetCellPicture(int row, int col, const QPixmap& picture);
+  // The cache key of the cell's picture (0 when it has none), to tell which picture it shows.
+  [[nodiscard]] qint64 CellPictureKey(int row, int col) const;
 
  private:
   void Reshape(int rows, int cols);
