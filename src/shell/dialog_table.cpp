@@ -159,16 +159,16 @@ bool CommandPending(const CommandEntry& e) {
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
   // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes and the
-  // Intraspecific Data overview; its other analyses are
+  // Intraspecific Data overview and Codon Usage; its other analyses are
   // pending.
   return !(std::string_view(e.dialog) == "Form9" &&
-           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 || e.code == 15 || e.code == 24));
+           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 ||
+            e.code == 15 || e.code == 23 || e.code == 24));
 }
 
 const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
-      "TBPrefUnPref",
       "Form8", "Form9",
       "Form9c", "frmArbolDLL",
   };

@@ -3,6 +3,7 @@
 #include "analyses/neutrality/forms/form13.hpp"
 #include "analyses/preferred/forms/unpref_pref_options.hpp"
 #include "codon/forms/codon_forms.hpp"
+#include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
 #include "dialogs/forms/form11b.hpp"
@@ -22,6 +23,7 @@ void InstallProgramForms() {
   InstallFormsOutput();
   InstallSeqsetsForms();
   InstallCodonForms();
+  InstallCodonPrefForms();
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
