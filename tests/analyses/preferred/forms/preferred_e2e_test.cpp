@@ -91,6 +91,15 @@ TEST_F(PreferredEndToEndTest, CloseAndDistantOutgroups) {
   EXPECT_NE(freq.find(" 10 (Fixed)"), std::string::npos);
 }
 
+TEST_F(PreferredEndToEndTest, TheFilesGeneticCodeTranslatesTheCodons) {
+  const auto r = Run(Open("sample_mito.nex") + kMenu + "set UnPrefPrefOptions.SSOption2 1\nanswer OK\n" + kOk +
+                         SaveOutputs("mito"),
+                     "mito.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("mito.log"));
+  ExpectOutputsGolden("mito");
+  EXPECT_NE(ReadWholeFile(Path("mito.txt")).find(" Genetic Code: mtDNA Mammals"), std::string::npos);
+}
+
 TEST_F(PreferredEndToEndTest, LargeAndSmallSamplesOfChanges) {
   const auto r = Run(Open("many.nex") + kMenu +
                          "expect-enabled UnPrefPrefOptions.SSOption2 0\n"
@@ -104,6 +113,18 @@ TEST_F(PreferredEndToEndTest, LargeAndSmallSamplesOfChanges) {
   ExpectOutputsGolden("single");
   EXPECT_NE(ReadWholeFile(Path("many.txt")).find("(Student's t-table)"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("single.txt")).find("Mann-Whitney"), std::string::npos);
+}
+
+TEST_F(PreferredEndToEndTest, TheTableButtonOpensTheEditorAndTheRunUsesItsChoice) {
+  const auto r = Run(Open("sample.nex") + kMenu + "click UnPrefPrefOptions.Command3\n"
+                         "set TBPrefUnPref.Combo1 Drosophila_melanogaster\nclick TBPrefUnPref.Command2\n"
+                         "expect-caption UnPrefPrefOptions.Label5 \" Pref/Unpref Table: Drosophila_melanogaster \"\n"
+                         "check-text UnPrefPrefOptions\nanswer OK\n" + kOk + SaveOutputs("editor_table"),
+                     "editor.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("editor.log"));
+  ExpectOutputsGolden("editor_table");
+  EXPECT_NE(ReadWholeFile(Path("editor_table.txt")).find("Codons Table: Drosophila_melanogaster\r\n"),
+            std::string::npos);
 }
 
 TEST_F(PreferredEndToEndTest, RefusalsKeepTheDialogOpen) {
@@ -151,6 +172,11 @@ TEST_F(PreferredEndToEndTest, MenuGuards) {
                          "expect-message No Protein Coding Region Defined !\n"
                          "answer Yes\nmenu del\n" + Open("no_table.nex") + "answer No\n" + kMenu +
                          "expect-message There is no any Preferred/Unpreferred Codons Table assigned!\n"
+                         // Answered Yes, the editor opens; once a table is chosen the dialog follows.
+                         "answer Yes\n" + kMenu + "set TBPrefUnPref.Combo1 Drosophila_melanogaster\n"
+                         "click TBPrefUnPref.Command2\n"
+                         "expect-caption UnPrefPrefOptions.Label5 \" Pref/Unpref Table: Drosophila_melanogaster \"\n"
+                         "click UnPrefPrefOptions.Command1\n"
                          "answer Yes\nmenu del\n" + Open("one_set.nex") + "answer No\n" + kMenu +
                          "expect-message Only one Sequence Set (Population) defined !\n"
                          "answer Yes\nmenu del\n" + Open("sample.nex") +

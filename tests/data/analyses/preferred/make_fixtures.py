@@ -9,7 +9,7 @@ Run once by hand; the files are committed.
 """
 
 TABLE = """BEGIN CODONUSAGE;
-   PREFUNPREFCODONS GENETICCODE=Universal MyTable =
+   PREFUNPREFCODONS GENETICCODE={code} MyTable =
       PREF*: CTG GCC GGC TTC AAG GAG CAG,
       PREF**: GGT,
       UNKNOWN: GTA;
@@ -101,7 +101,7 @@ def codon_column_text(codon):
     return codon
 
 
-def nexus(names, rows, sets, positions, comment, table=True):
+def nexus(names, rows, sets, positions, comment, table=True, code="Universal"):
     out = ["#NEXUS", "[" + comment + "]", "BEGIN DATA;",
            "   DIMENSIONS NTAX=%d NCHAR=%d;" % (len(rows), len(rows[0])),
            "   FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"]
@@ -109,8 +109,8 @@ def nexus(names, rows, sets, positions, comment, table=True):
     out += [";", "END;", "BEGIN SETS;"] + ["   TAXSET %s = %s;" % s for s in sets] + ["END;"]
     if positions:
         out += ["BEGIN CODONS;", "   CODONPOSSET * CodonPositions =", "      " + positions + ";",
-                "   CODESET * UNTITLED = Universal: all;", "END;"]
-    return "\n".join(out) + "\n" + (TABLE if table else "")
+                "   CODESET * UNTITLED = " + code + ": all;", "END;"]
+    return "\n".join(out) + "\n" + (TABLE.replace("{code}", code) if table else "")
 
 
 def write_sample():
@@ -123,6 +123,10 @@ def write_sample():
     with open("sample.nex", "w") as f:
         f.write(nexus(names, rows, sets, positions,
                       "Preferred and unpreferred changes: every case of the codon walks and of the noncoding sites"))
+    # The same data under the vertebrate mitochondrial code (TGA codes for W, AGA and AGG are stops).
+    with open("sample_mito.nex", "w") as f:
+        f.write(nexus(names, rows, sets, positions, "sample.nex under the vertebrate mitochondrial code",
+                      code="mtDNA.Mam"))
     # The menu guards: no coding region, no table, a single sequence set.
     with open("no_coding.nex", "w") as f:
         f.write(nexus(names, rows, sets, "", "No protein coding region"))
