@@ -165,6 +165,16 @@ TEST_F(PreferredEndToEndTest, RefusalsKeepTheDialogOpen) {
           "\"Preferred and Unpreferred Synonymous Substitutions\"\n",
       "refusals.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("refusals.log"));
+  // The dialog was shown modally twice and its modal show ended only with the two runs.
+  const std::string log = ReadWholeFile(Path("refusals.log"));
+  auto count = [&log](const std::string& line) {
+    int n = 0;
+    for (auto p = log.find(line); p != std::string::npos; p = log.find(line, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("show UnPrefPrefOptions modal"), 2);
+  EXPECT_EQ(count("end modal UnPrefPrefOptions"), 2);
+  EXPECT_EQ(count("hide UnPrefPrefOptions"), 2);
 }
 
 TEST_F(PreferredEndToEndTest, MenuGuards) {
