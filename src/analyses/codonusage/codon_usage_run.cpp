@@ -1,5 +1,6 @@
 #include "analyses/codonusage/codon_usage_run.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -72,43 +73,76 @@ CodonUsageLayout BuildCodonUsageLayout(std::int32_t first, std::int32_t last, in
   return layout;
 }
 
-void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts) {
-  counts.fill(0);
-  for (const auto& codon : layout.codons) {
-    const char a = Set1Matrix(codon[0], s), b = Set1Matrix(codon[1], s), c = Set1Matrix(codon[2], s);
-    if (Missing(a) || Missing(b) || Missing(c)) continue;
-    ++counts[static_cast<std::size_t>(CodonIndexOfBases(a, b, c))];
-    ++counts[0];
-  }
-}
-
 namespace {
 
-GcContent SiteGcContent(const std::vector<std::int32_t>& sites, std::int32_t s) {
-  std::int64_t gc = 0, n = 0;
+// The codon index of three bases (0 when one is not T, C, A or G).
+inline int CodonIndexOrZero(char a, char b, char c) {
+  const int d1 = BaseDigit(a), d2 = BaseDigit(b), d3 = BaseDigit(c);
+  return d1 == 0 || d2 == 0 || d3 == 0 ? 0 : 16 * (d1 - 1) + 4 * (d2 - 1) + d3;
+}
+
+void CountSites(const std::vector<std::int32_t>& sites, std::int32_t first, std::int32_t count,
+                std::vector<std::int64_t>& gc, std::vector<std::int64_t>& n) {
+  gc.assign(static_cast<std::size_t>(count), 0);
+  n.assign(static_cast<std::size_t>(count), 0);
+  const SiteMatrix<char>& m = Set1Matrix;
   for (std::int32_t site : sites) {
-    const char c = Set1Matrix(site, s);
-    if (Missing(c)) continue;
-    ++n;
-    gc += c == 'G' || c == 'C';
+    const char* c = m.Site(site) + first;
+    for (std::int32_t j = 0; j < count; ++j) {
+      const char x = c[j];
+      n[static_cast<std::size_t>(j)] += !Missing(x);
+      gc[static_cast<std::size_t>(j)] += x == 'G' || x == 'C';
+    }
   }
-  return MakeGcContent(gc, n);
 }
 
 }  // namespace
 
-CodonUsageRow ComputeCodonUsageRow(const CodonUsageTables& t, const CodonUsageLayout& layout, std::int32_t s,
-                                   bool yates, CodonCounts& counts) {
-  CountSequenceCodons(layout, s, counts);
+void CountSequenceBlock(const CodonUsageLayout& layout, std::int32_t first, std::int32_t count, SequenceBlockCounts& b) {
+  b.codons.assign(static_cast<std::size_t>(count), CodonCounts{});
+  const SiteMatrix<char>& m = Set1Matrix;  // read only: the cells stay shared
+  for (const auto& codon : layout.codons) {
+    const char* a = m.Site(codon[0]) + first;
+    const char* bb = m.Site(codon[1]) + first;
+    const char* c = m.Site(codon[2]) + first;
+    for (std::int32_t j = 0; j < count; ++j) {
+      if (Missing(a[j]) || Missing(bb[j]) || Missing(c[j])) continue;
+      const int index = CodonIndexOrZero(a[j], bb[j], c[j]);
+      if (index == 0) RaiseError(kErrTypeMismatch);
+      CodonCounts& k = b.codons[static_cast<std::size_t>(j)];
+      ++k[static_cast<std::size_t>(index)];
+      ++k[0];
+    }
+  }
+  CountSites(layout.noncoding_sites, first, count, b.noncoding_gc, b.noncoding_sites);
+  CountSites(layout.region_sites, first, count, b.region_gc, b.region_sites);
+}
+
+void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts) {
+  SequenceBlockCounts b;
+  CountSequenceBlock(layout, s, 1, b);
+  counts = b.codons[0];
+}
+
+CodonUsageRow CodonUsageRowOfBlock(const CodonUsageTables& t, const SequenceBlockCounts& b, std::int32_t j, bool yates) {
+  const CodonCounts& counts = b.codons[static_cast<std::size_t>(j)];
   CodonUsageRow row;
   row.codons = counts[0];
   row.schi2 = ComputeScaledChiSquare(t, counts, yates, row.multi);
   row.enc = ComputeEffectiveNumberOfCodons(t, counts);
   row.cbi = ComputeCodonBiasIndexCBI(t, counts);
-  row.gc[1] = SiteGcContent(layout.noncoding_sites, s);
+  row.gc[1] = MakeGcContent(b.noncoding_gc[static_cast<std::size_t>(j)], b.noncoding_sites[static_cast<std::size_t>(j)]);
   for (int c = 2; c <= 4; ++c) row.gc[static_cast<std::size_t>(c)] = ComputeCodonGcContent(t, counts, c);
-  row.gc[5] = SiteGcContent(layout.region_sites, s);
+  row.gc[5] = MakeGcContent(b.region_gc[static_cast<std::size_t>(j)], b.region_sites[static_cast<std::size_t>(j)]);
   return row;
+}
+
+CodonUsageRow ComputeCodonUsageRow(const CodonUsageTables& t, const CodonUsageLayout& layout, std::int32_t s,
+                                   bool yates, CodonCounts& counts) {
+  SequenceBlockCounts b;
+  CountSequenceBlock(layout, s, 1, b);
+  counts = b.codons[0];
+  return CodonUsageRowOfBlock(t, b, 0, yates);
 }
 
 void CodonUsageAverager::Add(const CodonUsageRow& row) {
@@ -293,12 +327,19 @@ void ComputeCodonUsage(float at_fraction) {
   std::vector<CodonUsageRow> rows;
   rows.reserve(static_cast<std::size_t>(n));
   CodonUsageAverager averager;
-  CodonCounts counts{};
-  for (std::int32_t s = 1; s <= n; ++s) {
-    rows.push_back(ComputeCodonUsageRow(last.tables, last.layout, s, yates, counts));
-    averager.Add(rows.back());
-    (void)RaiseGauge(static_cast<int>(100LL * s / n));
-    if (codon_usage_after_sequence) codon_usage_after_sequence(s);
+  // Sequences in blocks, so that each codon's cells of the block are read together.
+  constexpr std::int32_t kBlock = 64;
+  SequenceBlockCounts block;
+  for (std::int32_t first = 1; first <= n; first += kBlock) {
+    const std::int32_t count = std::min(kBlock, n - first + 1);
+    CountSequenceBlock(last.layout, first, count, block);
+    for (std::int32_t j = 0; j < count; ++j) {
+      const std::int32_t s = first + j;
+      rows.push_back(CodonUsageRowOfBlock(last.tables, block, j, yates));
+      averager.Add(rows.back());
+      (void)RaiseGauge(static_cast<int>(100LL * s / n));
+      if (codon_usage_after_sequence) codon_usage_after_sequence(s);
+    }
   }
   host().SetStatusText("Computing and displaying output...");
   const ResultGrid grid = CodonUsageGrid(n, rows);

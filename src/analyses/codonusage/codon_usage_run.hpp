@@ -28,6 +28,15 @@ struct CodonUsageLayout {
 // The counts of the complete codons of row s of Set1Matrix.
 void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts);
 
+// The counts of `count` rows from `first` on, read site by site (a codon's cells of all the rows
+// together): codon counts, and the G+C and the sites without a gap or missing data among the
+// noncoding sites and the region's sites.
+struct SequenceBlockCounts {
+  std::vector<CodonCounts> codons;
+  std::vector<std::int64_t> noncoding_gc, noncoding_sites, region_gc, region_sites;
+};
+void CountSequenceBlock(const CodonUsageLayout& layout, std::int32_t first, std::int32_t count, SequenceBlockCounts& b);
+
 // One sequence's values.
 struct CodonUsageRow {
   std::int32_t codons = 0;  // counted, stop codons included
@@ -37,6 +46,9 @@ struct CodonUsageRow {
   float cbi = kCodonUsageNotApplicable;
   std::array<GcContent, 6> gc{};  // 1 G+Cn, 2 G+C2, 3 G+C3s, 4 G+Cc, 5 G+C
 };
+// Row j (from 0) of a block.
+[[nodiscard]] CodonUsageRow CodonUsageRowOfBlock(const CodonUsageTables& t, const SequenceBlockCounts& b,
+                                                 std::int32_t j, bool yates);
 [[nodiscard]] CodonUsageRow ComputeCodonUsageRow(const CodonUsageTables& t, const CodonUsageLayout& layout,
                                                  std::int32_t s, bool yates, CodonCounts& counts);
 

@@ -337,6 +337,17 @@ const ui::HelpTopic help_polymorphic_sites({10001, "Polymorphic Sites",
     "With coding regions assigned it adds the genetic code, the coding and noncoding stretches, the codons\r\n"
     "with gaps or complex paths and the synonymous and replacement changes with their sites.",
     {"polymorphic sites", "singleton", "parsimony informative", "mutations", "synonymous", "replacement"}});
+const ui::HelpTopic help_codon_usage({10023, "Codon Usage Bias",
+    "Choose the data set and the region, how codons and sites with alignment gaps are excluded (in the\r\n"
+    "sequence that has them, or in all sequences), whether the scaled chi-square uses Yates' correction,\r\n"
+    "and the G+C percentage of the expected codon usage (strictly between 0 and 100), then press OK.\r\n"
+    "The table window lists each sequence with its effective number of codons (ENC), codon bias index\r\n"
+    "(CBI), scaled chi-square (SChi2) and G+C contents (noncoding sites, second positions, synonymous\r\n"
+    "third positions, coding sites, the whole region); n/a marks a value that cannot be computed. The\r\n"
+    "report gives the averages, weighted by the codons of amino acids with more than one codon. The codon\r\n"
+    "usage table shows the count and the relative synonymous codon usage of every codon of one sequence:\r\n"
+    "click a sequence's \"CU Table\" cell to see its table.",
+    {"codon usage", "ENC", "CBI", "scaled chi-square", "G+C content", "RSCU"}});
 const ui::HelpTopic help_size_changes({10015, "Population Size Changes",
     "Choose the data set and the region, the analysis (the pairwise number of differences, that is the\r\n"
     "mismatch distribution, or the segregating sites) and the model (constant size, or growth-decline with\r\n"

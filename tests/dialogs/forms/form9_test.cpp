@@ -59,7 +59,7 @@ std::vector<int> g_returns;
 [[maybe_unused]] const bool menus = [] {
   ui::AddMainWindowSetup([](ui::MainWindow&) {
     const std::pair<const char*, int> items[] = {
-        {"MenuTestDnaPol", 2}, {"MenuTestTajima", 5}, {"MenuTestCodonUsage", 23}, {"MenuTestGaps", 103}};
+        {"MenuTestDnaPol", 2}, {"MenuTestTajima", 5}, {"MenuTestMultiBlock", 33}, {"MenuTestGaps", 103}};
     for (const auto& [name, code] : items) {
       ui::MenuNamed("MenuTools").Add(name, name);
       ui::MenuNamed(name).Click = [code = code] {
@@ -160,7 +160,7 @@ TEST_F(Form9Test, TajimaPreselectsTheStoredOptionAndCancelRunsNothing) {
       "menu MenuTestTajima\n"
       "click Form9.Command1\n"
       "answer OK\n"
-      "menu MenuTestCodonUsage\n"
+      "menu MenuTestMultiBlock\n"
       "menu MenuTestGaps\n"
       "click Form17.Panel3d2\n"
       "click Form17.Command2\n";

@@ -203,35 +203,6 @@ void PublishKind2(std::int32_t length, std::int32_t step, int extra = 0) {
   EndRun(2);
 }
 
-// The G+C content of sequence `row` of set 1 at codon position `pos` (1 to 3; 0 every position).
-std::string GcContent(std::int32_t row, int pos) {
-  int gc = 0, all = 0;
-  for (std::int32_t site = 1; site <= NumSites; ++site) {
-    if (pos != 0 && (site - 1) % 3 + 1 != pos) continue;
-    const char c = Set1Matrix(site, row);
-    if (c == '-') continue;
-    ++all;
-    gc += c == 'G' || c == 'C';
-  }
-  return Format(all != 0 ? static_cast<double>(gc) / all : 0.0, "0.000");
-}
-
-// Codon usage (kind 23): one row a sequence and the codon table window beside it.
-void PublishCodonUsage() {
-  BeginRun(23);
-  AppendOutputText(FormatOutputHeader(CountNetSitesAndDiversity(RegionStart, RegionEnd)) + NewLine +
-                   " Codon usage of each sequence (standard genetic code)" + NewLine);
-  std::vector<std::vector<std::string>> rows;
-  for (std::int32_t r = 1; r <= Set1SequenceCount; ++r)
-    rows.push_back({Set1Names[r].str(), "n.d.", "n.d.", "n.d.", GcContent(r, 1), GcContent(r, 2), GcContent(r, 3),
-                    GcContent(r, 3), GcContent(r, 0)});
-  result_output().SetGrid(Table({"Sequence", "ENC", "CBI", "SChi2", "G+Cn", "G+C2", "G+C3s", "G+Cc", "G+C"},
-                                std::move(rows), 7200));
-  ui::The<Form10b>().Show();
-  OutputHasGrid = 1;
-  EndRun(23);
-}
-
 // The VOV Aveziz shuttle (kind 18): the polymorphic sites of set 1 with their type; the grid's Tag
 // holds their count.
 void PublishVovAveziz() {
@@ -346,8 +317,11 @@ TEST_F(OutputEndToEndTest, PublishSavePrintAndLog) {
   const std::string last_row = ui::The<Form10>().Grid1.Bytes(30, 0);
   EXPECT_NE(pdf.find(last_row), std::string::npos) << last_row;
 
-  PublishCodonUsage();
-  Step("expect-enabled salvar 1\n", "codon.log");
+  // Codon usage (kind 23) on the file's first 498 sites made coding (its last codon, TAA, kept).
+  Step("menu MenuAsignarCodones\nset Form14.Text1 1\nset Form14.Text2 498\nset Form14.Option3D1 1\n"
+       "answer No\nanswer No\nclick Form14.Command2\n"
+       "menu MenuCodonUsage\nclick Form9.Command2\nexpect-enabled salvar 1\n",
+       "codon.log");
   AnalysisCode = 40;
   ReportText = " Test of independence: 2 x 2 table" + NewLine + " Chi-square: 3.841   P = 0.0500" + NewLine;
   if (OutputLogActive == 1) LogDialogResult(OutputLogFileNumber);
