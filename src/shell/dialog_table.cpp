@@ -8,6 +8,7 @@
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/mutational_run.hpp"
 #include "shell/two_set_runs.hpp"
 
 namespace velmo {
@@ -149,6 +150,9 @@ bool CommandPending(const CommandEntry& e) {
                std::end(kBuiltTwoSetCodes) &&
            !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   }
+  // The preferred/unpreferred dialog runs its own analysis; the hidden mutational input (1031) is
+  // pending until its run procedure registers.
+  if (std::string_view(e.dialog) == "UnPrefPrefOptions") return e.code == 1031 && MutationalPatternRunFor() == nullptr;
   // The generators' dialog runs the positions filter; its other generators are pending.
   if (std::string_view(e.dialog) == "Form9b") return e.code != 26 && e.code != 1026;
   const auto& names = PendingDialogs();
@@ -166,7 +170,7 @@ const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "Form9",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL",
+      "Form9c", "frmArbolDLL",
   };
   return pending;
 }

@@ -1,6 +1,7 @@
 #include "app/forms/program_forms.hpp"
 
 #include "analyses/neutrality/forms/form13.hpp"
+#include "analyses/preferred/forms/unpref_pref_options.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
@@ -27,6 +28,7 @@ void InstallProgramForms() {
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallPreferredForms();
   InstallToolsForms();
   InstallGraphForms();
 }

@@ -112,6 +112,10 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"Form10b", OpenFile(Fixture("../poldiv/genes.nex")) +
                       "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\nanswer OK\n"
                       "click Form11b.Command2\ncheck-text Form10b\ncheck-text Form10\ncheck-text Form5\n"},
+      {"UnPrefPrefOptions", OpenFile(Fixture("../analyses/preferred/sample.nex")) +
+                                "menu MenuPrefUnprefCodons\ncheck-text UnPrefPrefOptions\nset UnPrefPrefOptions.SSOption2 1\n"
+                                "check-text UnPrefPrefOptions\nanswer OK\nclick UnPrefPrefOptions.Command2\n"
+                                "check-text Form10\ncheck-text Form10b\n"},
       {"Form6", ""},  // the picture store, below
       {"Form8", OpenFile(Fixture("../dialogs/thousand.fas")) +
                     "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\npopup cancel\n"

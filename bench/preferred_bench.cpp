@@ -1,0 +1,166 @@
+// Preferred and unpreferred synonymous substitutions, the Qt-free run from extracted sets, on
+// seeded gap-free alignments of 1,000,000 coding sites whose polymorphic codons hold one two-variant
+// site (a synonymous third position half the time), with an outgroup (and a distant outgroup)
+// equal to sequence 1 outside the changes. Targets (ratio counters of BM_PrefTargets, which runs
+// last):
+// - one outgroup, 200 sequences, 2 % polymorphic codons, noncoding off: the walks, the test and the
+//   report text at most 1.0x ClassifySitesSet1 on the same set (vs_classify);
+// - 4 % polymorphic codons at most 1.6x the 2 % case (vs_2pc); 400 sequences at most 1.6x 200
+//   (vs_200); the two-outgroup design at most 1.3x the one-outgroup run (vs_one);
+// - 200,000 change rows to row texts at most 2.2x 100,000 (rows_200k_vs_100k);
+// - memory (bytes_per_row): beyond the extracted sets at most 200 bytes per change row.
+// ClassifySitesSet1 reads every cell here: the working alignment's classes mark every site as
+// varying (other sequences of the file vary everywhere), so no site is settled in advance.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "analyses/preferred/pref_grids.hpp"
+#include "analyses/preferred/pref_report.hpp"
+#include "analyses/preferred/pref_state.hpp"
+#include "analyses/preferred/pref_walks.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/codon_preference_tables.hpp"
+#include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
+#include "data/run_state.hpp"
+#include "data/site_classes.hpp"
+#include "platform/state.hpp"
+#include "seqsets/site_summaries.hpp"
+
+#include "bench_measures.hpp"
+
+namespace {
+
+using namespace velmo;
+
+constexpr long kSites = 1000000;
+
+void Prepare(long sequences, int percent_polymorphic) {
+  static std::pair<long, int> prepared{};
+  if (prepared == std::pair<long, int>{sequences, percent_polymorphic}) return;
+  ResetProgramState();
+  std::mt19937 gen(2929);
+  auto pick = [&](int k) { return static_cast<int>(gen() % static_cast<unsigned>(k)); };
+  Set1Matrix.ReDim(kSites, sequences);
+  Set2Matrix.ReDim(kSites, 1);
+  Set3Matrix.ReDim(kSites, 1);
+  SiteCodonPosition.ReDim(kSites);
+  for (long s = 1; s + 2 <= kSites; s += 3) {
+    const int codon = 1 + pick(64);
+    const bool polymorphic = pick(100) < percent_polymorphic;
+    const int p = polymorphic ? (pick(2) == 0 ? 2 : pick(2)) : -1;
+    const char other = "TCAG"[pick(4)];
+    const auto text = CodonTextOfIndex(codon);
+    for (int k = 0; k < 3; ++k) {
+      SiteCodonPosition[s + k] = static_cast<std::int16_t>(k + 1);
+      const char base = text[static_cast<std::size_t>(k)];
+      char* cells = Set1Matrix.Site(s + k);
+      for (long q = 1; q <= sequences; ++q) cells[q] = k == p && q % 5 == 0 && other != base ? other : base;
+      Set2Matrix(s + k, 1) = Set3Matrix(s + k, 1) = base;
+    }
+  }
+  for (long s = kSites - kSites % 3 + 1; s <= kSites; ++s)
+    for (long q = 1; q <= sequences; ++q) Set1Matrix(s, q) = Set2Matrix(s, 1) = Set3Matrix(s, 1) = 'A';
+  NumSites = AnalysisNumSites = RegionEnd = static_cast<std::int32_t>(kSites);
+  RegionStart = 1;
+  Set1SequenceCount = static_cast<std::int32_t>(sequences);
+  Set2SequenceCount = Set3SequenceCount = 1;
+  Set1Names.ReDim(sequences);
+  Set2Names.ReDim(1);
+  Set3Names.ReDim(1);
+  SiteClass.ReDim(kSites);
+  SiteClass.Fill(1);
+  FileGeneticCode(1) = 1;
+  CodonPreferenceTables = std::make_shared<GCPrefUnPref>();
+  CurrentCodonPreferenceTable = CodonPreferenceTables->GiveMeTables(1);
+  ClassifySitesSet1();
+  prepared = {sequences, percent_polymorphic};
+}
+
+std::map<std::string, double> g_ms;  // median processor milliseconds of each case
+
+template <class F>
+void Measure(benchmark::State& state, const std::string& name, F&& f) {
+  std::vector<double> t;
+  for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
+    f();
+    t.push_back(bench::CpuSeconds() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  g_ms[name] = t.empty() ? 0 : t[t.size() / 2] * 1e3;
+  state.counters["cpu_ms"] = g_ms[name];
+}
+
+void RunDesign(std::int16_t design) {
+  AnalysisOptionB = design;
+  PrefCodons.PrefNoncodingRequested = 0;
+  PrefCodons.frequency_grid = SetupPrefFrequencyGrid();
+  std::string text;
+  if (design == 1) {
+    AnalysePrefCodonsOneOutgroup();
+    text = PrefCodonsReportOneOutgroup() + WriteUnprefVsPrefMannWhitney(Set1SequenceCount - 1);
+  } else {
+    AnalysePrefCodonsTwoOutgroups();
+    text = PrefCodonsReportTwoOutgroups() + WriteUnprefVsPrefMannWhitney(Set1SequenceCount);
+  }
+  benchmark::DoNotOptimize(text);
+}
+
+void BM_ClassifySitesSet1(benchmark::State& state) {
+  Prepare(200, 2);
+  Measure(state, "classify", [] { ClassifySitesSet1(); });
+}
+BENCHMARK(BM_ClassifySitesSet1)->Unit(benchmark::kMillisecond);
+
+void BM_PrefRun(benchmark::State& state) {
+  const long n = state.range(0);
+  const int percent = static_cast<int>(state.range(1));
+  const auto design = static_cast<std::int16_t>(state.range(2));
+  Prepare(n, percent);
+  Measure(state, "run_" + std::to_string(n) + "_" + std::to_string(percent) + "_" + std::to_string(design),
+          [design] { RunDesign(design); });
+  state.counters["rows"] = static_cast<double>(PrefCodons.change_rows.size());
+}
+BENCHMARK(BM_PrefRun)->Args({200, 2, 1})->Args({200, 4, 1})->Args({400, 2, 1})->Args({200, 2, 2})->Unit(benchmark::kMillisecond);
+
+void BM_PrefRowTexts(benchmark::State& state) {
+  const long rows = state.range(0);
+  PrefCodons = {};
+  PrefChangeRow row;
+  row.ancestral = {'C', 'T', 'G'};
+  row.derived = {'C', 'T', 'A'};
+  row.ancestral_amino_acid = row.derived_amino_acid = 'L';
+  row.change_class = kPrefPrefToUnpref;
+  row.frequency = 0.25f;
+  bench::ResetPeakResident();
+  const double before = bench::PeakResidentBytes();
+  for (long r = 0; r < rows; ++r) {
+    row.sites = {static_cast<std::int32_t>(3 * r + 1), static_cast<std::int32_t>(3 * r + 2),
+                 static_cast<std::int32_t>(3 * r + 3)};
+    PrefCodons.change_rows.push_back(row);
+  }
+  state.counters["bytes_per_row"] = (bench::PeakResidentBytes() - before) / static_cast<double>(rows);
+  Measure(state, "rows_" + std::to_string(rows), [] {
+    ResultGrid g = BuildPrefChangesGrid();
+    benchmark::DoNotOptimize(g);
+  });
+}
+BENCHMARK(BM_PrefRowTexts)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_PrefTargets(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(g_ms.size());
+  auto ratio = [](const std::string& a, const std::string& b) { return g_ms[b] > 0 ? g_ms[a] / g_ms[b] : 0.0; };
+  state.counters["vs_classify"] = ratio("run_200_2_1", "classify");
+  state.counters["vs_2pc"] = ratio("run_200_4_1", "run_200_2_1");
+  state.counters["vs_200"] = ratio("run_400_2_1", "run_200_2_1");
+  state.counters["vs_one"] = ratio("run_200_2_2", "run_200_2_1");
+  state.counters["rows_200k_vs_100k"] = ratio("rows_200000", "rows_100000");
+}
+BENCHMARK(BM_PrefTargets)->Iterations(1);
+
+}  // namespace
