@@ -1,5 +1,6 @@
 #include "app/forms/program_forms.hpp"
 
+#include "analyses/geneflow/forms/geneflow_forms.hpp"
 #include "analyses/neutrality/forms/form13.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
@@ -24,6 +25,7 @@ void InstallProgramForms() {
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallGeneflowForms();
   InstallToolsForms();
 }
 

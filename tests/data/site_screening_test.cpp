@@ -1,6 +1,6 @@
 // The site screening of the pairwise-deletion diversity: which file sequences are marked, which
 // gap sites drop (once each, whoever outside the set holds the gap), and the compact copy.
-#include "analyses/geneflow/site_screening.hpp"
+#include "data/site_screening.hpp"
 
 #include <gtest/gtest.h>
 
