@@ -35,8 +35,8 @@ PairGridLayout LayOutPairGrid(const PopulationPairTable& table) {
       g.window_height = 5200;
     }
   }
-  // The grid shows 15 data rows; more scroll.
-  g.scroll_bars = g.rows > 16;
+  // The grid keeps its scroll bars: its value columns are wider than it in every layout.
+  g.scroll_bars = true;
   const long C = table.Columns();
   g.cols = C + 2;
   const long name_width = !g.scroll_bars ? 2650 : (mode1 ? 2550 : 2500);
