@@ -79,6 +79,11 @@ std::vector<long> PopulationMembers(const PopulationArray& ainfo, long i) {
   return members;
 }
 
+bool CountsTowardsPValue(int code, double value, double observed) {
+  if (code == kSnn) return value >= observed - std::fabs(observed) * 1e-8;
+  return value <= observed + observed * 1e-8;
+}
+
 PopulationArray CopyPopulationSubset(const PopulationArray& ainfo, const std::vector<long>& chosen) {
   PopulationArray subset(chosen.size() + 1);
   for (std::size_t t = 0; t < chosen.size(); ++t) subset[t + 1].Copy(ainfo.at(static_cast<std::size_t>(chosen[t])));
@@ -636,7 +641,7 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
     const long npop = PopulationCount(ainfo);
     const std::size_t c = codes.size();
     pvalues_.assign(c, 0.0);
-    std::vector<double> observed(c), threshold(c), counted(c, 0.0);
+    std::vector<double> observed(c), counted(c, 0.0);
     std::vector<long> order(static_cast<std::size_t>(n + 1));
     for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
     const double dn = static_cast<double>(n);
@@ -690,14 +695,12 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
       }
     };
     values_of(observed);
-    for (std::size_t k = 0; k < c; ++k)
-      threshold[k] = codes[k] == kSnn ? observed[k] - std::fabs(observed[k]) * 1e-8 : observed[k] + observed[k] * 1e-8;
     std::vector<double> current(c);
     for (double r = 1; r <= nperm_; r += 1) {
       ShuffleSequenceAssignment(order, seed_);
       values_of(current);
       for (std::size_t k = 0; k < c; ++k) {
-        if (codes[k] == kSnn ? current[k] >= threshold[k] : current[k] <= threshold[k]) counted[k] += 1;
+        if (CountsTowardsPValue(codes[k], current[k], observed[k])) counted[k] += 1;
       }
       progress_->Raise(100 * r / nperm_);
     }

@@ -212,6 +212,10 @@ class GeneFlow_class {
   std::vector<std::int32_t> segregating_sites_;
 };
 
+// Whether a replicate's value counts towards the P value of statistic `code`: at most the observed
+// value for the within-population statistics, at least it for Snn, each within 1e-8 of it.
+[[nodiscard]] bool CountsTowardsPValue(int code, double value, double observed);
+
 // The member list of population i under the identity assignment.
 [[nodiscard]] std::vector<long> PopulationMembers(const PopulationArray& ainfo, long i);
 // The two-population subset {k1, k2} of the pair table (copies).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "analyses/geneflow/geneflow_fixture.hpp"
 #include "platform/format.hpp"
@@ -296,6 +297,92 @@ TEST(GeneFlowRunTest, PopulationRecords) {
   const std::int32_t seed = -111295;
   EXPECT_EQ(e.GENEFLOW(1, 6, Matrix(test::StarRows()), p, 10, seed, progress), -4);
   EXPECT_EQ(seed, -111295);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Draws for the permutation test that do not depend on the program's generator: a fixed cycle.
+UniformDraw CycleDraws() {
+  auto k = std::make_shared<int>(0);
+  return [k](std::int32_t& seed) {
+    if (seed < 0) {
+      *k = 0;
+      seed = 1;
+    }
+    static const double cycle[] = {0.47, 0.25, 0.93, 0.05, 0.61, 0.38, 0.77};
+    return cycle[(*k)++ % 7];
+  };
+}
+
+TEST(GeneFlowPermutationTest, PValues) {
+  const struct {
+    std::vector<std::string> rows;
+    std::vector<int> sizes;
+    std::int16_t gaps;
+    double nperm;
+    std::vector<double> expected;  // -1: only checked to lie in {0, 1/nperm, ..., 1}
+  } cases[] = {
+      // The worked example: every reassignment gives the observed values, Snn's tie included.
+      {test::StarRows(), {3, 3}, 1, 100, {1, 1, 1, 1, 1, 1}},
+      // Populations of two: Hs, Ks*, Zs and Zs* are 0 throughout, so P = 1.
+      {{"AA", "AG", "GA", "GG"}, {2, 2}, 1, 20, {1, -1, 1, 1, 1, -1}},
+      // Gap modes 2 and 3 have no Snn.
+      {{"AA-", "AGA", "GAA", "GGA", "GGC"}, {2, 3}, 2, 2, {-1, -1, -1, -1, -1}},
+      {{"AA-", "AGA", "GAA", "GGA", "GGC"}, {2, 3}, 3, 2, {-1, -1, -1, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    GeneFlow_class e;
+    e.Ran1 = CycleDraws();
+    PopulationArray p = Populations(c.sizes);
+    test::RecordingProgress progress;
+    const std::int32_t seed = -5;
+    ASSERT_EQ(e.GENEFLOW(c.gaps, 3, Matrix(c.rows), p, c.nperm, seed, progress), 0);
+    EXPECT_EQ(seed, -5);
+    EXPECT_EQ(e.Seed(), 1);
+    ASSERT_EQ(e.PermutationPValues().size(), c.expected.size());
+    const int codes[] = {kHs, kKs, kKsStar, kZs, kZsStar, kSnn};
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      const double pv = e.getProb(codes[k]);
+      if (c.expected[k] >= 0) {
+        EXPECT_EQ(pv, c.expected[k]) << e.sta2str(codes[k]);
+      } else {
+        EXPECT_EQ(pv * c.nperm, std::round(pv * c.nperm));
+        EXPECT_GE(pv, 0);
+        EXPECT_LE(pv, 1);
+      }
+    }
+    if (c.gaps != 1) EXPECT_EQ(e.getProb(kSnn), 0);
+    EXPECT_EQ(progress.captions[4], "Computing Gene Flow (5/6) ...");
+    EXPECT_EQ(progress.captions[3], "Computing Gene Flow (4/6) ...");
+  }
+}
+
+// Snn counts the replicates at least as large as the observed value, the others those at most as
+// large; a value equal to the observed one but for its last bit counts for both.
+TEST(GeneFlowPermutationTest, WhichReplicatesCount) {
+  const double snn = 0.4, ks = 2.0;
+  const struct {
+    int code;
+    double value, observed;
+    bool counts;
+  } cases[] = {
+      {kSnn, snn, snn, true},
+      {kSnn, std::nextafter(snn, 0.0), snn, true},
+      {kSnn, 0.39, snn, false},
+      {kSnn, 0.5, snn, true},
+      {kSnn, 0, 0, true},
+      {kKs, ks, ks, true},
+      {kKs, std::nextafter(ks, 3.0), ks, true},
+      {kKs, 2.001, ks, false},
+      {kKs, 1.5, ks, true},
+      {kHs, 0, 0, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CountsTowardsPValue(c.code, c.value, c.observed), c.counts) << c.code << " " << c.value;
 }
 
 }  // namespace
