@@ -94,5 +94,39 @@ TEST(GeneFlowPeerTest, LibsequenceValues) {
   }
 }
 
+// scipy's chi-square test of haplotype frequencies and its average ranks of the pair differences.
+TEST(GeneFlowPeerTest, ScipyValues) {
+  const auto splits = test::ReadPeerValues("geneflow/splits.tsv");
+  const auto chi = test::ReadPeerValues("geneflow/scipy-chi2.tsv");
+  ASSERT_EQ(chi.size(), 8u);
+  for (const test::PeerRow& split : splits) {
+    SCOPED_TRACE(split.file);
+    const std::vector<std::string> rows = ReadFasta(test::PeerFile("geneflow/" + split.file));
+    PopulationArray pops = test::Populations(Sizes(split.columns.at("sizes")));
+    GeneFlow_class e;
+    test::RecordingProgress progress;
+    const std::int32_t seed = -1;
+    ASSERT_EQ(e.GENEFLOW(1, static_cast<double>(rows[0].size()), test::Matrix(rows), pops, 1, seed, progress), 0);
+    for (const test::PeerRow& c : chi) {
+      if (c.file != split.file) continue;
+      std::int32_t df = 0;
+      const double p = e.getChiSqr(df);
+      EXPECT_EQ(Format(e.getValue(kChiSquare), "0.000"), Format(c.Number("chi2"), "0.000"));
+      EXPECT_EQ(df, c.Whole("df"));
+      EXPECT_EQ(Format(p, "0.0000"), Format(c.Number("p"), "0.0000"));
+    }
+    if (split.file != "p1_001.fas") continue;
+    std::ifstream in(test::PeerFile("geneflow/scipy-ranks-p1_001.tsv"));
+    std::string line;
+    std::getline(in, line);
+    const long n = static_cast<long>(rows.size());
+    for (long i = 1; i < n; ++i)
+      for (long j = i + 1; j <= n; ++j) {
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(e.Pairs().DifferenceRank(i, j), std::stod(line)) << i << "," << j;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace velmo
