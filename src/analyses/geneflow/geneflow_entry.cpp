@@ -5,6 +5,7 @@
 
 #include "analyses/geneflow/geneflow_report.hpp"
 #include "analyses/polymorphism/pairwise_deletion.hpp"
+#include "coalescent/uniform_random.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/nucleotide_code.hpp"
@@ -18,7 +19,6 @@ namespace velmo {
 
 PopulationArray IncludedPopulations;
 std::unique_ptr<GeneFlow_class> GeneFlowEngine;
-std::function<UniformDraw()> NewPermutationGenerator;
 int gene_flow_engine_status_override = 0;
 std::function<void()> gene_flow_report_probe;
 
@@ -41,6 +41,11 @@ void Fail(const std::string& text, MsgIcon icon) {
 bool FileGapRule() { return GapExclusionMode.Upper() >= 1 && GapExclusionMode(1) == 2; }
 
 }  // namespace
+
+UniformDraw NewRan1() {
+  auto generator = std::make_shared<UniformRandom>();
+  return [generator](std::int32_t& seed) { return generator->Draw(seed); };
+}
 
 std::int16_t ClassifyGeneFlowSite(const std::vector<std::int32_t>& rows, std::int32_t site) {
   std::array<std::int32_t, 6> count{};
@@ -145,7 +150,7 @@ void StartGeneFlowAnalysis(std::int16_t gap_mode, std::int32_t replicates, std::
     site_class = {};
 
     GeneFlowEngine = std::make_unique<GeneFlow_class>();
-    if (NewPermutationGenerator) GeneFlowEngine->Ran1 = NewPermutationGenerator();
+    GeneFlowEngine->Ran1 = NewRan1();
     double status = gene_flow_engine_status_override;
     if (status == 0)
       status = GeneFlowEngine->GENEFLOW(gap_mode, nsites, mdata, IncludedPopulations, replicates, engine_seed,

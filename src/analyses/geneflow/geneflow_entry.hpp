@@ -29,8 +29,9 @@ enum GeneFlowSiteClass : std::int16_t {
 // of 0 is replaced by 111295, written back. Failures show their message and set AnalysisFailed.
 void StartGeneFlowAnalysis(std::int16_t gap_mode, std::int32_t replicates, std::int32_t& seed);
 
-// The generator a run hands to the permutation test (a fresh one per run).
-extern std::function<UniformDraw()> NewPermutationGenerator;
+// The draws of a new instance of the program's seeded uniform generator: each run holds its own
+// and hands it to the permutation test.
+[[nodiscard]] UniformDraw NewRan1();
 
 // Test seams: a status the engine call returns instead of running (0: run), and a step that
 // fails inside the report.

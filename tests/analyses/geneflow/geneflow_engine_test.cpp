@@ -387,3 +387,66 @@ TEST(GeneFlowPermutationTest, WhichReplicatesCount) {
 
 }  // namespace
 }  // namespace velmo
+
+#include "analyses/geneflow/geneflow_entry.hpp"
+
+namespace velmo {
+namespace {
+
+// The run's generator: pinned draws, the seed set to 1 after a restart, and a negative seed
+// restarting the same stream.
+TEST(GeneFlowRan1Test, PinnedDraws) {
+  const struct {
+    std::int32_t seed;
+    const char* draws[3];
+  } cases[] = {{-111295, {"0.472006", "0.254713", "0.931418"}}, {-1, {"0.390043", "0.171148", "0.642384"}}};
+  for (const auto& c : cases) {
+    UniformDraw ran1 = NewRan1();
+    std::int32_t seed = c.seed;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(Format(ran1(seed), "0.000000"), c.draws[k]) << c.seed << " draw " << k;
+      EXPECT_EQ(seed, 1);
+    }
+    seed = c.seed;
+    EXPECT_EQ(Format(ran1(seed), "0.000000"), c.draws[0]);
+  }
+}
+
+// The shuffle of seed -111295: (1, 2, 3, 4) becomes (1, 3, 4, 2), then (3, 2, 4, 1); six
+// sequences become (6, 5, 1, 4, 2, 3).
+TEST(GeneFlowRan1Test, Reassignments) {
+  const struct {
+    std::vector<long> start;
+    std::vector<std::vector<long>> after;
+  } cases[] = {{{0, 1, 2, 3, 4}, {{0, 1, 3, 4, 2}, {0, 3, 2, 4, 1}}}, {{0, 1, 2, 3, 4, 5, 6}, {{0, 6, 5, 1, 4, 2, 3}}}};
+  for (const auto& c : cases) {
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    std::vector<long> order = c.start;
+    std::int32_t seed = -111295;
+    for (const auto& expected : c.after) {
+      e.ShuffleSequenceAssignment(order, seed);
+      EXPECT_EQ(order, expected);
+    }
+  }
+}
+
+// The same seed gives the same P values; the seed of the run is the caller's, untouched.
+TEST(GeneFlowRan1Test, SeedReproducesPValues) {
+  const std::vector<std::string> rows = {"AAGA", "AAGC", "ACGA", "TAGA", "AAGA", "TTCC", "TTCA", "GTCC", "TACC"};
+  std::vector<double> first;
+  for (int run = 0; run < 2; ++run) {
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    PopulationArray p = Populations({4, 5});
+    test::RecordingProgress progress;
+    const std::int32_t seed = -12345;
+    ASSERT_EQ(e.GENEFLOW(1, 4, Matrix(rows), p, 200, seed, progress), 0);
+    if (run == 0) first = e.PermutationPValues();
+    else EXPECT_EQ(e.PermutationPValues(), first);
+    EXPECT_EQ(seed, -12345);
+  }
+}
+
+}  // namespace
+}  // namespace velmo
