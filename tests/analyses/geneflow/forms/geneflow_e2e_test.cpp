@@ -271,6 +271,31 @@ TEST_F(GeneFlowEndToEndTest, LongFile) {
   EXPECT_NE(text.find("   Number of segregating sites, S: 4\r\n"), std::string::npos);
 }
 
+// The permutation test: goldens in gap modes 1 and 2 (1,000 replicates, seed 12345); the worked
+// example's replicates all equal the observed values, so every P value is 1; a seed reproduces
+// its report, and a seed of 0 runs as 111295.
+TEST_F(GeneFlowEndToEndTest, PermutationTest) {
+  const auto r = Run(Open("gf4.nex") + Dialog(1, "1000", "12345") + SaveOutput("gf4_test_mode1") +
+                     Dialog(2, "1000", "12345") + SaveOutput("gf4_test_mode2") + Dialog(2, "1000", "12345") +
+                     "save-text Form5.Text1 " + Path("again.txt") + "\n" + Dialog(1, "200", "0") +
+                     "save-text Form5.Text1 " + Path("seed0.txt") + "\n" + Dialog(1, "200", "111295") +
+                     "save-text Form5.Text1 " + Path("seed111295.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const auto s = Run(Open("star.nex") + Dialog(1, "100", "5") + "save-text Form5.Text1 " + Path("star_test.txt") + "\n",
+                     "star.log");
+  ASSERT_SCRIPT_OK(s) << "\n" << ReadWholeFile(Path("star.log"));
+  ExpectOutput("gf4_test_mode1");
+  ExpectOutput("gf4_test_mode2");
+  EXPECT_EQ(ReadWholeFile(Path("again.txt")), ReadWholeFile(Path("gf4_test_mode2.txt")));
+  EXPECT_EQ(ReadWholeFile(Path("seed0.txt")), ReadWholeFile(Path("seed111295.txt")));
+  const std::string star = ReadWholeFile(Path("star_test.txt"));
+  for (const char* line : {"     PM test; P-value of Hs, Hst: 1.0000 ns\r\n", "     PM test; P-value of Ks, Kst: 1.0000 ns\r\n",
+                           "     PM test; P-value of Ks*, Kst*: 1.0000 ns\r\n", "     PM test; P-value of Z: 1.0000 ns\r\n",
+                           "     PM test; P-value of Z*: 1.0000 ns\r\n", "     PM test; P-value of Snn: 1.0000 ns\r\n",
+                           "  PM test; Probability obtained by the permutation test with 100 replicates)\r\n"})
+    EXPECT_NE(star.find(line), std::string::npos) << line;
+}
+
 TEST_F(GeneFlowEndToEndTest, HelpTopic) {
   const ui::HelpTopicText* topic = ui::FindHelpTopic(10028);
   ASSERT_NE(topic, nullptr);
