@@ -16,6 +16,7 @@
 #include "platform/ui/form.hpp"
 #include "platform/ui/help.hpp"
 #include "support/end_to_end.hpp"
+#include "support/pdf_tools.hpp"
 
 namespace velmo {
 namespace {
@@ -294,6 +295,25 @@ TEST_F(GeneFlowEndToEndTest, PermutationTest) {
                            "     PM test; P-value of Z*: 1.0000 ns\r\n", "     PM test; P-value of Snn: 1.0000 ns\r\n",
                            "  PM test; Probability obtained by the permutation test with 100 replicates)\r\n"})
     EXPECT_NE(star.find(line), std::string::npos) << line;
+}
+
+// The session log receives a run once, with its table; a printout holds the table too.
+TEST_F(GeneFlowEndToEndTest, LogAndPrint) {
+  const auto r = Run(Open("star.nex") + "file " + Path("session.out") + "\nanswer OK\nmenu MenuSendAllOutput\n" +
+                     Dialog(1) + "print " + Path("star.pdf") + "\nmenu printout\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string log = ReadWholeFile(Path("session.out"));
+  auto count = [&log](const std::string& what) {
+    long k = 0;
+    for (auto p = log.find(what); p != std::string::npos; p = log.find(what, p + 1)) ++k;
+    return k;
+  };
+  EXPECT_EQ(count(" Number of Populations Included: 2"), 1);
+  EXPECT_EQ(count(" Population 1      Population 2"), 1);
+  const std::string pdf = test::PdfText(Path("star.pdf"));
+  EXPECT_NE(pdf.find("Hudson 2000, Snn: 0.40000"), std::string::npos) << pdf.substr(0, 400);
+  EXPECT_NE(pdf.find("PopB"), std::string::npos);
+  EXPECT_NE(pdf.find("0.05556"), std::string::npos);
 }
 
 TEST_F(GeneFlowEndToEndTest, HelpTopic) {
