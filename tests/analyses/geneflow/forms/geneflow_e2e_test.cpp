@@ -69,9 +69,14 @@ TEST_F(GeneFlowEndToEndTest, DialogAsItOpens) {
                      "expect-value Form9c.txtNumSimul 1000\nexpect-enabled Form9c.txtActualSeed 0\n"
                      "expect-enabled Form9c.txtNumSimul 0\ncheck-text Form9c\n"
                      "click Form9c.check3d2\nexpect-enabled Form9c.txtActualSeed 1\ncheck-text Form9c\n"
-                     "click Form9c.Command1\n");
+                     "save-text Form9c.txtActualSeed " + Path("seed1.txt") + "\nclick Form9c.Command1\n"
+                     "clock 2026-12-15 09:30\nmenu MenuGeneFlowNew\nsave-text Form9c.txtActualSeed " + Path("seed2.txt") +
+                     "\nclick Form9c.Command1\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_EQ(AnalysisCode, 0);
+  // The suggestion comes from the platform source reseeded from the clock.
+  EXPECT_EQ(ReadWholeFile(Path("seed1.txt")), ReadWholeFile(Path("seed2.txt")));
+  EXPECT_EQ(ReadWholeFile(Path("seed1.txt")), "2385484");
 }
 
 TEST_F(GeneFlowEndToEndTest, ThreeGapModes) {
