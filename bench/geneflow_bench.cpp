@@ -19,13 +19,6 @@ namespace {
 
 using namespace velmo;
 
-class NoProgress final : public GeneFlowProgress {
- public:
-  void SetCaption(const std::string&) override {}
-  void ResetGauge() override {}
-  void Raise(double) override {}
-};
-
 // n sequences of L two-state sites; `haplotypes` distinct rows, each repeated n / haplotypes times.
 SiteMatrix<std::uint8_t> Sample(long n, long L, long haplotypes, unsigned seed) {
   std::mt19937 gen(seed);
@@ -52,7 +45,6 @@ PopulationArray Populations(long n, long npop) {
 
 double StagesSeconds(const SiteMatrix<std::uint8_t>& m, long npop) {
   GeneFlow_class e;
-  NoProgress progress;
   PopulationArray p = Populations(m.Sequences(), npop);
   const double t0 = bench::CpuSeconds();
   benchmark::DoNotOptimize(e.RunGeneFlowSequenceStages(m, p));
@@ -82,7 +74,7 @@ double BytewiseSeconds(const SiteMatrix<std::uint8_t>& m, long haplotypes) {
 double PermutationSeconds(const SiteMatrix<std::uint8_t>& m, std::int16_t gaps) {
   GeneFlow_class e;
   e.Ran1 = NewRan1();
-  NoProgress progress;
+  GeneFlowProgress& progress = SilentProgress();
   PopulationArray p = Populations(m.Sequences(), 10);
   const std::int32_t seed = -111295;
   const double t0 = bench::CpuSeconds();
@@ -110,7 +102,7 @@ void BM_GeneFlowEngine(benchmark::State& state) {
     const double before = bench::ResidentBytes();
     {
       GeneFlow_class e;
-      NoProgress progress;
+      GeneFlowProgress& progress = SilentProgress();
       PopulationArray p = Populations(4000, 10);
       const std::int32_t seed = -1;
       benchmark::DoNotOptimize(e.GENEFLOW(1, 2000, wide, p, 1, seed, progress));

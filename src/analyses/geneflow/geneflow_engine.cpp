@@ -1,13 +1,13 @@
 #include "analyses/geneflow/geneflow_engine.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <unordered_map>
 
+#include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
@@ -41,16 +41,22 @@ bool JukesCantorTerm(double d, double L, double& term) {
   return true;
 }
 
-constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-constexpr std::uint64_t kGapBytes = 0x0505050505050505ULL;
-// 1 in each byte of w that is not 0 (codes use three bits).
-inline std::uint64_t NonZeroBytes(std::uint64_t w) { return (w | (w >> 1) | (w >> 2)) & kLowBits; }
-
 const char* const kLabels[kGeneFlowStatisticCount] = {
     "ChiSquare", "Ht", "Hst", "Ks", "Kst", "Ks*", "Kst*", "Zs", "Zs*", "Hs", "Dxy", "Da", "Fst", "Nst",
     "Dst", "Gst", "PiT", "Kt", "Kt*", "DxyJC", "DaJC", "Snn", "Zt", "Zst", "Zt*", "Zst*", "Kxy", "Gst73"};
 
 }  // namespace
+
+GeneFlowProgress& SilentProgress() {
+  class Silent final : public GeneFlowProgress {
+   public:
+    void SetCaption(const std::string&) override {}
+    void ResetGauge() override {}
+    void Raise(double) override {}
+  };
+  static Silent silent;
+  return silent;
+}
 
 GeneFlowProgress& MainWindowProgress() {
   static HostProgress progress;
@@ -227,22 +233,31 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
   try {
     Caption(2);
     const std::size_t S = sites.size();
-    const std::size_t words = (S + 7) / 8;
-    // Each sequence's codes at the listed sites, eight to a word (padding 0).
-    std::vector<std::uint64_t> rows(static_cast<std::size_t>(n + 1) * std::max<std::size_t>(words, 1));
-    auto row_of = [&](long a) { return rows.data() + static_cast<std::size_t>(a) * std::max<std::size_t>(words, 1); };
+    // Each sequence's codes at the listed sites as three bit planes (bit k of every code), 64
+    // sites to a word: the three planes of a sequence lie one after the other.
+    const std::size_t words = std::max<std::size_t>((S + 63) / 64, 1);
+    const std::size_t stride = 3 * words;
+    std::vector<std::uint64_t> planes(static_cast<std::size_t>(n + 1) * stride, 0);
+    auto planes_of = [&](long a) { return planes.data() + static_cast<std::size_t>(a) * stride; };
     for (std::size_t s = 0; s < S; ++s) {
       const std::uint8_t* site = mdata.Site(sites[s]);
-      const std::size_t w = s / 8, shift = (s % 8) * 8;
-      for (long a = 1; a <= n; ++a) row_of(a)[w] |= static_cast<std::uint64_t>(site[a]) << shift;
+      const std::size_t w = s / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+      for (long a = 1; a <= n; ++a) {
+        std::uint64_t* p = planes_of(a);
+        const unsigned code = site[a];
+        if (code & 1u) p[w] |= bit;
+        if (code & 2u) p[words + w] |= bit;
+        if (code & 4u) p[2 * words + w] |= bit;
+      }
     }
     pairs_.hap_.assign(static_cast<std::size_t>(n + 1), 0);
     pairs_.reps_.clear();
     std::unordered_map<std::string_view, std::int32_t> index;
     index.reserve(static_cast<std::size_t>(n) * 2);
-    const std::size_t bytes = words * sizeof(std::uint64_t);
+    const std::size_t bytes = stride * sizeof(std::uint64_t);
     for (long a = 1; a <= n; ++a) {
-      const std::string_view key(reinterpret_cast<const char*>(row_of(a)), bytes);
+      const std::string_view key(reinterpret_cast<const char*>(planes_of(a)), bytes);
       auto [it, fresh] = index.try_emplace(key, static_cast<std::int32_t>(pairs_.reps_.size()));
       if (fresh) {
         pairs_.reps_.push_back(static_cast<std::int32_t>(a));
@@ -253,27 +268,26 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     const std::size_t H = pairs_.reps_.size();
     nhap_ = static_cast<double>(H);
     pairs_.diff_.assign(H * H, 0);
-    std::vector<std::uint64_t> gaps;
-    if (ogaps_ == 3) {
-      gaps.resize(H * std::max<std::size_t>(words, 1));
-      for (std::size_t h = 0; h < H; ++h) {
-        const std::uint64_t* r = row_of(pairs_.reps_[h]);
-        for (std::size_t w = 0; w < words; ++w) gaps[h * words + w] = ~NonZeroBytes(r[w] ^ kGapBytes) & kLowBits;
-      }
-    }
+    const bool pairwise_gaps = ogaps_ == 3;
     for (std::size_t g = 0; g < H; ++g) {
-      const std::uint64_t* rg = row_of(pairs_.reps_[g]);
+      const std::uint64_t* rg = planes_of(pairs_.reps_[g]);
       for (std::size_t h = g + 1; h < H; ++h) {
-        const std::uint64_t* rh = row_of(pairs_.reps_[h]);
-        std::int32_t d = 0;
-        if (ogaps_ == 3) {
-          const std::uint64_t* gg = gaps.data() + g * words;
-          const std::uint64_t* gh = gaps.data() + h * words;
-          for (std::size_t w = 0; w < words; ++w)
-            d += std::popcount(NonZeroBytes(rg[w] ^ rh[w]) & ~gg[w] & ~gh[w]);
-        } else {
-          for (std::size_t w = 0; w < words; ++w) d += std::popcount(NonZeroBytes(rg[w] ^ rh[w]));
-        }
+        const std::uint64_t* rh = planes_of(pairs_.reps_[h]);
+        const std::int32_t d = WithBitCounts([&]<BitCounts how>() {
+          std::int64_t count = 0;
+          for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t differ = (rg[w] ^ rh[w]) | (rg[words + w] ^ rh[words + w]) |
+                                   (rg[2 * words + w] ^ rh[2 * words + w]);
+            if (pairwise_gaps) {
+              // Code 5 is bits 0 and 2 without bit 1.
+              const std::uint64_t gap_g = rg[w] & ~rg[words + w] & rg[2 * words + w];
+              const std::uint64_t gap_h = rh[w] & ~rh[words + w] & rh[2 * words + w];
+              differ &= ~(gap_g | gap_h);
+            }
+            count += CountSetBitsBy<how>(differ);
+          }
+          return static_cast<std::int32_t>(count);
+        });
         pairs_.diff_[g * H + h] = pairs_.diff_[h * H + g] = d;
       }
     }
@@ -358,18 +372,49 @@ double GeneFlow_class::ComputeSubsetHaplotypeDiversity(const std::vector<long>& 
   return m > 1 ? (1 - sum) * dm / (dm - 1) : 0.0;
 }
 
-GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members) const {
+GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members,
+                                                 std::vector<double>* neighbours) const {
   Within w;
   const std::size_t m = members.size();
+  if (neighbours) neighbours->assign(m, 0.0);
   if (m <= 1) return w;
-  for (std::size_t x = 0; x + 1 < m; ++x)
-    for (std::size_t y = x + 1; y < m; ++y) {
-      const std::int32_t d = pairs_.Differences(members[x], members[y]);
-      w.ks += d;
-      w.ks_star += pairs_.LogOfDifference(d);
-      w.zs += pairs_.RankOfDifference(d);
-      w.zs_star += pairs_.LogRankOfDifference(d);
+  // The members' haplotypes and nearest distances, read once.
+  thread_local std::vector<std::int32_t> hap, nearest;
+  hap.resize(m);
+  nearest.resize(m);
+  for (std::size_t x = 0; x < m; ++x) {
+    hap[x] = pairs_.HaplotypeIndex(members[x]);
+    nearest[x] = pairs_.near_d_[static_cast<std::size_t>(hap[x])];
+  }
+  const std::size_t H = pairs_.reps_.size();
+  const std::int32_t* diff = pairs_.diff_.data();
+  const double* log_d = pairs_.log_d_.data();
+  const double* rank_d = pairs_.rank_d_.data();
+  const double* log_rank_d = pairs_.log_rank_d_.data();
+  double* nb = neighbours ? neighbours->data() : nullptr;
+  // Two copies of the loop, so that the plain means carry no test of the neighbours.
+  auto pass = [&]<bool kNeighbours>() {
+    for (std::size_t x = 0; x + 1 < m; ++x) {
+      const std::int32_t* row = diff + static_cast<std::size_t>(hap[x]) * H;
+      double near_x = 0;
+      for (std::size_t y = x + 1; y < m; ++y) {
+        const std::int32_t d = row[hap[y]];
+        w.ks += d;
+        w.ks_star += log_d[d];
+        w.zs += rank_d[d];
+        w.zs_star += log_rank_d[d];
+        if constexpr (kNeighbours) {
+          near_x += static_cast<double>(d == nearest[x]);
+          nb[y] += static_cast<double>(d == nearest[y]);
+        }
+      }
+      if constexpr (kNeighbours) nb[x] += near_x;
     }
+  };
+  if (nb)
+    pass.template operator()<true>();
+  else
+    pass.template operator()<false>();
   const double c = PairCount(static_cast<double>(m));
   w.ks /= c;
   w.ks_star /= c;
@@ -652,27 +697,37 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
       w[static_cast<std::size_t>(i)] = ni / dn;
       v[static_cast<std::size_t>(i)] = spread > 0 ? (ni - 2) / spread : 0.0;
     }
-    bool wants_means = false, wants_hs = false;
+    bool wants_means = false, wants_hs = false, wants_snn = false;
     for (int code : codes) {
       wants_means |= code == kKs || code == kKsStar || code == kZs || code == kZsStar;
       wants_hs |= code == kHs;
+      wants_snn |= code == kSnn;
     }
     std::vector<Within> means(static_cast<std::size_t>(npop + 1));
     std::vector<double> hs(static_cast<std::size_t>(npop + 1));
     std::vector<long> members;
-    // Every code's value under the assignment `order`.
+    std::vector<double> neighbours;
+    // Every code's value under the assignment `order`. Snn's neighbours are counted in the same
+    // pass over each population's pairs as the means, and summed in position order.
     auto values_of = [&](std::vector<double>& out) {
+      double snn = 0;
       for (long i = 1; i <= npop; ++i) {
         const auto& pop = ainfo[static_cast<std::size_t>(i)];
         const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
         members.assign(order.begin() + b, order.begin() + b + m);
-        if (wants_means) means[static_cast<std::size_t>(i)] = PairMeans(members);
+        if (wants_means || wants_snn)
+          means[static_cast<std::size_t>(i)] = PairMeans(members, wants_snn ? &neighbours : nullptr);
+        if (wants_snn)
+          for (long p = 0; p < m; ++p) {
+            const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
+            if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
+          }
         if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
       }
       for (std::size_t k = 0; k < c; ++k) {
         const int code = codes[k];
         if (code == kSnn) {
-          out[k] = ComputeSnn(order, ainfo);
+          out[k] = Divide(snn, static_cast<double>(n));
           continue;
         }
         double sum = 0;

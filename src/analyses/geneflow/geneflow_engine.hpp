@@ -67,6 +67,8 @@ class GeneFlowProgress {
 };
 // The main window's status panel and gauge (through the host).
 [[nodiscard]] GeneFlowProgress& MainWindowProgress();
+// A progress window that shows nothing (an engine's until a run gives it one).
+[[nodiscard]] GeneFlowProgress& SilentProgress();
 
 // The uniform draws of the permutation test, in [0, 1): a negative seed re-initialises the
 // generator from it and is then set to 1; a later call with that seed continues the sequence.
@@ -192,12 +194,14 @@ class GeneFlow_class {
   struct Within {  // the four pair means of one member list, and Hs
     double ks = 0, ks_star = 0, zs = 0, zs_star = 0;
   };
-  [[nodiscard]] Within PairMeans(const std::vector<long>& members) const;
+  // The four means over the members' pairs; with `neighbours`, also each member's count of
+  // nearest neighbours among the other members (Snn's w), in member order.
+  [[nodiscard]] Within PairMeans(const std::vector<long>& members, std::vector<double>* neighbours = nullptr) const;
   [[nodiscard]] double PermutedStatistic(int code, const std::vector<long>& members) const;
   [[nodiscard]] double HaplotypeChiSquare(const PopulationArray& ainfo) const;
   void Caption(int stage);
 
-  GeneFlowProgress* progress_ = nullptr;
+  GeneFlowProgress* progress_ = &SilentProgress();
   std::int16_t ogaps_ = 1;
   double nsites_ = 0, nperm_ = 0;
   std::int32_t seed_ = 0;
