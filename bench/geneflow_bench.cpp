@@ -115,3 +115,64 @@ void BM_GeneFlowEngine(benchmark::State& state) {
 BENCHMARK(BM_GeneFlowEngine)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// The entry: 100 sequences in two sets, region 1 to 1,000 of a 1,000,000-site file at most 1.2x
+// the same run on a file of only those 1,000 sites (counter long_over_short).
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
+#include "platform/state.hpp"
+
+namespace {
+
+void OpenFile(long sites) {
+  ResetProgramState();
+  const long n = 100;
+  std::mt19937 gen(5);
+  FileNumSequences = static_cast<std::int16_t>(n);
+  NumSequences = static_cast<std::int32_t>(n);
+  NumSites = static_cast<std::int32_t>(sites);
+  SequenceIncluded.ReDim(n);
+  FileSequenceMatrix.ReDim(sites, n);
+  FileSiteClass.ReDim(sites);
+  for (long s = 1; s <= sites; ++s) {
+    const bool varies = s <= 1000 && gen() % 4 == 0;
+    for (long j = 1; j <= n; ++j) FileSequenceMatrix(s, j) = varies && gen() % 3 == 0 ? 'G' : 'A';
+    FileSiteClass(s) = varies ? 1 : 0;
+  }
+  for (long j = 1; j <= n; ++j) SequenceIncluded(j) = true;
+  if (GapExclusionMode.Upper() < 1) GapExclusionMode.ReDim(1);
+  for (int k = 0; k < 2; ++k) {
+    PoblacionSecuencias set;
+    set.nombrePop(k == 0 ? "P" : "Q");
+    set.activePop(1);
+    for (long j = 1; j <= n / 2; ++j) set.secuenciaPop(set.max() + 1, static_cast<std::int32_t>(k * n / 2 + j));
+    SequenceSets.ReDimPreserve(k + 1);
+    SequenceSets(k + 1) = set;
+  }
+  RegionStart = 1;
+  RegionEnd = 1000;
+}
+
+double EntrySeconds(long sites, int runs) {
+  OpenFile(sites);
+  const double t0 = bench::CpuSeconds();
+  for (int r = 0; r < runs; ++r) {
+    std::int32_t seed = 1;
+    AnalysisFailed = 0;
+    StartGeneFlowAnalysis(1, 1, seed);
+  }
+  return bench::CpuSeconds() - t0;
+}
+
+void BM_GeneFlowEntry(benchmark::State& state) {
+  for (auto _ : state) {
+    const double longer = EntrySeconds(1000000, 50);
+    const double shorter = EntrySeconds(1000, 50);
+    state.counters["long_over_short"] = longer / shorter;
+  }
+  ResetProgramState();
+}
+BENCHMARK(BM_GeneFlowEntry)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -67,7 +67,8 @@ std::int16_t ClassifyGeneFlowSite(const std::vector<std::int32_t>& rows, std::in
 void StartGeneFlowAnalysis(std::int16_t gap_mode, std::int32_t replicates, std::int32_t& seed) {
   try {
     IncludedPopulations.assign(1, PoblacionIncluidas());
-    GapScreenSiteFlags.ReDim(NumSites);
+    // The flags of the file's sites are needed only by the screening of the whole file's gaps.
+    GapScreenSiteFlags.ReDim((gap_mode == 2 || gap_mode == 3) && FileGapRule() ? NumSites : 0);
     if (seed == 0) seed = 111295;
     const std::int32_t engine_seed = -seed;
 
