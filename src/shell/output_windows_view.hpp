@@ -31,6 +31,11 @@ class OutputWindowsView {
   [[nodiscard]] virtual const GridView* PermutationGrid() const = 0;
 };
 
+// The gene-flow pair window's grid: that window sets it while it is loaded and clears it when
+// unloaded. The installed views answer PermutationGrid() with it.
+void SetPairGridSource(const GridView* grid);
+[[nodiscard]] const GridView* PairGridSource();
+
 // The installed view (an empty one until the windows install theirs).
 [[nodiscard]] OutputWindowsView& output_windows();
 void InstallOutputWindows(OutputWindowsView* view);  // nullptr restores the empty view

@@ -46,10 +46,10 @@ double UpperGammaFraction(double a, double x) {
 }
 
 // The classical series: the lower tail summed until a term falls to 1e-6 of the sum.
-double SeriesUpperTail(double x, int df) {
+double SeriesUpperTail(double x, std::int32_t df) {
   double v = std::exp(-x / 2);
   if (df % 2 == 1) v = v * std::sqrt((x + x) / kPi);
-  for (int k = df; k >= 2; k -= 2) v = x * v / k;
+  for (std::int32_t k = df; k >= 2; k -= 2) v = x * v / k;
   double term = v, b = df;
   while (term > v * 1e-6) {
     b += 2;
@@ -69,7 +69,7 @@ double RegularizedUpperGamma(double a, double x) {
   return q < 0 ? 0 : (q > 1 ? 1 : q);
 }
 
-double ComputeChiSquareUpperTail(double x, std::int16_t df) {
+double ComputeChiSquareUpperTail(double x, std::int32_t df) {
   if (!(x >= 0) || df < 0) RaiseError(kErrInvalidCall);
   if (df == 0) return 1;
   if (x / 2 <= 700) {

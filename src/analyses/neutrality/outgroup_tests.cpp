@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "analyses/geneflow/nucleotide_code.hpp"
+#include "data/nucleotide_code.hpp"
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/polymorphism/sliding_windows.hpp"
 #include "data/analysed_sets.hpp"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "analyses/geneflow/nucleotide_code.hpp"
-#include "analyses/geneflow/site_screening.hpp"
+#include "data/nucleotide_code.hpp"
+#include "data/site_screening.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"

@@ -1,5 +1,6 @@
 #include "app/forms/program_forms.hpp"
 
+#include "analyses/geneflow/forms/geneflow_forms.hpp"
 #include "analyses/neutrality/forms/form13.hpp"
 #include "analyses/preferred/forms/unpref_pref_options.hpp"
 #include "codon/forms/codon_forms.hpp"
@@ -28,6 +29,7 @@ void InstallProgramForms() {
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallGeneflowForms();
   InstallPreferredForms();
   InstallToolsForms();
   InstallGraphForms();

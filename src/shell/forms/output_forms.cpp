@@ -84,8 +84,8 @@ class FormsView final : public OutputWindowsView {
   }
   const GridView* ResultGrid() const override { return Grid<Form10>(result_); }
   const GridView* PolDivGrid() const override { return Grid<Form10b>(poldiv_); }
-  // The gene-flow pair window belongs to the gene-flow analysis; it installs its own view of it.
-  const GridView* PermutationGrid() const override { return nullptr; }
+  // The gene-flow pair window belongs to the gene-flow analysis; it sets its grid as the source.
+  const GridView* PermutationGrid() const override { return PairGridSource(); }
 
  private:
   template <class F>

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <random>
 
-#include "analyses/geneflow/nucleotide_code.hpp"
+#include "data/nucleotide_code.hpp"
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/neutrality_fixture.hpp"
 #include "analyses/neutrality/outgroup_tests.hpp"

@@ -3,7 +3,7 @@
 // site (beyond 16 bits), the average over the counted pairs, and the screening's frees.
 #include "analyses/polymorphism/pairwise_deletion.hpp"
 
-#include "analyses/geneflow/site_screening.hpp"
+#include "data/site_screening.hpp"
 #include "data/sequence_sets.hpp"
 #include "polymorphism_fixture.hpp"
 

@@ -128,6 +128,12 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                               "click Dialog.CancelButton\nclick TBPrefUnPref.Command1\n"},
       {"Dialog", ""},   // with TBPrefUnPref
       {"Dialog1", ""},  // the preference-mark dialog, below
+      {"Form9c", OpenFile(Fixture("../analyses/geneflow/gf4.nex")) +
+                     "menu MenuGeneFlowNew\ncheck-text Form9c\nclick Form9c.check3d2\ncheck-text Form9c\n"
+                     "click Form9c.Command2\ncheck-text Form5\ncheck-text Output_form\nclick Output_form.Command3\n"
+                     "check-text SelectStatistic\nclick SelectStatistic.Command1\n"},
+      {"Output_form", ""},      // with Form9c
+      {"SelectStatistic", ""},  // with Form9c
   };
   // The four credits windows come in turn, one each time the about box's picture is clicked.
   std::string credits;

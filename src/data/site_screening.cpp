@@ -1,4 +1,4 @@
-#include "analyses/geneflow/site_screening.hpp"
+#include "data/site_screening.hpp"
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -31,6 +31,31 @@ void MarkSequencesOfUsedSet() {
   for (std::int32_t i = 1; i <= set.max(); ++i) {
     const std::int32_t j = set.secuencia(i);
     if (SequenceIncluded(j)) MarkedSequences[j] = 1;
+  }
+}
+
+void MarkSequencesOfIncludedPopulations(const std::vector<std::int16_t>& sets) {
+  MarkedSequences.ReDim(FileNumSequences);
+  for (const std::int16_t k : sets) {
+    const PoblacionSecuencias& set = SequenceSets(k);
+    for (std::int32_t i = 1; i <= set.max(); ++i) {
+      const std::int32_t j = set.secuencia(i);
+      if (SequenceIncluded(j)) MarkedSequences[j] = 1;
+    }
+  }
+}
+
+void MarkGapSitesOutsideMarkedSequences() {
+  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s) {
+    if (FileSiteClass[s] != 5) continue;
+    const char* column = std::as_const(FileSequenceMatrix).Site(s);
+    for (std::int32_t j = 1; j <= FileNumSequences; ++j) {
+      if (MarkedSequences[j] != 0) continue;
+      if (column[j] == '-' || column[j] == '?') {
+        GapScreenSiteFlags[s] = 1;
+        break;
+      }
+    }
   }
 }
 

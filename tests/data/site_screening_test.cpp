@@ -1,6 +1,6 @@
 // The site screening of the pairwise-deletion diversity: which file sequences are marked, which
 // gap sites drop (once each, whoever outside the set holds the gap), and the compact copy.
-#include "analyses/geneflow/site_screening.hpp"
+#include "data/site_screening.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,25 @@ TEST_F(SiteScreeningTest, NoFlaggedSiteLeavesOnlyIndexZero) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(RetainedSiteClass.Upper(), 0);
   EXPECT_EQ(RetainedSiteMatrix.Sites(), 0);
+}
+
+// The gene-flow screening: the included members of the populations' sets are marked, and a gap
+// site of the file is flagged when a sequence outside them (included or not) has "-" or "?".
+TEST_F(SiteScreeningTest, GeneFlowMarksPopulationsAndFlagsOutsideGaps) {
+  test::OpenAlignment({"A-AA", "AAAC", "AAAA", "AA-A", "AA?A", "A-AA"});
+  ClassifySites();
+  test::AppendSet("first", {1, 2});
+  test::AppendSet("second", {3, 4});
+  test::AppendSet("other", {5, 6});
+  SequenceIncluded(4) = false;
+  RegionStart = 1;
+  RegionEnd = NumSites;
+  GapScreenSiteFlags.ReDim(NumSites);
+  MarkSequencesOfIncludedPopulations({1, 2});
+  EXPECT_EQ(test::ValuesOf(MarkedSequences), (std::vector<std::int16_t>{1, 1, 1, 0, 0, 0}));
+  MarkGapSitesOutsideMarkedSequences();
+  // Site 2: its gaps are in 1 (marked) and 6 (not); site 3: 4 (excluded) and 5 (outside).
+  EXPECT_EQ(test::ValuesOf(GapScreenSiteFlags), (std::vector<std::int16_t>{0, 1, 1, 0}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "analyses/geneflow/nucleotide_code.hpp"
+#include "data/nucleotide_code.hpp"
 
 namespace velmo {
 

@@ -1,0 +1,178 @@
+// The gene-flow engine from a prepared matrix, all cases in one run. Targets:
+// - differences: 2,000 sequences x 4,000 two-state sites in 10 populations, 2,000 haplotypes: the
+//   sequence stages take at most 0.25x a byte-by-byte comparison of the same haplotype pairs
+//   (counter stages_over_bytewise); with 200 haplotypes of 10 sequences each at most 0.15x the
+//   2,000-haplotype case (few_over_many);
+// - permutation test: 1,000 replicates, 2,000 sequences in 10 populations of 200, gap mode 1
+//   (with Snn) at most 1.5x gap mode 2 (without) on the same gap-free data (mode1_over_mode2);
+// - memory: 4,000 sequences and haplotypes: the run's peak resident size at most the matrix plus
+//   one 4,000^2 table of 4-byte counts plus 32 MB (counter peak_mb against limit_mb).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "analyses/geneflow/geneflow_engine.hpp"
+#include "analyses/geneflow/geneflow_entry.hpp"
+#include "bench_measures.hpp"
+
+namespace {
+
+using namespace velmo;
+
+// n sequences of L two-state sites; `haplotypes` distinct rows, each repeated n / haplotypes times.
+SiteMatrix<std::uint8_t> Sample(long n, long L, long haplotypes, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(haplotypes), std::vector<std::uint8_t>(static_cast<std::size_t>(L)));
+  for (auto& r : rows)
+    for (auto& c : r) c = static_cast<std::uint8_t>(gen() % 2 ? 2 : 0);
+  SiteMatrix<std::uint8_t> m(L, n);
+  for (long j = 1; j <= n; ++j)
+    for (long s = 1; s <= L; ++s) m(s, j) = rows[static_cast<std::size_t>((j - 1) % haplotypes)][static_cast<std::size_t>(s - 1)];
+  return m;
+}
+
+PopulationArray Populations(long n, long npop) {
+  PopulationArray p(1);
+  for (long i = 0; i < npop; ++i) {
+    PoblacionIncluidas pop;
+    pop.namePop("P" + std::to_string(i + 1));
+    pop.NseqsPop(static_cast<double>(n / npop));
+    pop.beginPop(static_cast<double>(1 + i * (n / npop)));
+    p.push_back(pop);
+  }
+  return p;
+}
+
+double StagesSeconds(const SiteMatrix<std::uint8_t>& m, long npop) {
+  GeneFlow_class e;
+  PopulationArray p = Populations(m.Sequences(), npop);
+  const double t0 = bench::CpuSeconds();
+  benchmark::DoNotOptimize(e.RunGeneFlowSequenceStages(m, p));
+  return bench::CpuSeconds() - t0;
+}
+
+// The same haplotype pairs compared site by site, one byte at a time.
+double BytewiseSeconds(const SiteMatrix<std::uint8_t>& m, long haplotypes) {
+  const long L = m.Sites();
+  std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(haplotypes));
+  for (long h = 0; h < haplotypes; ++h)
+    for (long s = 1; s <= L; ++s) rows[static_cast<std::size_t>(h)].push_back(m(s, h + 1));
+  const double t0 = bench::CpuSeconds();
+  long long total = 0;
+  for (long g = 0; g < haplotypes; ++g)
+    for (long h = g + 1; h < haplotypes; ++h) {
+      const auto& a = rows[static_cast<std::size_t>(g)];
+      const auto& b = rows[static_cast<std::size_t>(h)];
+      int d = 0;
+      for (long s = 0; s < L; ++s) d += a[static_cast<std::size_t>(s)] != b[static_cast<std::size_t>(s)];
+      total += d;
+    }
+  benchmark::DoNotOptimize(total);
+  return bench::CpuSeconds() - t0;
+}
+
+double PermutationSeconds(const SiteMatrix<std::uint8_t>& m, std::int16_t gaps) {
+  GeneFlow_class e;
+  e.Ran1 = NewRan1();
+  GeneFlowProgress& progress = SilentProgress();
+  PopulationArray p = Populations(m.Sequences(), 10);
+  const std::int32_t seed = -111295;
+  const double t0 = bench::CpuSeconds();
+  benchmark::DoNotOptimize(e.GENEFLOW(gaps, static_cast<double>(m.Sites()), m, p, 1000, seed, progress));
+  return bench::CpuSeconds() - t0;
+}
+
+void BM_GeneFlowEngine(benchmark::State& state) {
+  for (auto _ : state) {
+    const SiteMatrix<std::uint8_t> many = Sample(2000, 4000, 2000, 1);
+    const SiteMatrix<std::uint8_t> few = Sample(2000, 4000, 200, 2);
+    const double stages = StagesSeconds(many, 10);
+    const double bytewise = BytewiseSeconds(many, 2000);
+    const double few_stages = StagesSeconds(few, 10);
+    state.counters["stages_over_bytewise"] = stages / bytewise;
+    state.counters["few_over_many"] = few_stages / stages;
+
+    const SiteMatrix<std::uint8_t> small = Sample(2000, 200, 2000, 3);
+    const double mode1 = PermutationSeconds(small, 1);
+    const double mode2 = PermutationSeconds(small, 2);
+    state.counters["mode1_over_mode2"] = mode1 / mode2;
+
+    const SiteMatrix<std::uint8_t> wide = Sample(4000, 2000, 4000, 4);
+    bench::ResetPeakResident();
+    const double before = bench::ResidentBytes();
+    {
+      GeneFlow_class e;
+      GeneFlowProgress& progress = SilentProgress();
+      PopulationArray p = Populations(4000, 10);
+      const std::int32_t seed = -1;
+      benchmark::DoNotOptimize(e.GENEFLOW(1, 2000, wide, p, 1, seed, progress));
+    }
+    const double peak = bench::PeakResidentBytes() - before;
+    state.counters["peak_mb"] = peak / 1048576.0;
+    state.counters["limit_mb"] = (4000.0 * 4000.0 * 4.0) / 1048576.0 + 32;
+  }
+}
+BENCHMARK(BM_GeneFlowEngine)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+// The entry: 100 sequences in two sets, region 1 to 1,000 of a 1,000,000-site file at most 1.2x
+// the same run on a file of only those 1,000 sites (counter long_over_short).
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/sequence_sets.hpp"
+#include "platform/state.hpp"
+
+namespace {
+
+void OpenFile(long sites) {
+  ResetProgramState();
+  const long n = 100;
+  std::mt19937 gen(5);
+  FileNumSequences = static_cast<std::int16_t>(n);
+  NumSequences = static_cast<std::int32_t>(n);
+  NumSites = static_cast<std::int32_t>(sites);
+  SequenceIncluded.ReDim(n);
+  FileSequenceMatrix.ReDim(sites, n);
+  FileSiteClass.ReDim(sites);
+  for (long s = 1; s <= sites; ++s) {
+    const bool varies = s <= 1000 && gen() % 4 == 0;
+    for (long j = 1; j <= n; ++j) FileSequenceMatrix(s, j) = varies && gen() % 3 == 0 ? 'G' : 'A';
+    FileSiteClass(s) = varies ? 1 : 0;
+  }
+  for (long j = 1; j <= n; ++j) SequenceIncluded(j) = true;
+  if (GapExclusionMode.Upper() < 1) GapExclusionMode.ReDim(1);
+  for (int k = 0; k < 2; ++k) {
+    PoblacionSecuencias set;
+    set.nombrePop(k == 0 ? "P" : "Q");
+    set.activePop(1);
+    for (long j = 1; j <= n / 2; ++j) set.secuenciaPop(set.max() + 1, static_cast<std::int32_t>(k * n / 2 + j));
+    SequenceSets.ReDimPreserve(k + 1);
+    SequenceSets(k + 1) = set;
+  }
+  RegionStart = 1;
+  RegionEnd = 1000;
+}
+
+double EntrySeconds(long sites, int runs) {
+  OpenFile(sites);
+  const double t0 = bench::CpuSeconds();
+  for (int r = 0; r < runs; ++r) {
+    std::int32_t seed = 1;
+    AnalysisFailed = 0;
+    StartGeneFlowAnalysis(1, 1, seed);
+  }
+  return bench::CpuSeconds() - t0;
+}
+
+void BM_GeneFlowEntry(benchmark::State& state) {
+  for (auto _ : state) {
+    const double longer = EntrySeconds(1000000, 50);
+    const double shorter = EntrySeconds(1000, 50);
+    state.counters["long_over_short"] = longer / shorter;
+  }
+  ResetProgramState();
+}
+BENCHMARK(BM_GeneFlowEntry)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,877 @@
+#include "analyses/geneflow/geneflow_engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <unordered_map>
+
+#include "platform/byte_words.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "stats/chi_square_tail.hpp"
+
+namespace velmo {
+
+namespace {
+
+class HostProgress final : public GeneFlowProgress {
+ public:
+  void SetCaption(const std::string& caption) override {
+    host().SetStatusText(caption);
+    host().Repaint();
+  }
+  void ResetGauge() override { SetGaugePercent(0); }
+  void Raise(double percent) override {
+    if (RaiseGauge(static_cast<int>(percent))) host().Repaint();
+  }
+};
+
+// m(m - 1)/2 as the divisor of a mean over pairs.
+double PairCount(double m) { return m * (m - 1) / 2; }
+
+// The Jukes and Cantor distance of d differences over L sites, when it exists (4d/(3L) < 1).
+bool JukesCantorTerm(double d, double L, double& term) {
+  const double p = 4 * d / (3 * L);
+  if (!(p < 1)) return false;
+  term = -(3.0 / 4.0) * std::log(1 - p);
+  return true;
+}
+
+const char* const kLabels[kGeneFlowStatisticCount] = {
+    "ChiSquare", "Ht", "Hst", "Ks", "Kst", "Ks*", "Kst*", "Zs", "Zs*", "Hs", "Dxy", "Da", "Fst", "Nst",
+    "Dst", "Gst", "PiT", "Kt", "Kt*", "DxyJC", "DaJC", "Snn", "Zt", "Zst", "Zt*", "Zst*", "Kxy", "Gst73"};
+
+}  // namespace
+
+GeneFlowProgress& SilentProgress() {
+  class Silent final : public GeneFlowProgress {
+   public:
+    void SetCaption(const std::string&) override {}
+    void ResetGauge() override {}
+    void Raise(double) override {}
+  };
+  static Silent silent;
+  return silent;
+}
+
+GeneFlowProgress& MainWindowProgress() {
+  static HostProgress progress;
+  return progress;
+}
+
+int PairColumnCode(std::int16_t gap_mode, long c) {
+  static const int mode1[] = {9, 3, 26, 27, 14, 15, 13, 12, 10, 11};
+  static const int other[] = {9, 3, 26, 27, 15, 12};
+  if (c < 1 || c > (gap_mode == 1 ? 10 : 6)) return -1;
+  return gap_mode == 1 ? mode1[c - 1] : other[c - 1];
+}
+
+const char* PairColumnLabel(std::int16_t gap_mode, long c) {
+  static const char* const mode1[] = {"Hs", "Ks", "Kxy", "Gst", "DeltaSt", "GammaSt", "Nst", "Fst", "Dxy", "Da"};
+  static const char* const other[] = {"Hs", "Ks", "Kxy", "Gst", "GammaSt", "Fst"};
+  if (c < 1 || c > (gap_mode == 1 ? 10 : 6)) return "";
+  return gap_mode == 1 ? mode1[c - 1] : other[c - 1];
+}
+
+std::vector<long> PopulationMembers(const PopulationArray& ainfo, long i) {
+  const long b = static_cast<long>(ainfo[static_cast<std::size_t>(i)].begin());
+  const long m = static_cast<long>(ainfo[static_cast<std::size_t>(i)].Nseqs());
+  std::vector<long> members(static_cast<std::size_t>(std::max(0L, m)));
+  for (long k = 0; k < m; ++k) members[static_cast<std::size_t>(k)] = b + k;
+  return members;
+}
+
+bool CountsTowardsPValue(int code, double value, double observed) {
+  if (code == kSnn) return value >= observed - std::fabs(observed) * 1e-8;
+  return value <= observed + observed * 1e-8;
+}
+
+PopulationArray CopyPopulationSubset(const PopulationArray& ainfo, const std::vector<long>& chosen) {
+  PopulationArray subset(chosen.size() + 1);
+  for (std::size_t t = 0; t < chosen.size(); ++t) subset[t + 1].Copy(ainfo.at(static_cast<std::size_t>(chosen[t])));
+  return subset;
+}
+
+// ----- getters -----
+
+double GeneFlow_class::getProb(long kind) const {
+  auto entry = [this](std::size_t k) { return k < pvalues_.size() ? pvalues_[k] : 0.0; };
+  switch (kind) {
+    case kHs: return entry(0);
+    case kKs: return entry(1);
+    case kKsStar: return entry(2);
+    case kZs: return entry(3);
+    case kZsStar: return entry(4);
+    case kSnn: return pvalues_.size() == 6 ? pvalues_[5] : 0.0;
+    default: return -1;
+  }
+}
+
+double GeneFlow_class::getValue(long kind) const {
+  if (kind < 0 || kind >= kGeneFlowStatisticCount || kind == kKxy) return -1;
+  return values_[kind];
+}
+
+std::string GeneFlow_class::sta2str(long sta) const {
+  if (sta < 0 || sta >= kGeneFlowStatisticCount) return {};
+  return kLabels[sta];
+}
+
+double GeneFlow_class::getChiSqr(std::int32_t& df_v) const {
+  df_v = chi_df_;
+  return chi_p_;
+}
+
+void GeneFlow_class::Caption(int stage) {
+  std::string text = "Computing Gene Flow (" + std::to_string(stage) + "/";
+  if (stage <= 4)
+    text += Format(stage_count_, "0");
+  else
+    text += "6";
+  progress_->SetCaption(text + ") ...");
+  progress_->ResetGauge();
+}
+
+// ----- run -----
+
+double GeneFlow_class::GENEFLOW(std::int16_t ogaps, double nsites, const SiteMatrix<std::uint8_t>& mdata,
+                                PopulationArray& ainfo, double nperm, const std::int32_t& seed1,
+                                GeneFlowProgress& form_dna) {
+  progress_ = &form_dna;
+  nperm_ = nperm;
+  ogaps_ = ogaps;
+  seed_ = seed1;
+  table_ = {};
+  table_.gap_mode = ogaps;
+  nhap_ = 0;
+  nsites_ = nsites < 0 ? 1 : nsites;
+  std::fill(std::begin(values_), std::end(values_), 0.0);
+  chi_p_ = 0;
+  chi_df_ = 0;
+  int status = RunGeneFlowSequenceStages(mdata, ainfo);
+  if (status != 0) return status;
+  polymorphic_sites_ -= 1;
+  if (PopulationCount(ainfo) <= 0) return -2;
+  status = ComputeGeneFlowStatistics(ainfo);
+  if (status != 0) return status;
+  if (nperm > 1) {
+    std::vector<int> codes = {kHs, kKs, kKsStar, kZs, kZsStar};
+    if (ogaps == 1) codes.push_back(kSnn);
+    Caption(5);
+    status = RunGeneFlowPermutationTest(codes, ainfo);
+    if (status != 0) return status;
+  }
+  return ComputePairwisePopulationTable(ainfo);
+}
+
+// ----- sequence stages -----
+
+int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& mdata, PopulationArray& ainfo) {
+  stage_count_ = nperm_ > 1 ? 6 : 4;
+  if (nhap_ != 0) return -2;
+  const long L = mdata.Sites();
+  const long n = mdata.Sequences();
+  const long npop = PopulationCount(ainfo);
+  std::vector<std::int32_t>& sites = segregating_sites_;
+  sites.clear();
+
+  // Stage 1: the segregating sites and each population's S.
+  try {
+    Caption(1);
+    double running = 1;
+    std::vector<char> marked(static_cast<std::size_t>(npop + 1));
+    for (long i = 1; i <= L; ++i) {
+      const std::uint8_t* row = mdata.Site(i);
+      const std::uint8_t v = row[1];
+      bool listed = false;
+      if (ogaps_ == 1) {
+        if (v != 5) {
+          for (long k = 2; k <= n && !listed; ++k) listed = row[k] != v;
+        }
+      } else {
+        for (long k = 1; k <= n && !listed; ++k) listed = row[k] != v || row[k] == 5;
+      }
+      if (listed) {
+        for (long p = 1; p <= npop; ++p) {
+          const auto& pop = ainfo[static_cast<std::size_t>(p)];
+          const long b = static_cast<long>(pop.begin());
+          const long e = b + static_cast<long>(pop.Nseqs()) - 1;
+          bool varies = false;
+          if (ogaps_ == 3) {
+            // Two or more nucleotides among the members without a gap.
+            int first = -1;
+            for (long k = b; k <= e && !varies; ++k) {
+              if (row[k] == 5) continue;
+              if (first < 0) first = row[k];
+              else varies = row[k] != first;
+            }
+          } else {
+            for (long k = b; k < e && !varies; ++k) varies = row[k] != row[k + 1];
+          }
+          marked[static_cast<std::size_t>(p)] = varies;
+        }
+        sites.push_back(static_cast<std::int32_t>(i));
+        running += 1;
+        for (long p = 1; p <= npop; ++p)
+          if (marked[static_cast<std::size_t>(p)]) {
+            auto& pop = ainfo[static_cast<std::size_t>(p)];
+            pop.SPop(pop.S() + 1);
+          }
+      }
+      progress_->Raise(100.0 * static_cast<double>(i) / static_cast<double>(L));
+    }
+    polymorphic_sites_ = running;
+  } catch (...) {
+    return -21;
+  }
+
+  // Stage 2: haplotypes over the listed sites, and the differences between haplotypes.
+  try {
+    Caption(2);
+    const std::size_t S = sites.size();
+    // Each sequence's codes at the listed sites as three bit planes (bit k of every code), 64
+    // sites to a word: the three planes of a sequence lie one after the other.
+    const std::size_t words = std::max<std::size_t>((S + 63) / 64, 1);
+    const std::size_t stride = 3 * words;
+    std::vector<std::uint64_t> planes(static_cast<std::size_t>(n + 1) * stride, 0);
+    auto planes_of = [&](long a) { return planes.data() + static_cast<std::size_t>(a) * stride; };
+    for (std::size_t s = 0; s < S; ++s) {
+      const std::uint8_t* site = mdata.Site(sites[s]);
+      const std::size_t w = s / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+      for (long a = 1; a <= n; ++a) {
+        std::uint64_t* p = planes_of(a);
+        const unsigned code = site[a];
+        if (code & 1u) p[w] |= bit;
+        if (code & 2u) p[words + w] |= bit;
+        if (code & 4u) p[2 * words + w] |= bit;
+      }
+    }
+    pairs_.hap_.assign(static_cast<std::size_t>(n + 1), 0);
+    pairs_.reps_.clear();
+    std::unordered_map<std::string_view, std::int32_t> index;
+    index.reserve(static_cast<std::size_t>(n) * 2);
+    const std::size_t bytes = stride * sizeof(std::uint64_t);
+    for (long a = 1; a <= n; ++a) {
+      const std::string_view key(reinterpret_cast<const char*>(planes_of(a)), bytes);
+      auto [it, fresh] = index.try_emplace(key, static_cast<std::int32_t>(pairs_.reps_.size()));
+      if (fresh) {
+        pairs_.reps_.push_back(static_cast<std::int32_t>(a));
+        progress_->Raise(100.0 * static_cast<double>(a) / static_cast<double>(n));
+      }
+      pairs_.hap_[static_cast<std::size_t>(a)] = it->second;
+    }
+    const std::size_t H = pairs_.reps_.size();
+    nhap_ = static_cast<double>(H);
+    pairs_.diff_.assign(H * H, 0);
+    const bool pairwise_gaps = ogaps_ == 3;
+    for (std::size_t g = 0; g < H; ++g) {
+      const std::uint64_t* rg = planes_of(pairs_.reps_[g]);
+      for (std::size_t h = g + 1; h < H; ++h) {
+        const std::uint64_t* rh = planes_of(pairs_.reps_[h]);
+        const std::int32_t d = WithBitCounts([&]<BitCounts how>() {
+          std::int64_t count = 0;
+          for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t differ = (rg[w] ^ rh[w]) | (rg[words + w] ^ rh[words + w]) |
+                                   (rg[2 * words + w] ^ rh[2 * words + w]);
+            if (pairwise_gaps) {
+              // Code 5 is bits 0 and 2 without bit 1.
+              const std::uint64_t gap_g = rg[w] & ~rg[words + w] & rg[2 * words + w];
+              const std::uint64_t gap_h = rh[w] & ~rh[words + w] & rh[2 * words + w];
+              differ &= ~(gap_g | gap_h);
+            }
+            count += CountSetBitsBy<how>(differ);
+          }
+          return static_cast<std::int32_t>(count);
+        });
+        pairs_.diff_[g * H + h] = pairs_.diff_[h * H + g] = d;
+      }
+    }
+  } catch (...) {
+    return -22;
+  }
+
+  // Stage 3: mid-ranks of the differences among all n(n - 1)/2 pairs of sequences.
+  try {
+    const std::size_t H = pairs_.reps_.size();
+    std::vector<double> size(H, 0.0);
+    for (long a = 1; a <= n; ++a) size[static_cast<std::size_t>(pairs_.hap_[static_cast<std::size_t>(a)])] += 1;
+    std::int32_t largest = 0;
+    for (std::int32_t d : pairs_.diff_) largest = std::max(largest, d);
+    std::vector<double> ties(static_cast<std::size_t>(largest) + 1, 0.0);
+    for (std::size_t g = 0; g < H; ++g) {
+      ties[0] += size[g] * (size[g] - 1) / 2;
+      for (std::size_t h = g + 1; h < H; ++h)
+        ties[static_cast<std::size_t>(pairs_.diff_[g * H + h])] += size[g] * size[h];
+    }
+    Caption(3);
+    pairs_.log_d_.assign(ties.size(), 0.0);
+    pairs_.rank_d_.assign(ties.size(), 0.0);
+    pairs_.log_rank_d_.assign(ties.size(), 0.0);
+    double below = 0;
+    for (std::size_t d = 0; d < ties.size(); ++d) {
+      pairs_.log_d_[d] = std::log(1 + static_cast<double>(d));
+      if (ties[d] > 0) {
+        pairs_.rank_d_[d] = below + (ties[d] - 1) / 2;
+        pairs_.log_rank_d_[d] = std::log(1 + pairs_.rank_d_[d]);
+        below += ties[d];
+      }
+    }
+    // Nearest distance of each haplotype to any other sequence, and the sequences there.
+    pairs_.near_d_.assign(H, 0);
+    pairs_.near_t_.assign(H, 0.0);
+    for (std::size_t g = 0; g < H; ++g) {
+      std::int32_t best = -1;
+      double count = 0;
+      for (std::size_t h = 0; h < H; ++h) {
+        const double others = h == g ? size[h] - 1 : size[h];
+        if (others <= 0) continue;
+        const std::int32_t d = pairs_.diff_[g * H + h];
+        if (best < 0 || d < best) {
+          best = d;
+          count = others;
+        } else if (d == best) {
+          count += others;
+        }
+      }
+      pairs_.near_d_[g] = best;
+      pairs_.near_t_[g] = count;
+      progress_->Raise(100.0 * static_cast<double>(g + 1) / static_cast<double>(H));
+    }
+  } catch (...) {
+    return -23;
+  }
+  return 0;
+}
+
+// ----- statistics -----
+
+double GeneFlow_class::ComputeSubsetHaplotypeDiversity(const std::vector<long>& members, double* haplotypes) const {
+  const std::size_t m = members.size();
+  // Counts by haplotype; each class adds (c/m)^2 at its first member, in member order.
+  thread_local std::vector<std::int32_t> count;
+  const std::size_t H = pairs_.reps_.size();
+  if (count.size() < H) count.assign(H, 0);
+  for (long a : members) ++count[static_cast<std::size_t>(pairs_.HaplotypeIndex(a))];
+  double sum = 0, classes = 0;
+  const double dm = static_cast<double>(m);
+  for (long a : members) {
+    std::int32_t& c = count[static_cast<std::size_t>(pairs_.HaplotypeIndex(a))];
+    if (c > 0) {
+      classes += 1;
+      const double share = c / dm;
+      sum += share * share;
+      c = 0;
+    }
+  }
+  if (haplotypes) *haplotypes = classes;
+  return m > 1 ? (1 - sum) * dm / (dm - 1) : 0.0;
+}
+
+GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members,
+                                                 std::vector<double>* neighbours) const {
+  Within w;
+  const std::size_t m = members.size();
+  if (neighbours) neighbours->assign(m, 0.0);
+  if (m <= 1) return w;
+  // The members' haplotypes and nearest distances, read once.
+  thread_local std::vector<std::int32_t> hap, nearest;
+  hap.resize(m);
+  nearest.resize(m);
+  for (std::size_t x = 0; x < m; ++x) {
+    hap[x] = pairs_.HaplotypeIndex(members[x]);
+    nearest[x] = pairs_.near_d_[static_cast<std::size_t>(hap[x])];
+  }
+  const std::size_t H = pairs_.reps_.size();
+  const std::int32_t* diff = pairs_.diff_.data();
+  const double* log_d = pairs_.log_d_.data();
+  const double* rank_d = pairs_.rank_d_.data();
+  const double* log_rank_d = pairs_.log_rank_d_.data();
+  double* nb = neighbours ? neighbours->data() : nullptr;
+  // Two copies of the loop, so that the plain means carry no test of the neighbours.
+  auto pass = [&]<bool kNeighbours>() {
+    for (std::size_t x = 0; x + 1 < m; ++x) {
+      const std::int32_t* row = diff + static_cast<std::size_t>(hap[x]) * H;
+      double near_x = 0;
+      for (std::size_t y = x + 1; y < m; ++y) {
+        const std::int32_t d = row[hap[y]];
+        w.ks += d;
+        w.ks_star += log_d[d];
+        w.zs += rank_d[d];
+        w.zs_star += log_rank_d[d];
+        if constexpr (kNeighbours) {
+          near_x += static_cast<double>(d == nearest[x]);
+          nb[y] += static_cast<double>(d == nearest[y]);
+        }
+      }
+      if constexpr (kNeighbours) nb[x] += near_x;
+    }
+  };
+  if (nb)
+    pass.template operator()<true>();
+  else
+    pass.template operator()<false>();
+  const double c = PairCount(static_cast<double>(m));
+  w.ks /= c;
+  w.ks_star /= c;
+  w.zs /= c;
+  w.zs_star /= c;
+  return w;
+}
+
+double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L) const {
+  double sum = 0, count = 0;
+  for (std::size_t x = 0; x + 1 < members.size(); ++x)
+    for (std::size_t y = x + 1; y < members.size(); ++y) {
+      double term;
+      if (JukesCantorTerm(pairs_.Differences(members[x], members[y]), L, term)) {
+        sum += term;
+        count += 1;
+      }
+    }
+  return count > 0 ? sum / count : 0.0;
+}
+
+double GeneFlow_class::ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo) const {
+  const long npop = PopulationCount(ainfo);
+  double sum = 0, pairs = 0;
+  for (long i = 1; i < npop; ++i) {
+    const auto& pi = ainfo[static_cast<std::size_t>(i)];
+    const long bi = static_cast<long>(pi.begin()), ni = static_cast<long>(pi.Nseqs());
+    for (long k = i + 1; k <= npop; ++k) {
+      const auto& pk = ainfo[static_cast<std::size_t>(k)];
+      const long bk = static_cast<long>(pk.begin()), nk = static_cast<long>(pk.Nseqs());
+      for (long a = bi; a < bi + ni; ++a)
+        for (long b = bk; b < bk + nk; ++b)
+          sum += pairs_.Differences(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+      pairs += static_cast<double>(ni) * static_cast<double>(nk);
+    }
+  }
+  return Divide(sum, pairs);
+}
+
+double GeneFlow_class::ComputeSnn(const std::vector<long>& order, const PopulationArray& ainfo) const {
+  const long npop = PopulationCount(ainfo);
+  const long n = pairs_.n();
+  double sum = 0;
+  thread_local std::vector<double> w;
+  for (long i = 1; i <= npop; ++i) {
+    const auto& pop = ainfo[static_cast<std::size_t>(i)];
+    const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
+    w.assign(static_cast<std::size_t>(m), 0.0);
+    for (long p = 0; p + 1 < m; ++p) {
+      const long x = order[static_cast<std::size_t>(b + p)];
+      for (long q = p + 1; q < m; ++q) {
+        const long y = order[static_cast<std::size_t>(b + q)];
+        const std::int32_t d = pairs_.Differences(x, y);
+        if (d == pairs_.NearestDistance(x)) w[static_cast<std::size_t>(p)] += 1;
+        if (d == pairs_.NearestDistance(y)) w[static_cast<std::size_t>(q)] += 1;
+      }
+    }
+    for (long p = 0; p < m; ++p) {
+      const long x = order[static_cast<std::size_t>(b + p)];
+      const double t = pairs_.NearestCount(x);
+      if (t > 0) sum += w[static_cast<std::size_t>(p)] / t;
+    }
+  }
+  return Divide(sum, static_cast<double>(n));
+}
+
+double GeneFlow_class::HaplotypeChiSquare(const PopulationArray& ainfo) const {
+  const long npop = PopulationCount(ainfo);
+  const long n = pairs_.n();
+  const std::size_t H = pairs_.reps_.size();
+  // Observed counts by (population, haplotype), and by haplotype over the sample.
+  std::vector<std::int32_t> observed(static_cast<std::size_t>(npop + 1) * H, 0);
+  std::vector<double> total(H, 0.0);
+  for (long i = 1; i <= npop; ++i)
+    for (long a : PopulationMembers(ainfo, i))
+      ++observed[static_cast<std::size_t>(i) * H + static_cast<std::size_t>(pairs_.HaplotypeIndex(a))];
+  for (long a = 1; a <= n; ++a) total[static_cast<std::size_t>(pairs_.HaplotypeIndex(a))] += 1;
+  double chi = 0;
+  for (std::size_t k = 0; k < H; ++k) {
+    const double f = total[k] / static_cast<double>(n);
+    if (f == 0) continue;
+    for (long i = 1; i <= npop; ++i) {
+      const double e = f * ainfo[static_cast<std::size_t>(i)].Nseqs();
+      const double o = observed[static_cast<std::size_t>(i) * H + k];
+      chi += (o - e) * (o - e) / e;
+    }
+  }
+  return chi;
+}
+
+int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
+  try {
+    const long n = pairs_.n();
+    const long npop = PopulationCount(ainfo);
+    const double L = nsites_;
+    const double dn = static_cast<double>(n);
+    Caption(4);
+    std::vector<long> identity(static_cast<std::size_t>(n + 1));
+    for (long k = 0; k <= n; ++k) identity[static_cast<std::size_t>(k)] = k;
+    double ks = 0, a_sum = 0, hs = 0, sum_pi = 0, ks_star = 0, zs = 0, zs_star = 0;
+    double offset = 0;
+    for (long i = 1; i <= npop; ++i) {
+      auto& pop = ainfo[static_cast<std::size_t>(i)];
+      const double ni = pop.Nseqs();
+      std::vector<long> members(static_cast<std::size_t>(ni));
+      for (std::size_t k = 0; k < members.size(); ++k) members[k] = static_cast<long>(offset) + 1 + static_cast<long>(k);
+      offset += ni;
+      double haplotypes = 0;
+      const double hi = ComputeSubsetHaplotypeDiversity(members, &haplotypes);
+      pop.HiPop(hi);
+      pop.nhapPop(haplotypes);
+      const Within within = PairMeans(members);
+      pop.KiPop(within.ks);
+      double pi = 0, pijc = 0;
+      if (L > 0) {
+        pi = within.ks / L;
+        pijc = ComputeMeanPairwiseDifferencesJC(members, L);
+      }
+      pop.PiPop(pi);
+      pop.PiJCPop(pijc);
+      const double w = ni / dn;
+      const double spread = dn - 2 * static_cast<double>(npop);
+      const double v = spread > 0 ? (ni - 2) / spread : 0.0;
+      ks += w * within.ks;
+      a_sum += w * pi * (ni - 1) / ni;
+      hs += v * hi;
+      sum_pi += pi;
+      ks_star += v * within.ks_star;
+      zs += v * within.zs;
+      zs_star += v * within.zs_star;
+      progress_->Raise(100.0 * static_cast<double>(i) / static_cast<double>(npop));
+    }
+    values_[kKs] = ks;
+    values_[kHs] = hs;
+    values_[kKsStar] = ks_star;
+    values_[kZs] = zs;
+    values_[kZsStar] = zs_star;
+
+    // Ht over the labels of all n sequences (first occurrence order is haplotype order).
+    {
+      std::vector<long> all(static_cast<std::size_t>(n));
+      for (long a = 1; a <= n; ++a) all[static_cast<std::size_t>(a - 1)] = a;
+      values_[kHt] = ComputeSubsetHaplotypeDiversity(all);
+    }
+    if (values_[kHt] != 0) values_[kHst] = 1 - hs / values_[kHt];
+
+    // Totals over all pairs of sequences.
+    double kt = 0, kt_star = 0, zt = 0, zt_star = 0;
+    for (long a = 1; a < n; ++a)
+      for (long b = a + 1; b <= n; ++b) {
+        const std::int32_t d = pairs_.Differences(a, b);
+        kt += d;
+        kt_star += pairs_.LogOfDifference(d);
+        zt += pairs_.RankOfDifference(d);
+        zt_star += pairs_.LogRankOfDifference(d);
+      }
+    if (n > 1) {
+      const double c = PairCount(dn);
+      kt /= c;
+      kt_star /= c;
+      zt /= c;
+      zt_star /= c;
+    } else {
+      kt = kt_star = zt = zt_star = 0;
+    }
+    values_[kKt] = kt;
+    if (L > 0) values_[kPiT] = kt / L;
+    if (kt != 0) {
+      values_[kKst] = 1 - ks / kt;
+      const double t = L > 0 ? (dn - 1) * kt / (L * dn) : 0.0;
+      double delta = t - a_sum;
+      if (std::fabs(delta) < 0.0000001) delta = 0;
+      values_[kDst] = delta;
+      if (t != 0) values_[kGst] = delta / t;
+    }
+
+    kxy_ = ComputeKxy(identity, ainfo);
+    if (L > 0) {
+      values_[kDxy] = kxy_ / L;
+      // Nst of Lynch and Crease with the Jukes and Cantor correction, and DaJC.
+      double s_jc = 0;
+      for (long i = 1; i <= npop; ++i) s_jc += ainfo[static_cast<std::size_t>(i)].PiJC();
+      double d_sum = 0;
+      if (L >= 1) {
+        for (long i = 1; i < npop; ++i)
+          for (long k = i + 1; k <= npop; ++k) {
+            double sum = 0, count = 0;
+            for (long a : PopulationMembers(ainfo, i))
+              for (long b : PopulationMembers(ainfo, k)) {
+                double term;
+                if (JukesCantorTerm(pairs_.Differences(a, b), L, term)) {
+                  sum += term;
+                  count += 1;
+                }
+              }
+            const double kjc = count > 0 ? sum / count : 0.0;
+            d_sum += kjc - (ainfo[static_cast<std::size_t>(i)].PiJC() + ainfo[static_cast<std::size_t>(k)].PiJC()) / 2;
+          }
+        const double da_jc = d_sum / PairCount(static_cast<double>(npop));
+        const double hw_jc = s_jc / static_cast<double>(npop);
+        values_[kDaJC] = da_jc;
+        values_[kNst] = da_jc + hw_jc > 0 ? da_jc / (da_jc + hw_jc) : 0.0;
+        values_[kDxyJC] = s_jc / static_cast<double>(npop) + da_jc;
+      }
+      values_[kDa] = values_[kDxy] - sum_pi / static_cast<double>(npop);
+      // Fst of Hudson, Slatkin and Maddison.
+      if (L >= 1) {
+        double d = 0;
+        for (long i = 1; i < npop; ++i)
+          for (long k = i + 1; k <= npop; ++k) {
+            double sum = 0, count = 0;
+            for (long a : PopulationMembers(ainfo, i))
+              for (long b : PopulationMembers(ainfo, k)) {
+                sum += pairs_.Differences(a, b);
+                count += 1;
+              }
+            const double kik = count > 0 ? sum / count : 0.0;
+            d += kik / L - (ainfo[static_cast<std::size_t>(i)].Pi() + ainfo[static_cast<std::size_t>(k)].Pi()) / 2;
+          }
+        d = d / PairCount(static_cast<double>(npop));
+        const double hw = sum_pi / static_cast<double>(npop);
+        values_[kFst] = d + hw > 0 ? d / (d + hw) : 0.0;
+      }
+    }
+    values_[kKtStar] = kt_star;
+    if (kt_star != 0) values_[kKstStar] = 1 - ks_star / kt_star;
+
+    values_[kChiSquare] = HaplotypeChiSquare(ainfo);
+    chi_df_ = CheckInt32((static_cast<long long>(nhap_) - 1) * (npop - 1));
+    chi_p_ = ComputeChiSquareUpperTail(values_[kChiSquare], chi_df_);
+
+    values_[kSnn] = ComputeSnn(identity, ainfo);
+    values_[kZt] = zt;
+    values_[kZtStar] = zt_star;
+    if (zt != 0) values_[kZst] = 1 - zs / zt;
+    if (zt_star != 0) values_[kZstStar] = 1 - zs_star / zt_star;
+    return 0;
+  } catch (...) {
+    return -3;
+  }
+}
+
+// ----- permutation test -----
+
+double GeneFlow_class::PermutedStatistic(int code, const std::vector<long>& members) const {
+  switch (code) {
+    case kKs: return PairMeans(members).ks;
+    case kKsStar: return PairMeans(members).ks_star;
+    case kZs: return PairMeans(members).zs;
+    case kZsStar: return PairMeans(members).zs_star;
+    case kHs: return ComputeSubsetHaplotypeDiversity(members);
+    default: return 0;
+  }
+}
+
+void GeneFlow_class::ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const {
+  const long n = static_cast<long>(order.size()) - 1;
+  for (long i = n; i >= 2; --i) {
+    const double u = Ran1(seed);
+    const long k = 1 + static_cast<long>(std::nearbyint(u * static_cast<double>(i - 1)));
+    std::swap(order[static_cast<std::size_t>(k)], order[static_cast<std::size_t>(i)]);
+  }
+}
+
+int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, const PopulationArray& ainfo) {
+  try {
+    if (!Ran1) RaiseError(kErrInvalidCall);
+    const long n = pairs_.n();
+    const long npop = PopulationCount(ainfo);
+    const std::size_t c = codes.size();
+    pvalues_.assign(c, 0.0);
+    std::vector<double> observed(c), counted(c, 0.0);
+    std::vector<long> order(static_cast<std::size_t>(n + 1));
+    for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
+    const double dn = static_cast<double>(n);
+    const double spread = dn - 2 * static_cast<double>(npop);
+    std::vector<double> w(static_cast<std::size_t>(npop + 1)), v(static_cast<std::size_t>(npop + 1));
+    for (long i = 1; i <= npop; ++i) {
+      const double ni = ainfo[static_cast<std::size_t>(i)].Nseqs();
+      w[static_cast<std::size_t>(i)] = ni / dn;
+      v[static_cast<std::size_t>(i)] = spread > 0 ? (ni - 2) / spread : 0.0;
+    }
+    bool wants_means = false, wants_hs = false, wants_snn = false;
+    for (int code : codes) {
+      wants_means |= code == kKs || code == kKsStar || code == kZs || code == kZsStar;
+      wants_hs |= code == kHs;
+      wants_snn |= code == kSnn;
+    }
+    std::vector<Within> means(static_cast<std::size_t>(npop + 1));
+    std::vector<double> hs(static_cast<std::size_t>(npop + 1));
+    std::vector<long> members;
+    std::vector<double> neighbours;
+    // Every code's value under the assignment `order`. Snn's neighbours are counted in the same
+    // pass over each population's pairs as the means, and summed in position order.
+    auto values_of = [&](std::vector<double>& out) {
+      double snn = 0;
+      for (long i = 1; i <= npop; ++i) {
+        const auto& pop = ainfo[static_cast<std::size_t>(i)];
+        const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
+        members.assign(order.begin() + b, order.begin() + b + m);
+        if (wants_means || wants_snn)
+          means[static_cast<std::size_t>(i)] = PairMeans(members, wants_snn ? &neighbours : nullptr);
+        if (wants_snn)
+          for (long p = 0; p < m; ++p) {
+            const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
+            if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
+          }
+        if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
+      }
+      for (std::size_t k = 0; k < c; ++k) {
+        const int code = codes[k];
+        if (code == kSnn) {
+          out[k] = Divide(snn, static_cast<double>(n));
+          continue;
+        }
+        double sum = 0;
+        for (long i = 1; i <= npop; ++i) {
+          const double weight = code == kKs ? w[static_cast<std::size_t>(i)] : v[static_cast<std::size_t>(i)];
+          if (!(weight > 0)) continue;
+          const Within& m = means[static_cast<std::size_t>(i)];
+          double stat = 0;
+          switch (code) {
+            case kKs: stat = m.ks; break;
+            case kKsStar: stat = m.ks_star; break;
+            case kZs: stat = m.zs; break;
+            case kZsStar: stat = m.zs_star; break;
+            case kHs: stat = hs[static_cast<std::size_t>(i)]; break;
+            default: stat = 0; break;
+          }
+          sum += weight * stat;
+        }
+        out[k] = sum;
+      }
+    };
+    values_of(observed);
+    std::vector<double> current(c);
+    for (double r = 1; r <= nperm_; r += 1) {
+      ShuffleSequenceAssignment(order, seed_);
+      values_of(current);
+      for (std::size_t k = 0; k < c; ++k) {
+        if (CountsTowardsPValue(codes[k], current[k], observed[k])) counted[k] += 1;
+      }
+      progress_->Raise(100 * r / nperm_);
+    }
+    for (std::size_t k = 0; k < c; ++k) pvalues_[k] = counted[k] / nperm_;
+    return 0;
+  } catch (...) {
+    std::fill(pvalues_.begin(), pvalues_.end(), 0.0);
+    return -4;
+  }
+}
+
+// ----- pair table -----
+
+int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo) {
+  try {
+    const long npop = PopulationCount(ainfo);
+    const double L = nsites_;
+    const long count = npop * (npop - 1) / 2;
+    table_.gap_mode = ogaps_;
+    table_.PopulationPairCount = static_cast<double>(count);
+    table_.PopulationPairs.ReDim(count);
+    table_.PairStatistics.ReDim(count, table_.Columns());
+    table_.PopulationPairIndex.ReDim(npop, npop);
+    Caption(6);
+    const std::size_t H = pairs_.reps_.size();
+    std::vector<std::int32_t> seen(H, 0);
+    long p = 1;
+    for (long i = 1; i < npop; ++i)
+      for (long j = i + 1; j <= npop; ++j) {
+        const PopulationArray sub = CopyPopulationSubset(ainfo, {i, j});
+        const auto& p1 = sub[1];
+        const auto& p2 = sub[2];
+        const double n1 = p1.Nseqs(), n2 = p2.Nseqs(), n = n1 + n2;
+        auto cell = [&](long column) -> double& { return table_.PairStatistics(p, column); };
+        const double inverse = 1 / n1 + 1 / n2;
+        const double harmonic = inverse > 0 ? 2 / inverse : 0.0;
+        double hs = 0;
+        if (n > 4) {
+          const double w = (n1 - 2) / (n - 4);
+          hs = w * p1.Hi() + (1 - w) * p2.Hi();
+          if (hs > 1) hs = 1;
+        }
+        cell(1) = hs;
+        const double w1 = n1 / n;
+        cell(2) = w1 * p1.Ki() + (1 - w1) * p2.Ki();
+        std::vector<long> identity(static_cast<std::size_t>(pairs_.n() + 1));
+        for (long k = 0; k <= pairs_.n(); ++k) identity[static_cast<std::size_t>(k)] = k;
+        cell(3) = ComputeKxy(identity, sub);
+        // Pooled pass.
+        std::vector<long> pooled = PopulationMembers(sub, 1);
+        const std::vector<long> second = PopulationMembers(sub, 2);
+        pooled.insert(pooled.end(), second.begin(), second.end());
+        double kt_sum = 0, squares = 0;
+        for (long a : pooled) ++seen[static_cast<std::size_t>(pairs_.HaplotypeIndex(a))];
+        for (std::size_t a = 0; a < pooled.size(); ++a) {
+          for (std::size_t b = a + 1; b < pooled.size(); ++b) kt_sum += pairs_.Differences(pooled[a], pooled[b]);
+          std::int32_t& c = seen[static_cast<std::size_t>(pairs_.HaplotypeIndex(pooled[a]))];
+          if (c > 0) {
+            const double share = c / n;
+            squares += share * share;
+            c = 0;
+          }
+        }
+        const double kt = kt_sum / (n * (n - 1) / 2);
+        // Between pass.
+        double sum = 0, pairs = 0, jc_sum = 0, jc_count = 0;
+        for (long s : PopulationMembers(sub, 1))
+          for (long t : second) {
+            const double d = pairs_.Differences(s, t);
+            sum += d;
+            pairs += 1;
+            const double pp = L > 0 ? 4 * d / (3 * L) : d;
+            if (pp < 1) {
+              jc_sum += -(3.0 / 4.0) * std::log(1 - pp);
+              jc_count += 1;
+            }
+          }
+        const double dxy_jc = jc_count > 0 ? jc_sum / jc_count : 0.0;
+        const double kxy2 = pairs > 0 ? sum / pairs : 0.0;
+        const double pi_jc = (p1.PiJC() + p2.PiJC()) / 2;
+        const double pi = (p1.Pi() + p2.Pi()) / 2;
+        const double da_jc = dxy_jc - pi_jc;
+        const double da2 = L > 0 ? kxy2 / L - pi : 0.0;
+        const bool mode1 = ogaps_ == 1;
+        if (mode1) cell(7) = da_jc + pi_jc > 0 ? da_jc / (da_jc + pi_jc) : 0.0;
+        cell(mode1 ? 8 : 6) = da2 + pi > 0 ? da2 / (da2 + pi) : 0.0;
+        const double pi_w = w1 * p1.Pi() * (n1 - 1) / n1 + (1 - w1) * p2.Pi() * (n2 - 1) / n2;
+        const double pi_t = L > 0 ? (n - 1) * kt / (n * L) : 0.0;
+        double dst = pi_t - pi_w;
+        if (std::fabs(dst) < 1e-7) dst = 0;
+        const double gamma = pi_t != 0 ? dst / pi_t : 0.0;
+        if (mode1) {
+          cell(5) = dst;
+          cell(6) = gamma;
+        } else {
+          cell(5) = gamma;
+        }
+        // Gst of Nei (1973); two populations that share one single haplotype are not apart.
+        const double hs73 = (n1 * p1.Hi() + n2 * p2.Hi()) / n;
+        double h0 = (1 - squares) * (n - 1) > 0 ? (1 - squares) * n / (n - 1) : 0.0;
+        h0 = (n - 1) * h0 / n;
+        const double ht = harmonic > 0 ? h0 + hs73 / (2 * harmonic) : 0.0;
+        cell(4) = ht > 0 ? 1 - hs73 / ht : 0.0;
+        if (mode1) {
+          cell(9) = L > 0 ? cell(3) / L : 0.0;
+          cell(10) = L > 0 ? cell(9) - pi : -pi;
+        }
+        table_.PopulationPairs(p) = {p1.name(), p2.name()};
+        table_.PopulationPairIndex(i, j) = static_cast<double>(p);
+        progress_->Raise(static_cast<double>(p) / static_cast<double>(count) * 100);
+        ++p;
+      }
+    return 0;
+  } catch (...) {
+    return -5;
+  }
+}
+
+}  // namespace velmo
