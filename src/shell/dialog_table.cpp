@@ -154,11 +154,11 @@ bool CommandPending(const CommandEntry& e) {
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
-  // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes and the
-  // Intraspecific Data overview; its other analyses are
-  // pending.
+  // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes, the
+  // Intraspecific Data overview and the multi-domain overview; its other analyses are pending.
   return !(std::string_view(e.dialog) == "Form9" &&
-           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 || e.code == 15 || e.code == 24));
+           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 || e.code == 15 || e.code == 24 ||
+            e.code == 33));
 }
 
 const std::vector<std::string>& PendingDialogs() {

@@ -122,6 +122,32 @@ std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t l
   return partition.Sizes();
 }
 
+std::vector<std::int32_t> GroupSet1HaplotypesAtSites(const std::vector<std::int32_t>& sites) {
+  const long n = Set1SequenceCount;
+  if (n < 0) RaiseError(kErrSubscript);
+  if (!sites.empty() && (sites.front() < 0 || sites.back() > Set1Matrix.Sites() || n > Set1Matrix.Sequences()))
+    RaiseError(kErrSubscript);
+  Partition partition(n);
+  for (std::size_t i = 0; i < sites.size() && partition.Groups() < n; ++i)
+    partition.Refine(std::as_const(Set1Matrix).Site(sites[i]));
+  if (n == 0) return {1};
+  return partition.Sizes();
+}
+
+double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::int32_t n, std::int16_t& h,
+                                  double& variance) {
+  h = CheckInt16(static_cast<long long>(sizes.size()));
+  double sum2 = 0, sum3 = 0;
+  for (const std::int32_t size : sizes) {
+    const double p = Divide(size, n);
+    sum2 += p * p;
+    sum3 += p * p * p;
+  }
+  const double pairs = CheckInt32(static_cast<long long>(n) * (n - 1));
+  variance = Divide(2, pairs) * (2.0 * (n - 2) * (sum3 - sum2 * sum2) + sum2 - sum2 * sum2);
+  return Divide((1 - sum2) * n, n - 1);
+}
+
 double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int16_t& h, double& variance) {
   try {
     const std::int32_t n = Set1SequenceCount;
@@ -130,16 +156,7 @@ double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int
       const int percent = static_cast<int>(Int(static_cast<double>(i) / (n - 1) * 100));
       if (percent > gauge) host().SetGauge(gauge = percent);
     });
-    h = CheckInt16(static_cast<long long>(sizes.size()));
-    double sum2 = 0, sum3 = 0;
-    for (const std::int32_t size : sizes) {
-      const double p = Divide(size, n);
-      sum2 += p * p;
-      sum3 += p * p * p;
-    }
-    const double pairs = CheckInt32(static_cast<long long>(n) * (n - 1));
-    variance = Divide(2, pairs) * (2.0 * (n - 2) * (sum3 - sum2 * sum2) + sum2 - sum2 * sum2);
-    return Divide((1 - sum2) * n, n - 1);
+    return HaplotypeDiversityOfGroups(sizes, n, h, variance);
   } catch (const std::exception&) {
     ReportStatisticsFailure("Error computing the Haplotype Diversity");
     return 0;

@@ -25,6 +25,7 @@ class FormsOutput final : public ResultOutput {
     Form10& window = ui::The<Form10>();
     Fill(window.Grid1, g);
     window.tag = g.tag;
+    SetResultsGridHeights(g.window_height, g.grid_height);
     PlaceResultsGridWindow();
     if (!window.Visible()) window.Show();
   }
@@ -65,7 +66,9 @@ class FormsOutput final : public ResultOutput {
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
     grid.SetScrollBars(g.scroll_bars != 0);
-    grid.WidenToColumns();
+    // A table with both scroll bars keeps its width and scrolls sideways; the others widen to
+    // their columns.
+    if (g.scroll_bars != 3) grid.WidenToColumns();
   }
   // Writing the report opens the text window (a child window shows as it loads).
   static Form5& TextWindow() {
