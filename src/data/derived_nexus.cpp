@@ -99,9 +99,10 @@ void WriteDerivedNexusHead(SafeFileWriter& file, const std::string& lineEnd, con
 }
 
 void WriteDerivedNexusTaxaHeader(SafeFileWriter& file, std::int16_t slot, const std::vector<std::string>& names,
-                                 std::int32_t ntax, std::int32_t nchar, const std::string& lineEnd) {
+                                 std::int32_t ntax, std::int32_t nchar, const std::string& lineEnd,
+                                 bool taxa_block) {
   const auto put = [&](const std::string& text) { PutLineCopy(file, text, lineEnd); };
-  if (FileNexusLayout[slot] == 1) {
+  if (FileNexusLayout[slot] == 1 && !taxa_block) {
     put("BEGIN DATA;");
     put("DIMENSIONS NTAX=" + std::to_string(ntax) + " NCHAR=" + std::to_string(nchar) + ";");
     return;

@@ -64,10 +64,11 @@ inline constexpr std::size_t kMatrixGroupBytes = std::size_t{64} << 20;
 // line (already bracketed), and one empty line (two with extra_empty_line).
 void WriteDerivedNexusHead(SafeFileWriter& file, const std::string& lineEnd, const std::vector<std::string>& comments,
                            bool extra_empty_line = false);
-// Layout 1: "BEGIN DATA;" with NTAX and NCHAR; otherwise the TAXA block with the names (1..ntax)
-// and "BEGIN CHARACTERS;" with NCHAR. The matrix block closes either.
+// Layout 1: "BEGIN DATA;" with NTAX and NCHAR; otherwise (and always with `taxa_block`) the TAXA
+// block with the names (1..ntax) and "BEGIN CHARACTERS;" with NCHAR. The matrix block closes either.
 void WriteDerivedNexusTaxaHeader(SafeFileWriter& file, std::int16_t slot, const std::vector<std::string>& names,
-                                 std::int32_t ntax, std::int32_t nchar, const std::string& lineEnd);
+                                 std::int32_t ntax, std::int32_t nchar, const std::string& lineEnd,
+                                 bool taxa_block = false);
 // The matrix block from FORMAT to the empty line after "END;": name column at least 3 wide,
 // rulers under 1000 columns (or per interleaved block), an empty line between rows above 150
 // columns, interleaved blocks when the slot asks for them and they are narrower than the matrix.

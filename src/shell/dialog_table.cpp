@@ -149,8 +149,8 @@ bool CommandPending(const CommandEntry& e) {
                std::end(kBuiltTwoSetCodes) &&
            !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   }
-  // The generators' dialog runs every generator but the concatenation of data files.
-  if (std::string_view(e.dialog) == "Form9b") return e.code == 32;
+  // The generators' dialog runs every generator and the concatenation of data files.
+  if (std::string_view(e.dialog) == "Form9b") return false;
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,

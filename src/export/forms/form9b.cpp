@@ -6,6 +6,7 @@
 #include "data/run_state.hpp"
 #include "data/run_support.hpp"
 #include "dialogs/single_set_layout.hpp"
+#include "export/concatenation.hpp"
 #include "export/generator_options.hpp"
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
@@ -25,6 +26,28 @@ void SelectOnFocus(ui::TextBox& box) {
   box.GotFocus = [&box] { box.SelectAll(); };
   box.LostFocus = [&box] { box.SetSelLength(0); };
 }
+
+// The concatenation steps shown in this dialog.
+class ConcatenationView final : public ConcatenationDialogView {
+ public:
+  explicit ConcatenationView(Form9b& f) : f_(f) {}
+  void SetCaption(const std::string& caption) override { f_.SetCaption(caption); }
+  void SetOkCaption(const std::string& caption) override { f_.Command2.SetCaption(caption); }
+  void SetLastIncludedFile(const std::string& text) override { f_.Label2.SetCaption(text); }
+  void SetRegionBoxes(const std::string& from, const std::string& to) override {
+    f_.Text1.SetText(from);
+    f_.Text2.SetText(to);
+  }
+  void LockLengthChoice() override {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f_.SSFrame1, &f_.SSOption5, &f_.SSOption6, &f_.Text3})
+      c->SetEnabled(false);
+  }
+  void LayOutAgain() override { f_.ConfigureFileOptionsDialog(); }
+  bool FixedLengthSelected() const override { return f_.SSOption5.Value(); }
+
+ private:
+  Form9b& f_;
+};
 
 }  // namespace
 
@@ -113,6 +136,7 @@ void Form9b::Load() {
     AnalysisFailed = 0;
     RunOutcome = 0;
     SetCaption(GeneratorOptionsCaption(AnalysisCode));
+    if (AnalysisCode % 1000 == 32) ResetConcatenation();
     SetHeight(3510);
     FillDataSetCombo();
     ConfigureFileOptionsDialog();
@@ -339,6 +363,11 @@ void Form9b::Ok() {
       cancelling_ = true;
       Unload();
     });
+  } else if (code == 32) {
+    ConcatenationView view(*this);
+    ConcatenaDataFilesOpt_inicio(view, Text1.Text(), Text2.Text(), Text3.Text());
+    InputRejected = 0;
+    return;
   } else if (code == 26) {
     FilterDialogChoice c;
     c.FromSite = Text1.Text();
@@ -359,6 +388,15 @@ void Form9b::Ok() {
 }
 
 void Form9b::Cancel() {
+  if (AnalysisCode % 1000 == 32) {
+    // Finish / Cancel: what was appended is written and reported before the dialog goes.
+    ConcatenationView view(*this);
+    FinishConcatenation(view);
+    cancelling_ = true;
+    Unload();
+    RunOutcome = 1;
+    return;
+  }
   cancelling_ = true;
   Unload();
   RunOutcome = 2;
