@@ -185,9 +185,10 @@ TEST_F(MultiDomainTest, TheTextCopyHoldsTheHeaderAndTheWrittenRows) {
   const ResultGrid* g = result_output().Grid();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->rows, 21);
-  EXPECT_EQ(g->Cell(1, 0), "a_file_with_a_l ");
-  EXPECT_EQ(g->Cell(2, 2), "a_domain_name_l ");
-  EXPECT_EQ(g->Cell(4, 2), "Total_included  ");
+  // Names cut to 15 characters, shorter ones filled to 15.
+  EXPECT_EQ(g->Cell(1, 0), "a_file_with_a_l");
+  EXPECT_EQ(g->Cell(2, 2), "a_domain_name_l");
+  EXPECT_EQ(g->Cell(4, 2), "Total_included ");
   EXPECT_EQ(DomainSets.Upper(), 3);
   const auto lines = test::Lines(TextOutputTrailer);
   // Two line breaks, the header and four rows, each of 29 cells ended by a tab.
