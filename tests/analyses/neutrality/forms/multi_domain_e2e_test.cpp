@@ -1,5 +1,5 @@
 // The multi-domain overview end to end (offscreen), reached with `invoke` since its menu item is
-// never shown: the three peer files joined into one NEXUS file (one character set each), a file
+// never shown: the three peer files joined by the concatenation (one character set each), a file
 // without character sets, and domains.nex with the domain shapes the overview treats apart.
 // Goldens in tests/data/multidomain/golden/.
 //
@@ -11,14 +11,17 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 #include <sstream>
 
 #include "data/data_model.hpp"
+#include "platform/format.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/main_window.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "support/end_to_end.hpp"
+#include "support/peer_values.hpp"
 
 namespace velmo {
 namespace {
@@ -61,7 +64,10 @@ TEST_F(MultiDomainEndToEndTest, JoinedPeerFilesOneRowPerFile) {
   // A main window wide enough for the grid window.
   ui::MainWindowWidget()->setGeometry(0, 0, 1920, 1080);
   QApplication::processEvents();
-  const auto r = Continue(Open("p1_joined.nex") + Overview("", "", "joined") + "check-text Form10\n" +
+  // The file the concatenation test writes from p1_001.fas, p1_002.fas and p1_003.fas.
+  std::filesystem::copy_file(Fixture("golden/concatenated_out.nex"), Path("out.nex"));
+  const auto r = Continue("file " + Path("out.nex") + "\nmenu leer\nclick Form1.Command1\n" + Overview("", "", "joined") +
+                              "check-text Form10\n" +
                               "expect-enabled salvar 1\n"
                               "file " + Path("joined.out") + "\nmenu salvar\n",
                           "joined.log");
@@ -81,6 +87,24 @@ TEST_F(MultiDomainEndToEndTest, JoinedPeerFilesOneRowPerFile) {
     EXPECT_EQ(cells[3].substr(cells[3].find_first_not_of(' ')), regions[i]);
   }
   EXPECT_EQ(DomainNames(), (std::vector<std::string>{"p1_001.fas", "p1_002.fas", "p1_003.fas"}));
+  // Each file's row against an independent library's values for that file, to the decimals shown
+  // (no gaps, two variants at every segregating site: Eta = S).
+  const auto peer = test::ReadPeerValues();
+  ASSERT_GE(peer.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto cells = Cells(lines[i + 1]);
+    const test::PeerRow& p = peer[i];
+    ASSERT_EQ(p.file, names[i]);
+    EXPECT_EQ(cells[7], std::to_string(p.Whole("S"))) << p.file;
+    EXPECT_EQ(cells[8], std::to_string(p.Whole("Eta"))) << p.file;
+    EXPECT_EQ(cells[9], std::to_string(p.Whole("K"))) << p.file;
+    EXPECT_EQ(cells[10], Format(p.Number("Hd"), "0.000")) << p.file;
+    EXPECT_EQ(cells[15], Format(p.Number("k"), "0.0000")) << p.file;
+    EXPECT_EQ(cells[16], Format(p.Number("thetaW"), "0.0000")) << p.file;
+    EXPECT_EQ(cells[19], Format(p.Number("D"), "0.0000")) << p.file;
+    EXPECT_EQ(cells[21], Format(p.Number("FuLiDstar"), "0.0000")) << p.file;
+    EXPECT_EQ(cells[23], Format(p.Number("FuLiFstar"), "0.0000")) << p.file;
+  }
   // The window: 14450 twips wide, 6700 high with a grid of 5390, three fixed columns, no Graph.
   Form10& w = ui::The<Form10>();
   // Sizes in whole pixels: within one pixel (15 twips) of the twips asked for.
