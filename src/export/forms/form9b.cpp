@@ -414,6 +414,18 @@ const ui::HelpTopic help_filter_positions({10026, "Remove Positions and Filtered
     "The report gives the number of positions kept.",
     {"filter", "positions", "remove", "degenerate", "codon positions", "NEXUS"}});
 
+const ui::HelpTopic help_concatenation({10032, "Concatenate Data Files",
+    "Generate > Concatenate Data Files (a command the menus do not show) joins the same sequences of\r\n"
+    "several data files end to end into one NEXUS file. Choose Real Length (each file's region as it is)\r\n"
+    "or Fixed Length (each region cut to that many sites, or filled with ? up to it), then Generate Output\r\n"
+    "File names the new file. Include adds the region of the open file; Open File opens the next one.\r\n"
+    "Every file must hold as many sequences as the first, in the same order: sequences are matched by\r\n"
+    "their position in the file, and the taxon labels are those of the last file included. Finish writes\r\n"
+    "the file: the rows, one character set per file (named after the file, with its sites and, in\r\n"
+    "brackets, the positions of its block), the sequence and character sets of the first file, and a\r\n"
+    "report. Nothing is written to the chosen file before Finish, and nothing when no file was included.",
+    {"concatenate", "join", "data files", "NEXUS", "character sets"}});
+
 const ui::HelpTopic help_hbk({10020, "Shuttle to: HBK Test",
     "The options of a command that is not reachable in this version: the data set, the region and the\r\n"
     "treatment of sites with alignment gaps. OK does nothing; Cancel closes the dialog.",

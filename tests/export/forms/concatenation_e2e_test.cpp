@@ -12,6 +12,7 @@
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
+#include "platform/ui/help.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/derived_file_save.hpp"
 #include "support/end_to_end.hpp"
@@ -107,6 +108,9 @@ TEST_F(ConcatenationEndToEndTest, ThreePeerFilesUnderRealLengthAndReadBack) {
                            "   CharSet p1_003.fas = 801-1200   [PosTot = 801-1200];"})
     EXPECT_NE(nex.find(want), std::string::npos) << want;
   for (const char* absent : {"CODONS", "CODONUSAGE"}) EXPECT_EQ(nex.find(absent), std::string::npos) << absent;
+  const ui::HelpTopicText* topic = ui::FindHelpTopic(10032);
+  ASSERT_NE(topic, nullptr);
+  for (const char* word : {"character set", "same order", "Fixed Length"}) EXPECT_NE(topic->body.find(word), std::string::npos) << word;
 
   // Read back: 15 x 1200, the three sets, each row the three sources side by side.
   r = Continue("answer Yes\nmenu del\n" + OpenPath(Path("out.nex")), "read.log");

@@ -18,6 +18,7 @@
 #include "platform/format.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
+#include "platform/ui/help.hpp"
 #include "platform/ui/main_window.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "support/end_to_end.hpp"
@@ -114,6 +115,10 @@ TEST_F(MultiDomainEndToEndTest, JoinedPeerFilesOneRowPerFile) {
   EXPECT_EQ(w.Grid1.FixedCols(), 3);
   EXPECT_EQ(w.Grid1.Cols(), 29);
   EXPECT_FALSE(w.Command3.Visible());
+  // The dialog's help topic says what the columns hold.
+  const ui::HelpTopicText* topic = ui::FindHelpTopic(10033);
+  ASSERT_NE(topic, nullptr);
+  for (const char* word : {"Total_included", "n.a.", "n.d.", "G+C", "Total"}) EXPECT_NE(topic->body.find(word), std::string::npos) << word;
 }
 
 TEST_F(MultiDomainEndToEndTest, FileWithoutCharacterSetsGetsTotalOnce) {
