@@ -252,6 +252,7 @@ TEST_F(ConcatenationEndToEndTest, EqualCharacterSetNamesAreMadeUnique) {
                         "save-text Form5.Text1 " + Path("names.txt") + "\n",
                     "names.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("names.log"));
+  ExpectGolden(Path("names.nex"), "unique_names.nex");
   const std::string nex = ReadWholeFile(Path("names.nex"));
   for (const char* want : {"   CharSet gene.fas = 1-10", "   CharSet gene.fas_2 = 11-22", "   CharSet my_gene.fas = 23-30",
                            "   CharSet my_gene.fas_2 = 31-36"})
