@@ -237,6 +237,36 @@ TEST_F(ConcatenationEndToEndTest, TheChosenFileStaysAsItWasWhenNothingIsWritten)
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+TEST_F(ConcatenationEndToEndTest, TheFirstFilesSetsComeFirstAndTheLabelsAreTheLastFiles) {
+  std::string fasta;
+  for (int i = 1; i <= 8; ++i) fasta += ">later" + std::to_string(i) + "\nACGTACGTAC\n";
+  WriteWholeFile(Path("later.fas"), fasta);
+  const auto r = Run(OpenPath(Fixture("domains.nex")) +
+                     "invoke MenuConcatenateDataFiles\n"
+                     "file " + Path("sets.nex") + "\nclick Form9b.Command2\n"
+                     "set Form9b.Text1 5\n" +
+                     IncludeAndOpen(Path("later.fas")) +
+                     "click Form9b.Command2\nclick Form9b.Command1\n",
+                     "sets.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("sets.log"));
+  const std::string nex = ReadWholeFile(Path("sets.nex"));
+  const auto sets = nex.find("BEGIN SETS;");
+  ASSERT_NE(sets, std::string::npos);
+  const std::string block = nex.substr(sets, nex.find("END;", sets) - sets);
+  // The first file's sets renumbered from 1 at its site 5, then one set per file.
+  std::size_t at = 0;
+  for (const char* want : {"TaxSet single = 1;", "CharSet ten_to_19 = 6-15;", "CharSet one_two_five = 1;",
+                           "CharSet three_variants = 4-5;", "   CharSet domains.nex = 1-20   [PosTot = 1-20];",
+                           "   CharSet later.fas = 21-30   [PosTot = 21-30];"}) {
+    const auto p = block.find(want, at);
+    EXPECT_NE(p, std::string::npos) << want << "\n" << block;
+    if (p != std::string::npos) at = p;
+  }
+  EXPECT_EQ(block.find("CharSet empty"), std::string::npos);
+  for (int i = 1; i <= 8; ++i) EXPECT_NE(nex.find("later" + std::to_string(i)), std::string::npos) << i;
+  EXPECT_EQ(nex.find("\ns1 "), std::string::npos);
+}
+
 TEST_F(ConcatenationEndToEndTest, EqualCharacterSetNamesAreMadeUnique) {
   WriteFasta(Path("one/gene.fas"), 4, 10, 'A');
   WriteFasta(Path("two/gene.fas"), 4, 12, 'C');
