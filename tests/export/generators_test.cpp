@@ -14,6 +14,7 @@
 #include "data/nexus_text.hpp"
 #include "data/startup_tables.hpp"
 #include "export/derived_files.hpp"
+#include "export/generator_options.hpp"
 #include "export/generator_state.hpp"
 #include "export/haplotype_file.hpp"
 #include "platform/clock.hpp"
@@ -360,6 +361,30 @@ TEST_F(GeneratorsTest, CodingRegionEnds) {
   EXPECT_NE(block.find("Sequence Length: 140 nucs.\r\n\r\n" + std::string(70, 'A') + "\r\n" + std::string(70, 'A') +
                        "\r\n\r\n\r\n" + std::string(74, '=')),
             std::string::npos);
+}
+
+TEST_F(GeneratorsTest, RegionBoxesAtOk) {
+  // Texts the key filter would not pass (pasted), an empty box, and regions outside the file:
+  // " Invalid Selection ", nothing run; the boxes then offer the whole file unless both lay inside.
+  Analyse({"ACGT", "ACGA"});
+  const struct {
+    std::string from, to;
+    bool reset;
+  } cases[] = {{"1e1", "4", true}, {" 2", "4", true}, {"", "4", true}, {"0", "4", true},
+               {"1", "5", true}, {"3", "2", false}};
+  for (const auto& c : cases) {
+    RegionEnd = 4;
+    InputRejected = 0;
+    bool unloaded = false;
+    GeneratorDialogChoice choice;
+    choice.FromSite = c.from;
+    choice.ToSite = c.to;
+    EXPECT_FALSE(GeneratorFileOpt(22, choice, [&] { unloaded = true; })) << c.from << "-" << c.to;
+    EXPECT_EQ(host_.Messages().back().text, " Invalid Selection ") << c.from << "-" << c.to;
+    EXPECT_EQ(InputRejected, 1);
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(RegionEnd == 0, c.reset) << c.from << "-" << c.to;
+  }
 }
 
 TEST_F(GeneratorsTest, SheetUsesTheFilesGeneticCode) {
