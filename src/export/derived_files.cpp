@@ -77,6 +77,8 @@ constexpr const char* kGapWords[] = {"excluded", "included if there is a polymor
 const char* ClassWord(std::int16_t option) { return option >= 0 && option <= 3 ? kClassWords[option] : ""; }
 const char* GapWord(std::int16_t option) { return option >= 1 && option <= 3 ? kGapWords[option - 1] : ""; }
 
+}  // namespace
+
 // --- Writers ---
 
 void WritePolymorphicSitesNexusFile(SafeFileWriter& file, std::int16_t slot) {
@@ -189,6 +191,8 @@ void WriteSubmissionSheet(SafeFileWriter& file) {
     (void)RaiseGauge(static_cast<int>(100.0 * r / n));
   }
 }
+
+namespace {
 
 // The nucleotides i..i+2 (1-based) of seq as a codon of the current code's stops.
 bool IsStopAt(const std::string& seq, std::int32_t i) {

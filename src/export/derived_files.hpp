@@ -11,6 +11,8 @@
 
 namespace velmo {
 
+class SafeFileWriter;
+
 // --- Polymorphic sites ---
 void GeneratePolymorphicSitesFile();
 // The sites of the region chosen by the gap option (AnalysisOptionA) and the substitution class
@@ -23,6 +25,8 @@ void AddSiteIfOfSubstitutionClass(std::int16_t sequence, std::int32_t site, std:
 // 0 when slot is not 0; else 1 when every set-1 row holds "-" or "?" at the site.
 [[nodiscard]] std::int16_t IsSiteAllGapsOrMissing(std::int16_t slot, std::int32_t site);
 void SavePolymorphicSitesFile();
+// The whole file from the generator state, under the settings of the slot.
+void WritePolymorphicSitesNexusFile(SafeFileWriter& file, std::int16_t slot);
 
 // --- Protein ---
 void GenerateProteinDataFile();
@@ -37,10 +41,12 @@ struct ProteinSymbols {
 };
 [[nodiscard]] ProteinSymbols ChooseProteinSymbols(char missing, char gap, char match) noexcept;
 void SaveProteinDataFile();
+void WriteProteinNexusFile(SafeFileWriter& file, std::int16_t slot);
 
 // --- Reverse complement ---
 void GenerateReverseComplementFile();
 void SaveReverseComplementFile();
+void WriteReverseComplementNexusFile(SafeFileWriter& file, std::int16_t slot);
 
 // --- Submission sheet ---
 void GenerateSubmissionInfoFile();
@@ -51,5 +57,6 @@ void GenerateSubmissionInfoFile();
 // positions[i] (index 1..L).
 [[nodiscard]] std::string FormatExonBoundaries(std::int32_t length, const std::vector<std::int16_t>& positions);
 void SaveSubmissionInfoFile();
+void WriteSubmissionSheet(SafeFileWriter& file);
 
 }  // namespace velmo

@@ -70,6 +70,8 @@ std::string HaplotypeOutOfMemoryText() {
          "Try to reduce the number of programs running, or try to increase the RAM or virtual memory.";
 }
 
+}  // namespace
+
 void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
   const std::int16_t slot = 1;
   const std::string le = NexusLineEnd(slot);
@@ -177,8 +179,6 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
   }
   if (!line.empty()) PutLine(file, line, le);
 }
-
-}  // namespace
 
 bool IsHaplotypeFileSite(std::int16_t siteClass, double gapCount, std::int32_t n, std::int16_t gapOption,
                          std::int16_t invariable) noexcept {

@@ -9,6 +9,8 @@
 
 namespace velmo {
 
+class SafeFileWriter;
+
 // The generator's entry (gap option AnalysisOptionA, invariable sites AnalysisOptionB, file kind
 // DialogArgument: 1 NEXUS, 2 Roehl).
 void GenerateHaplotypeDataFile();
@@ -35,6 +37,9 @@ void SelectSequencesForHaplotypeFile();
 
 void SaveHaplotypeDataFile(std::int16_t h);
 void SaveRoehlDataFile(std::int16_t h);
+// The whole NEXUS haplotype file and the whole Roehl file from the generator state.
+void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h);
+void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h);
 
 // The Roehl file's fields hold a frequency of three digits, a name "H_" and four digits and
 // site numbers of six digits: what the haplotypes and columns would overflow, or "" when they fit.

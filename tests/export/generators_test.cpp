@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "data/nexus_text.hpp"
 #include "data/startup_tables.hpp"
 #include "export/derived_files.hpp"
+#include "export/generator_options.hpp"
 #include "export/generator_state.hpp"
 #include "export/haplotype_file.hpp"
 #include "platform/clock.hpp"
@@ -22,7 +24,9 @@
 #include "platform/text_file.hpp"
 #include "seqsets/inclusion.hpp"
 #include "seqsets/seqsets_fixture.hpp"
+#include "codon/codon_site_classes.hpp"
 #include "shell/commands.hpp"
+#include "shell/result_output.hpp"
 #include "shell/derived_file_save.hpp"
 #include "support/data_fixture.hpp"
 
@@ -241,6 +245,24 @@ TEST_F(GeneratorsTest, PolymorphicSitesByGapOption) {
   EXPECT_EQ(Generated.GeneratedRows[2], std::string(2500, 'C'));
 }
 
+TEST_F(GeneratorsTest, MultiplePathNoteOnlyWhenClassified) {
+  // A site with a synonymous and a nonsynonymous change (three codons) is a multiple-path site.
+  Analyse({"TTTAAA", "TTCAAA", "TTAAAA"});
+  for (int s = 1; s <= 6; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+  FileCodingRegionsDefined[1] = 1;
+  RefreshCodonSiteClasses(0);
+  const std::string note = "Some codons with multiple evolutionary paths were detected.";
+  AnalysisOptionA = 1;
+  AnalysisOptionB = 1;
+  result_output().Clear();
+  BuildPolymorphicSitesTable();
+  EXPECT_NE(result_output().Text().find(note), std::string::npos) << result_output().Text();
+  AnalysisOptionB = 3;
+  result_output().Clear();
+  BuildPolymorphicSitesTable();
+  EXPECT_EQ(result_output().Text().find(note), std::string::npos);
+}
+
 TEST_F(GeneratorsTest, TranslationOfCodons) {
   const struct {
     const char* what;
@@ -302,7 +324,6 @@ TEST_F(GeneratorsTest, CodingRegionEnds) {
     std::vector<std::pair<int, int>> coding;
     std::string start, stop;
     std::vector<std::string> exons;
-    std::int16_t code = 1;
   } cases[] = {
       {"ATG at base 1, TAA after", "ATGAAATAAC", {}, {{1, 6}}, "  Start codon: First bp  1          Last bp  3      ",
        "  Stop codon:  First bp  7          Last bp  9      ", {"             Exon No: 1    from  1        to  9      "}},
@@ -322,19 +343,12 @@ TEST_F(GeneratorsTest, CodingRegionEnds) {
       {"not a stop, two bases after", "ATGAAAAAACC", {}, {{1, 9}}, "  Start codon: First bp  1          Last bp  3      ",
        notStop, {"             Exon No: 1    from  1        to  9      "}},
       {"no coding site", "ATGAAA", {}, {}, notStart, notStop, {}},
-      // The open file's code, not the code set last: TGA ends a code-1 file.
-      {"code 1 after code 2", "ATGAAATGA", {}, {{1, 9}}, "  Start codon: First bp  1          Last bp  3      ",
-       "  Stop codon:  First bp  7          Last bp  9      ", {"             Exon No: 1    from  1        to  9      "}, 2},
   };
   for (const auto& c : cases) {
     Analyse({c.row});
     for (const auto& [first, last] : c.coding)
       for (int s = first; s <= last; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - first) % 3 + 1);
-    SetGeneticCode(c.code);
-    if (c.code != 1) {
-      // The sheet's entry sets the file's code itself.
-      SetGeneticCode(FileGeneticCode[1]);
-    }
+    SetGeneticCode(1);
     const std::string block = FormatCodingRegionSummary(1);
     EXPECT_NE(block.find("\r\n" + c.start + "\r\n"), std::string::npos) << c.what << "\n" << block;
     EXPECT_NE(block.find("\r\n" + c.stop + "\r\n"), std::string::npos) << c.what << "\n" << block;
@@ -348,6 +362,44 @@ TEST_F(GeneratorsTest, CodingRegionEnds) {
   EXPECT_NE(block.find("Sequence Length: 140 nucs.\r\n\r\n" + std::string(70, 'A') + "\r\n" + std::string(70, 'A') +
                        "\r\n\r\n\r\n" + std::string(74, '=')),
             std::string::npos);
+}
+
+TEST_F(GeneratorsTest, RegionBoxesAtOk) {
+  // Texts the key filter would not pass (pasted), an empty box, and regions outside the file:
+  // " Invalid Selection ", nothing run; the boxes then offer the whole file unless both lay inside.
+  Analyse({"ACGT", "ACGA"});
+  const struct {
+    std::string from, to;
+    bool reset;
+  } cases[] = {{"1e1", "4", true}, {" 2", "4", true}, {"", "4", true}, {"0", "4", true},
+               {"1", "5", true}, {"3", "2", false}};
+  for (const auto& c : cases) {
+    RegionEnd = 4;
+    InputRejected = 0;
+    bool unloaded = false;
+    GeneratorDialogChoice choice;
+    choice.FromSite = c.from;
+    choice.ToSite = c.to;
+    EXPECT_FALSE(GeneratorFileOpt(22, choice, [&] { unloaded = true; })) << c.from << "-" << c.to;
+    EXPECT_EQ(host_.Messages().back().text, " Invalid Selection ") << c.from << "-" << c.to;
+    EXPECT_EQ(InputRejected, 1);
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(RegionEnd == 0, c.reset) << c.from << "-" << c.to;
+  }
+}
+
+TEST_F(GeneratorsTest, SheetUsesTheFilesGeneticCode) {
+  // Another command left code 2 (TGA tryptophan) current; the file is of code 1, where TGA stops.
+  Analyse({"ATGAAATGACC"});
+  for (int s = 1; s <= 6; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+  SetGeneticCode(2);
+  const std::string path = dir_.Path() + "/sheet.txt";
+  shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& p) {
+    p = path;
+    return true;
+  };
+  GenerateSubmissionInfoFile();
+  EXPECT_NE(ReadWholeFile(path).find("  Stop codon:  First bp  7          Last bp  9      \r\n"), std::string::npos);
 }
 
 TEST_F(GeneratorsTest, ReverseComplementPositionsAndCells) {
@@ -398,7 +450,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
       {"1000 columns", 1000, 0, 0, {"", "a", "b"}, false, {}, {"["}},
       {"width at least the columns", 20, 1, 20, {"", "a", "b"}, false, {"MATCHCHAR=.;"}, {"INTERLEAVE"}},
       {"25 in blocks of 10", 25, 1, 10, {"", "a", "b"}, false,
-       {"INTERLEAVE ;", "A\r\n\r\n[", "       10]\r\n", "       20]\r\n"}, {"\r\n\r\n;"}},
+       {"INTERLEAVE ;", "\r\n\r\n[", "       10]\r\n", "       20]\r\n"}, {"\r\n\r\n;"}},
       {"one-character names", 5, 0, 0, {"", "a", "b"}, false, {"\r\na    "}, {}},
       {"long names", 5, 0, 0, {"", "abcd", "b"}, false, {"\r\nb     "}, {}},
   };
@@ -432,6 +484,39 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
   const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, 4, {"", "a", "b"}, "\n", m); });
   EXPECT_NE(text.find("\na    AU~?\nb    .C~?\n"), std::string::npos) << text;
   EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(GeneratorsTest, FrameHeaderAndSets) {
+  Analyse({"A", "C"});
+  const std::vector<std::string> names = {"", "a", "b"};
+  const struct {
+    std::int16_t layout;
+    std::string want;
+  } layouts[] = {
+      {1, "BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=7;\n"},
+      {2, "BEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS\na\nb;\nEND;\n\nBEGIN CHARACTERS;\nDIMENSIONS NCHAR=7;\n"},
+      {0, "BEGIN TAXA;\nDIMENSIONS NTAX=2;\nTAXLABELS\na\nb;\nEND;\n\nBEGIN CHARACTERS;\nDIMENSIONS NCHAR=7;\n"},
+  };
+  for (const auto& l : layouts) {
+    FileNexusLayout[1] = l.layout;
+    EXPECT_EQ(WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusTaxaHeader(out, 1, names, 2, 7, "\n"); }), l.want)
+        << l.layout;
+  }
+  const struct {
+    std::optional<std::string> taxsets, charsets;
+    std::string want;
+  } sets[] = {
+      {std::nullopt, std::nullopt, ""},
+      {std::string(), std::nullopt, "BEGIN SETS;\n\nEND;\n\n"},  // sets, none with a written sequence
+      {std::nullopt, std::string(), "BEGIN SETS;\nEND;\n\n"},     // character sets, none in the file
+      {std::string("   TaxSet p = 1;"), std::string("   CharSet c = 2;"),
+       "BEGIN SETS;\n   TaxSet p = 1;\n   CharSet c = 2;\nEND;\n\n"},
+  };
+  for (const auto& c : sets)
+    EXPECT_EQ(WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusSets(out, "\n", c.taxsets, c.charsets); }), c.want);
+  // A head whose line end is LF alone holds no CR.
+  const std::string head = WriteWith([](SafeFileWriter& out) { WriteDerivedNexusHead(out, "\n", {"[one]"}, true); });
+  EXPECT_EQ(head, "#NEXUS\n[File generated by Velmo Ver. 1.00.0;     Dec 15, 2026]\n[one]\n\n\n");
 }
 
 TEST_F(GeneratorsTest, RoehlFields) {

@@ -307,7 +307,8 @@ void Form9b::LayOutCode(std::int16_t code) {
       SSOption1.SetCaption("NEXUS Data File");
       SSOption2.Move(240, 650, 3495, 255);
       SSOption2.SetCaption("Roehl Data File (Network software)");
-      if (DialogArgument == 2) SSOption2.SetValue(true);
+      // The Roehl file is preselected from its export item, but never with invariable sites included.
+      if (DialogArgument == 2 && SSOption5.Value()) SSOption2.SetValue(true);
       buttonsAt(3150);
       SetHeight(4120);
       break;

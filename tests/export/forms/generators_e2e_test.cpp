@@ -144,6 +144,158 @@ TEST_F(GeneratorsEndToEndTest, RoehlFile) {
   }
 }
 
+TEST_F(GeneratorsEndToEndTest, ProteinFiles) {
+  const auto r = Run(Open("gen.nex") +
+                     "menu MenuTranslateProteinDataFile\n"
+                     "expect-caption Form9b.Label2 \"Genetic Code: Nuclear Universal\"\n"
+                     "check-text Form9b\n" +
+                     Ok("protein_code1.nex", "protein_code1_report.txt") +
+                     "menu MenuGeneticCode\nset Form15.Combo1 mtDNA Mammals\nclick Form15.Command2\n"
+                     "menu MenuTranslateProteinDataFile\n"
+                     "expect-caption Form9b.Label2 \"Genetic Code: mtDNA Mammals\"\n" +
+                     Ok("protein_code2.nex", "protein_code2_report.txt") +
+                     "menu MenuTranslateProteinDataFile\nset Form9b.Text1 1\nset Form9b.Text2 6\n"
+                     "answer OK\nclick Form9b.Command2\n"
+                     "expect-message \"There is no amino acid positions in the selected region.\"\n"
+                     "save-text Form5.Text1 " + Path("protein_none_report.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  ExpectFiles({"protein_code1.nex", "protein_code1_report.txt", "protein_code2.nex", "protein_code2_report.txt",
+               "protein_none_report.txt"});
+
+  // One gap in a codon of one row stops the whole translation.
+  {
+    std::ofstream f(Path("frame.nex"), std::ios::binary);
+    f << "#NEXUS\r\nBEGIN DATA;\r\nDIMENSIONS NTAX=2 NCHAR=6;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\n"
+         "a ATGAAG\r\nb ATGA-G\r\n;\r\nEND;\r\nBEGIN CODONS;\r\nCODONPOSSET * P =\r\n1: 1-4\\3,\r\n2: 2-5\\3,\r\n"
+         "3: 3-6\\3;\r\nEND;\r\n";
+  }
+  const auto frame = Run("file " + Path("frame.nex") + "\nmenu leer\nclick Form1.Command1\n"
+                         "menu MenuTranslateProteinDataFile\nanswer OK\nclick Form9b.Command2\n"
+                         "expect-message \"Some nucleotide sequences have alignment gaps that change the reading frame. Can not create a Protein Data File.\"\n"
+                         "save-text Form5.Text1 " + Path("protein_frame_report.txt") + "\n"
+                         "expect-enabled salvar 1\n",
+                         "frame.log");
+  ASSERT_SCRIPT_OK(frame) << "\n" << ReadWholeFile(Path("frame.log"));
+  ExpectFiles({"protein_frame_report.txt"});
+}
+
+TEST_F(GeneratorsEndToEndTest, ReverseComplementFiles) {
+  const auto r = Run(Open("gen.nex") +
+                     "menu MenuReverseComplement\n"
+                     "expect-caption Form9b \"Reverse Complement Data File. Options\"\n"
+                     "check-text Form9b\n"
+                     "set Form9b.Text1 5\nset Form9b.Text2 40\n" +
+                     Ok("revcomp_5_40.nex", "revcomp_5_40_report.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const auto rna = Run(Open("gen_rna.fas") +
+                       "menu MenuFormat\nset Form16.Option3D7 1\nclick Form16.Command2\n"
+                       "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 10\nset Form2.Check3D2 0\n"
+                       "click Form2.Command2\n"
+                       "menu MenuReverseComplement\n" +
+                       Ok("revcomp_rna.nex", "revcomp_rna_report.txt"),
+                       "rna.log");
+  ASSERT_SCRIPT_OK(rna) << "\n" << ReadWholeFile(Path("rna.log"));
+  ExpectFiles({"revcomp_5_40.nex", "revcomp_5_40_report.txt", "revcomp_rna.nex"});
+}
+
+TEST_F(GeneratorsEndToEndTest, SubmissionSheets) {
+  const auto r = Run(Open("gen.nex") +
+                     "menu MenuGenBank\n"
+                     "expect-caption Form9b \"EMBL/GenBank Submission File. Options\"\n"
+                     "check-text Form9b\n" +
+                     Ok("sheet.txt", "sheet_report.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const auto plain = Run(Open("gen_rna.fas") + "menu MenuGenBank\n" + Ok("sheet_noncoding.txt", "sheet_noncoding_report.txt"),
+                         "plain.log");
+  ASSERT_SCRIPT_OK(plain) << "\n" << ReadWholeFile(Path("plain.log"));
+  ExpectFiles({"sheet.txt", "sheet_report.txt", "sheet_noncoding.txt"});
+}
+
+TEST_F(GeneratorsEndToEndTest, WrittenFilesReadBack) {
+  const auto r = Run(Open("gen.nex") +
+                     "menu MenuPolimorphicSitesFile\n" + Ok("ps.nex", "ps_r.txt") +
+                     "menu MenuHaplotypeDataFile\n" + Ok("hap.nex", "hap_r.txt") +
+                     "menu MenuReverseComplement\n" + Ok("rc.nex", "rc_r.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  for (const char* n : {"ps", "hap", "rc"}) {
+    const std::string name(n);
+    const auto back = Run("file " + Path(name + ".nex") + "\nmenu leer\nsave-grid Form1.Grid1 " + Path(name + "_info.txt") +
+                              "\nclick Form1.Command1\n"
+                              // The rows and sets as read, written again by the NEXUS export.
+                              "file " + Path(name + "_again.nex") + "\nmenu export(3)\n",
+                          name + "_back.log");
+    ASSERT_SCRIPT_OK(back) << "\n" << ReadWholeFile(Path(name + "_back.log"));
+    ExpectGolden(Path(name + "_info.txt"), "readback_" + name + "_info.txt", {test::LiteralMask(Path(""), "<out>/")});
+    ExpectGolden(Path(name + "_again.nex"), "readback_" + name + ".nex");
+  }
+}
+
+TEST_F(GeneratorsEndToEndTest, CancelAndRefusals) {
+  const auto r = Run(Open("gen.nex") +
+                     // Earlier output stays open when the dialog is cancelled right after opening.
+                     "menu MenuDnaPol\nclick Form9.Command2\n"
+                     "menu MenuReverseComplement\nclick Form9b.Command1\n"
+                     "expect-caption zuvodadu.Panel3D2 \"DNA Polymorphism\"\n"
+                     "menu MenuGenBank\nclose Form9b\n"
+                     "expect-caption zuvodadu.Panel3D2 \"DNA Polymorphism\"\n"
+                     "save-text Form5.Text1 " + Path("kept.txt") + "\n"
+                     // Cancel at the sequence-count question and at the save dialog: silent, no file.
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Combo2 1\nanswer Cancel\nclick Form9b.Command2\n"
+                     "menu MenuPolimorphicSitesFile\nfile cancel\nclick Form9b.Command2\n"
+                     // The region boxes.
+                     "menu MenuReverseComplement\nset Form9b.Text1 0\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-message \" Invalid Selection \"\n"
+                     "expect-value Form9b.Text1 1\nexpect-value Form9b.Text2 60\n"
+                     "set Form9b.Text2 61\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-value Form9b.Text2 60\n"
+                     "set Form9b.Text2 \"\"\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-value Form9b.Text2 60\n"
+                     "set Form9b.Text1 30\nset Form9b.Text2 20\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-value Form9b.Text1 30\nexpect-value Form9b.Text2 20\n"
+
+                     "set Form9b.Text1 1\nset Form9b.Text2 60\n" +
+                     Ok("rc_after.nex", "rc_after.txt") +
+                     // No site of the class.
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Text1 1\nset Form9b.Text2 6\nset Form9b.SSOption2 1\n"
+                     "answer OK\nclick Form9b.Command2\n"
+                     "expect-message \"There are 0 synonymous polymorphic sites in the selected region.\"\n"
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Text1 57\nset Form9b.Text2 57\n"
+                     "answer OK\nclick Form9b.Command2\n"
+                     "expect-message \"There are 0  polymorphic sites in the selected region.\"\n"
+                     "menu MenuHaplotypeDataFile\nset Form9b.Text1 57\nset Form9b.Text2 57\n"
+                     "answer OK\nclick Form9b.Command2\n"
+                     "expect-message \"There are 0 nucleotide polymorphisms (there is an unique haplotype).\"\n"
+                     "menu MenuHaplotypeDataFile\nset Form9b.Text1 10\nset Form9b.Text2 20\nset Form9b.Option3D3 1\n"
+                     "answer OK\nclick Form9b.Command2\n"
+                     "expect-message \"There are 0 insertion/deletion polymorphisms\"\n"
+                     "menu MenuHaplotypeDataFile\nset Form9b.Text1 1\nset Form9b.Text2 60\n" +
+                     Ok("hap_after.nex", "hap_after.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  EXPECT_NE(ReadWholeFile(Path("kept.txt")).find("Nucleotide diversity"), std::string::npos);
+  for (const char* gone : {"cancel"}) EXPECT_FALSE(std::filesystem::exists(Path(gone)));
+  EXPECT_TRUE(std::filesystem::exists(Path("rc_after.nex")));
+  EXPECT_TRUE(std::filesystem::exists(Path("hap_after.nex")));
+}
+
+TEST_F(GeneratorsEndToEndTest, TooFewSequences) {
+  // A set of one sequence and a set whose members are all excluded.
+  {
+    std::ofstream f(Path("sets.nex"), std::ios::binary);
+    f << "#NEXUS\r\nBEGIN DATA;\r\nDIMENSIONS NTAX=3 NCHAR=6;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\n"
+         "a ACGTAC\r\nb ACGTAA\r\nc ACGTAG\r\n;\r\nEND;\r\nBEGIN SETS;\r\nTAXSET one = 1;\r\nTAXSET three = 3;\r\nEND;\r\n";
+  }
+  const auto r = Run("file " + Path("sets.nex") + "\nmenu leer\nclick Form1.Command1\n"
+                     "menu MenuIncluirSeqs\nset Include_seqs.check3d1(3) 0\nclick Include_seqs.Command2\n"
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Combo2 1\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 2 sequences are needed for the present analysis\"\n"
+                     "click Form9b.Command1\n"
+                     "menu MenuGenBank\nset Form9b.Combo2 2\nanswer OK\nclick Form9b.Command2\n"
+                     "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 1 sequence is needed for the present analysis\"\n"
+                     "set Form9b.Combo2 0\nanswer OK\n" + Ok("sets_sheet.txt", "sets_sheet_report.txt"),
+                     "sets.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("sets.log"));
+}
+
 TEST_F(GeneratorsEndToEndTest, FailedSavesKeepTheOldFile) {
   // A folder chosen as the file, and (unless root, who writes anyway) a read-only folder.
   std::filesystem::create_directory(dir_ / "folder.nex");
