@@ -320,7 +320,8 @@ TEST_F(GeneratorsEndToEndTest, FailedSavesKeepTheOldFile) {
 }
 
 // The two commands whose items are never shown, their items shown for the test: their layouts, an
-// OK that does nothing and a Cancel that closes.
+// OK that does nothing (the HBK shuttle) or asks for the output file (the concatenation), and a
+// Cancel that closes.
 TEST_F(GeneratorsEndToEndTest, HiddenCommandsLayouts) {
   Start();
   ASSERT_SCRIPT_OK(Continue(Open("gen.nex"), "open.log"));
@@ -344,11 +345,16 @@ TEST_F(GeneratorsEndToEndTest, HiddenCommandsLayouts) {
                           "set Form9b.SSOption5 1\n"
                           "expect-enabled Form9b.Text3 1\n"
                           "check-text Form9b\n"
+                          // The concatenation's first step asks for its output file; cancelled, the
+                          // step stays, and Finish with nothing appended publishes nothing.
+                          "file cancel\n"
                           "click Form9b.Command2\n"
-                          "click Form9b.Command1\n",
+                          "expect-caption Form9b.Command2 \"Generate Output File\"\n"
+                          "click Form9b.Command1\n"
+                          "expect-enabled salvar 0\n",
                           "hidden.log");
   EXPECT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("hidden.log"));
-  EXPECT_EQ(RunOutcome, 2);
+  EXPECT_EQ(AnalysisFailed, 1);
 }
 
 }  // namespace
