@@ -228,15 +228,14 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     const std::string line = "   CharSet " + names.back() + " = " + CStr(d + 1) + "-" + CStr(d + c) + "   [PosTot = " +
                              CStr(d + 1) + "-" + CStr(total) + "]";
 
-    // The blocks of every sequence, each copied once from the site-major set-1 matrix.
-    std::vector<std::string> blocks(static_cast<std::size_t>(n) + 1);
-    for (std::int32_t j = 1; j <= n; ++j) blocks[static_cast<std::size_t>(j)].assign(static_cast<std::size_t>(width), '?');
-    const SiteMatrix<char>& m = Set1Matrix;
-    for (std::int32_t s = RegionStart; s <= last; ++s) {
-      const char* column = m.Site(s);
-      const auto place = static_cast<std::size_t>(s - RegionStart);
-      for (std::int32_t j = 1; j <= n; ++j) blocks[static_cast<std::size_t>(j)][place] = column[j];
-    }
+    // The blocks of every sequence side by side (block j from (j - 1) x width), each cell copied
+    // once from the site-major set-1 matrix in squares of 16 sites by 16 rows; the positions past
+    // the file's sites keep the missing symbol.
+    const auto w = static_cast<std::size_t>(width);
+    std::string blocks(static_cast<std::size_t>(n) * w, '?');
+    std::vector<std::int32_t> sites(static_cast<std::size_t>(c));
+    for (std::int32_t s = RegionStart; s <= last; ++s) sites[static_cast<std::size_t>(s - RegionStart)] = s;
+    if (n >= 1 && c >= 1) NexusCellSymbols::Stored('?').FillRows(Set1Matrix, sites.data(), c, 1, n, blocks.data(), w);
     std::vector<std::string> labels = Set1TaxonLabels(n);
     if (ConcatenationAppendProbe) ConcatenationAppendProbe();
 
@@ -247,7 +246,7 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     g_state.charset_lines.reserve(g_state.charset_lines.size() + 1);
     g_state.charset_names.reserve(g_state.charset_names.size() + 1);
     std::string kept_name = names.back();
-    for (std::int32_t j = 1; j <= n; ++j) rows[static_cast<std::size_t>(j)] += blocks[static_cast<std::size_t>(j)];
+    for (std::int32_t j = 1; j <= n; ++j) rows[static_cast<std::size_t>(j)].append(blocks, static_cast<std::size_t>(j - 1) * w, w);
     g_state.charset_lines.push_back(line);
     g_state.charset_names.push_back(std::move(kept_name));
     g_state.net_sites += c;
