@@ -5,6 +5,7 @@
 #include "analyses/codonusage/codon_usage_run.hpp"
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
+#include "analyses/neutrality/multi_domain.hpp"
 #include "analyses/neutrality/population_summary.hpp"
 #include "analyses/ld/linkage.hpp"
 #include "analyses/ld/recombination.hpp"
@@ -27,6 +28,7 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/output_file.hpp"
 #include "platform/strings.hpp"
 #include "platform/windows.hpp"
@@ -281,6 +283,37 @@ void RunIntraspecificOverviewFromOptions() {
   });
 }
 
+namespace {
+
+// What the key filter of a site box lets through: digits only.
+bool HoldsOnlyNumberKeys(const std::string& text) {
+  for (char ch : text)
+    if (!NumberBoxKeyAccepted(static_cast<unsigned char>(ch)) || ch == kKeyBackspace || ch == kKeyEnter) return false;
+  return true;
+}
+
+}  // namespace
+
+void OverviewMultiBlockOpt() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  RunRoad(
+      [&c] {
+        if (!HoldsOnlyNumberKeys(c.FromSite) || !HoldsOnlyNumberKeys(c.ToSite)) Refuse(c);
+      },
+      false, [] {
+        if (DomainSets.Upper() < 1) AddTotalDomain();
+        ComputeDomainOverview();
+        if (AnalysisFailed == 1) {
+          CloseOutputWindows();
+          return;
+        }
+        OutputKind = 33;
+        SetToolbarState(53);
+        // The table reaches printing and saving as the text copy after the report.
+        OutputHasGrid = 0;
+      });
+}
+
 void RunDnaPolymorphismFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
   const bool window = c.SlidingWindow == 1;
@@ -476,7 +509,7 @@ void RunSynonymousFromOptions() {
 
 bool SingleSetRunBuilt(std::int16_t code) {
   return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 ||
-         code == 23 || code == 24;
+         code == 23 || code == 24 || code == 33;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -511,6 +544,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 24:
       RunIntraspecificOverviewFromOptions();
+      break;
+    case 33:
+      OverviewMultiBlockOpt();
       break;
     default:
       ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");

@@ -2,8 +2,8 @@
 // The run road of the single-set options dialog, without the windows: OK and Cancel, the refusal
 // messages, the run procedures of Polymorphic Sites (code 1), DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
 // Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
-// (code 8), Fu and Li's Tests (code 11), Population Size Changes (code 15) and the Intraspecific
-// Data overview (code 24) and Codon Usage (code 23). The dialog
+// (code 8), Fu and Li's Tests (code 11), Population Size Changes (code 15), the Intraspecific
+// Data overview (code 24), Codon Usage (code 23) and the multi-domain overview (code 33). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -39,6 +39,7 @@ void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
 void RunSynonymousFromOptions();
 void RunIntraspecificOverviewFromOptions();
+void OverviewMultiBlockOpt();  // the multi-domain overview (code 33)
 void RunPopulationSizeChangesFromOptions();
 void RunCodonUsageFromOptions();
 

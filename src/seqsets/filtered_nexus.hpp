@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/derived_nexus.hpp"
+
 namespace velmo {
 
 class SafeFileWriter;
@@ -16,9 +18,6 @@ class SafeFileWriter;
 void SaveFilteredPositionsNexus();
 // Writes the whole file (per-file settings of `slot`, the open file's slot 1).
 void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot);
-// The bytes of rows the matrix writer lays out at a time (and never fewer than 16 rows): never
-// more than the kept cells themselves once the alignment is larger.
-inline constexpr std::size_t kMatrixGroupBytes = std::size_t{64} << 20;
 // The FORMAT command, the MATRIX of the kept positions of rows 1 to ntax of set 1 under `names`,
 // and the end of the block.
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,

@@ -420,37 +420,36 @@ std::int32_t ReadSiteBox(const std::string& text) {
   return CLngWholeText(text);
 }
 
-void ShowFileOptionsInvalidSelection(const FilterDialogChoice& c) {
+void ShowFileOptionsInvalidSelection(const std::string& from, const std::string& to) {
   MsgBox(" Invalid Selection ", MsgButtons::OK, MsgIcon::Exclamation);
   InputRejected = 1;
-  if (c.FromSite.empty() || c.ToSite.empty() || RegionStart > NumSites || RegionEnd > NumSites || RegionStart < 1 ||
-      RegionEnd < 1)
+  if (from.empty() || to.empty() || RegionStart > NumSites || RegionEnd > NumSites || RegionStart < 1 || RegionEnd < 1)
     RegionEnd = 0;
 }
 
 }  // namespace
 
-bool FilterPositionsFileOpt(const FilterDialogChoice& c, const std::function<void()>& unload) {
+bool AcceptGeneratorRegionAndSet(const std::string& fromSite, const std::string& toSite, std::int16_t dataSet) {
   try {
     RegionStart = 0;
     RegionEnd = 0;
-    RegionStart = ReadSiteBox(c.FromSite);
-    RegionEnd = ReadSiteBox(c.ToSite);
+    RegionStart = ReadSiteBox(fromSite);
+    RegionEnd = ReadSiteBox(toSite);
   } catch (const std::exception&) {
-    ShowFileOptionsInvalidSelection(c);
+    ShowFileOptionsInvalidSelection(fromSite, toSite);
     return false;
   }
   if (!(RegionStart <= RegionEnd && RegionStart >= 1 && RegionStart <= AnalysisNumSites && RegionEnd >= 1 &&
         RegionEnd <= AnalysisNumSites)) {
-    ShowFileOptionsInvalidSelection(c);
+    ShowFileOptionsInvalidSelection(fromSite, toSite);
     return false;
   }
   try {
     ResetOutputForNewAnalysis();
-    ChosenSet1 = c.DataSet;
+    ChosenSet1 = dataSet;
     ExtractSequenceSetForAnalysis(ChosenSet1);
   } catch (const std::exception&) {
-    ShowFileOptionsInvalidSelection(c);
+    ShowFileOptionsInvalidSelection(fromSite, toSite);
     return false;
   }
   if (const std::int16_t m = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize); m != 0) {
@@ -460,6 +459,11 @@ bool FilterPositionsFileOpt(const FilterDialogChoice& c, const std::function<voi
     InputRejected = 1;
     return false;
   }
+  return true;
+}
+
+bool FilterPositionsFileOpt(const FilterDialogChoice& c, const std::function<void()>& unload) {
+  if (!AcceptGeneratorRegionAndSet(c.FromSite, c.ToSite, c.DataSet)) return false;
   host().SetStatusText("Searching Selected Positions...");
   SetBusyIndicator(1);
   AnalysisOptionA = c.GapOption;

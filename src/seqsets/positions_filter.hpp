@@ -84,6 +84,12 @@ struct FilterDialogChoice {
   std::int16_t GapOption = 3;   // 1 excluded, 2 included if polymorphic, 3 included
   bool WriteFile = false;       // "Generate a NEXUS File with Selected" chosen
 };
+// The first steps every generator's OK handler shares: the region boxes read and checked against
+// 1..AnalysisNumSites (" Invalid Selection "), the output of the last run closed, the data set
+// extracted and its size checked against the code's minimum ("Invalid Selection !" with the
+// minimum). False after a refusal (InputRejected set, the dialog stays open).
+bool AcceptGeneratorRegionAndSet(const std::string& fromSite, const std::string& toSite, std::int16_t dataSet);
+
 // The OK handler's road for codes 26 and 1026. Returns false when the dialog stays open (a
 // refusal: the region, or a data set without a sequence); true once the run has gone (the
 // caller unloads the dialog first through `unload`).

@@ -153,17 +153,16 @@ bool CommandPending(const CommandEntry& e) {
   // The preferred/unpreferred dialog runs its own analysis; the hidden mutational input (1031) is
   // pending until its run procedure registers.
   if (std::string_view(e.dialog) == "UnPrefPrefOptions") return e.code == 1031 && MutationalPatternRunFor() == nullptr;
-  // The generators' dialog runs the positions filter; its other generators are pending.
-  if (std::string_view(e.dialog) == "Form9b") return e.code != 26 && e.code != 1026;
+  // The generators' dialog runs every generator and the concatenation of data files.
+  if (std::string_view(e.dialog) == "Form9b") return false;
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
-  // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes and the
-  // Intraspecific Data overview and Codon Usage; its other analyses are
-  // pending.
+  // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes, the
+  // Intraspecific Data overview, Codon Usage and the multi-domain overview; its other analyses are pending.
   return !(std::string_view(e.dialog) == "Form9" &&
            (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 ||
-            e.code == 15 || e.code == 23 || e.code == 24));
+            e.code == 15 || e.code == 23 || e.code == 24 || e.code == 33));
 }
 
 const std::vector<std::string>& PendingDialogs() {

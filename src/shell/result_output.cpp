@@ -21,6 +21,12 @@ void ResultGrid::Resize(long new_rows, long new_cols) {
   col_alignment.resize(static_cast<std::size_t>(new_cols), -1);
 }
 
+void ResultGrid::AddRow() {
+  if (rows + 1 > ResultGridRowCapacity) RaiseError(kErrGridRows);
+  cells.emplace_back(static_cast<std::size_t>(cols));
+  ++rows;
+}
+
 ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
                            std::vector<std::vector<std::string>> rows, GridPadding padding) {
   ResultGrid g;

@@ -25,8 +25,8 @@ struct ResultGrid {
   int scroll_bars = 0;
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
   std::string tag;                              // the grid window's Tag text
-  long height = 0;         // of the grid control; 0 keeps the window's
-  long window_height = 0;  // of the grid window; 0 keeps it
+  long window_height = 0;  // of the grid window; 0 keeps the window's own
+  long grid_height = 0;    // of the grid control; 0 keeps the control's own
   // Where the grid window goes after PlaceResultsGridWindow; -1 keeps the placement.
   long window_top = -1;
   long window_left = -1;
@@ -39,6 +39,8 @@ struct ResultGrid {
   // Re-dimensions to rows x cols with empty cells and default column settings; more rows than
   // ResultGridRowCapacity raise error 30009, as the grid control does.
   void Resize(long new_rows, long new_cols);
+  // One more empty row at the end, the others kept (error 30009 past ResultGridRowCapacity).
+  void AddRow();
   [[nodiscard]] std::string& Cell(long row, long col) { return cells.at(row).at(col); }
   [[nodiscard]] const std::string& Cell(long row, long col) const { return cells.at(row).at(col); }
   bool operator==(const ResultGrid&) const = default;

@@ -64,6 +64,13 @@ class Partition {
     }
   }
 
+  [[nodiscard]] std::vector<std::vector<std::int32_t>> Members() const {
+    std::vector<std::vector<std::int32_t>> members(founder_.size());
+    for (long j = 1; j <= n_; ++j)
+      members[static_cast<std::size_t>(group_[static_cast<std::size_t>(j)])].push_back(static_cast<std::int32_t>(j));
+    return members;
+  }
+
   [[nodiscard]] std::vector<std::int32_t> Sizes() const {
     std::vector<std::int32_t> sizes(founder_.size(), 0);
     for (long j = 1; j <= n_; ++j) ++sizes[static_cast<std::size_t>(group_[static_cast<std::size_t>(j)])];
@@ -93,22 +100,25 @@ class Partition {
 
 }  // namespace
 
-std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t last,
-                                              const std::function<void(long)>& progress) {
+namespace {
+
+// The partition of set 1 over the region's sites that `considered` keeps.
+template <class Considered>
+Partition PartitionSet1(std::int32_t first, std::int32_t last, Considered considered,
+                        const std::function<void(long)>& progress) {
   const long n = Set1SequenceCount;
   if (n < 0) RaiseError(kErrSubscript);
   if (first <= last && (first < 0 || last > SiteClassSet1.Upper())) RaiseError(kErrSubscript);
   const std::int16_t* cls = SiteClassSet1.data();
-  auto considered = [&](long site) { return cls[site] != 0 && cls[site] != 5; };
   long total = 0;
   for (long site = first; site <= last; ++site)
-    if (considered(site)) ++total;
+    if (considered(cls[site])) ++total;
   if (total > 0 && (last > Set1Matrix.Sites() || n > Set1Matrix.Sequences())) RaiseError(kErrSubscript);
 
   Partition partition(n);
   long done = 0, reported = 0;
   for (long site = first; site <= last && partition.Groups() < n; ++site) {
-    if (!considered(site)) continue;
+    if (!considered(cls[site])) continue;
     partition.Refine(std::as_const(Set1Matrix).Site(site));
     ++done;
     if (progress && n > 1) {
@@ -117,9 +127,61 @@ std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t l
     }
   }
   if (progress && n > 1 && reported < n - 1) progress(n - 1);
+  return partition;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> GroupSet1Haplotypes(std::int32_t first, std::int32_t last,
+                                              const std::function<void(long)>& progress) {
+  const Partition partition =
+      PartitionSet1(first, last, [](std::int16_t c) { return IsHaplotypeComparedSite(c, 1); }, progress);
   // With no row at all, the last row's rule still opens one group.
+  if (Set1SequenceCount == 0) return {1};
+  return partition.Sizes();
+}
+
+std::vector<std::int32_t> GroupSet1HaplotypesAtSites(const std::vector<std::int32_t>& sites) {
+  const long n = Set1SequenceCount;
+  if (n < 0) RaiseError(kErrSubscript);
+  if (!sites.empty() && (sites.front() < 0 || sites.back() > Set1Matrix.Sites() || n > Set1Matrix.Sequences()))
+    RaiseError(kErrSubscript);
+  Partition partition(n);
+  for (std::size_t i = 0; i < sites.size() && partition.Groups() < n; ++i)
+    partition.Refine(std::as_const(Set1Matrix).Site(sites[i]));
   if (n == 0) return {1};
   return partition.Sizes();
+}
+
+double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::int32_t n, std::int16_t& h,
+                                  double& variance) {
+  h = CheckInt16(static_cast<long long>(sizes.size()));
+  double sum2 = 0, sum3 = 0;
+  for (const std::int32_t size : sizes) {
+    const double p = Divide(size, n);
+    sum2 += p * p;
+    sum3 += p * p * p;
+  }
+  const double pairs = CheckInt32(static_cast<long long>(n) * (n - 1));
+  variance = Divide(2, pairs) * (2.0 * (n - 2) * (sum3 - sum2 * sum2) + sum2 - sum2 * sum2);
+  return Divide((1 - sum2) * n, n - 1);
+}
+
+bool IsHaplotypeComparedSite(std::int16_t siteClass, std::int16_t gapOption) noexcept {
+  switch (gapOption) {
+    case 1: return siteClass >= 1 && siteClass <= 4;
+    case 2: return siteClass != 0;
+    case 3: return siteClass == 5;
+    default: return false;
+  }
+}
+
+std::vector<std::vector<std::int32_t>> GroupSet1HaplotypeMembers(std::int32_t first, std::int32_t last,
+                                                                 std::int16_t gapOption,
+                                                                 const std::function<void(long)>& progress) {
+  return PartitionSet1(
+             first, last, [gapOption](std::int16_t c) { return IsHaplotypeComparedSite(c, gapOption); }, progress)
+      .Members();
 }
 
 double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int16_t& h, double& variance) {
@@ -130,16 +192,7 @@ double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int
       const int percent = static_cast<int>(Int(static_cast<double>(i) / (n - 1) * 100));
       if (percent > gauge) host().SetGauge(gauge = percent);
     });
-    h = CheckInt16(static_cast<long long>(sizes.size()));
-    double sum2 = 0, sum3 = 0;
-    for (const std::int32_t size : sizes) {
-      const double p = Divide(size, n);
-      sum2 += p * p;
-      sum3 += p * p * p;
-    }
-    const double pairs = CheckInt32(static_cast<long long>(n) * (n - 1));
-    variance = Divide(2, pairs) * (2.0 * (n - 2) * (sum3 - sum2 * sum2) + sum2 - sum2 * sum2);
-    return Divide((1 - sum2) * n, n - 1);
+    return HaplotypeDiversityOfGroups(sizes, n, h, variance);
   } catch (const std::exception&) {
     ReportStatisticsFailure("Error computing the Haplotype Diversity");
     return 0;

@@ -280,7 +280,7 @@ ResultGrid CodonUsageGrid(std::int32_t n, const std::vector<CodonUsageRow>& rows
   g.scroll_bars = tall ? 2 : 0;
   g.fixed_cols = 1;
   g.width = 8940;
-  g.height = 5130;
+  g.grid_height = 5130;
   g.window_height = 6460;
   g.window_top = 1000;
   g.window_left = 100;

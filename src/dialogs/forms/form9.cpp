@@ -364,6 +364,20 @@ const ui::HelpTopic help_intraspecific_overview({10024, "DNA Polymorphism Analys
     "Tajima's D, Fu and Li's D* and F*, Fu's Fs and Strobeck's S with their significance. Whether S or\r\n"
     "Eta is used follows the last choice made for Tajima's or Fu and Li's tests.",
     {"overview", "intraspecific", "G+C", "Tajima", "Fu and Li", "Fs", "Strobeck"}});
+const ui::HelpTopic help_multi_domain({10033, "Multiblock Analysis. Provisional",
+    "Overview > MultiDomain Analysis (a command the menus do not show). Choose the data set and the region,\r\n"
+    "then press OK. The grid holds one row per character set (domain) of the data file with a site in the\r\n"
+    "region, and a last row Total_included for the sites of all domains together: the data file, the data\r\n"
+    "set, the domain, its first and last site in the region (\"-\" when it holds every site between them,\r\n"
+    "\"..\" when not), n, the sites and the net sites (without gaps or missing data), S, Eta, the\r\n"
+    "haplotypes, Hd and its variance, Pi, theta per site and per sequence, k, Tajima's D, Fu and Li's D*\r\n"
+    "and F* with their significance marks, Fu's Fs and the G+C content at noncoding, coding and all sites.\r\n"
+    "n.a. marks a value that cannot be computed (no polymorphism; Fs above 500 sequences), n.d. one that is\r\n"
+    "not determined (the tests need four sequences; VarPi, SilMuts and NoSynMut are never computed). A\r\n"
+    "character set without sites has no row. The text window gives S and Pi of the whole region; printing\r\n"
+    "and saving add the grid as tab-separated lines. A file without character sets gets one set, Total,\r\n"
+    "over every site; it stays defined, so a later export or Update NEXUS Data File writes it.",
+    {"multi-domain", "domains", "character sets", "overview", "Tajima", "Fu and Li", "Fs", "G+C"}});
 const ui::HelpTopic help_dna_polymorphism({10002, "DNA Polymorphism",
     "Choose the data set (all included sequences or one sequence set) and the region, then press OK.\r\n"
     "The report gives the number of segregating sites S, the total number of mutations Eta, the number of\r\n"

@@ -25,7 +25,7 @@ class FormsOutput final : public ResultOutput {
     Form10& window = ui::The<Form10>();
     Fill(window.Grid1, g);
     window.tag = g.tag;
-    if (g.window_height > 0) window.SetHeight(static_cast<int>(g.window_height));
+    SetResultsGridHeights(g.window_height, g.grid_height);
     PlaceResultsGridWindow();
     if (g.window_top >= 0 || g.window_left >= 0)
       window.Move(g.window_left >= 0 ? static_cast<int>(g.window_left) : window.Left(),
@@ -84,7 +84,7 @@ class FormsOutput final : public ResultOutput {
     }
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
-    if (g.height > 0) grid.SetHeight(static_cast<int>(g.height));
+    if (g.grid_height > 0) grid.SetHeight(static_cast<int>(g.grid_height));
     if (g.marker_col >= 0) {
       const Form6& pictures = ui::The<Form6>();
       for (long r = 1; r <= g.marker_rows && r < g.rows; ++r)
@@ -92,7 +92,9 @@ class FormsOutput final : public ResultOutput {
                             r == g.marker_selected ? pictures.SelectedMarker() : pictures.PlainMarker());
     }
     grid.SetScrollBars(g.scroll_bars != 0);
-    grid.WidenToColumns();
+    // A table with both scroll bars keeps its width and scrolls sideways; the others widen to
+    // their columns.
+    if (g.scroll_bars != 3) grid.WidenToColumns();
   }
   // Writing the report opens the text window (a child window shows as it loads).
   static Form5& TextWindow() {

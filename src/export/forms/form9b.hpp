@@ -36,6 +36,12 @@ class Form9b final : public ui::Form {
   ui::Frame SSFrame1{*this, "SSFrame1", -1, "Positions"};
   ui::OptionButton SSOption5{SSFrame1, "SSOption5", -1, "Remove Non-Selected Positions"};
   ui::OptionButton SSOption6{SSFrame1, "SSOption6", -1, "Generate a NEXUS File with Selected"};
+  ui::TextBox Text3{SSFrame1, "Text3"};
+  ui::Frame SSFrame2{*this, "SSFrame2", -1, "Polymorphism"};
+  ui::OptionButton SSOption1{SSFrame2, "SSOption1", -1, "Pairwise No. of Differences"};
+  ui::OptionButton SSOption2{SSFrame2, "SSOption2", -1, "Segregating Sites"};
+  ui::OptionButton SSOption3{SSFrame2, "SSOption3", -1, "SSOption3"};
+  ui::OptionButton SSOption4{SSFrame2, "SSOption4", -1, "SSOption4"};
   ui::ComboBox Combo1{*this, "Combo1"};
   ui::Label Label2{*this, "Label2"};
   ui::CommandButton Command1{*this, "Command1", -1, "Cancel"};
@@ -47,10 +53,14 @@ class Form9b final : public ui::Form {
  private:
   void Ok();
   void Cancel();
+  // The option clicks: code 21's substitution classes, code 30's Roehl format, code 32's length.
+  void GapOptionClicked();
+  void InvariableOptionClicked();
+  void LayOutCode(std::int16_t code);
   bool cancelling_ = false;
 };
 
-// Registers the dialog for the codes it runs (the positions filter, 26 and 1026).
+// Registers the dialog for the generators' codes.
 void InstallExportForms();
 
 }  // namespace velmo

@@ -23,6 +23,8 @@
 
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
+#include <QLayout>
+
 #include "platform/ui/grid.hpp"
 #include "platform/ui/units.hpp"
 
@@ -121,6 +123,8 @@ void CheckGrid(const std::string& name, const Grid& grid, std::vector<CutText>& 
   const int viewport = grid.CellsAreaWidth();
   const int slack = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) + 2;
   const bool no_sideways = t->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+  int last_column = t->columnCount() - 1;
+  while (last_column > 0 && (t->isColumnHidden(last_column) || t->columnWidth(last_column) <= 1)) --last_column;
   for (int r = 0; r < t->rowCount(); ++r) {
     if (t->isRowHidden(r) || t->rowHeight(r) <= 1) continue;
     for (int c = 0; c < t->columnCount(); ++c) {
@@ -135,7 +139,8 @@ void CheckGrid(const std::string& name, const Grid& grid, std::vector<CutText>& 
       // (or that cannot scroll sideways at all) hides the end of those cells.
       const int left = t->horizontalHeader()->sectionPosition(c);
       const int over = left + rect.width() - viewport;
-      if (over > 0 && (over <= slack || no_sideways)) room = std::max(0, room - over);
+      // A column that ends past the viewport before the last one is reached by scrolling.
+      if (over > 0 && ((over <= slack && c == last_column) || no_sideways)) room = std::max(0, room - over);
       Add(out, name + " cell " + std::to_string(r) + " " + std::to_string(c), it->text(), grid.CellTextWidth(r, c), room);
     }
   }
@@ -300,6 +305,9 @@ std::string DescribeCutTexts(const std::vector<CutText>& cuts) {
 }
 
 void FitTexts(Form& form) {
+  // A window not shown yet has not laid its client area out to its size: do it now, so that
+  // what grows measures against the room the window really gives.
+  if (QLayout* layout = form.Window()->layout()) layout->activate();
   // Inner controls first, so that a frame grows once for what it holds.
   std::vector<Control*> controls = form.Controls();
   std::stable_sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {

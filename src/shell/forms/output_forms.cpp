@@ -259,6 +259,12 @@ void PlaceResultsGridWindow() {
   }
 }
 
+void SetResultsGridHeights(long window_height, long grid_height) {
+  Form10& f = ui::The<Form10>();
+  if (window_height > 0) f.SetHeight(static_cast<int>(window_height));
+  if (grid_height > 0) f.Grid1.SetHeight(static_cast<int>(grid_height));
+}
+
 void PlaceGridWindowForm10b() {
   if (AnalysisCode != 23) return;
   Form10b& f = ui::The<Form10b>();

@@ -61,6 +61,8 @@ class Form6 final : public ui::Form {
 
 // Called by the analyses once they filled Form10's grid and set its column widths.
 void PlaceResultsGridWindow();
+// The heights in twips of Form10 and of its grid, for a table that asks for its own (0 keeps one).
+void SetResultsGridHeights(long window_height, long grid_height);
 // For the codon-usage output only (AnalysisCode 23): Form10b at the main window's right edge.
 void PlaceGridWindowForm10b();
 void SetupCodonGrid();

@@ -73,17 +73,27 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                        "menu MenuTajimaTest\ncheck-text Form9\nclick Form9.Command1\n"
                        "menu MenuPolisite\ncheck-text Form9\nclick Form9.Command1\n"
                        "menu MenuIntraData\ncheck-text Form9\nclick Form9.Command1\n"
+                       "invoke MenuMultiBlock\ncheck-text Form9\nclick Form9.Command1\n"
                        "menu MenuPairwise\ncheck-text Form9\nclick Form9.Option3D2\ncheck-text Form9\n"
                        "click Form9.SSOption2\ncheck-text Form9\nclick Form9.Command1\n"},
       {"Form5", open + "menu MenuDnaPol\nclick Form9.Command2\ncheck-text Form5\n"},
-      {"Form10", open + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\ncheck-text Form10\n"},
+      {"Form10", open + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\ncheck-text Form10\n"
+                        "invoke MenuMultiBlock\nclick Form9.Command2\ncheck-text Form10\n"},
       {"Form11b", OpenFile(Fixture("../dialogs/coding.nex")) +
                       "menu MenuDnaDiverg2\ncheck-text Form11b\nclick Form11b.Command1\n"
                       "menu MenuMcDonadlKreitman2\ncheck-text Form11b\nclick Form11b.Command1\n"
                       "menu MenuHKANew\ncheck-text Form11b\nclick Form11b.Command1\n"},
       {"Form9b", OpenFile(Fixture("../filter/coding.nex")) +
                      "menu MenuModificaDataFile2\ncheck-text Form9b\nclick Form9b.Command1\n"
-                     "menu MenuModificaDataFile\ncheck-text Form9b\nclick Form9b.Command1\n"},
+                     "menu MenuModificaDataFile\ncheck-text Form9b\nclick Form9b.Command1\nanswer Yes\nmenu del\n" +
+                     OpenFile(Fixture("../generators/gen.nex")) +
+                     "menu MenuPolimorphicSitesFile\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu MenuHaplotypeDataFile\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu export(6)\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu MenuTranslateProteinDataFile\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu MenuReverseComplement\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "menu MenuGenBank\ncheck-text Form9b\nclick Form9b.Command1\n"
+                     "invoke MenuConcatenateDataFiles\ncheck-text Form9b\nclick Form9b.Command1\n"},
       {"mulpop1", OpenFile(Fixture("../filter/coding.nex")) + "menu verf1\ncheck-text mulpop1\n"},
       {"Form4", "menu configuracion\ncheck-text Form4\nclick Form4.Command1\n"},
       {"Form17", open + "menu MenuGapsSW\ncheck-text Form17\nclick Form17.Command1\n"},

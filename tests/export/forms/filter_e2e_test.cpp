@@ -192,17 +192,17 @@ TEST_F(FilterEndToEndTest, RemovePositions) {
   ExpectReportGolden(Path("third_dnapol.txt"), "remove_third_dnapol.txt");
 }
 
-TEST_F(FilterEndToEndTest, TheGeneratorsStillToComeNameTheirOwnCommand) {
-  // Two commands share the haplotype file's code: each notice names the command that ran.
+TEST_F(FilterEndToEndTest, TheOtherGeneratorsOpenTheirOptions) {
+  // Two commands share the haplotype file's code: both open its options.
   const struct {
     const char* item;
-    const char* title;
-  } cases[] = {{"MenuHaplotypeDataFile", "Haplotype Data File"}, {"export(6)", "Roehl File Format"},
-               {"MenuPolimorphicSitesFile", "Polymorphic Sites Data File"},
-               {"MenuReverseComplement", "Reverse Complement Data File"}};
+    const char* caption;
+  } cases[] = {{"MenuHaplotypeDataFile", "Haplotype Data File. Options"}, {"export(6)", "Haplotype Data File. Options"},
+               {"MenuPolimorphicSitesFile", "Polymorphic Sites File. Options"},
+               {"MenuReverseComplement", "Reverse Complement Data File. Options"}};
   for (const auto& c : cases) {
-    const auto r = Run(Open("coding.nex") + "answer OK\nmenu " + c.item + "\nexpect-message \"" + c.title +
-                       "\\r\\n\\r\\nThis command is not available in this version yet.\"\n");
+    const auto r = Run(Open("coding.nex") + "menu " + c.item + "\nexpect-caption Form9b \"" + c.caption +
+                       "\"\nclick Form9b.Command1\n");
     EXPECT_TRUE(r.ok) << c.item << ", line " << r.line << ": " << r.reason;
   }
 }

@@ -1,0 +1,170 @@
+// The multi-domain overview and the concatenation's append, timed in one run:
+// - 100 sequences x 1,000,000 sites (50,000 segregating) with 1,000 domains of 1,000 sites, and
+//   with 2,000 domains of 500 sites over the same sites: the whole overview (rows, summary, text
+//   copy) within 3x of one pass computing S and k over the same sites (multidomain_baseline), and
+//   the 2,000-domain case at most 1.2x the 1,000-domain one;
+// - 2,000 sequences x 20,000 sites, 10 domains, every row distinct: the haplotypes of the
+//   domains within 2x of one pass reading the domain sites of every row;
+// - appending 50 files of 1,000 x 5,000: within 3x of copying their cells once; peak_rss_mb the
+//   process's peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <random>
+
+#include "analyses/neutrality/multi_domain.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "export/concatenation.hpp"
+#include "export/generator_state.hpp"
+#include "platform/recording_host.hpp"
+#include "seqsets/site_summaries.hpp"
+#include "shell/result_output.hpp"
+
+namespace {
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+velmo::RecordingHost& Quiet() {
+  static velmo::RecordingHost host;
+  host.events.clear();
+  return host;
+}
+
+// n x sites in set 1, one segregating site in 20 (seeded), classes and diversities summarised.
+void Prepare(std::int32_t n, long sites, bool distinct_rows) {
+  static std::tuple<std::int32_t, long, bool> prepared{0, 0, false};
+  if (prepared == std::make_tuple(n, sites, distinct_rows)) return;
+  prepared = {n, sites, distinct_rows};
+  std::mt19937 rng(3312);
+  const char bases[] = "ACGT";
+  velmo::NumSites = static_cast<std::int32_t>(sites);
+  velmo::Set1SequenceCount = velmo::AnalysisSampleSize = n;
+  velmo::Set1Matrix.ReDim(sites, n);
+  for (long s = 1; s <= sites; ++s) {
+    char* column = velmo::Set1Matrix.Site(s);
+    const char common = bases[s % 4];
+    for (std::int32_t q = 1; q <= n; ++q) column[q] = common;
+    if (distinct_rows || s % 20 == 0)
+      for (std::int32_t q = 1; q <= n; ++q)
+        if (rng() % 2 == 0) column[q] = bases[(s + 1) % 4];
+  }
+  velmo::Array1<std::int16_t> unsettled;
+  unsettled.ReDim(sites);
+  for (long s = 1; s <= sites; ++s) unsettled(s) = 1;
+  velmo::ClassifyRows(velmo::Set1Matrix, n, unsettled, 1, velmo::SiteClassSet1);
+  velmo::DiversityOfRows(velmo::Set1Matrix, n, velmo::SiteClassSet1, velmo::SiteDiversitySet1);
+  velmo::SiteCodonPosition.ReDim(sites);
+  velmo::RegionStart = 1;
+  velmo::RegionEnd = static_cast<std::int32_t>(sites);
+  velmo::MinGridRows = 20;
+}
+
+// `count` domains of consecutive sites covering 1..sites.
+void Domains(long count, long sites) {
+  velmo::DomainSets.ReDim(count);
+  const long per = sites / count;
+  for (long d = 1; d <= count; ++d) {
+    velmo::CharacterSet& c = velmo::DomainSets(d);
+    c.Name = "d" + std::to_string(d);
+    c.Sites.ReDim(per);
+    for (long i = 1; i <= per; ++i) c.Sites(i) = static_cast<std::int32_t>((d - 1) * per + i);
+  }
+}
+
+void BM_MultiDomainOverview(benchmark::State& state) {
+  (void)Quiet();
+  Prepare(100, 1000000, false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Domains(state.range(0), 1000000);
+    velmo::result_output().Clear();
+    state.ResumeTiming();
+    velmo::ComputeDomainOverview();
+  }
+  state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_MultiDomainOverview)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_MultiDomainBaseline(benchmark::State& state) {
+  Prepare(100, 1000000, false);
+  for (auto _ : state) {
+    long s_count = 0;
+    double k = 0;
+    for (long s = 1; s <= 1000000; ++s) {
+      const double d = velmo::SiteDiversitySet1(s);
+      s_count += d > 0;
+      k += d;
+    }
+    benchmark::DoNotOptimize(s_count);
+    benchmark::DoNotOptimize(k);
+  }
+}
+BENCHMARK(BM_MultiDomainBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_DomainHaplotypes(benchmark::State& state) {
+  (void)Quiet();
+  Prepare(2000, 20000, true);
+  Domains(10, 20000);
+  velmo::ClassifyDomainSites();
+  for (auto _ : state) {
+    for (std::int16_t d = 1; d <= 10; ++d) {
+      std::int16_t h = 0;
+      double v = 0;
+      benchmark::DoNotOptimize(velmo::ComputeDomainHaplotypeDiversity(d, h, v));
+    }
+  }
+}
+BENCHMARK(BM_DomainHaplotypes)->Unit(benchmark::kMillisecond);
+
+void BM_DomainHaplotypesBaseline(benchmark::State& state) {
+  Prepare(2000, 20000, true);
+  for (auto _ : state) {
+    long sum = 0;
+    for (long s = 1; s <= 20000; ++s) {
+      const char* column = velmo::Set1Matrix.Site(s);
+      for (std::int32_t q = 1; q <= 2000; ++q) sum += column[q];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_DomainHaplotypesBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_ConcatenationAppend(benchmark::State& state) {
+  (void)Quiet();
+  Prepare(1000, 5000, false);
+  for (auto _ : state) {
+    velmo::ResetConcatenation();
+    velmo::Generated.GeneratedRows.assign(1001, std::string());
+    velmo::NetSites = 0;
+    for (int f = 1; f <= 50; ++f) {
+      velmo::Concatenation().input_path = "/d/f" + std::to_string(f) + ".fas";
+      benchmark::DoNotOptimize(velmo::AppendDataFileToConcatenation(f));
+    }
+  }
+  state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_ConcatenationAppend)->Unit(benchmark::kMillisecond);
+
+void BM_ConcatenationBaseline(benchmark::State& state) {
+  Prepare(1000, 5000, false);
+  for (auto _ : state) {
+    std::vector<std::string> rows(1001);
+    for (int f = 1; f <= 50; ++f)
+      for (long s = 1; s <= 5000; ++s) {
+        const char* column = velmo::Set1Matrix.Site(s);
+        for (std::int32_t q = 1; q <= 1000; ++q) rows[static_cast<std::size_t>(q)].push_back(column[q]);
+      }
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_ConcatenationBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

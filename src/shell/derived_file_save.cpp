@@ -1,0 +1,70 @@
+#include "shell/derived_file_save.hpp"
+
+#include <exception>
+
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/run_state.hpp"
+#include "data/run_support.hpp"
+#include "platform/host.hpp"
+#include "platform/state.hpp"
+#include "platform/text_file.hpp"
+#include "shell/commands.hpp"
+#include "shell/output_header.hpp"
+#include "shell/run_helpers.hpp"
+
+namespace velmo {
+
+std::function<void()> DerivedSaveProbe;
+
+static StateReset reset_derived_save([] { DerivedSaveProbe = nullptr; });
+
+std::vector<std::string> Set1TaxonLabels(std::int32_t n) {
+  std::vector<std::string> names(static_cast<std::size_t>(n < 0 ? 0 : n) + 1);
+  for (std::int32_t r = 1; r <= n; ++r) {
+    std::string name = Set1Names[r].str();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    names[static_cast<std::size_t>(r)] = MakeExportSequenceName(2, name);
+  }
+  return names;
+}
+
+DerivedSaveResult SaveDerivedFile(const DerivedFileKind& kind, const std::function<void(SafeFileWriter&)>& write) {
+  const std::int32_t n = AnalysisSampleSize;
+  DerivedSaveResult result = DerivedSaveResult::Cancelled;
+  bool go = true;
+  if (n != FileNumSequences) {
+    const std::string count = std::to_string(n);
+    go = MsgBox("The active Data File contains only " + count + kind.notice + count + " sequences.",
+                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
+  }
+  std::string path;
+  if (go) {
+    const FileDialogRequest request{kind.title + GetDataFileTitle(CurrentFileSlot), kind.filter, kind.file_name, true};
+    go = shell_hooks.SaveFileDialog && shell_hooks.SaveFileDialog(request, path);
+  }
+  if (go) {
+    DataFilePath = path;
+    SetBusyIndicator(1);
+    host().SetStatusText("Saving...");
+    RefreshOpenWindows();
+    SafeFileWriter out;
+    try {
+      out.Open(path);
+      write(out);
+      if (DerivedSaveProbe) DerivedSaveProbe();
+      SetGaugePercent(100);
+      out.Commit();
+      result = DerivedSaveResult::Written;
+    } catch (const std::exception&) {
+      out.Abandon();
+      MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
+      result = DerivedSaveResult::Failed;
+    }
+  }
+  SetBusyIndicator(0);
+  ShowAnalysisNameInStatus();
+  return result;
+}
+
+}  // namespace velmo
