@@ -188,7 +188,11 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
           const char* in = (*spec.rows)[static_cast<std::size_t>(r)].data() + (from - 1);
           const char* ref = first.data() + (from - 1);
           char* out = rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead;
-          for (std::int32_t i = 0; i < cells; ++i) out[i] = spec.rule.Symbol(in[i], ref[i], r == 1);
+          const DerivedCellRule& rule = spec.rule;
+          for (std::int32_t i = 0; i < cells; ++i) out[i] = rule.table[static_cast<unsigned char>(in[i])];
+          if (r != 1 && rule.use_match)
+            for (std::int32_t i = 0; i < cells; ++i)
+              if (in[i] == ref[i] && in[i] != '-' && in[i] != '?') out[i] = rule.match;
         }
       }
     }

@@ -346,33 +346,53 @@ void TranslateSequencesToProtein() {
     Generated.GeneratedRows.assign(static_cast<std::size_t>(n) + 1, std::string());
     SetGeneticCode(FileGeneticCode[CurrentFileSlot + 1]);
     BuildCodonDegeneracyTable();
-    std::int32_t count = 0;
+    // The codons of the region first, so that each row is sized once.
+    struct Codon {
+      CodonSites sites;
+      bool marked;
+    };
+    std::vector<Codon> codons;
     std::int32_t s = RegionStart;
     AdvanceToFirstCodonPosition(0, s, RegionEnd);
-    const double span = static_cast<double>(RegionEnd) - RegionStart + 1;
-    bool broken = false;
-    while (s <= RegionEnd && !broken) {
+    while (s <= RegionEnd) {
       std::int16_t found = 0;
-      CodonSites sites{};
-      const bool marked = CollectCodonSitePositions(s, RegionEnd, found, sites) == 1;
-      if (found == 3) {
-        for (std::int32_t r = 1; r <= n; ++r) {
-          std::string& row = Generated.GeneratedRows[static_cast<std::size_t>(r)];
-          std::int16_t e = 0;
-          if (marked) {
-            e = CountCodonGapsAndMissing(sites, r);
-            if (e % 100 == 1 || e % 100 == 2) {
-              broken = true;
-              break;
-            }
-            if (e == 3) row += '-';
-            else if (e > 99) row += '?';
+      Codon c{};
+      c.marked = CollectCodonSitePositions(s, RegionEnd, found, c.sites) == 1;
+      if (found == 3) codons.push_back(c);
+    }
+    for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)].reserve(codons.size());
+    const double span = static_cast<double>(RegionEnd) - RegionStart + 1;
+    const SiteMatrix<char>& m = Set1Matrix;
+    // The current code's table, read once: index 16(a-1) + 4(b-1) + c of the base digits.
+    char amino[65] = {};
+    for (int k = 1; k <= 64; ++k) amino[k] = AminoAcidOfCodon[k];
+    std::int32_t count = 0;
+    bool broken = false;
+    for (const Codon& c : codons) {
+      const char* c1 = m.Site(c.sites[1]);
+      const char* c2 = m.Site(c.sites[2]);
+      const char* c3 = m.Site(c.sites[3]);
+      for (std::int32_t r = 1; r <= n && !broken; ++r) {
+        std::string& row = Generated.GeneratedRows[static_cast<std::size_t>(r)];
+        std::int16_t e = 0;
+        if (c.marked) {
+          e = CountCodonGapsAndMissing(c.sites, r);
+          if (e % 100 == 1 || e % 100 == 2) {
+            broken = true;
+            break;
           }
-          if (e == 0) row += AminoAcidOfCodon(GetCodonIndex(ExtractCodonString(sites, r)));
+          if (e == 3) row += '-';
+          else if (e > 99) row += '?';
         }
-        if (!broken) ++count;
+        if (e == 0) {
+          const int a = BaseDigit(c1[r]), b = BaseDigit(c2[r]), d = BaseDigit(c3[r]);
+          if (a == 0 || b == 0 || d == 0) RaiseError(kErrTypeMismatch);
+          row += amino[16 * (a - 1) + 4 * (b - 1) + d];
+        }
       }
-      (void)RaiseGauge(static_cast<int>(Int((s - RegionStart) / span * 100)));
+      if (broken) break;
+      ++count;
+      (void)RaiseGauge(static_cast<int>(Int((c.sites[3] + 1 - RegionStart) / span * 100)));
     }
     Generated.GeneratedColumnCount = broken ? -1 : count;
     AppendOutputText(RegionHeader() + NewLine + " Number of amino acids: " + std::to_string(broken ? 0 : count) + NewLine);
