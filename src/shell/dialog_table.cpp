@@ -166,7 +166,7 @@ const std::vector<std::string>& PendingDialogs() {
   static const std::vector<std::string> pending = {
       "TBPrefUnPref",
       "Form8", "Form9",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL",
+      "Form9c", "UnPrefPrefOptions",
   };
   return pending;
 }

@@ -1,6 +1,7 @@
 #include "app/forms/program_forms.hpp"
 
 #include "analyses/neutrality/forms/form13.hpp"
+#include "coalescent/forms/frm_arbol_dll.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
@@ -24,6 +25,7 @@ void InstallProgramForms() {
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallCoalescentForms();
   InstallToolsForms();
 }
 
