@@ -187,6 +187,17 @@ class Simulator {
     }
   }
 
+  // Adds a segment, joined to the last one when it continues it with the same node: a segment
+  // always spans whole stretches, so every inner boundary is a stretch start and a cut there adds
+  // no breakpoint either way.
+  static void Append(Chromosome& c, const Segment& s) {
+    if (!c.segments.empty() && c.segments.back().end + 1 == s.start && c.segments.back().node == s.node) {
+      c.segments.back().end = s.end;
+    } else {
+      c.segments.push_back(s);
+    }
+  }
+
   void Coalesce() {
     const auto m = static_cast<std::int32_t>(chromosomes_.size());
     std::int32_t r1 = static_cast<std::int32_t>(std::floor(DrawUniformRandom(seed_) * m));
@@ -203,6 +214,7 @@ class Simulator {
     // The entries that either chromosome carries, in site order, with both segment lists walked in
     // step.
     Chromosome merged;
+    merged.segments.reserve(a.segments.size() + b.segments.size());
     std::size_t ia = 0, ib = 0;
     auto carries = [](const Chromosome& c, std::size_t& i, std::int32_t s) {
       while (i < c.segments.size() && c.segments[i].end < s) ++i;
@@ -223,36 +235,46 @@ class Simulator {
         it = order_.lower_bound(next);
         continue;
       }
-      const std::int32_t end = End(it);
-      if (in_a != nullptr && in_b != nullptr) {
-        Entry& e = entries_[it->second];
-        e.last_node += 1;
-        const std::int32_t v = e.last_node;
-        e.tree[in_a->node].parent = v;
-        e.tree[v].first = in_a->node;
-        e.tree[in_b->node].parent = v;
-        e.tree[v].second = in_b->node;
-        e.time[v] = time_;
-        if (v < 2 * n_ - 2) merged.segments.push_back({s, end, v});
-      } else {
-        merged.segments.push_back({s, end, (in_a != nullptr ? in_a : in_b)->node});
+      if (in_a == nullptr || in_b == nullptr) {
+        // The entries up to the end of this segment or the other chromosome's next segment are
+        // carried by one chromosome alone: they keep its node, as one segment.
+        const Segment* only = in_a != nullptr ? in_a : in_b;
+        const Chromosome& other = in_a != nullptr ? b : a;
+        const std::size_t io = in_a != nullptr ? ib : ia;
+        std::int32_t stop = only->end;
+        if (io < other.segments.size()) stop = std::min(stop, other.segments[io].start - 1);
+        Append(merged, {s, stop, only->node});
+        it = order_.upper_bound(stop);
+        continue;
       }
+      const std::int32_t end = End(it);
+      Entry& e = entries_[it->second];
+      e.last_node += 1;
+      const std::int32_t v = e.last_node;
+      e.tree[in_a->node].parent = v;
+      e.tree[v].first = in_a->node;
+      e.tree[in_b->node].parent = v;
+      e.tree[v].second = in_b->node;
+      e.time[v] = time_;
+      if (v < 2 * n_ - 2) Append(merged, {s, end, v});
       ++it;
     }
     links_ = links_ - links_a - links_b;
     const auto last = static_cast<std::int32_t>(chromosomes_.size()) - 1;
     if (merged.segments.empty()) {
-      chromosomes_[r1] = chromosomes_[last];
+      // Slot r1 takes the last chromosome; then r1 (when r2 was the last) or r2 takes the one
+      // before it.
       if (r2 == last) {
-        chromosomes_[r1] = chromosomes_[last - 1];
+        if (r1 != last - 1) chromosomes_[r1] = std::move(chromosomes_[last - 1]);
       } else {
-        chromosomes_[r2] = chromosomes_[last - 1];
+        chromosomes_[r1] = std::move(chromosomes_[last]);
+        if (r2 != last - 1) chromosomes_[r2] = std::move(chromosomes_[last - 1]);
       }
       chromosomes_.resize(chromosomes_.size() - 2);
     } else {
       links_ += merged.Links();
       chromosomes_[r1] = std::move(merged);
-      chromosomes_[r2] = chromosomes_[last];
+      if (r2 != last) chromosomes_[r2] = std::move(chromosomes_[last]);
       chromosomes_.pop_back();
     }
   }
