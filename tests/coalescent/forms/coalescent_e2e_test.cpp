@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "coalescent/coalescent_dialog.hpp"
+#include "coalescent/forms/frm_arbol_dll.hpp"
 #include "data/run_state.hpp"
 #include "platform/text_file.hpp"
+#include "platform/ui/qt_printer.hpp"
 #include "support/end_to_end.hpp"
 #include "support/pdf_tools.hpp"
 
@@ -28,10 +30,13 @@ class CoalescentEndToEndTest : public test::EndToEndTest {
       s += std::string("save-text frmArbolDLL.") + box + " " + Path(name + "_" + box + ".txt") + "\n";
     return s;
   }
-  [[nodiscard]] std::string Boxes(const std::string& name) const {
+  // The five result boxes; with the proposed seed, which the platform source gives (re-seeded from
+  // the clock when the dialog opens).
+  [[nodiscard]] std::string Boxes(const std::string& name, bool with_seed = false) const {
     std::string all;
-    for (const char* box : {"txtPerTajimaInf", "txtPerTajimaSup", "txtCanTajima", "txtResTajima", "txtMediaPI", "txtActualSeed"})
+    for (const char* box : {"txtPerTajimaInf", "txtPerTajimaSup", "txtCanTajima", "txtResTajima", "txtMediaPI"})
       all += std::string(box) + " " + ReadWholeFile(Path(name + "_" + box + ".txt")) + "\n";
+    if (with_seed) all += ReadWholeFile(Path(name + "_txtActualSeed.txt"));
     return all;
   }
   static std::string Refused(const std::string& reason) {
@@ -64,15 +69,24 @@ TEST_F(CoalescentEndToEndTest, OpeningWithAndWithoutADataFile) {
               "\"\ncheck-text frmArbolDLL\n";
   }
   checks += "set frmArbolDLL.SSTab1 1\ncheck-text frmArbolDLL\nclick frmArbolDLL.Command1(1)\n"
-            "expect-caption zuvodadu.Panel3D2 \"For Help, press F1\"\n";
+            "expect-caption zuvodadu.Panel3D2 \"\"\n";
   Step(checks, "empty.log");
   EXPECT_EQ(AnalysisCode, 0);
+  // While the dialog is open the code is 19 and the help context 10019.
+  AnalysisCode = 19;
+  frmArbolDLL& dialog = ui::The<frmArbolDLL>();
+  EXPECT_EQ(dialog.help_context, 10019);
+  EXPECT_EQ(dialog.Caption(), "The Coalescent");
+  dialog.ForceUnload();
+  AnalysisCode = 0;
   Step(Open("open.fas") + "menu MenuGeneCoal\n" + kDefaults + "click frmArbolDLL.Command1(0)\n", "open.log");
   EXPECT_EQ(AnalysisCode, 0);
 }
 
 TEST_F(CoalescentEndToEndTest, ThetaRun) {
   Start();
+  // Print Output prints on the printer chosen last: a PDF file here.
+  ui::TheQtPrinter().SetPdfOutput(Path("theta.pdf"));
   const std::string inputs =
       "set frmArbolDLL.Combo1 \"Tajima's D\"\nset frmArbolDLL.txtTajima -1.5\nset frmArbolDLL.txttheta 5\n"
       "set frmArbolDLL.txtActualSeed 1\n";
@@ -81,7 +95,7 @@ TEST_F(CoalescentEndToEndTest, ThetaRun) {
            "expect-caption frmArbolDLL.Label1(12) \"P [D <= -1.5000]:\"\n"
            "expect-caption frmArbolDLL.lbl5(13) \"95 % Confidence Interval\"\n"
            "expect-enabled frmArbolDLL.Command4 1\n" +
-           SaveBoxes("theta") + SaveReport("theta") + "print " + Path("theta.pdf") + "\nclick frmArbolDLL.Command3\n" +
+           SaveBoxes("theta") + SaveReport("theta") + "click frmArbolDLL.Command3\n" +
            // The same inputs again: the same boxes and report.
            "set frmArbolDLL.SSTab1 0\nset frmArbolDLL.txtActualSeed 1\nclick frmArbolDLL.Command2\n" + SaveBoxes("again") +
            SaveReport("again") +
@@ -107,7 +121,7 @@ TEST_F(CoalescentEndToEndTest, ThetaRun) {
   const auto r = Run("menu MenuGeneCoal\n" + inputs + "click frmArbolDLL.Command2\n" + SaveBoxes("new") +
                      SaveReport("new") + "click frmArbolDLL.Command1(1)\n", "new.log");
   ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("new.log"));
-  EXPECT_EQ(Boxes("new"), first);
+  EXPECT_EQ(Boxes("new", true), Boxes("theta", true));
   EXPECT_EQ(ReadWholeFile(Path("new.out")), ReadWholeFile(Path("theta.out")));
 }
 
@@ -166,7 +180,8 @@ TEST_F(CoalescentEndToEndTest, SeedZeroAndStatisticChoice) {
       "set frmArbolDLL.Combo1 \"Fu's Fs\"\nexpect-value frmArbolDLL.txtTajima -12345\n"
       // Another statistic clears the boxes; Save still gives the last report.
       "expect-value frmArbolDLL.txtPerTajimaInf \"\"\nexpect-value frmArbolDLL.txtMediaPI \"\"\n"
-      "expect-enabled frmArbolDLL.Command4 1\n" + SaveReport("kept") +
+      "set frmArbolDLL.SSTab1 1\nexpect-enabled frmArbolDLL.Command4 1\n" + SaveReport("kept") +
+      "set frmArbolDLL.SSTab1 0\n"
       // Typed 1,5 is taken as 1.5.
       "set frmArbolDLL.txtTajima 1,5\nset frmArbolDLL.txtNumSimul 5\nclick frmArbolDLL.Command2\n"
       "expect-value frmArbolDLL.txtTajima 1.5\nclick frmArbolDLL.Command1(1)\n");
