@@ -3,17 +3,18 @@
 #include <limits>
 
 #include "coalescent/coalescent_state.hpp"
+#include "data/run_state.hpp"
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/keys.hpp"
 #include "platform/random.hpp"
+#include "platform/strings.hpp"
 
 namespace velmo {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
-const std::string kCr = "\r";
 
 }  // namespace
 
@@ -42,6 +43,50 @@ const std::array<CoalescentStatisticEntry, kCoalescentStatisticCount>& Coalescen
   return entries;
 }
 
+namespace {
+
+const CoalescentStatisticEntry kIdenticalLines{"Number of Identical lines, l", 4, "Results of the number of Identical lines, l",
+                                               "P [l <= l(obs)]:", "Average value of l:", "l(obs), value:", -kNever, kNever};
+const CoalescentStatisticEntry kIdenticalLinesStar{"N. of Identical lines*, l*", 4, "Results of the N. of Identical* lines, l*",
+                                                   "P [l* <= l*(obs)]:", "Average value of l*:", "l*(obs), value:", -kNever, kNever};
+const CoalescentStatisticEntry kSmax{"N. Max. SS in NH haplotypes, Smax", 4, "Results of the Smax", "P [Smax <= Smax(obs)]:",
+                                     "Average value of Smax:", "Smax(obs), value:", -kNever, kNever};
+const CoalescentStatisticEntry kTajimaDm{"Tajima w/missing Dm", 21, "Results of Tajima's Dm", "P [Dm <= Dm(obs)]:",
+                                         "Average value of Dm:", "Dm(obs), value:", -kNever, kNever};
+
+const CoalescentStatisticEntry* HaplotypeMeasure(std::int32_t internal_mode) {
+  switch (internal_mode) {
+    case 4: return &kIdenticalLines;
+    case 41: return &kIdenticalLinesStar;
+    case 6: return &kSmax;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::vector<CoalescentStatisticEntry> CoalescentStatisticList(std::int32_t internal_mode) {
+  std::vector<CoalescentStatisticEntry> list(CoalescentStatistics().begin(), CoalescentStatistics().end());
+  if (const CoalescentStatisticEntry* first = HaplotypeMeasure(internal_mode)) list[0] = *first;
+  if (internal_mode == 13) list.push_back(kTajimaDm);
+  return list;
+}
+
+CoalescentStatisticEntry CoalescentStatisticChosen(std::int32_t internal_mode, int index) {
+  const std::vector<CoalescentStatisticEntry> list = CoalescentStatisticList(internal_mode);
+  CoalescentStatisticEntry e = list.at(static_cast<std::size_t>(index));
+  if (internal_mode == 3) {
+    e.code = kCoalRnS;
+    e.title = "Results of Linkage Disequilibrium, RnS";
+    e.probability = "P [RnS <= RnS(obs)]:";
+    e.average = "Average value of RnS:";
+    e.observed = "RnS(obs), value:";
+  } else if (const CoalescentStatisticEntry* measure = HaplotypeMeasure(internal_mode)) {
+    e = *measure;
+  }
+  return e;
+}
+
 bool CoalescentObservedIsSigned(std::int32_t code) {
   return code == 0 || code == 5 || code == 7 || code == 8 || (code >= 12 && code <= 18);
 }
@@ -66,7 +111,7 @@ ThetaBoxView CoalescentThetaBox(bool theta_given, double last_theta) {
 bool SelectCoalescentStatistic(CoalescentDialogBoxes& boxes, int index) {
   std::string text = boxes.observed;
   boxes.observed = NormalizeCoalescentDecimalText(text) ? text : "0";
-  const CoalescentStatisticEntry& e = CoalescentStatistics()[static_cast<std::size_t>(index)];
+  const CoalescentStatisticEntry e = CoalescentStatisticChosen(InternalMode, index);
   const double value = Val(boxes.observed);
   if (value < e.lowest || value > e.highest) boxes.observed = "0";
   const bool changed = e.code != boxes.selected_code;
@@ -85,7 +130,7 @@ std::string CoalescentInputErrorText(std::int32_t code) {
     case 11: return "At least 4 sequences are needed to compute the Tajima's D";
     case 12: return "In the present version the maximum number of replicates is 50000";
     case 13: return "The number of segregating sites must be higher than 0";
-    case 14: return "Out of memory !!" + kCr + "Try to increase the Confidence Intervals or reduce the number of replicates";
+    case 14: return std::string("Out of memory !!") + kCr + "Try to increase the Confidence Intervals or reduce the number of replicates";
     case 15: return "The maximum number of segregating sites is 3000";
     case 16: return "Theta must be lower than 1000";
     case 17: return "The maximum number of sites is 32767";
@@ -100,7 +145,7 @@ std::string CoalescentInputErrorText(std::int32_t code) {
 }
 
 void ShowCoalescentInputError(std::int32_t code) {
-  MsgBox("Invalid Selection " + kCr + kCr + CoalescentInputErrorText(code), MsgButtons::OK, MsgIcon::Exclamation);
+  MsgBox(std::string("Invalid Selection ") + kCr + kCr + CoalescentInputErrorText(code), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::int32_t CheckCoalescentInputs(CoalescentDialogBoxes& b) {

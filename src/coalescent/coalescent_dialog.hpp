@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "coalescent/coalescent_run.hpp"
 
@@ -22,6 +23,11 @@ struct CoalescentStatisticEntry {
 };
 inline constexpr int kCoalescentStatisticCount = 19;
 [[nodiscard]] const std::array<CoalescentStatisticEntry, kCoalescentStatisticCount>& CoalescentStatistics();
+// The list the dialog shows, and what an entry sets, under InternalMode (0 in every session): 3
+// turns every choice into RnS; 4, 41 and 6 put l, l* or Smax first and make every choice that
+// haplotype measure; 13 adds Tajima's D with missing data.
+[[nodiscard]] std::vector<CoalescentStatisticEntry> CoalescentStatisticList(std::int32_t internal_mode);
+[[nodiscard]] CoalescentStatisticEntry CoalescentStatisticChosen(std::int32_t internal_mode, int index);
 // The observed value may be negative for these codes.
 [[nodiscard]] bool CoalescentObservedIsSigned(std::int32_t code);
 

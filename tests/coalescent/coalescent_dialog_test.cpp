@@ -137,6 +137,33 @@ TEST_F(CoalescentDialogTest, CaptionsAndSelection) {
   EXPECT_EQ(b.selected_code, 0);
 }
 
+TEST_F(CoalescentDialogTest, InternalModeLists) {
+  struct Case {
+    std::int32_t mode;
+    int index;
+    std::size_t entries;
+    const char* first;
+    std::int32_t code;
+    const char* probability;
+  };
+  const Case cases[] = {
+      {0, 8, 19, "Haplotype Diversity, Hd", 0, "P [D <= D(obs)]:"},
+      {3, 8, 19, "Haplotype Diversity, Hd", 7, "P [RnS <= RnS(obs)]:"},
+      {4, 8, 19, "Number of Identical lines, l", 4, "P [l <= l(obs)]:"},
+      {41, 2, 19, "N. of Identical lines*, l*", 4, "P [l* <= l*(obs)]:"},
+      {6, 0, 19, "N. Max. SS in NH haplotypes, Smax", 4, "P [Smax <= Smax(obs)]:"},
+      {13, 19, 20, "Haplotype Diversity, Hd", 21, "P [Dm <= Dm(obs)]:"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CoalescentStatisticEntry> list = CoalescentStatisticList(c.mode);
+    EXPECT_EQ(list.size(), c.entries) << c.mode;
+    EXPECT_STREQ(list[0].entry, c.first) << c.mode;
+    const CoalescentStatisticEntry e = CoalescentStatisticChosen(c.mode, c.index);
+    EXPECT_EQ(e.code, c.code) << c.mode;
+    EXPECT_STREQ(e.probability, c.probability) << c.mode;
+  }
+}
+
 TEST_F(CoalescentDialogTest, RequestAndRefusalBox) {
   CoalescentDialogBoxes b = Defaults();
   b.recombination = 2;

@@ -195,7 +195,9 @@ void frmArbolDLL::Load() {
   Command3.SetEnabled(false);
   Command4.SetEnabled(false);
   help_context = AnalysisCode + 10000;
-  for (const CoalescentStatisticEntry& e : CoalescentStatistics()) Combo1.AddItem(e.entry);
+  for (const CoalescentStatisticEntry& e : CoalescentStatisticList(InternalMode)) Combo1.AddItem(e.entry);
+  LabelVarios.SetVisible(InternalMode == 6);
+  TextVarios.SetVisible(InternalMode == 6);
   Combo1.SetListIndex(0);
   CentreOnMainWindow();
   ThetaSwitched();
@@ -258,7 +260,7 @@ void frmArbolDLL::StatisticChosen() {
   CoalescentDialogBoxes b = Boxes();
   const bool changed = SelectCoalescentStatistic(b, index);
   txtTajima.SetText(b.observed);
-  const CoalescentStatisticEntry& e = CoalescentStatistics()[static_cast<std::size_t>(index)];
+  const CoalescentStatisticEntry e = CoalescentStatisticChosen(InternalMode, index);
   Label4.SetCaption(e.title);
   Label1(12).SetCaption(e.probability);
   Label1(11).SetCaption(e.average);
