@@ -169,7 +169,6 @@ const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "Form9",
-      "frmArbolDLL",
   };
   return pending;
 }

@@ -3,6 +3,7 @@
 #include "analyses/geneflow/forms/geneflow_forms.hpp"
 #include "analyses/neutrality/forms/form13.hpp"
 #include "analyses/preferred/forms/unpref_pref_options.hpp"
+#include "coalescent/forms/frm_arbol_dll.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
@@ -31,6 +32,7 @@ void InstallProgramForms() {
   InstallNeutralityForms();
   InstallGeneflowForms();
   InstallPreferredForms();
+  InstallCoalescentForms();
   InstallToolsForms();
   InstallGraphForms();
 }
