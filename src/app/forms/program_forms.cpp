@@ -4,6 +4,7 @@
 #include "codon/forms/codon_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
+#include "dormant/forms/pruebas_form.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "export/forms/form9b.hpp"
@@ -25,6 +26,7 @@ void InstallProgramForms() {
   RegisterDataViewForms();
   InstallNeutralityForms();
   InstallToolsForms();
+  InstallDormantForms();
 }
 
 }  // namespace velmo

@@ -1,0 +1,218 @@
+// The coalescent test harness: the genealogy, the fixed and Poisson mutations, the positions, the
+// thinning windows and valleys, the PHYLIP columns and layout, and the failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/run_state.hpp"
+#include "dormant/harness.hpp"
+#include "platform/recording_host.hpp"
+#include "platform/state.hpp"
+#include "platform/text_file.hpp"
+#include "shell/commands.hpp"
+
+namespace velmo {
+namespace {
+
+class HarnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    saved_ = harness_draws;
+  }
+  void TearDown() override {
+    harness_draws = saved_;
+    shell_hooks.SaveFileDialog = nullptr;
+    ResetProgramState();
+  }
+  // A harness of S sites at the given positions, each carried by tip (site mod n).
+  static void Sites(const std::vector<std::int32_t>& positions) {
+    CoalescentHarness& h = coalescent_harness;
+    h = CoalescentHarness{};
+    h.seg_site_count = static_cast<std::int32_t>(positions.size());
+    h.positions.assign(1, 0);
+    h.positions.insert(h.positions.end(), positions.begin(), positions.end());
+    h.derived.assign((positions.size() + 1) * 10, 0);
+    for (std::size_t i = 1; i <= positions.size(); ++i) h.derived[i * 10 + i % 10] = 1;
+  }
+  RecordingHost host_;
+  HarnessDraws saved_;
+};
+
+TEST_F(HarnessTest, GenealogyOfTenTips) {
+  CoalescentHarness& h = coalescent_harness;
+  h.seed = -1234567;
+  InitCoalescentTestArrays();
+  BuildRandomGenealogy();
+  DrawCoalescentTimes();
+  ASSERT_EQ(h.genealogy.size(), 19u);
+  for (int tip = 0; tip < 10; ++tip) EXPECT_EQ(h.node_times[static_cast<std::size_t>(tip)], 0);
+  for (std::size_t j = 11; j < 19; ++j) EXPECT_GT(h.node_times[j], h.node_times[j - 1]) << j;
+  EXPECT_GT(h.node_times[10], 0);
+  EXPECT_EQ(h.genealogy[18][0], 0);
+  std::multiset<int> children;
+  for (std::size_t j = 10; j < 19; ++j)
+    for (int c : {1, 2}) {
+      const int child = h.genealogy[j][static_cast<std::size_t>(c)];
+      children.insert(child);
+      EXPECT_EQ(h.genealogy[static_cast<std::size_t>(child)][0], static_cast<int>(j)) << j;
+      EXPECT_LT(child, static_cast<int>(j));
+    }
+  // Every node but the root is the child of exactly one node.
+  for (int k = 0; k < 18; ++k) EXPECT_EQ(children.count(k), 1u) << k;
+}
+
+TEST_F(HarnessTest, FixedNumberOfMutationsAtDistinctRisingPositions) {
+  CoalescentHarness& h = coalescent_harness;
+  h.seed = -99;
+  h.statistic_code = 1001;
+  h.fixed_seg_sites = 20000;
+  InitCoalescentTestArrays();
+  BuildRandomGenealogy();
+  DrawCoalescentTimes();
+  PlaceFixedNumberOfMutations();
+  BuildSegregatingSiteMatrix();
+  EXPECT_EQ(h.seg_site_count, 20000);
+  std::int64_t sum = 0;
+  for (std::int32_t m : h.branch_mutations) sum += m;
+  EXPECT_EQ(sum, 20000);
+  EXPECT_EQ(h.branch_mutations[18], 0);
+  for (std::int32_t i = 2; i <= h.seg_site_count; ++i) ASSERT_GT(h.positions[static_cast<std::size_t>(i)], h.positions[static_cast<std::size_t>(i) - 1]);
+  EXPECT_GE(h.positions[1], 1);
+  EXPECT_LE(h.positions.back(), 2000000);
+  // Every site is one mutation: some but not all tips carry it.
+  for (std::int32_t i = 1; i <= h.seg_site_count; ++i) {
+    int carriers = 0;
+    for (int k = 0; k < 10; ++k) carriers += h.Derived(i, k);
+    ASSERT_GT(carriers, 0);
+    ASSERT_LT(carriers, 10);
+  }
+}
+
+TEST_F(HarnessTest, ThinningWindowsAtTheirEdges) {
+  const struct {
+    const char* what;
+    std::int32_t position, s, x;
+    std::int32_t after;  // -1 removed
+  } cases[] = {
+      {"last falling chromosome window: keep limit moves to the end", 999334, 999001, 999334, 1000000},
+      {"last falling chromosome window: above the limit", 999335, 999001, 999334, -1},
+      {"first regional window at 200001: keep limit", 200963, 200001, 200963, 201000},
+      {"first regional window at 200001: above the limit", 200964, 200001, 200963, -1},
+      {"window start stays", 200001, 200001, 200963, 200001},
+      {"outside the window", 199999, 200001, 200963, 199999},
+  };
+  for (const auto& c : cases) {
+    Sites({c.position});
+    ThinWindow(c.s, 1000, c.x);
+    EXPECT_EQ(coalescent_harness.positions[1], c.after) << c.what;
+  }
+}
+
+TEST_F(HarnessTest, ValleysKeepTheirCountsAndTheEnds) {
+  // Every position of the chromosome a site: the counts left show the windows' keep limits.
+  std::vector<std::int32_t> all(2000000);
+  for (std::int32_t p = 1; p <= 2000000; ++p) all[static_cast<std::size_t>(p - 1)] = p;
+  Sites(all);
+  ThinSitesAlongChromosome();
+  DropRemovedSegregatingSites();
+  CoalescentHarness& h = coalescent_harness;
+  const auto count_in = [&h](std::int32_t from, std::int32_t to) {
+    const auto b = std::lower_bound(h.positions.begin() + 1, h.positions.end(), from);
+    const auto e = std::upper_bound(h.positions.begin() + 1, h.positions.end(), to);
+    return static_cast<std::int32_t>(e - b);
+  };
+  EXPECT_EQ(count_in(1, 1000), 1000);
+  EXPECT_EQ(count_in(999001, 1000000), 334);
+  EXPECT_EQ(count_in(1000001, 1001000), 334);
+  EXPECT_EQ(count_in(1998001, 1999000), 1000);
+  EXPECT_EQ(count_in(1999001, 2000000), 1000);
+  EXPECT_NEAR(static_cast<double>(h.seg_site_count) / 2000000, 2.0 / 3, 0.01);
+  // A regional valley on what the chromosome valley left: each window keeps a share of its sites.
+  Sites(all);
+  PlaceTestRegionsOnChromosome();
+  DropRemovedSegregatingSites();
+  const std::int32_t falling[] = {963, 925, 888};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count_in(200001 + 1000 * i, 201000 + 1000 * i), falling[i]) << i;
+  EXPECT_EQ(count_in(219001, 220000), 250);
+  EXPECT_EQ(count_in(220001, 221000), 288);
+  EXPECT_EQ(count_in(238001, 239000), 963);
+  EXPECT_EQ(count_in(239001, 240000), 1000);
+  EXPECT_EQ(std::count(h.positions.begin(), h.positions.end(), -1), 0);
+  for (std::int32_t i = 1; i <= h.seg_site_count; ++i) {
+    // Every kept site keeps its row: the tip carrying it follows its original index.
+    int tip = -1;
+    for (int k = 0; k < 10; ++k)
+      if (h.Derived(i, k)) tip = k;
+    ASSERT_GE(tip, 0);
+  }
+}
+
+TEST_F(HarnessTest, PhylipColumnsAndLayout) {
+  // Tip 0 alone at 1; tips 0 and 3 at 2; tip 5 alone at 3; a site at L.
+  Sites({1, 2, 3, 2000000});
+  CoalescentHarness& h = coalescent_harness;
+  std::fill(h.derived.begin(), h.derived.end(), 0);
+  h.derived[1 * 10 + 0] = 1;
+  h.derived[2 * 10 + 0] = h.derived[2 * 10 + 3] = 1;
+  h.derived[3 * 10 + 5] = 1;
+  h.derived[4 * 10 + 9] = 1;
+  std::vector<std::string> lines;
+  WriteRandomSequencesPhylip([&lines](std::string& line) { lines.push_back(line); });
+  ASSERT_EQ(lines.size(), 1u + 10000u * 10u + 9999u);
+  EXPECT_EQ(lines[0], "10  2000000");
+  EXPECT_EQ(lines[1].substr(0, 14), "seq_1     TTAA");
+  EXPECT_EQ(lines[4].substr(0, 14), "seq_4     A...");
+  EXPECT_EQ(lines[6].substr(0, 14), "seq_6     AAT.");
+  EXPECT_EQ(lines[10].substr(0, 14), "seq_10    AA..");
+  EXPECT_EQ(lines[1].size(), 210u);
+  EXPECT_EQ(lines[11], "");
+  EXPECT_EQ(lines[12].size(), 200u);
+  EXPECT_EQ(lines.back().back(), 'T');         // tip 9 at L
+  EXPECT_EQ(lines[lines.size() - 10].back(), 'A');
+  Sites({5});
+  lines.clear();
+  WriteRandomSequencesPhylip([&lines](std::string& line) { lines.push_back(line); });
+  EXPECT_EQ(lines.back().back(), '.');  // an invariant last column
+  EXPECT_EQ(lines[lines.size() - 10].back(), 'A');
+}
+
+TEST_F(HarnessTest, AFailureAfterTheSetUpLeavesTheSeedBox) {
+  std::string seed_box = "untouched";
+  harness_hooks.set_seed_text = [&seed_box](const std::string& t) { seed_box = t; };
+  harness_hooks.after_setup = [] { throw std::runtime_error("injected"); };
+  std::int16_t recombination = 0, statistic = 0, n = 10;
+  std::int32_t sites = 0, replicates = 1000, seed = 1234567;
+  double r = 0, theta = 5, observed = 0, confidence = 95;
+  RunCoalescentTest(recombination, sites, r, statistic, n, theta, observed, confidence, replicates, seed);
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0].text, "Error in the Coalescent Module: ");
+  EXPECT_EQ(AnalysisFailed, 1);
+  EXPECT_EQ(seed_box, "untouched");
+}
+
+TEST_F(HarnessTest, WithRecombinationNothingIsSavedAndOnlyTheSeedBoxChanges) {
+  std::string seed_box;
+  harness_hooks.set_seed_text = [&seed_box](const std::string& t) { seed_box = t; };
+  bool asked = false;
+  shell_hooks.SaveFileDialog = [&asked](const FileDialogRequest&, std::string&) { return asked = true; };
+  for (std::int16_t option : {1, 2}) {
+    seed_box.clear();
+    std::int16_t recombination = option, statistic = 0, n = 10;
+    std::int32_t sites = 100, replicates = 1000, seed = 5;
+    double r = 4, theta = 5, observed = 0, confidence = 95;
+    RunCoalescentTest(recombination, sites, r, statistic, n, theta, observed, confidence, replicates, seed);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(host_.Busy());
+    ASSERT_FALSE(seed_box.empty());
+    EXPECT_LE(std::stoi(seed_box), 131282);
+  }
+}
+
+}  // namespace
+}  // namespace velmo
