@@ -143,6 +143,7 @@ TEST_F(DormantEndToEndTest, SevenBlockTableWithBlockRows) {
 TEST_F(DormantEndToEndTest, ElevenBlocksNeedTheirLastSite) {
   const auto r = RunInMode(8, OpenWritten(WriteBlocks(88716, {1})) +
                                   "menu MenuDLigamiento\n"
+                                  "answer OK\n"
                                   "click Form9.Command2\n"
                                   "expect-message \"Internal Error\"\n"
                                   "expect-enabled salvar 0\n");
@@ -153,6 +154,7 @@ TEST_F(DormantEndToEndTest, ElevenBlocksNeedTheirLastSite) {
 TEST_F(DormantEndToEndTest, SevenBlocksNeedOneSiteBeyondTheTable) {
   const auto r = RunInMode(82, OpenWritten(WriteBlocks(17819, {1})) +
                                    "menu MenuDLigamiento\n"
+                                   "answer OK\n"
                                    "click Form9.Command2\n"
                                    "expect-message \"Internal Error\"\n"
                                    "expect-enabled salvar 0\n");
@@ -165,11 +167,11 @@ TEST_F(DormantEndToEndTest, GridTimingWindowIsNeverShownAndHidesItself) {
   PruebasForm::TestingTimeGrid();
   EXPECT_FALSE(ui::IsLoaded<PruebasForm>());
   PruebasForm& f = ui::The<PruebasForm>();
-  f.Show();
-  QCoreApplication::processEvents();
   EXPECT_EQ(f.Caption(), "Form7");
   EXPECT_EQ(f.Width(), 8100);
   EXPECT_EQ(f.Height(), 7905);
+  f.Show();
+  QCoreApplication::processEvents();
   const struct {
     ui::Control* control;
     int left, top, width, height;
