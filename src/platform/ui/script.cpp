@@ -379,6 +379,18 @@ class Runner final : public DialogAnswers {
       if (Form* top = TopModal()) return "the menus are behind the modal dialog " + top->Name();
       return m->UserClick();
     }
+    if (cmd == "invoke") {
+      // Runs the Click of a menu item the program never shows, as its own code would call it;
+      // a user cannot reach such an item, so this exists for tests only.
+      MenuItem* m = FindMenuItem(rest);
+      if (!m) return "unknown menu item " + rest;
+      if (Form* top = TopModal()) return "the menus are behind the modal dialog " + top->Name();
+      if (m->Caption() == "-") return "menu item " + m->FullName() + " is a separator";
+      if (m->Visible()) return "menu item " + m->FullName() + " is visible (choose it with menu)";
+      if (!m->Enabled()) return "menu item " + m->FullName() + " is disabled";
+      Dispatch(m->Click);
+      return {};
+    }
     if (cmd == "set") {
       auto [target, value] = SplitWord(rest);
       Control* c = nullptr;

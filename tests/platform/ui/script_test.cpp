@@ -1,4 +1,5 @@
 // A test form with a few controls of each kind and two nested modal dialogs, driven by scripts.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -183,6 +184,10 @@ int g_recent_clicked = 0;
       m.SetVisible(i == 1);
       m.Click = [i] { g_recent_clicked = i; };
     }
+    MenuItem& hidden_off = MenuNamed("MenuTools").Add("MenuTestHiddenOff", "Hidden Disabled Item");
+    hidden_off.SetVisible(false);
+    hidden_off.SetEnabled(false);
+    MenuNamed("MenuTools").Add("MenuTestHiddenBar", "-").SetVisible(false);
     MenuNamed("MenuTestForm").Click = [] { The<TestForm>().Show(); };
     MenuNamed("MenuTestDialog").Click = [] {
       The<OuterDialog>().Show(Modal);
@@ -319,6 +324,18 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   EXPECT_EQ(The<TestForm>().Text1.Text(), "");  // referred to again: loaded anew
 }
 
+TEST_F(ScriptTest, InvokeRunsAHiddenItemThatMenuCannotReach) {
+  g_recent_clicked = 0;
+  const ScriptResult refused = RunScript("menu MenuRecent(2)\n");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(g_recent_clicked, 0);
+  const ScriptResult r = RunScript("invoke MenuRecent(2)\n");
+  ASSERT_TRUE(r.ok) << r.reason;
+  EXPECT_EQ(g_recent_clicked, 2);
+  EXPECT_NE(std::find(r.log.begin(), r.log.end(), "1: invoke MenuRecent(2)"), r.log.end());
+  EXPECT_FALSE(MenuNamed("MenuRecent(2)").Visible());
+}
+
 TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
   struct {
     const char* script;
@@ -354,6 +371,12 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"answer Yes\n", 1, "unused: 1 message-box answer(s)"},
       {"clock 2026-13-01 10:00\n", 1, "clock takes YYYY-MM-DD HH:MM"},
       {"close zuvodadu\nmenu f1\n", 2, "the program has ended"},
+      // invoke reaches only what the program defines but never shows.
+      {"invoke MenuTestForm\n", 1, "menu item MenuTestForm is visible (choose it with menu)"},
+      {"invoke MenuTestHiddenOff\n", 1, "menu item MenuTestHiddenOff is disabled"},
+      {"invoke MenuTestHiddenBar\n", 1, "menu item MenuTestHiddenBar is a separator"},
+      {"menu MenuTestDialog\ninvoke MenuRecent(2)\n", 2, "the menus are behind the modal dialog OuterDialog"},
+      {"invoke nowhere\n", 1, "unknown menu item nowhere"},
   };
   for (const auto& c : cases) {
     const ScriptResult r = RunScript(c.script);
