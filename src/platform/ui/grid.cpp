@@ -83,10 +83,17 @@ void Grid::SetCols(int n) {
 int Grid::Rows() const { return table_->rowCount(); }
 int Grid::Cols() const { return table_->columnCount(); }
 void Grid::SetFixedRows(int n) {
+  // Cells that stop being fixed lose the fixed cells' background.
+  for (int r = std::max(0, n); r < std::min(fixed_rows_, Rows()); ++r)
+    for (int c = fixed_cols_; c < Cols(); ++c)
+      if (QTableWidgetItem* it = table_->item(r, c)) it->setBackground(QBrush());
   fixed_rows_ = n;
   Restyle();
 }
 void Grid::SetFixedCols(int n) {
+  for (int c = std::max(0, n); c < std::min(fixed_cols_, Cols()); ++c)
+    for (int r = fixed_rows_; r < Rows(); ++r)
+      if (QTableWidgetItem* it = table_->item(r, c)) it->setBackground(QBrush());
   fixed_cols_ = n;
   Restyle();
 }

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "data/run_state.hpp"
+#include "data/analysed_sets.hpp"
 #include "dormant/forms/pruebas_form.hpp"
+#include "dormant/mutational.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/script.hpp"
@@ -107,6 +109,35 @@ TEST_F(DormantEndToEndTest, ElevenBlockTableAfterAWindowRunLeavesGraphsOff) {
   ASSERT_SCRIPT_OK(r) << "\n" << Log();
   ExpectReportGolden(Path("eleven.txt"), "blocks_eleven.txt");
   ExpectGolden(Path("eleven.tsv"), "blocks_eleven.tsv");
+  // The same file as a phased VCF through VCFtools 0.1.16 (`vcftools --vcf blocks.vcf --hap-r2
+  // --ld-window-bp 100000`, tests/data/dormant/crosscheck/block_r2_vcftools.py FASTA 11), r^2 and
+  // distances averaged over the pairs of blocks 1 and 2 to 11 and of 2 and 3.
+  const struct {
+    int row;
+    const char* distance;
+    double r2;
+  } peer[] = {{1, "20764.00", 0.0833}, {2, "28811.00", 0.1712}, {3, "38637.00", 0.1812}, {4, "40987.00", 0.0748},
+              {5, "47416.64", 0.1349}, {6, "49405.20", 0.1025}, {7, "51298.20", 0.1344}, {8, "58450.00", 0.1278},
+              {9, "65689.80", 0.0766}, {10, "88101.60", 0.1433}, {11, "8047.00", 0.1383}};
+  const std::string grid = ReadWholeFile(Path("eleven.tsv"));
+  std::vector<std::vector<std::string>> cells;
+  for (std::size_t at = 0; at < grid.size();) {
+    const std::size_t end = grid.find('\n', at);
+    std::vector<std::string> row;
+    const std::string line = grid.substr(at, end - at);
+    for (std::size_t c = 0; c <= line.size();) {
+      const std::size_t tab = std::min(line.find('\t', c), line.size());
+      row.push_back(line.substr(c, tab - c));
+      c = tab + 1;
+    }
+    cells.push_back(row);
+    at = end == std::string::npos ? grid.size() : end + 1;
+  }
+  for (const auto& p : peer) {
+    ASSERT_GT(cells.size(), static_cast<std::size_t>(p.row));
+    EXPECT_EQ(cells[static_cast<std::size_t>(p.row)][2], p.distance) << p.row;
+    EXPECT_NEAR(std::stod(cells[static_cast<std::size_t>(p.row)][3]), p.r2, 0.0005 + 1e-9) << p.row;
+  }
   const std::string menus = ReadWholeFile(Path("menus.txt"));
   EXPECT_NE(menus.find("SSCommand1(5)"), std::string::npos);
   const std::size_t button = menus.find("SSCommand1(5)");
@@ -198,6 +229,81 @@ TEST_F(DormantEndToEndTest, GridTimingWindowIsNeverShownAndHidesItself) {
   EXPECT_TRUE(ui::IsLoaded<PruebasForm>());
   EXPECT_FALSE(ui::The<PruebasForm>().Visible());
   EXPECT_EQ(ui::The<PruebasForm>().MSFlexGrid1.Rows(), 2);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The mutational-pattern analysis in the real output windows, on tests/data/dormant/mutational.nex
+// (sets intra = in1..in8, close, distant; sites 1-12 noncoding, 13-24 coding). Worked by hand,
+// all positions (24 selected; site 10 has a gap, site 9 three variants):
+//   one outgroup (close): 20 analysed; site 6 (outgroup G at an A/C site) ambiguous, site 8
+//   (outgroup ?) unusable; polymorphic 2 A->G, 3 T->C, 7 A->T, 12 T->G, 15 G->A, 18 A->G,
+//   20 C->A, 24 G->T (8); monomorphic 12: A at 1, 13, 17, 22, C at 11, 16, 23, G at 4, 19,
+//   T at 5, 14, 21 (the outgroup unread there). Ts/Tv (2 + 1 + 1 + 1 + 1) ... = 4 / 4 = 1.
+//   two outgroups, noncoding positions (1-12): sites 8 (close ?) and 10 excluded for gaps, 9 for
+//   three variants, 6 unusable (neither outgroup a variant), 7 conflicting (distant T, close A),
+//   11 three states; 6 analysed: polarized 2 A->G, 3 T->C, 12 T->G, fixed difference 4 A->G,
+//   invariable 1 and 5 (its change on the close branch). Node A: A at 1, 2, 4, T at 3, 5, 12.
+//   no outgroup: 22 analysed, 10 two-variant sites in the lower triangle, 12 monomorphic.
+class MutationalEndToEndTest : public test::EndToEndTest {
+ protected:
+  MutationalEndToEndTest() : EndToEndTest("dormant") {}
+  ui::ScriptResult RunMode(int mode, int positions, const std::string& name) {
+    Start();
+    auto r = Continue(Open("mutational.nex"), name + "_open.log");
+    if (!r.ok) return r;
+    ChosenSet1 = 1;
+    ChosenSet2 = 2;
+    ChosenSet3 = 3;
+    AnalysisOptionA = static_cast<std::int16_t>(positions);
+    AnalysisOptionB = static_cast<std::int16_t>(mode);
+    RegionStart = 1;
+    RegionEnd = 24;
+    AnalysisCode = 1031;
+    RunMutationalPatternAnalysis();
+    return Continue("check-text Form10\ncheck-text Form5\n"
+                    "save-text Form5.Text1 " + Path(name + ".txt") + "\n"
+                    "save-grid-colours Form10.Grid1 " + Path(name + ".tsv") + "\n",
+                    name + ".log");
+  }
+};
+
+TEST_F(MutationalEndToEndTest, OneOutgroupAllPositions) {
+  const auto r = RunMode(1, 3, "mutational_one");
+  ASSERT_SCRIPT_OK(r);
+  EXPECT_EQ(AnalysisFailed, 0);
+  ExpectReportGolden(Path("mutational_one.txt"), "mutational_one.txt");
+  ExpectGolden(Path("mutational_one.tsv"), "mutational_one.tsv");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), 21);
+  EXPECT_FALSE(ui::The<Form10>().Grid1.VerticalScrollBarShown());
+}
+
+TEST_F(MutationalEndToEndTest, TwoOutgroupsNoncodingPositions) {
+  const auto r = RunMode(2, 1, "mutational_two");
+  ASSERT_SCRIPT_OK(r);
+  EXPECT_EQ(AnalysisFailed, 0);
+  ExpectReportGolden(Path("mutational_two.txt"), "mutational_two.txt");
+  ExpectGolden(Path("mutational_two.tsv"), "mutational_two.tsv");
+  QCoreApplication::processEvents();
+  const ui::Grid& g = ui::The<Form10>().Grid1;
+  EXPECT_EQ(g.Rows(), 24);
+  // Heights in whole pixels (15 twips at 96 dpi).
+  for (int row : {1, 9, 17}) EXPECT_NEAR(g.RowHeight(row), 100, 15) << row;
+  for (int row : {7, 15}) EXPECT_NEAR(g.RowHeight(row), 500, 15) << row;
+  EXPECT_NEAR(g.RowHeight(0), 225, 15);
+}
+
+TEST_F(MutationalEndToEndTest, NoOutgroupCodingPositions) {
+  const auto r = RunMode(3, 2, "mutational_none");
+  ASSERT_SCRIPT_OK(r);
+  EXPECT_EQ(AnalysisFailed, 0);
+  ExpectReportGolden(Path("mutational_none.txt"), "mutational_none.txt");
+  ExpectGolden(Path("mutational_none.tsv"), "mutational_none.tsv");
 }
 
 }  // namespace
