@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "coalescent/coalescent_test_harness.hpp"
+#include "coalescent/uniform_random.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "data/run_state.hpp"
@@ -21,25 +23,24 @@
 
 namespace velmo {
 
-CoalescentHarness coalescent_harness;
-HarnessDraws harness_draws;
+CoalescentTestState coalescent_test;
 HarnessHooks harness_hooks;
 
 static StateReset reset_harness([] {
-  coalescent_harness = CoalescentHarness{};
+  coalescent_test = CoalescentTestState{};
   harness_hooks = {};
 });
 
 namespace {
 
-CoalescentHarness& H() { return coalescent_harness; }
-double U() { return harness_draws.uniform(H().seed); }
+CoalescentTestState& H() { return coalescent_test; }
+double U() { return DrawUniformRandom(H().seed); }
 std::size_t Nodes() { return static_cast<std::size_t>(2 * H().sample_size - 1); }
 
 }  // namespace
 
 void InitCoalescentTestArrays() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   h.genealogy.assign(Nodes(), {0, 0, 0, 0});
   h.node_times.assign(Nodes(), 0);
   h.branch_mutations.assign(Nodes(), 0);
@@ -47,7 +48,7 @@ void InitCoalescentTestArrays() {
 }
 
 void BuildRandomGenealogy() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   try {
     std::vector<std::int16_t> active(static_cast<std::size_t>(h.sample_size));
     for (std::int16_t i = 0; i < h.sample_size; ++i) active[static_cast<std::size_t>(i)] = i;
@@ -71,7 +72,7 @@ void BuildRandomGenealogy() {
 }
 
 void DrawCoalescentTimes() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   double t = 0;
   std::size_t j = static_cast<std::size_t>(h.sample_size);
   for (std::int32_t k = h.sample_size; k >= 2; --k, ++j) {
@@ -81,17 +82,17 @@ void DrawCoalescentTimes() {
 }
 
 void PlaceMutationsPoisson() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   for (std::size_t i = 0; i + 1 < Nodes(); ++i) {
     const double length = h.node_times[static_cast<std::size_t>(h.genealogy[i][0])] - h.node_times[i];
-    const std::int32_t count = CLng(harness_draws.poisson(h.theta * length / 2, h.seed));
+    const std::int32_t count = CLng(DrawPoissonDeviate(h.theta * length / 2, h.seed));
     h.branch_mutations[i] = count;
     h.total_mutations = CheckInt32(static_cast<long long>(h.total_mutations) + count);
   }
 }
 
 void PlaceFixedNumberOfMutations() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   const std::size_t root = Nodes() - 1;
   double total = 2 * h.node_times[root];
   for (std::size_t i = static_cast<std::size_t>(h.sample_size); i < root; ++i) total += h.node_times[i];
@@ -115,7 +116,7 @@ namespace {
 
 // Distinct uniform positions 1..L for sites 1..S, then the rows put in chromosome order.
 void PlaceSegregatingSitesRandomly() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   const std::int32_t s_count = h.seg_site_count, length = h.sequence_length;
   const std::size_t n = static_cast<std::size_t>(h.sample_size);
   h.positions.assign(static_cast<std::size_t>(s_count) + 1, 0);
@@ -144,7 +145,7 @@ void PlaceSegregatingSitesRandomly() {
 }  // namespace
 
 void BuildSegregatingSiteMatrix() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   const std::int32_t s_count = h.statistic_code >= 1000 ? h.fixed_seg_sites : h.total_mutations;
   h.seg_site_count = s_count;
   const std::size_t n = static_cast<std::size_t>(h.sample_size);
@@ -173,7 +174,7 @@ namespace {
 // The window rule from site `from` on (the sites before it lie before the window); returns the
 // first site after the window.
 std::int32_t ThinWindowFrom(std::int32_t from, std::int32_t s, std::int32_t width, std::int32_t x) {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   const std::int32_t e = s + width - 1;
   std::int32_t k = from;
   for (; k <= h.seg_site_count; ++k) {
@@ -220,7 +221,7 @@ void PlaceTestRegionsOnChromosome() {
 }
 
 void DropRemovedSegregatingSites() {
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   const std::size_t n = static_cast<std::size_t>(h.sample_size);
   std::int32_t kept = 0;
   for (std::int32_t k = 1; k <= h.seg_site_count; ++k) {
@@ -244,7 +245,7 @@ void ThinTestSegregatingSites() {
 }
 
 void WriteRandomSequencesPhylip(const std::function<void(std::string& line)>& put) {
-  const CoalescentHarness& h = H();
+  const CoalescentTestState& h = H();
   const int n = h.sample_size;
   const std::int32_t length = h.sequence_length;
   std::string header = CStr(static_cast<long long>(n)) + "  " + CStr(static_cast<long long>(length));
@@ -324,7 +325,7 @@ void RunCoalescentTest(std::int16_t& recombination, std::int32_t& sites, double&
                        std::int32_t& replicates, std::int32_t& seed) {
   // Only the recombination option, the statistic code and the seed are read.
   (void)sites, (void)r, (void)sample_size, (void)theta, (void)observed, (void)confidence, (void)replicates;
-  CoalescentHarness& h = H();
+  CoalescentTestState& h = H();
   h.fixed_seg_sites = 0;
   try {
     h.statistic_code = statistic;
@@ -370,5 +371,11 @@ void RunCoalescentTest(std::int16_t& recombination, std::int32_t& sites, double&
   const std::string next = CStr(static_cast<long long>(Int(Rnd() * 131283)));
   if (harness_hooks.set_seed_text) harness_hooks.set_seed_text(next);
 }
+
+// The coalescent dialog's Run reaches the harness through its registration (it lies below).
+static CoalescentHarnessRegistration register_harness([](CoalescentHarnessInputs& in) {
+  RunCoalescentTest(in.recombination_mode, in.sites, in.recombination_r, in.statistic_code, in.sample_size, in.theta,
+                    in.observed, in.confidence_percent, in.replicates, in.seed);
+});
 
 }  // namespace velmo

@@ -13,7 +13,7 @@
 namespace velmo {
 
 // The harness state, re-created by every run.
-struct CoalescentHarness {
+struct CoalescentTestState {
   std::int16_t sample_size = 10;          // n
   std::int32_t sequence_length = 2000000;  // L
   double theta = 20000;
@@ -34,15 +34,7 @@ struct CoalescentHarness {
     return derived[static_cast<std::size_t>(site) * static_cast<std::size_t>(sample_size) + static_cast<std::size_t>(tip)];
   }
 };
-extern CoalescentHarness coalescent_harness;
-
-// The draws of the harness: the coalescent generator's uniform and Poisson deviates, both with
-// the harness's seed variable.
-struct HarnessDraws {
-  std::function<double(std::int32_t& seed)> uniform;
-  std::function<double(double mean, std::int32_t& seed)> poisson;
-};
-extern HarnessDraws harness_draws;
+extern CoalescentTestState coalescent_test;
 
 // Where the run reaches the program: the dialog's seed box, and the tests' failures.
 struct HarnessHooks {
@@ -52,7 +44,7 @@ struct HarnessHooks {
 };
 extern HarnessHooks harness_hooks;
 
-// The steps of a run, on coalescent_harness.
+// The steps of a run, on coalescent_test.
 void InitCoalescentTestArrays();
 void BuildRandomGenealogy();
 void DrawCoalescentTimes();

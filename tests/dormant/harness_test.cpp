@@ -23,17 +23,15 @@ class HarnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    saved_ = harness_draws;
   }
   void TearDown() override {
-    harness_draws = saved_;
     shell_hooks.SaveFileDialog = nullptr;
     ResetProgramState();
   }
   // A harness of S sites at the given positions, each carried by tip (site mod n).
   static void Sites(const std::vector<std::int32_t>& positions) {
-    CoalescentHarness& h = coalescent_harness;
-    h = CoalescentHarness{};
+    CoalescentTestState& h = coalescent_test;
+    h = CoalescentTestState{};
     h.seg_site_count = static_cast<std::int32_t>(positions.size());
     h.positions.assign(1, 0);
     h.positions.insert(h.positions.end(), positions.begin(), positions.end());
@@ -41,11 +39,10 @@ class HarnessTest : public ::testing::Test {
     for (std::size_t i = 1; i <= positions.size(); ++i) h.derived[i * 10 + i % 10] = 1;
   }
   RecordingHost host_;
-  HarnessDraws saved_;
 };
 
 TEST_F(HarnessTest, GenealogyOfTenTips) {
-  CoalescentHarness& h = coalescent_harness;
+  CoalescentTestState& h = coalescent_test;
   h.seed = -1234567;
   InitCoalescentTestArrays();
   BuildRandomGenealogy();
@@ -68,7 +65,7 @@ TEST_F(HarnessTest, GenealogyOfTenTips) {
 }
 
 TEST_F(HarnessTest, FixedNumberOfMutationsAtDistinctRisingPositions) {
-  CoalescentHarness& h = coalescent_harness;
+  CoalescentTestState& h = coalescent_test;
   h.seed = -99;
   h.statistic_code = 1001;
   h.fixed_seg_sites = 20000;
@@ -110,7 +107,7 @@ TEST_F(HarnessTest, ThinningWindowsAtTheirEdges) {
   for (const auto& c : cases) {
     Sites({c.position});
     ThinWindow(c.s, 1000, c.x);
-    EXPECT_EQ(coalescent_harness.positions[1], c.after) << c.what;
+    EXPECT_EQ(coalescent_test.positions[1], c.after) << c.what;
   }
 }
 
@@ -121,7 +118,7 @@ TEST_F(HarnessTest, ValleysKeepTheirCountsAndTheEnds) {
   Sites(all);
   ThinSitesAlongChromosome();
   DropRemovedSegregatingSites();
-  CoalescentHarness& h = coalescent_harness;
+  CoalescentTestState& h = coalescent_test;
   const auto count_in = [&h](std::int32_t from, std::int32_t to) {
     const auto b = std::lower_bound(h.positions.begin() + 1, h.positions.end(), from);
     const auto e = std::upper_bound(h.positions.begin() + 1, h.positions.end(), to);
@@ -156,7 +153,7 @@ TEST_F(HarnessTest, ValleysKeepTheirCountsAndTheEnds) {
 TEST_F(HarnessTest, PhylipColumnsAndLayout) {
   // Tip 0 alone at 1; tips 0 and 3 at 2; tip 5 alone at 3; a site at L.
   Sites({1, 2, 3, 2000000});
-  CoalescentHarness& h = coalescent_harness;
+  CoalescentTestState& h = coalescent_test;
   std::fill(h.derived.begin(), h.derived.end(), 0);
   h.derived[1 * 10 + 0] = 1;
   h.derived[2 * 10 + 0] = h.derived[2 * 10 + 3] = 1;
