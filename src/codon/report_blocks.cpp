@@ -94,10 +94,11 @@ void ShowStopCodonWarning() {
          MsgButtons::OK, MsgIcon::Exclamation);
 }
 
-std::string StopCodonNote() {
-  return " Stop codons have been found in the coding region. Velmo has considered" + NewLine +
-         "  that they could code for a rare amino acid (the 21st amino acid;" + NewLine +
-         "  for example for Selenocysteine, Secys)" + NewLine;
+std::string StopCodonNote(int indent) {
+  const std::string in(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
+  return " Stop codons have been found in the coding region. Velmo has considered" + NewLine + in +
+         "that they could code for a rare amino acid (the 21st amino acid;" + NewLine + in +
+         "for example for Selenocysteine, Secys)" + NewLine;
 }
 
 }  // namespace velmo

@@ -21,8 +21,9 @@ namespace velmo {
 // (`second`) and whether a complex codon is present; mode 2: the mutations at noncoding positions.
 float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second);
 
-// The stop-codon warning box, and the three-line note the reports append after it.
+// The stop-codon warning box, and the three-line note the reports append after it; its second and
+// third lines start after `indent` blanks.
 void ShowStopCodonWarning();
-[[nodiscard]] std::string StopCodonNote();
+[[nodiscard]] std::string StopCodonNote(int indent = 2);
 
 }  // namespace velmo

@@ -218,18 +218,24 @@ void GCPrefUnPref::SetGeneticCodeTranslation(std::int16_t code) {
 }
 
 void GCPrefUnPref::MarkFixedCodonStates(::velmo::CodPrefUnPref& table) const {
+  const std::array<std::int16_t, 65> fixed = FixedCodonStates(std::string_view(translation_.data() + 1, 64));
+  for (std::int16_t i = 1; i <= 64; ++i)
+    if (fixed[static_cast<std::size_t>(i)] != 0) table.sPrefUnPref(i, fixed[static_cast<std::size_t>(i)]);
+}
+
+std::array<std::int16_t, 65> FixedCodonStates(std::string_view letters) {
   int count[26] = {};
-  for (int i = 1; i <= 64; ++i) {
-    const char aa = translation_[static_cast<std::size_t>(i)];
+  for (char aa : letters)
     if (aa >= 'A' && aa <= 'Z') ++count[aa - 'A'];
-  }
-  for (std::int16_t i = 1; i <= 64; ++i) {
-    const char aa = translation_[static_cast<std::size_t>(i)];
+  std::array<std::int16_t, 65> fixed{};
+  for (std::size_t i = 1; i <= 64 && i <= letters.size(); ++i) {
+    const char aa = letters[i - 1];
     if (aa == '*')
-      table.sPrefUnPref(i, 3);
+      fixed[i] = 3;
     else if (aa >= 'A' && aa <= 'Z' && count[aa - 'A'] == 1)
-      table.sPrefUnPref(i, 2);
+      fixed[i] = 2;
   }
+  return fixed;
 }
 
 }  // namespace velmo

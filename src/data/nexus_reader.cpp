@@ -102,7 +102,7 @@ bool ReadNexusAlignmentBlock(NexusInput& in, std::string& line, std::int16_t slo
 // The block-mode CODONUSAGE parser of one read, kept over the file's CODONUSAGE blocks.
 struct CodonUsageState {
   std::unique_ptr<VLMFile> parser;
-  std::int16_t line_counter = 0;
+  std::int32_t line_counter = 0;
   GCPrefUnPrefRef collection;
 };
 

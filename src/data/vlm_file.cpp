@@ -3,7 +3,9 @@
 #include "data/genetic_code.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/error.hpp"
 #include "platform/strings.hpp"
+#include "platform/text_file.hpp"
 
 namespace velmo {
 
@@ -71,10 +73,26 @@ void VLMFile::closeFile() {
   if (source_.close) source_.close();
 }
 
+bool VLMFile::openFile(const std::string& sfich, std::int16_t v) {
+  (void)v;
+  auto reader = std::make_shared<TextReader>();
+  try {
+    reader->Open(sfich);
+  } catch (const RuntimeError& e) {
+    open_error_ = e.number();
+    return false;
+  }
+  reader->SetLineBreaks(LineBreaks::Any);
+  open_error_ = 0;
+  source_ = {[reader](std::string& line) { return reader->ReadLine(line); }, [reader] { reader->Close(); }};
+  final_mode_ = 0;
+  return true;
+}
+
 bool VLMFile::readLine(std::string& text_line) {
   if (final_mode_ == 2 && end_flag_) return false;
   if (!source_.read || !source_.read(text_line)) {
-    if (final_mode_ == 1 && state_ == 1) {
+    if (state_ == 1) {
       // The input ended inside a table that never reached its ";".
       ParserError(last_line_);
       return false;
@@ -152,12 +170,12 @@ int VLMFile::CodonToIndex(std::string_view codon) {
   return 16 * (d[0] - 1) + 4 * (d[1] - 1) + d[2];
 }
 
-bool VLMFile::ParserError(std::int16_t line) {
+bool VLMFile::ParserError(std::int32_t line) {
   MsgBox("Parser error in # " + CStr(static_cast<int>(line)), MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
   return false;
 }
 
-bool VLMFile::LexicalError(std::int16_t line) {
+bool VLMFile::LexicalError(std::int32_t line) {
   MsgBox("Lexical error in # " + CStr(static_cast<int>(line)), MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
   return false;
 }
@@ -176,7 +194,7 @@ void VLMFile::CompleteTable() {
   ClearTable();
 }
 
-bool VLMFile::lexyacc(const std::string& lin, std::int16_t line) {
+bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   last_line_ = line;
   tokens_.clear();
   std::string_view rest(lin);

@@ -2,6 +2,9 @@
 // Reader of the CODONUSAGE table format: a line reader, a tokenizer and a line-by-line state
 // machine that turns each completed table into a table of its own collection.
 //
+// Table-file mode: openFile reads a table file from its first line (CR, CR LF and LF end lines)
+// to its end; the file must hold the block's start line itself.
+//
 // Block mode: the NEXUS reader hands over its own line source with changePar(source, 2, 1)
 // right after "BEGIN CODONUSAGE;"; after the block's "END;" readLine returns false without
 // reading, so the NEXUS reader goes on from the line after it.
@@ -32,16 +35,21 @@ class VLMFile {
   [[nodiscard]] const GCPrefUnPrefRef& GC() const { return collection_; }
   [[nodiscard]] bool final_fd() const { return end_flag_; }
   [[nodiscard]] const std::string& nameLastTable() const { return name_last_table_; }
+  // Opens a table file for the whole-file read (final mode 0). False when it cannot be opened;
+  // OpenError() then gives the runtime's error number. The genetic code v is not used: every
+  // table header sets its table's code.
+  bool openFile(const std::string& sfich, std::int16_t v);
+  [[nodiscard]] int OpenError() const { return open_error_; }
   // Ends the line source (in block mode the NEXUS file itself).
   void closeFile();
   // The next line with CR appended; false at the end of the input (the end flag is then set) or,
-  // in final mode 2, once the end flag is set. In block mode the end of the input inside an
-  // unfinished table is reported as a parser error of the last line and leaves the end flag off,
-  // so the block fails instead of dropping the table.
+  // in final mode 2, once the end flag is set. The end of the input inside an unfinished table is
+  // reported as a parser error of the last line and leaves the end flag off, so the read fails
+  // instead of dropping the table (in a table file as in a NEXUS block).
   bool readLine(std::string& text_line);
   // Applies one line (as readLine gave it) to the grammar; false after a lexical or parser error,
   // whose message ("Lexical error in # n" / "Parser error in # n") has been shown.
-  bool lexyacc(const std::string& lin, std::int16_t line);
+  bool lexyacc(const std::string& lin, std::int32_t line);
   // Cuts the next token off the front of s; false when the line has no further token.
   static bool getToken(std::string_view& s, std::string& token);
 
@@ -56,8 +64,8 @@ class VLMFile {
     std::string text;
     int kind = -1;
   };
-  bool ParserError(std::int16_t line);
-  bool LexicalError(std::int16_t line);
+  bool ParserError(std::int32_t line);
+  bool LexicalError(std::int32_t line);
   void CompleteTable();
   void ClearTable();
 
@@ -73,7 +81,8 @@ class VLMFile {
   Array1<std::int16_t> states_;
   std::int16_t gc_ = 1;
   std::string name_last_table_;
-  std::int16_t last_line_ = 0;
+  std::int32_t last_line_ = 0;
+  int open_error_ = 0;
 };
 
 }  // namespace velmo

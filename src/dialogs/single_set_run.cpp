@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "analyses/codonusage/codon_usage_run.hpp"
 #include "analyses/neutrality/fu_li_critical.hpp"
 #include "analyses/neutrality/fu_li_tests.hpp"
 #include "analyses/neutrality/population_summary.hpp"
@@ -224,6 +225,51 @@ void RunPopulationSizeChangesFromOptions() {
         OutputKind = 15;
         SetToolbarState(53);
       });
+}
+
+void RunCodonUsageFromOptions() {
+  SingleSetDialogChoice& c = Form9Choice;
+  const auto refuse = [](std::int16_t reason) {
+    ShowNumberedRefusal(reason);
+    throw Refused{};
+  };
+  bool reset = false;
+  try {
+    // The G+C box: only the filter's keys (pasted text is checked here), at most one separator.
+    if (!HoldsOnlyDecimalKeys(c.GcPercentage) || !NormalizeDecimalText(c.GcPercentage)) refuse(7);
+    Call(single_set_dialog_hooks.write_parameters);
+    const double gc = Val(c.GcPercentage);
+    if (gc <= 0) refuse(8);
+    if (gc >= 100) refuse(9);
+    try {
+      RegionStart = CLngText(c.FromSite);
+      RegionEnd = CLngText(c.ToSite);
+    } catch (const std::exception&) {
+      refuse(c.FromSite.empty() || c.ToSite.empty() ? 0 : 7);
+    }
+    if (RegionEnd < RegionStart || RegionStart < 1 || RegionStart > AnalysisNumSites || RegionEnd < 1 ||
+        RegionEnd > AnalysisNumSites)
+      refuse(6);
+    reset = true;
+    ResetOutputForNewAnalysis();
+    ChosenSet1 = c.DataSet;
+    ExtractSequenceSetForAnalysis(ChosenSet1);
+    if (const std::int16_t minimum = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize); minimum != 0) {
+      ShowMinSequencesMessage(minimum);
+      return;
+    }
+    host().SetStatusText("Analyzing Codon Usage...");
+    SetBusyIndicator(1);
+    AnalysisOptionA = c.CodingAndNoncoding == 1 ? (GapExclusionMode[FileSlot()] == 1 ? 2 : 3) : 1;
+    AnalysisOptionB = c.VarianceOfPi == 1 ? 1 : 0;
+    RunCodonUsageAnalysis(c.GcPercentage);
+  } catch (const Refused&) {
+  } catch (const std::exception&) {
+    if (reset)
+      FailRun();
+    else
+      ShowNumberedRefusal(7);
+  }
 }
 
 void RunIntraspecificOverviewFromOptions() {
@@ -480,7 +526,8 @@ void RunSynonymousFromOptions() {
 }
 
 bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 || code == 24;
+  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 ||
+         code == 23 || code == 24;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -512,6 +559,9 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       break;
     case 15:
       RunPopulationSizeChangesFromOptions();
+      break;
+    case 23:
+      RunCodonUsageFromOptions();
       break;
     case 24:
       RunIntraspecificOverviewFromOptions();

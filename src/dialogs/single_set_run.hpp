@@ -3,7 +3,7 @@
 // messages, the run procedures of Polymorphic Sites (code 1), DNA Polymorphism (code 2), Linkage Disequilibrium (code 4),
 // Tajima's Test (code 5), Recombination (code 7), Synonymous and NonSynonymous Substitutions
 // (code 8), Fu and Li's Tests (code 11), Population Size Changes (code 15) and the Intraspecific
-// Data overview (code 24). The dialog
+// Data overview (code 24) and Codon Usage (code 23). The dialog
 // copies its controls into Form9Choice (shell/run_helpers.hpp) at OK; everything here reads that
 // record. The dialog itself stays loaded and hidden during the run, as the windows require.
 #include <cstdint>
@@ -20,7 +20,7 @@ struct SingleSetDialogHooks {
   std::function<void()> show_again;  // visible (and modal) again after a refusal after the reset
   std::function<void()> relayout;    // LayoutAnalysisOptions after a refusal
   std::function<void()> unload;      // the dialog is closed
-  std::function<void()> write_parameters;  // code 15: the normalised parameter texts back into their boxes
+  std::function<void()> write_parameters;  // codes 15 and 23: the normalised parameter texts back into their boxes
 };
 extern SingleSetDialogHooks single_set_dialog_hooks;
 
@@ -42,6 +42,7 @@ void RunFuLiTestsFromOptions();
 void RunSynonymousFromOptions();
 void RunIntraspecificOverviewFromOptions();
 void RunPopulationSizeChangesFromOptions();
+void RunCodonUsageFromOptions();
 
 // OK: stores the choice, runs the code's procedure and closes or keeps the dialog.
 void SingleSetOk(const SingleSetDialogChoice& choice);

@@ -13,6 +13,7 @@
 #include "seqsets/extraction.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/mutational_run.hpp"
 #include "shell/output_header.hpp"
 #include "shell/result_output.hpp"
 
@@ -400,5 +401,9 @@ void RunMutationalPatternAnalysis() {
     MsgBox("Error analysing the Mutational Pattern. M31b", MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
   }
 }
+
+// The hidden "Mutational Input..." command's options dialog lies below: it runs the analysis
+// through its registration.
+static MutationalPatternRunRegistration register_mutational_run(RunMutationalPatternAnalysis);
 
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/mutational_run.hpp"
 #include "shell/two_set_runs.hpp"
 
 namespace velmo {
@@ -149,24 +150,27 @@ bool CommandPending(const CommandEntry& e) {
                std::end(kBuiltTwoSetCodes) &&
            !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
   }
+  // The preferred/unpreferred dialog runs its own analysis; the hidden mutational input (1031) is
+  // pending until its run procedure registers.
+  if (std::string_view(e.dialog) == "UnPrefPrefOptions") return e.code == 1031 && MutationalPatternRunFor() == nullptr;
   // The generators' dialog runs the positions filter; its other generators are pending.
   if (std::string_view(e.dialog) == "Form9b") return e.code != 26 && e.code != 1026;
   const auto& names = PendingDialogs();
   if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
   // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
   // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes and the
-  // Intraspecific Data overview; its other analyses are
+  // Intraspecific Data overview and Codon Usage; its other analyses are
   // pending.
   return !(std::string_view(e.dialog) == "Form9" &&
-           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 || e.code == 15 || e.code == 24));
+           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 ||
+            e.code == 15 || e.code == 23 || e.code == 24));
 }
 
 const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
-      "TBPrefUnPref",
       "Form8", "Form9",
-      "Form9c", "UnPrefPrefOptions", "frmArbolDLL",
+      "Form9c", "frmArbolDLL",
   };
   return pending;
 }

@@ -32,14 +32,22 @@ struct ResultGrid {
   std::vector<long> row_heights;  // per row, where not 0 (Resize clears them)
   std::vector<char> mergeable_rows;  // per row, 1: the row merges as the grid's free merging does
   std::map<std::pair<long, long>, CellStyle> styles;  // by (row, col)
-  long height = 0;         // the grid's height; 0 keeps the window design's
-  long window_height = 0;  // the grid window's height; 0 keeps its design's
   std::vector<long> col_widths;
   std::vector<int> fixed_alignment;
   std::vector<int> col_alignment;
   int scroll_bars = 0;
   std::vector<std::vector<std::string>> cells;  // [row][col], rows x cols
   std::string tag;                              // the grid window's Tag text
+  long height = 0;         // of the grid control; 0 keeps the window's
+  long window_height = 0;  // of the grid window; 0 keeps it
+  // Where the grid window goes after PlaceResultsGridWindow; -1 keeps the placement.
+  long window_top = -1;
+  long window_left = -1;
+  // A column of row markers (the picture store's plain marker in rows 1 to marker_rows, the
+  // selected one in row marker_selected); -1 none.
+  long marker_col = -1;
+  long marker_rows = 0;
+  long marker_selected = 0;
 
   // Re-dimensions to rows x cols with empty cells and default column settings; more rows than
   // ResultGridRowCapacity raise error 30009, as the grid control does.
@@ -72,6 +80,12 @@ class ResultOutput {
   virtual void SetSecondGrid(const ResultGrid& grid) = 0;
   [[nodiscard]] virtual const ResultGrid* SecondGrid() const = 0;
   virtual void BringSecondGridToFront() {}
+  // Sends the text window behind the other output windows.
+  virtual void SendTextToBack() {}
+  // Rewrites the codon table of the second grid window (its 16 x 4 cells, its caption and its
+  // panel's caption), which lays itself out for the codon table when it opens.
+  virtual void SetCodonTable(const std::string& caption, const std::string& panel,
+                             const std::vector<std::vector<std::string>>& cells) = 0;
   // The windows were unloaded: nothing is shown any more.
   virtual void Clear() = 0;
 };
@@ -104,14 +118,26 @@ class MemoryResultOutput final : public ResultOutput {
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
   void SetSecondGrid(const ResultGrid& grid) override { second_ = grid; has_second_ = true; }
   const ResultGrid* SecondGrid() const override { return has_second_ ? &second_ : nullptr; }
+  void SetCodonTable(const std::string& caption, const std::string& panel,
+                     const std::vector<std::vector<std::string>>& cells) override {
+    codon_caption = caption;
+    codon_panel = panel;
+    codon_cells = cells;
+  }
   void Clear() override {
     text_.clear();
     grid_ = second_ = {};
     has_grid_ = has_second_ = false;
+    codon_caption.clear();
+    codon_panel.clear();
+    codon_cells.clear();
   }
   void BringGridToFront() override { ++grid_fronts; }
   int text_writes = 0;
   int grid_fronts = 0;
+  std::string codon_caption;
+  std::string codon_panel;
+  std::vector<std::vector<std::string>> codon_cells;
 
  private:
   std::string text_;

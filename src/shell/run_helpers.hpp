@@ -35,6 +35,10 @@ struct SingleSetDialogChoice {
   std::string ThetaInitial;
   std::string ThetaFinal;
   std::string Tau;
+  // Code 23: the "G+C Percentage:" box (Text6), as normalised at OK. Its gap option is
+  // CodingAndNoncoding (Option3D2, " excluded in All Sequences") and its Yates' correction
+  // VarianceOfPi (Check3D1).
+  std::string GcPercentage = "50";
 };
 extern SingleSetDialogChoice Form9Choice;
 

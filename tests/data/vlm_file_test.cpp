@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 
 #include "data/vlm_file.hpp"
 #include "platform/recording_host.hpp"
@@ -127,6 +129,97 @@ TEST(VlmFileTest, SectionRules) {
   const auto t = ok.parser.GC()->GiveMeTables(9);
   EXPECT_EQ(t->prefUnPref(Codon("CCC")), 4);
   EXPECT_EQ(t->prefUnPref(Codon("AAA")), 1);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The table-file loop of the table editor over a file written for the case.
+struct FileRun {
+  explicit FileRun(const std::string& name, const std::string& content) {
+    const std::filesystem::path dir = std::filesystem::path(VELMO_BUILD_DIR) / "test-output" / "vlm-file";
+    std::filesystem::create_directories(dir);
+    path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  bool Run() {
+    if (!parser.openFile(path, 1)) return false;
+    std::string text;
+    std::int32_t n = 1;
+    bool ok = true;
+    while (parser.readLine(text)) {
+      if (!parser.lexyacc(text, n)) {
+        ok = false;
+        break;
+      }
+      ++n;
+    }
+    parser.closeFile();
+    return ok && parser.final_fd();
+  }
+  std::string path;
+  VLMFile parser;
+};
+
+TEST(VlmFileTest, TableFileMode) {
+  const std::string table = "BEGIN CODONUSAGE;\r\nPREFUNPREFCODONS GENETICCODE=mtDNA.Mam T1 =\r\n  PREF*: TTT;\r\nEND;\r\n";
+  const struct {
+    const char* name;
+    std::string content;
+    bool ok;
+    const char* message;  // "" when none
+    int user_tables;
+  } cases[] = {
+      {"empty.vlm", "", true, "", 0},
+      {"comments.vlm", "# only\n\n  # comments\n", true, "", 0},
+      {"nexus_comment.vlm", "#NEXUS\r" + table, true, "", 1},
+      {"data_block.vlm", "BEGIN DATA;\r\n", false, "Parser error in # 1", 0},
+      {"lf_lines.vlm", "BEGIN CODONUSAGE;\nPREFUNPREFCODONS T2 =\n UNKNOWN: AAA;\nEND;\n", true, "", 1},
+      {"cr_lines.vlm", "BEGIN CODONUSAGE;\rPREFUNPREFCODONS T2 =\r UNKNOWN: AAA;\rEND;\r", true, "", 1},
+      {"after_end.vlm", table + "\r\n# fine\r\nBEGIN\r\n", false, "Parser error in # 7", 1},
+      // The end of the file inside a table fails rather than drop the table, as in a NEXUS block.
+      {"open_table.vlm", "BEGIN CODONUSAGE;\r\nPREFUNPREFCODONS T3 =\r\n PREF*: TTT,\r\n", false,
+       "Parser error in # 3", 0},
+      {"binary.vlm", std::string("\x01\x02PK\x03\x04\xff;\r\n", 10), false, "Parser error in # 1", 0},
+  };
+  for (const auto& c : cases) {
+    RecordingHost host;
+    FileRun run(c.name, c.content);
+    EXPECT_EQ(run.Run(), c.ok) << c.name;
+    const auto messages = host.Messages();
+    if (*c.message == '\0') {
+      EXPECT_TRUE(messages.empty()) << c.name;
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_EQ(messages[0].text, c.message) << c.name;
+    }
+    EXPECT_EQ(run.parser.GC()->numGC(), 8 + c.user_tables) << c.name;
+  }
+}
+
+TEST(VlmFileTest, TableFileReadsItsCodeAndCountsLinesPast32767) {
+  RecordingHost host;
+  std::string content = "BEGIN CODONUSAGE;\r\nPREFUNPREFCODONS GENETICCODE=mtDNA.Mam T1 =\r\n  PREF*: TTT;\r\n";
+  for (int line = 4; line < 40000; ++line) content += "# filler\r\n";
+  content += "PREF*: ;\r\n";
+  FileRun run("long.vlm", content);
+  EXPECT_FALSE(run.Run());
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, "Parser error in # 40000");
+  CodPrefUnPrefRef t;
+  std::int16_t id = 0;
+  ASSERT_EQ(run.parser.GC()->CodPrefUnPref(id, "T1", t), 1);
+  EXPECT_EQ(t->GC(), 2);
+  EXPECT_EQ(t->prefUnPref(1), 4);
+}
+
+TEST(VlmFileTest, UnreadableTableFileIsNotOpened) {
+  VLMFile parser;
+  EXPECT_FALSE(parser.openFile(std::string(VELMO_BUILD_DIR) + "/test-output/vlm-file/no such file.vlm", 1));
+  EXPECT_NE(parser.OpenError(), 0);
 }
 
 }  // namespace

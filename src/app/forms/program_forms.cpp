@@ -1,7 +1,9 @@
 #include "app/forms/program_forms.hpp"
 
 #include "analyses/neutrality/forms/form13.hpp"
+#include "analyses/preferred/forms/unpref_pref_options.hpp"
 #include "codon/forms/codon_forms.hpp"
+#include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
 #include "dormant/forms/pruebas_form.hpp"
@@ -22,9 +24,11 @@ void InstallProgramForms() {
   InstallFormsOutput();
   InstallSeqsetsForms();
   InstallCodonForms();
+  InstallCodonPrefForms();
   InstallExportForms();
   RegisterDataViewForms();
   InstallNeutralityForms();
+  InstallPreferredForms();
   InstallToolsForms();
   InstallDormantForms();
 }

@@ -40,9 +40,21 @@ const ui::HelpTopic genetic_code_topic(
      "Segregating Sites / Mutations: whether Tajima's and Fu and Li's statistics use the total number of "
      "mutations or the number of segregating sites.\r\n"
      "Gaps in Sequence Sets: sites with gaps are excluded only where the analysed set has them, or wherever the "
-     "data file has them; changing it classifies the sites again and closes the output windows.",
+     "data file has them; changing it classifies the sites again and closes the output windows.\r\n\r\n"
+     "Preferred / Unpreferred Codons Table: the table editor lists the tables of the open file's genetic code "
+     "(the eight built-in tables of the standard code first, then your own) and shows the chosen table's codons "
+     "with their marks: P preferred, ? unknown, no mark unpreferred, - the only codon of its amino acid, * a stop "
+     "codon. OK makes the chosen table the one the preferred/unpreferred analysis uses; Cancel keeps the tables "
+     "as they were. Create New Table starts from a copy of the shown table: click a codon and choose its mark "
+     "(codons marked - or * cannot be changed), then Save Edited Table and name the table. A table without any P "
+     "or ? codon is not saved. \"Export Table in NEXUS Format\" writes your table into the NEXUS files the program "
+     "writes.\r\n"
+     "Table names: letters, digits and \"_\" (a blank becomes \"_\"), beginning with a letter. The names of the "
+     "built-in tables, UnKnown and None are taken, and NEXUS words (Begin, End, TaxSet, Tokens, ...) and the "
+     "words of the codon-usage block (CodonUsage, GeneticCode, PrefUnPrefCodons) cannot be used; the case of the "
+     "letters does not matter. Saving under the name of one of your tables replaces that table.",
      {"genetic code", "codon table", "translation", "settings", "gaps", "segregating sites", "mutations",
-      "sequence sets"}});
+      "sequence sets", "preferred codons", "codon preference table", "table name"}});
 
 }  // namespace
 

@@ -165,6 +165,7 @@ void Form9::Load() {
       Text5(0).SetText(Form9Choice.ThetaInitial);
       Text5(1).SetText(Form9Choice.ThetaFinal);
       Text5(2).SetText(Form9Choice.Tau);
+      Text6.SetText(Form9Choice.GcPercentage);
     };
   } catch (const std::exception&) {
     MsgBox(std::string("Unexpected Error in Dialogue Box 9") + kCr, MsgButtons::OK, MsgIcon::Exclamation);
@@ -328,6 +329,7 @@ void Form9::Ok() {
   c.ThetaInitial = Text5(0).Text();
   c.ThetaFinal = Text5(1).Text();
   c.Tau = Text5(2).Text();
+  c.GcPercentage = Text6.Text();
   SingleSetOk(c);
 }
 

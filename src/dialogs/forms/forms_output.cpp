@@ -26,10 +26,29 @@ class FormsOutput final : public ResultOutput {
     has_grid_ = true;
     Form10& window = ui::The<Form10>();
     Fill(window.Grid1, g);
-    if (g.window_height > 0) window.SetHeight(static_cast<int>(g.window_height));
     window.tag = g.tag;
+    if (g.window_height > 0) window.SetHeight(static_cast<int>(g.window_height));
     PlaceResultsGridWindow();
+    if (g.window_top >= 0 || g.window_left >= 0)
+      window.Move(g.window_left >= 0 ? static_cast<int>(g.window_left) : window.Left(),
+                  g.window_top >= 0 ? static_cast<int>(g.window_top) : window.Top());
     if (!window.Visible()) window.Show();
+  }
+  void SendTextToBack() override {
+    if (ui::IsLoaded<Form5>() && ui::The<Form5>().Visible()) ui::The<Form5>().SendToBack();
+  }
+  void SetCodonTable(const std::string& caption, const std::string& panel,
+                     const std::vector<std::vector<std::string>>& cells) override {
+    Form10b& window = ui::The<Form10b>();
+    if (!window.Visible()) window.Show();
+    for (std::size_t r = 0; r < cells.size(); ++r)
+      for (std::size_t c = 0; c < cells[r].size(); ++c)
+        window.Grid1.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), cells[r][c]);
+    window.SetCaption(caption);
+    window.Panel3D1.SetCaption(panel);
+    // The counts widen the columns the codon layout gave: the grid and the window follow.
+    window.Grid1.WidenToColumns();
+    PlaceGridWindowForm10b();
   }
   void SetSecondGrid(const ResultGrid& g) override {
     second_ = g;
@@ -56,7 +75,6 @@ class FormsOutput final : public ResultOutput {
   // Lays the table out in the grid control and fills its cells.
   static void Fill(ByteGrid& grid, const ResultGrid& g) {
     grid.SetWidth(static_cast<int>(g.width));
-    if (g.height > 0) grid.SetHeight(static_cast<int>(g.height));
     grid.SetRows(static_cast<int>(g.rows));
     grid.SetCols(static_cast<int>(g.cols));
     grid.SetFixedRows(static_cast<int>(g.fixed_rows));
@@ -71,6 +89,9 @@ class FormsOutput final : public ResultOutput {
       if (g.col_alignment[static_cast<std::size_t>(c)] >= 0)
         grid.SetColAlignment(static_cast<int>(c), g.col_alignment[static_cast<std::size_t>(c)]);
     }
+    // Mergeable rows are marked before their texts, so that a title does not widen its column.
+    for (long r = 0; r < g.rows && static_cast<std::size_t>(r) < g.mergeable_rows.size(); ++r)
+      if (g.mergeable_rows[static_cast<std::size_t>(r)] != 0) grid.MergeRow(static_cast<int>(r), true);
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
     for (const auto& [at, style] : g.styles) {
@@ -84,6 +105,13 @@ class FormsOutput final : public ResultOutput {
     }
     for (long r = 0; r < g.rows && static_cast<std::size_t>(r) < g.mergeable_rows.size(); ++r)
       if (g.mergeable_rows[static_cast<std::size_t>(r)] != 0) grid.MergeRow(static_cast<int>(r), true);
+    if (g.height > 0) grid.SetHeight(static_cast<int>(g.height));
+    if (g.marker_col >= 0) {
+      const Form6& pictures = ui::The<Form6>();
+      for (long r = 1; r <= g.marker_rows && r < g.rows; ++r)
+        grid.SetCellPicture(static_cast<int>(r), static_cast<int>(g.marker_col),
+                            r == g.marker_selected ? pictures.SelectedMarker() : pictures.PlainMarker());
+    }
     grid.SetScrollBars(g.scroll_bars != 0);
     grid.WidenToColumns();
   }

@@ -311,6 +311,11 @@ void Form::BringToFront() {
   Activated();
 }
 
+void Form::SendToBack() {
+  if (unloaded_) return;
+  Window()->lower();
+}
+
 bool Form::Enabled() const { return root_->isEnabled(); }
 void Form::SetEnabled(bool on) { root_->setEnabled(on); }
 

@@ -84,6 +84,8 @@ class Form : public Container {
   // `extra_height` twips are added to the main window's height for the vertical middle.
   void CentreOnMainWindow(int extra_height = 0);
   void BringToFront();
+  // Behind the other windows of its kind (a child window behind the other child windows).
+  void SendToBack();
   int help_context = 0;
   std::string tag;
   [[nodiscard]] bool Enabled() const;

@@ -112,7 +112,16 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
       {"Form10b", OpenFile(Fixture("../poldiv/genes.nex")) +
                       "menu MenuDnaFRegionesNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\nanswer OK\n"
                       "click Form11b.Command2\ncheck-text Form10b\ncheck-text Form10\ncheck-text Form5\n"},
+      {"UnPrefPrefOptions", OpenFile(Fixture("../analyses/preferred/sample.nex")) +
+                                "menu MenuPrefUnprefCodons\ncheck-text UnPrefPrefOptions\nset UnPrefPrefOptions.SSOption2 1\n"
+                                "check-text UnPrefPrefOptions\nanswer OK\nclick UnPrefPrefOptions.Command2\n"
+                                "check-text Form10\ncheck-text Form10b\n"},
       {"Form6", ""},  // the picture store, below
+      {"TBPrefUnPref", open + "menu MenuGCPreferentTable\ncheck-text TBPrefUnPref\nclick TBPrefUnPref.Command3\n"
+                              "check-text TBPrefUnPref\nclick TBPrefUnPref.Command4\ncheck-text Dialog\n"
+                              "click Dialog.CancelButton\nclick TBPrefUnPref.Command1\n"},
+      {"Dialog", ""},   // with TBPrefUnPref
+      {"Dialog1", ""},  // the preference-mark dialog, below
   };
   // The four credits windows come in turn, one each time the about box's picture is clicked.
   std::string credits;
@@ -136,6 +145,11 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
   ASSERT_NE(pictures, nullptr);
   EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*pictures)), "");
   checked += "check-text Form6\n";
+  // Nothing opens the preference-mark dialog; its texts are checked as it loads.
+  ui::Form* marks = ui::LoadForm("Dialog1");
+  ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*marks)), "");
+  checked += "check-text Dialog1\n";
   for (const std::string& name : ui::RegisteredFormNames())
     EXPECT_NE(checked.find("check-text " + name + "\n"), std::string::npos) << "no run checks the form " << name;
 }

@@ -1,0 +1,348 @@
+#include "analyses/codonusage/codon_usage_run.hpp"
+
+#include <exception>
+#include <new>
+
+#include "codon/codon_set1_classes.hpp"
+#include "codon/codon_set_state.hpp"
+#include "codon/codon_walk.hpp"
+#include "codon/report_blocks.hpp"
+#include "codon/set_classification.hpp"
+#include "data/analysed_sets.hpp"
+#include "data/data_model.hpp"
+#include "data/genetic_code.hpp"
+#include "data/run_state.hpp"
+#include "data/run_support.hpp"
+#include "platform/busy_indicator.hpp"
+#include "platform/convert.hpp"
+#include "platform/error.hpp"
+#include "platform/format.hpp"
+#include "platform/host.hpp"
+#include "platform/strings.hpp"
+#include "shell/enabling.hpp"
+#include "shell/output_header.hpp"
+#include "shell/output_hooks.hpp"
+#include "shell/output_window_rules.hpp"
+#include "shell/run_helpers.hpp"
+#include "stats/region_scans.hpp"
+
+namespace velmo {
+
+std::function<void(std::int32_t)> codon_usage_after_sequence;
+
+namespace {
+
+bool Missing(char c) { return c == '-' || c == '?'; }
+
+// What the codon usage table of a sequence reads after the run.
+struct LastRun {
+  CodonUsageTables tables;
+  CodonUsageLayout layout;
+};
+LastRun& Last() {
+  static LastRun last;
+  return last;
+}
+
+}  // namespace
+
+CodonUsageLayout BuildCodonUsageLayout(std::int32_t first, std::int32_t last, int gap_mode) {
+  CodonUsageLayout layout;
+  // A site that gap modes 2 and 3 exclude in every sequence.
+  auto excluded_site = [gap_mode](std::int32_t s) {
+    return (gap_mode == 2 && SiteClassSet1[s] == 5) || (gap_mode == 3 && SiteClass[s] == 5);
+  };
+  auto excluded_codon_site = [&](std::int32_t s) {
+    return (gap_mode == 2 && CodonSiteClassSet1[s] == -5) || (gap_mode == 3 && CodonSiteClass[s] == -5) ||
+           excluded_site(s);
+  };
+  WalkCodons(
+      SiteCodonPosition, first, last,
+      [&](const CodonSites& sites, std::int32_t) {
+        if (!excluded_codon_site(sites[1]) && !excluded_codon_site(sites[2]) && !excluded_codon_site(sites[3]))
+          layout.codons.push_back({sites[1], sites[2], sites[3]});
+        return true;
+      },
+      [](std::int32_t) {});
+  for (std::int32_t s = first; s <= last; ++s) {
+    if (excluded_site(s)) continue;
+    layout.region_sites.push_back(s);
+    if (SiteCodonPosition[s] == 0) layout.noncoding_sites.push_back(s);
+  }
+  return layout;
+}
+
+void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts) {
+  counts.fill(0);
+  for (const auto& codon : layout.codons) {
+    const char a = Set1Matrix(codon[0], s), b = Set1Matrix(codon[1], s), c = Set1Matrix(codon[2], s);
+    if (Missing(a) || Missing(b) || Missing(c)) continue;
+    ++counts[static_cast<std::size_t>(CodonIndexOfBases(a, b, c))];
+    ++counts[0];
+  }
+}
+
+namespace {
+
+GcContent SiteGcContent(const std::vector<std::int32_t>& sites, std::int32_t s) {
+  std::int64_t gc = 0, n = 0;
+  for (std::int32_t site : sites) {
+    const char c = Set1Matrix(site, s);
+    if (Missing(c)) continue;
+    ++n;
+    gc += c == 'G' || c == 'C';
+  }
+  return MakeGcContent(gc, n);
+}
+
+}  // namespace
+
+CodonUsageRow ComputeCodonUsageRow(const CodonUsageTables& t, const CodonUsageLayout& layout, std::int32_t s,
+                                   bool yates, CodonCounts& counts) {
+  CountSequenceCodons(layout, s, counts);
+  CodonUsageRow row;
+  row.codons = counts[0];
+  row.schi2 = ComputeScaledChiSquare(t, counts, yates, row.multi);
+  row.enc = ComputeEffectiveNumberOfCodons(t, counts);
+  row.cbi = ComputeCodonBiasIndexCBI(t, counts);
+  row.gc[1] = SiteGcContent(layout.noncoding_sites, s);
+  for (int c = 2; c <= 4; ++c) row.gc[static_cast<std::size_t>(c)] = ComputeCodonGcContent(t, counts, c);
+  row.gc[5] = SiteGcContent(layout.region_sites, s);
+  return row;
+}
+
+void CodonUsageAverager::Add(const CodonUsageRow& row) {
+  ++n_;
+  codons_ += row.codons;
+  multi_ += row.multi;
+  const float values[3] = {row.schi2, row.enc, row.cbi};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (values[i] < 0) continue;
+    weight_[i] += row.multi;
+    sum_[i] += static_cast<double>(row.multi) * values[i];
+  }
+  for (std::size_t c = 1; c <= 5; ++c) {
+    if (row.gc[c].sites <= 0) continue;
+    gc_sites_[c] += row.gc[c].sites;
+    gc_sum_[c] += static_cast<double>(row.gc[c].value) * row.gc[c].sites;
+  }
+}
+
+CodonUsageAverages CodonUsageAverager::Result() const {
+  CodonUsageAverages a;
+  const double n = static_cast<double>(n_);
+  float* index[3] = {&a.schi2, &a.enc, &a.cbi};
+  for (std::size_t i = 0; i < 3; ++i)
+    *index[i] = weight_[i] > 0 ? static_cast<float>(sum_[i] / weight_[i]) : kCodonUsageNotApplicable;
+  for (std::size_t c = 1; c <= 5; ++c) {
+    a.gc[c] = gc_sites_[c] > 0 ? static_cast<float>(gc_sum_[c] / static_cast<double>(gc_sites_[c]))
+                               : kCodonUsageNotApplicable;
+    a.gc_sites[c] = n_ > 0 ? static_cast<float>(static_cast<double>(gc_sites_[c]) / n) : 0.0f;
+  }
+  if (n_ > 0) {
+    a.codons = static_cast<float>(static_cast<double>(codons_) / n);
+    a.multi = static_cast<float>(static_cast<double>(multi_) / n);
+  }
+  return a;
+}
+
+std::string CodonUsageCell(float value, int width) {
+  const std::string text = value == kCodonUsageNotApplicable ? std::string("n/a") : Format(value, "0.000");
+  return FormatText(text, std::string(static_cast<std::size_t>(width), '@'));
+}
+
+namespace {
+
+std::string Average(float value) {
+  return value == kCodonUsageNotApplicable ? std::string("Not applicable") : Format(value, "0.000");
+}
+
+}  // namespace
+
+std::string CodonUsageReport(const CodonUsageAverages& a, std::int32_t n, int gap_mode, bool yates, float at_fraction) {
+  std::string t;
+  if (n == 1 || gap_mode == 2 || gap_mode == 3) {
+    t += NewLine + " Total number of analyzed codons: " + Format(a.codons, "0") + NewLine +
+         " No. Codons excluding those of amino acids coded by a single codon: " + Format(a.multi, "0") + NewLine;
+  } else {
+    t += NewLine + " Average values for all DNA sequences" + NewLine + "   Average number of analyzed codons: " +
+         Format(a.codons, "0.000") + NewLine +
+         "   No. Codons excluding those of amino acids coded by a single codon: " + Format(a.multi, "0.000") + NewLine;
+  }
+  t += NewLine + " ================= Codon Bias ================= " + NewLine + "  Scaled Chi-square, SChi2: " +
+       Average(a.schi2);
+  t += NewLine + (yates ? "      Scaled Chi-square computed using Yates' correction"
+                        : "      Scaled Chi-square computed without Yates' correction");
+  t += NewLine + "      G+C percentage: " + Format((1.0 - static_cast<double>(at_fraction)) * 100, "0.00") + " %";
+  t += NewLine + "  Effective number of codons, ENC: " + Average(a.enc) + NewLine + "  Codon Bias Index, CBI: " +
+       Average(a.cbi) + NewLine;
+  t += NewLine + " ================ G+C content ================= ";
+  static const char* const kLabels[] = {"",
+                                        "  G+C content at noncoding positions, G+Cn: ",
+                                        "  G+C content at second codon positions, G+C2: ",
+                                        "  G+C content at (synonymous) third codon positions, G+C3s: ",
+                                        "  G+C content at coding positions, G+Cc: ",
+                                        "  G+C content (selected region), G+C: "};
+  for (std::size_t c = 1; c <= 5; ++c) {
+    if (c == 5) t += NewLine;
+    t += NewLine + kLabels[c] + Average(a.gc[c]) + NewLine + "       Average number of sites: " +
+         Format(a.gc_sites[c], "0.00");
+  }
+  t += NewLine + NewLine + " Sites/Codons with alignment gaps were excluded in" +
+       (gap_mode == 1   ? " single DNA sequences"
+        : gap_mode == 2 ? " all DNA sequences of the SubSet"
+                        : " all DNA sequences of the complete Data Set");
+  return t;
+}
+
+std::array<float, 65> RelativeSynonymousCodonUsage(const CodonUsageTables& t, const CodonCounts& counts) {
+  std::array<float, 65> rscu{};
+  for (std::size_t a = 1; a <= 21; ++a) {
+    const auto& family = t.families[a];
+    const std::size_t k = family.size();
+    std::int64_t n = 0;
+    for (int c : family) n += counts[static_cast<std::size_t>(c)];
+    for (int c : family) {
+      const std::int32_t o = counts[static_cast<std::size_t>(c)];
+      if (k >= 2)
+        rscu[static_cast<std::size_t>(c)] =
+            n > 0 ? static_cast<float>(static_cast<double>(o) * static_cast<double>(k) / static_cast<double>(n)) : 0.0f;
+      else
+        rscu[static_cast<std::size_t>(c)] = o > 0 ? 1.0f : 0.0f;
+    }
+  }
+  return rscu;
+}
+
+std::vector<std::vector<std::string>> CodonUsageTableCells(const CodonCounts& counts, const std::array<float, 65>& rscu) {
+  std::vector<std::vector<std::string>> cells(16, std::vector<std::string>(4));
+  for (int a = 1; a <= 4; ++a)
+    for (int b = 1; b <= 4; ++b)
+      for (int c = 1; c <= 4; ++c) {
+        const int row = 4 * (a - 1) + (c - 1), col = b - 1;
+        const int codon = 16 * (a - 1) + 4 * (b - 1) + c;
+        cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
+            Left(CodonTableCell(row, col), 5) + FormatText(CStr(static_cast<long>(counts[static_cast<std::size_t>(codon)])), "@@@@") +
+            " (" + Format(rscu[static_cast<std::size_t>(codon)], "0.00") + ")";
+      }
+  return cells;
+}
+
+void ShowCodonUsageTable(std::int16_t s, const std::string& schi2_text) {
+  if (s < 1 || s > AnalysisSampleSize) return;
+  const LastRun& last = Last();
+  CodonCounts counts{};
+  CountSequenceCodons(last.layout, s, counts);
+  result_output().SetCodonTable("Codon Usage Table of: " + Set1Names[s].str(), "Scaled Chi-squared: " + schi2_text,
+                                CodonUsageTableCells(counts, RelativeSynonymousCodonUsage(last.tables, counts)));
+}
+
+namespace {
+
+ResultGrid CodonUsageGrid(std::int32_t n, const std::vector<CodonUsageRow>& rows) {
+  ResultGrid g;
+  const bool tall = n > MinGridRows;
+  g.Resize(tall ? n + 1 : MinGridRows + 1, 10);
+  g.scroll_bars = tall ? 2 : 0;
+  g.fixed_cols = 1;
+  g.width = 8940;
+  g.height = 5130;
+  g.window_height = 6460;
+  g.window_top = 1000;
+  g.window_left = 100;
+  g.col_widths[0] = 1700;
+  for (std::size_t c = 1; c <= 9; ++c) {
+    g.col_widths[c] = 750;
+    g.col_alignment[c] = 1;
+    g.fixed_alignment[c] = 3;
+  }
+  g.col_widths[1] = 900;
+  g.fixed_alignment[0] = 0;
+  static const char* const kHeaders[] = {"", "CU Table", "ENC", "CBI", "SChi2", "G+Cn", "G+C2", "G+C3s", "G+Cc", "G+C"};
+  for (std::size_t c = 0; c < 10; ++c) g.Cell(0, static_cast<long>(c)) = kHeaders[c];
+  for (std::int32_t s = 1; s <= n; ++s) {
+    const CodonUsageRow& r = rows[static_cast<std::size_t>(s - 1)];
+    g.Cell(s, 0) = FormatText(Left(Set1Names[s].str(), 15), "@@@@@@@@@@@@@@@");
+    g.Cell(s, 2) = CodonUsageCell(r.enc, 7);
+    g.Cell(s, 3) = CodonUsageCell(r.cbi, 6);
+    g.Cell(s, 4) = CodonUsageCell(r.schi2, 6);
+    for (std::size_t c = 1; c <= 5; ++c) g.Cell(s, static_cast<long>(4 + c)) = CodonUsageCell(r.gc[c].value, 6);
+  }
+  g.marker_col = 1;
+  g.marker_rows = n;
+  g.marker_selected = 1;
+  return g;
+}
+
+void ComputeCodonUsage(float at_fraction) {
+  const int gap_mode = AnalysisOptionA;
+  const bool yates = AnalysisOptionB == 1;
+  SetGeneticCode(FileGeneticCode[FileSlot()]);
+  BuildCodonDegeneracyTable();
+  if (ChosenSet1 != 0) {
+    CurrentSetSelector = 0;
+    CodonSiteClassSet1.ReDim(NumSites);
+    WalkCodonsClassifyChanges(0);
+  } else {
+    CodonSiteClassSet1 = CodonSiteClass;
+  }
+  LastRun& last = Last();
+  last.tables = BuildCodonUsageTables(AminoAcidsOfCode(FileGeneticCode[FileSlot()]), at_fraction);
+  last.layout = BuildCodonUsageLayout(RegionStart, RegionEnd, gap_mode);
+  const std::int32_t n = AnalysisSampleSize;
+  std::vector<CodonUsageRow> rows;
+  rows.reserve(static_cast<std::size_t>(n));
+  CodonUsageAverager averager;
+  CodonCounts counts{};
+  for (std::int32_t s = 1; s <= n; ++s) {
+    rows.push_back(ComputeCodonUsageRow(last.tables, last.layout, s, yates, counts));
+    averager.Add(rows.back());
+    (void)RaiseGauge(static_cast<int>(100LL * s / n));
+    if (codon_usage_after_sequence) codon_usage_after_sequence(s);
+  }
+  host().SetStatusText("Computing and displaying output...");
+  const ResultGrid grid = CodonUsageGrid(n, rows);
+  const CodonUsageAverages averages = averager.Result();
+  std::string text = FormatOutputHeader(CountNetSitesAndDiversity(RegionStart, RegionEnd));
+  text += NewLine + " Number of variable sites, S: " + CStr(static_cast<long>(RegionPolymorphicSites)) + NewLine;
+  text += NewLine + " Genetic Code: " + GeneticCodeDisplayName() + NewLine +
+          " Protein Coding, and Noncoding Regions analyzed: " + NewLine + FormatCodingRegionList();
+  text += CodonUsageReport(averages, n, gap_mode, yates, at_fraction);
+  result_output().SetGrid(grid);
+  OutputHasGrid = 1;
+  RefreshOpenWindows();
+  result_output().SetText(text);
+  ShowCodonUsageTable(1, grid.Cell(1, 4));
+  result_output().SendTextToBack();
+  result_output().BringGridToFront();
+}
+
+}  // namespace
+
+void RunCodonUsageAnalysis(const std::string& gc_percentage) {
+  // The grid window's click on a "CU Table" cell shows that sequence's table.
+  output_hooks().show_codon_usage_table = [](std::int16_t s, const std::string& text) { ShowCodonUsageTable(s, text); };
+  try {
+    const float at_fraction = static_cast<float>(1.0 - Val(gc_percentage) / 100.0);
+    ComputeCodonUsage(at_fraction);
+  } catch (const std::exception& e) {
+    AnalysisFailed = 1;
+    if (ErrorNumberOf(e) == kErrOutOfMemory)
+      MsgBox("           Out of memory !!!" + NewLine + NewLine +
+                 "I can't compute. Try to reduce the number of programs running, or try to increase the RAM or "
+                 "virtual memory.",
+             MsgButtons::OK, MsgIcon::Critical, "Velmo");
+    else
+      MsgBox("Error in Codon Usage module.", MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
+  }
+  if (AnalysisFailed == 1) {
+    CloseOutputWindows();
+  } else {
+    OutputKind = 23;
+    SetToolbarState(53);
+  }
+  SetBusyIndicator(0);
+  ShowAnalysisNameInStatus();
+}
+
+}  // namespace velmo
