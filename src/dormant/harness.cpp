@@ -26,9 +26,11 @@ namespace velmo {
 CoalescentTestState coalescent_test;
 HarnessHooks harness_hooks;
 
+// The seed box's writer is the windows' and stays; the tests' failures go.
 static StateReset reset_harness([] {
   coalescent_test = CoalescentTestState{};
-  harness_hooks = {};
+  harness_hooks.after_setup = nullptr;
+  harness_hooks.before_block = nullptr;
 });
 
 namespace {

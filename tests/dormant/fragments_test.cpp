@@ -12,6 +12,7 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "shell/result_output.hpp"
+#include "seqsets/seqsets_fixture.hpp"
 #include "support/analysed_set_fixture.hpp"
 
 namespace velmo {
@@ -143,6 +144,28 @@ TEST_F(FragmentReportTest, OtherClassesDoNotBreakAFragment) {
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_EQ(AnalysisFailed, 0);
+}
+
+// tests/data/dormant/fragments.fas against the brute force of every window of flagged sites
+// (tests/data/dormant/crosscheck/fragments_bruteforce.py FASTA T, Python 3.11, run by hand).
+TEST_F(FragmentReportTest, FixtureAgreesWithTheBruteForce) {
+  test::OpenAlignment({"AAAAAAAAAAAAAAAAAAAAAAAA", "CAACAATAACAATGACAAAGTCAA", "AGTGTGTATGT-TGAGA-TAAGA-",
+                       "AAAATAAGAATAAATATATAAATA", "AATATGTAAATATAAAAATATAAA", "AAAAAATAAATAAGTATAAGAATA"});
+  ExtractSequenceSetForAnalysis(0);
+  RegionStart = 1;
+  RegionEnd = 24;
+  const FlaggedSites f = BuildSegregatingSiteCodeMatrix();
+  ASSERT_EQ(f.Count(), 17);
+  const struct {
+    std::int32_t target, greatest, first, last;  // alignment sites of the only fragment
+  } cases[] = {{3, 3, 3, 6}, {4, 5, 3, 8}, {6, 17, 1, 23}};
+  for (const auto& c : cases) {
+    const FragmentResult r = FindMaxContiguousSegregatingSites(f, c.target);
+    EXPECT_EQ(r.greatest, c.greatest) << c.target;
+    ASSERT_EQ(r.fragments.size(), 1u) << c.target;
+    EXPECT_EQ(f.positions[static_cast<std::size_t>(r.fragments[0].first - 1)], c.first) << c.target;
+    EXPECT_EQ(f.positions[static_cast<std::size_t>(r.fragments[0].second - 1)], c.last) << c.target;
+  }
 }
 
 }  // namespace

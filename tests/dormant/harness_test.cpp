@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <sstream>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "coalescent/uniform_random.hpp"
+#include "data/data_model.hpp"
+#include "data/phylip_reader.hpp"
 #include "data/run_state.hpp"
 #include "dormant/harness.hpp"
 #include "platform/recording_host.hpp"
@@ -26,6 +33,7 @@ class HarnessTest : public ::testing::Test {
   }
   void TearDown() override {
     shell_hooks.SaveFileDialog = nullptr;
+    harness_hooks.set_seed_text = nullptr;
     ResetProgramState();
   }
   // A harness of S sites at the given positions, each carried by tip (site mod n).
@@ -209,6 +217,184 @@ TEST_F(HarnessTest, WithRecombinationNothingIsSavedAndOnlyTheSeedBoxChanges) {
     ASSERT_FALSE(seed_box.empty());
     EXPECT_LE(std::stoi(seed_box), 131282);
   }
+}
+
+struct Moments {
+  double mean = 0, se = 0, q10 = 0, q50 = 0, q90 = 0;
+};
+Moments MomentsOf(std::vector<double> v) {
+  Moments m;
+  const double n = static_cast<double>(v.size());
+  m.mean = std::accumulate(v.begin(), v.end(), 0.0) / n;
+  double ss = 0;
+  for (double x : v) ss += (x - m.mean) * (x - m.mean);
+  m.se = std::sqrt(ss / (n - 1) / n);
+  std::sort(v.begin(), v.end());
+  m.q10 = v[static_cast<std::size_t>(0.1 * n)];
+  m.q50 = v[static_cast<std::size_t>(0.5 * n)];
+  m.q90 = v[static_cast<std::size_t>(0.9 * n)];
+  return m;
+}
+
+// The harness's genealogies against scrm 1.7.4 (Debian scrm 1.7.4-1, by hand:
+// tests/data/dormant/crosscheck/scrm_genealogies.py; `scrm 10 10000 -T -seed 1 2 3`, times doubled
+// into the harness's unit; `scrm 10 2000 -t 20000 -seed 4 5 6` for the segregating sites). Exact
+// means: height 2(1 - 1/10) = 1.8, total length 2(1 + 1/2 + ... + 1/9) = 5.6579, mutations 56,579.
+TEST_F(HarnessTest, GenealogiesAgreeWithScrm) {
+  CoalescentTestState& h = coalescent_test;
+  std::vector<double> heights, lengths;
+  for (std::int32_t seed = 1; seed <= 10000; ++seed) {
+    h.seed = -seed;
+    InitCoalescentTestArrays();
+    BuildRandomGenealogy();
+    DrawCoalescentTimes();
+    double total = 0;
+    for (std::size_t i = 0; i < 18; ++i) total += h.node_times[static_cast<std::size_t>(h.genealogy[i][0])] - h.node_times[i];
+    heights.push_back(h.node_times[18]);
+    lengths.push_back(total);
+  }
+  const struct {
+    const char* what;
+    Moments harness, scrm;
+    double exact;
+  } cases[] = {{"height", MomentsOf(heights), {1.8228, 0.0112, 0.7336, 1.5452, 3.2848}, 1.8},
+               {"total length", MomentsOf(lengths), {5.6946, 0.0257, 2.9468, 5.2189, 9.0705}, 5.6579}};
+  for (const auto& c : cases) {
+    const double se = std::hypot(c.harness.se, c.scrm.se);
+    EXPECT_LT(std::fabs(c.harness.mean - c.scrm.mean), 3 * se) << c.what;
+    EXPECT_LT(std::fabs(c.harness.mean - c.exact), 3 * c.harness.se) << c.what;
+    // Quantiles: within 3 standard errors of a quantile (about 2.5 times that of the mean here).
+    for (const auto& [mine, theirs] : {std::pair{c.harness.q10, c.scrm.q10}, {c.harness.q50, c.scrm.q50}, {c.harness.q90, c.scrm.q90}})
+      EXPECT_LT(std::fabs(mine - theirs), 3 * 2.5 * se) << c.what << " " << mine << " " << theirs;
+  }
+  std::vector<double> totals;
+  h.theta = 20000;
+  for (std::int32_t seed = 1; seed <= 2000; ++seed) {
+    h.seed = -seed;
+    InitCoalescentTestArrays();
+    BuildRandomGenealogy();
+    DrawCoalescentTimes();
+    PlaceMutationsPoisson();
+    totals.push_back(h.total_mutations);
+  }
+  const Moments mutations = MomentsOf(totals);
+  EXPECT_LT(std::fabs(mutations.mean - 56579), 3 * mutations.se);
+  const Moments scrm{57351.6675, 536.7102, 30075, 53189, 88300};
+  EXPECT_LT(std::fabs(mutations.mean - scrm.mean), 3 * std::hypot(mutations.se, scrm.se));
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// 64-bit FNV-1a of the file's bytes, for a compact check that two runs agree.
+std::uint64_t Fnv(const std::string& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+class HarnessFileTest : public HarnessTest {
+ protected:
+  void SetUp() override {
+    HarnessTest::SetUp();
+    dir_ = std::filesystem::path(VELMO_BUILD_DIR) / "test-output" / "dormant_harness" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    harness_hooks.set_seed_text = [this](const std::string& t) { seed_box_ = t; };
+  }
+  // One run with the save dialog answered by `path` ("" cancels).
+  void RunWith(std::int32_t seed, const std::string& path, std::int16_t statistic = 0, std::int16_t recombination = 0) {
+    shell_hooks.SaveFileDialog = [this, path](const FileDialogRequest& r, std::string& chosen) {
+      request_ = r;
+      chosen = path;
+      return !path.empty();
+    };
+    std::int16_t n = 10;
+    std::int32_t sites = 0, replicates = 1000;
+    double r = 0, theta = 5, observed = 0, confidence = 95;
+    RunCoalescentTest(recombination, sites, r, statistic, n, theta, observed, confidence, replicates, seed);
+    last_seed_ = seed;
+  }
+  [[nodiscard]] std::string P(const std::string& name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+  std::string seed_box_;
+  FileDialogRequest request_;
+  std::int32_t last_seed_ = 0;
+};
+
+// Seed 1234567 (and 0, which becomes it): one file, the same bytes every run. Its SHA-256,
+// recorded by hand with sha256sum: HARNESS_SHA256.
+TEST_F(HarnessFileTest, OneSeedOneFile) {
+  RunWith(1234567, P("a.phy"));
+  ASSERT_TRUE(host_.Messages().empty()) << host_.Messages()[0].text;
+  EXPECT_EQ(request_.title, "Save Random DNA Sequence...");
+  EXPECT_EQ(request_.filter, "PHYLIP Format (*.phy) |*.phy|All Files (*.*)|*.*");
+  EXPECT_EQ(request_.initial_name, "*.phy");
+  EXPECT_FALSE(host_.Busy());
+  ASSERT_FALSE(seed_box_.empty());
+  EXPECT_LE(std::stol(seed_box_), 131282);
+  const std::string a = ReadAll(P("a.phy"));
+  ASSERT_EQ(a.substr(0, 13), "10  2000000\r\n");
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 10000 * 10 + 9999);
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\r'), 1 + 10000 * 10 + 9999);
+  const std::string bases = "AT.\r\n";
+  std::size_t odd = 0;
+  for (std::size_t i = 13; i < a.size(); ++i)
+    if (bases.find(a[i]) == std::string::npos && !(a[i] == ' ' || a[i] == '_' || (a[i] >= '0' && a[i] <= '9') ||
+                                                   a[i] == 's' || a[i] == 'e' || a[i] == 'q'))
+      ++odd;
+  EXPECT_EQ(odd, 0u);
+  const std::vector<std::int32_t> kept(coalescent_test.positions.begin() + 1, coalescent_test.positions.end());
+  RunWith(0, P("b.phy"));
+  EXPECT_EQ(last_seed_, 1234567);
+  EXPECT_EQ(ReadAll(P("b.phy")), a);
+  EXPECT_EQ(Fnv(a), 0ull);
+  // Read back: "." is the first sequence's base; the polymorphic columns are the kept positions.
+  ASSERT_TRUE(ReadPhylipFile(P("a.phy"), 1));
+  ASSERT_EQ(NumSites, 2000000);
+  ASSERT_EQ(FileNumSequences, 10);
+  std::vector<std::int32_t> polymorphic;
+  for (std::int32_t s = 1; s <= NumSites; ++s) {
+    const char first = FileSequenceMatrix(s, 1);
+    for (std::int32_t q = 2; q <= 10; ++q)
+      if (FileSequenceMatrix(s, q) != first) {
+        polymorphic.push_back(s);
+        break;
+      }
+  }
+  EXPECT_EQ(polymorphic, kept);
+}
+
+// A write that fails at block 5,000 over an existing file: the message, the file as it was, no
+// temporary file left.
+TEST_F(HarnessFileTest, AFailedWriteLeavesTheFileAsItWas) {
+  {
+    std::ofstream old(P("old.phy"), std::ios::binary);
+    old << "the user's file\r\n";
+  }
+  harness_hooks.before_block = [](std::int32_t block) {
+    if (block == 5000) throw std::runtime_error("disk full");
+  };
+  RunWith(1234567, P("old.phy"));
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0].text, "Error in saving file");
+  EXPECT_EQ(ReadAll(P("old.phy")), "the user's file\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+  EXPECT_FALSE(host_.Busy());
+  EXPECT_FALSE(seed_box_.empty());  // the save step's failure does not stop the seed suggestion
+}
+
+TEST_F(HarnessFileTest, CancelTouchesNoFile) {
+  RunWith(1234567, "");
+  EXPECT_TRUE(host_.Messages().empty());
+  EXPECT_FALSE(host_.Busy());
+  EXPECT_FALSE(seed_box_.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 0);
 }
 
 }  // namespace

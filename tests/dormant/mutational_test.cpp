@@ -151,6 +151,23 @@ TEST(MutationalMatrixTest, WorkedMatricesRatiosAndFrequencies) {
   ResetProgramState();
 }
 
+// The one-outgroup counts of tests/data/dormant/mutational.nex (all positions): the chain mixes,
+// and numpy 1.24.2 (python3-numpy 1:1.24.2-1+deb12u1), tests/data/dormant/crosscheck/
+// equilibrium_numpy.py, gives its stationary vector. The two-outgroup fixture's chains have
+// absorbing bases (rows without a change), so they have no single stationary vector to compare.
+TEST(MutationalMatrixTest, IterationReachesTheStationaryVectorOfAMixingChain) {
+  ResetProgramState();
+  CountMatrix n{};
+  n[0] = {4, 0, 2, 1};
+  n[1] = {1, 3, 0, 0};
+  n[2] = {1, 0, 2, 1};
+  n[3] = {0, 1, 1, 3};
+  ComputeEquilibriumFrequencies(BuildMutationalMatrix(n), {7, 4, 4, 5}, 20);
+  const double numpy[] = {0.2727272727, 0.2077922078, 0.2597402597, 0.2597402597};
+  for (std::size_t b = 0; b < 4; ++b) EXPECT_NEAR(mutational.equilibrium_frequencies[b], numpy[b], 1e-6) << b;
+  ResetProgramState();
+}
+
 TEST_F(MutationalTest, UnpolarizedMatrixAssumingEquilibriumAndTipContents) {
   // One A/G site (3 A, 1 G) and three monomorphic A sites.
   Run(3, {"AAAG", "AAAA", "AAAA", "AAAA"}, "");

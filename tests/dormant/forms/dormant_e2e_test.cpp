@@ -308,3 +308,84 @@ TEST_F(MutationalEndToEndTest, NoOutgroupCodingPositions) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The hidden "Mutational Input..." item through the script driver's invoke, its options dialog
+// and the published output.
+class MutationalDialogTest : public test::EndToEndTest {
+ protected:
+  MutationalDialogTest() : EndToEndTest("dormant") {}
+  // Opens the dialog on mutational.nex and chooses the sets (list indexes), design and positions.
+  static std::string Choose(int set1, int set2, int set3, int design, int positions) {
+    std::string s = "invoke MenuMutationalInput\n"
+                    "set UnPrefPrefOptions.Combo1 " + std::to_string(set1) + "\n";
+    if (design == 3) s += "set UnPrefPrefOptions.SSOption3 1\n";
+    if (design == 2) s += "set UnPrefPrefOptions.SSOption2 1\n";
+    if (design != 3) s += "set UnPrefPrefOptions.Combo2 " + std::to_string(set2) + "\n";
+    if (design == 2) s += "set UnPrefPrefOptions.Combo3 " + std::to_string(set3) + "\n";
+    s += "set UnPrefPrefOptions.SSOption4(" + std::to_string(positions) + ") 1\n";
+    return s;
+  }
+  std::string Log(const std::string& name = "run.log") const { return ReadWholeFile(Path(name)); }
+};
+
+TEST_F(MutationalDialogTest, WithoutSetsTheGuardOffersTheirDefinition) {
+  const auto r = Run(Open("fragments.fas") +
+                     "answer No\n"
+                     "invoke MenuMutationalInput\n"
+                     "expect-message \"No Sequence Sets (Populations) defined !\"\n"
+                     "dump-menus " + Path("menus.txt") + "\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << Log();
+  const std::string menus = ReadWholeFile(Path("menus.txt"));
+  const std::size_t at = menus.find("MenuMutationalInput");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(menus.substr(at, menus.find('\n', at) - at).find("hidden"), std::string::npos);
+  const auto menu = Run(Open("fragments.fas") + "menu MenuMutationalInput\n", "menu.log");
+  EXPECT_FALSE(menu.ok);
+}
+
+TEST_F(MutationalDialogTest, OneOutgroupRunIsPublishedWithItsTrailerAndNoGrid) {
+  const auto r = Run(Open("mutational.nex") + Choose(0, 1, 2, 1, 2) +
+                     "expect-caption UnPrefPrefOptions \"Mutational Process. Provisional. Options\"\n"
+                     "expect-enabled UnPrefPrefOptions.SSOption2 1\n"
+                     "check-text UnPrefPrefOptions\n"
+                     "click UnPrefPrefOptions.Command2\n"
+                     "check-text Form10\n"
+                     "save-text Form5.Text1 " + Path("dialog_one.txt") + "\n"
+                     "save-grid-colours Form10.Grid1 " + Path("dialog_one.tsv") + "\n"
+                     "expect-enabled salvar 1\n"
+                     "file " + Path("dialog_one.out") + "\nmenu salvar\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << Log();
+  ExpectReportGolden(Path("dialog_one.txt"), "mutational_one.txt");
+  ExpectGolden(Path("dialog_one.tsv"), "mutational_one.tsv");
+  ExpectGolden(Path("dialog_one.out"), "mutational_one.out", {test::DataFileLineMask()});
+}
+
+TEST_F(MutationalDialogTest, RefusalsComputeNothing) {
+  const std::string two = "Two or more sequences are needed in the intraspecific data to analyse the mutational pattern.";
+  const struct {
+    int set1, set2, set3, design;
+    std::string message;
+  } cases[] = {
+      {1, 1, 2, 1, two},                                                     // one intraspecific sequence
+      {0, 4, 2, 1, "Only one sequence must be included as outgroup."},       // outgroup "two"
+      {0, 4, 4, 2, "Only one sequence must be included as close outgroup."},  // both outgroups "two"
+      {0, 1, 4, 2, "Only one sequence must be included as distant outgroup."},
+      {1, 0, 0, 3, two},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    const std::string log = "refusal" + std::to_string(++k) + ".log";
+    const auto r = Run(Open("mutational.nex") + Choose(c.set1, c.set2, c.set3, c.design, 2) + "answer OK\n" +
+                           "click UnPrefPrefOptions.Command2\n"
+                           "expect-message \"" + c.message + "\"\n"
+                           "expect-enabled salvar 0\n",
+                       log);
+    EXPECT_TRUE(r.ok) << k << " line " << r.line << ": " << r.reason << "\n" << Log(log);
+  }
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Cross-check of the block-pair tables with vcftools, run by hand (CI never runs it).
 Writes the two-nucleotide sites of a FASTA file (no gap or missing data) as a phased VCF, two
 sequences per diploid, runs `vcftools --hap-r2` over a window covering the blocks, and averages r^2

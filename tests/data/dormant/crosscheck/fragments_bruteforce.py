@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Brute force of the contiguous-fragment search, run by hand to record reference values:
 for every window of consecutive flagged sites (two nucleotides, no gap or missing data), the
 number of distinct rows; the longest windows within the target, every one listed.
