@@ -328,7 +328,8 @@ class HarnessFileTest : public HarnessTest {
 };
 
 // Seed 1234567 (and 0, which becomes it): one file, the same bytes every run. Its SHA-256,
-// recorded by hand with sha256sum: HARNESS_SHA256.
+// recorded by hand with sha256sum:
+// 7a7e2812deed701bbcc05668c27142d368462ac12540c87d4fe626773b5b10ce.
 TEST_F(HarnessFileTest, OneSeedOneFile) {
   RunWith(1234567, P("a.phy"));
   ASSERT_TRUE(host_.Messages().empty()) << host_.Messages()[0].text;
@@ -353,11 +354,11 @@ TEST_F(HarnessFileTest, OneSeedOneFile) {
   RunWith(0, P("b.phy"));
   EXPECT_EQ(last_seed_, 1234567);
   EXPECT_EQ(ReadAll(P("b.phy")), a);
-  EXPECT_EQ(Fnv(a), 0ull);
+  EXPECT_EQ(Fnv(a), 4522010784322194579ull);
   // Read back: "." is the first sequence's base; the polymorphic columns are the kept positions.
   ASSERT_TRUE(ReadPhylipFile(P("a.phy"), 1));
   ASSERT_EQ(NumSites, 2000000);
-  ASSERT_EQ(FileNumSequences, 10);
+  ASSERT_EQ(NumSequences, 10);
   std::vector<std::int32_t> polymorphic;
   for (std::int32_t s = 1; s <= NumSites; ++s) {
     const char first = FileSequenceMatrix(s, 1);
@@ -368,6 +369,13 @@ TEST_F(HarnessFileTest, OneSeedOneFile) {
       }
   }
   EXPECT_EQ(polymorphic, kept);
+  // The same file through Biopython 1.80 (python3-biopython 1.80+dfsg-4+b1) after putting back the
+  // first sequence's base for each "." (tests/data/dormant/crosscheck/harness_biopython.py):
+  // 10 records of 2,000,000 characters, 39,213 segregating columns from 56, 67, 82 to 1,999,943,
+  // 1,999,953, 1,999,990.
+  ASSERT_EQ(kept.size(), 39213u);
+  EXPECT_EQ((std::vector<std::int32_t>(kept.begin(), kept.begin() + 3)), (std::vector<std::int32_t>{56, 67, 82}));
+  EXPECT_EQ((std::vector<std::int32_t>(kept.end() - 3, kept.end())), (std::vector<std::int32_t>{1999943, 1999953, 1999990}));
 }
 
 // A write that fails at block 5,000 over an existing file: the message, the file as it was, no
