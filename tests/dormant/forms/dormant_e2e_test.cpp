@@ -19,6 +19,7 @@
 #include "platform/ui/form.hpp"
 #include "platform/ui/script.hpp"
 #include "shell/forms/output_forms.hpp"
+#include "shell/result_output.hpp"
 #include "support/end_to_end.hpp"
 
 namespace velmo {
@@ -280,7 +281,9 @@ TEST_F(MutationalEndToEndTest, OneOutgroupAllPositions) {
   ExpectGolden(Path("mutational_one.tsv"), "mutational_one.tsv");
   QCoreApplication::processEvents();
   EXPECT_EQ(ui::The<Form10>().Grid1.Rows(), 21);
-  EXPECT_FALSE(ui::The<Form10>().Grid1.VerticalScrollBarShown());
+  // Padded without scroll bars (the window itself may still scroll where it had to shrink to open).
+  ASSERT_NE(result_output().Grid(), nullptr);
+  EXPECT_EQ(result_output().Grid()->scroll_bars, 0);
 }
 
 TEST_F(MutationalEndToEndTest, TwoOutgroupsNoncodingPositions) {
