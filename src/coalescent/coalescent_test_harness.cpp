@@ -1,5 +1,7 @@
 #include "coalescent/coalescent_test_harness.hpp"
 
+#include "shell/dialog_table.hpp"
+
 namespace velmo {
 namespace {
 
@@ -13,5 +15,13 @@ CoalescentHarness& Harness() {
 void RegisterCoalescentTestHarness(CoalescentHarness harness) { Harness() = std::move(harness); }
 
 const CoalescentHarness* RegisteredCoalescentTestHarness() { return Harness() ? &Harness() : nullptr; }
+
+void RunCoalescentTestHarness(CoalescentHarnessInputs& inputs) {
+  if (const CoalescentHarness* h = RegisteredCoalescentTestHarness()) {
+    (*h)(inputs);
+  } else {
+    ShowNotBuiltNotice("&Coalescent Simulations...");
+  }
+}
 
 }  // namespace velmo

@@ -1,9 +1,11 @@
 #include "platform/clock.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace velmo {
@@ -27,6 +29,14 @@ DateTime Now() {
 
 void FixClock(const DateTime& at) { g_fixed = at; }
 void ReleaseClock() { g_fixed.reset(); }
+
+void WaitForNextSecond(double noted) {
+  if (g_fixed) return;
+  const double second = std::floor(noted);
+  for (double now = Timer(); std::floor(now) == second; now = Timer()) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(second + 1 - now));
+  }
+}
 
 double Timer() {
   if (g_fixed) return g_fixed->hour * 3600.0 + g_fixed->minute * 60.0 + g_fixed->second;

@@ -16,6 +16,9 @@ void FixClock(const DateTime& at);
 void ReleaseClock();
 // Seconds since midnight (with fractions when the clock runs).
 [[nodiscard]] double Timer();
+// Sleeps until the clock's whole second differs from that of `noted` (a Timer() value); returns
+// at once when it already does, and under a fixed clock.
+void WaitForNextSecond(double noted);
 
 // Formats with the masks the program uses: "dd - mmmm - yyyy", "dd/mm/yy", "hh:mm", "hh:mm:ss",
 // "mmdd", "hhmm", "mmm d, yyyy". Tokens: d, dd, mmm, mmmm, m, mm (a minute right after an hour

@@ -77,6 +77,7 @@ class SilentHost final : public Host {
   void SetBusy(bool b) override { busy_ = b; }
   bool Busy() const override { return busy_; }
   void Repaint() override {}
+  void Beep() override {}
 
  private:
   std::string status_;

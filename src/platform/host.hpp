@@ -40,6 +40,8 @@ class Host {
   [[nodiscard]] virtual bool Busy() const = 0;
   // Repaint what is visible during a long synchronous loop.
   virtual void Repaint() = 0;
+  // The system beep.
+  virtual void Beep() = 0;
 };
 
 // The installed host (a silent one that answers every box with its default button until a real

@@ -1,5 +1,9 @@
 #pragma once
-// Keys that the program's text boxes take, by the character code a key press gives.
+// Keys that the program's text boxes take, by the character code a key press gives, and whether a
+// box's text is one its key filter could have typed (pasted text may not be).
+#include <algorithm>
+#include <string_view>
+
 namespace velmo {
 
 inline constexpr int kKeyBackspace = 8;
@@ -14,6 +18,25 @@ inline constexpr int kKeyEscape = 27;
 // Decimal boxes take the keys of number boxes and the separators "." and ",".
 [[nodiscard]] constexpr bool DecimalBoxKeyAccepted(int key) noexcept {
   return NumberBoxKeyAccepted(key) || key == '.' || key == ',';
+}
+
+// Signed decimal boxes also take "-".
+[[nodiscard]] constexpr bool SignedDecimalBoxKeyAccepted(int key) noexcept {
+  return DecimalBoxKeyAccepted(key) || key == '-';
+}
+
+// A text made only of the printable keys a filter accepts (an empty text too).
+template <typename Filter>
+[[nodiscard]] bool IsTypedText(std::string_view text, Filter accepted) {
+  return std::all_of(text.begin(), text.end(), [&](char c) {
+    const int ch = static_cast<unsigned char>(c);
+    return accepted(ch) && ch != kKeyBackspace && ch != kKeyEnter;
+  });
+}
+[[nodiscard]] inline bool IsDigitsText(std::string_view text) { return IsTypedText(text, NumberBoxKeyAccepted); }
+[[nodiscard]] inline bool IsDecimalKeysText(std::string_view text) { return IsTypedText(text, DecimalBoxKeyAccepted); }
+[[nodiscard]] inline bool IsSignedDecimalKeysText(std::string_view text) {
+  return IsTypedText(text, SignedDecimalBoxKeyAccepted);
 }
 
 }  // namespace velmo

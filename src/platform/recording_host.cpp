@@ -59,4 +59,6 @@ void RecordingHost::SetBusy(bool busy) {
 
 void RecordingHost::Repaint() { events.push_back(HostEvent{HostEvent::Repaint, {}, {}, 0, MsgResult::OK}); }
 
+void RecordingHost::Beep() { events.push_back(HostEvent{HostEvent::Beep, {}, {}, 0, MsgResult::OK}); }
+
 }  // namespace velmo

@@ -11,7 +11,7 @@
 namespace velmo {
 
 struct HostEvent {
-  enum Kind { Message, Status, Gauge, GaugeCaption, Busy, Repaint } kind;
+  enum Kind { Message, Status, Gauge, GaugeCaption, Busy, Repaint, Beep } kind;
   MessageRequest message;  // for Message
   std::string text;        // status text or gauge caption
   int value = 0;           // gauge percent, busy 0/1
@@ -38,6 +38,7 @@ class RecordingHost final : public Host {
   void SetBusy(bool busy) override;
   bool Busy() const override { return busy_; }
   void Repaint() override;
+  void Beep() override;
 
   std::vector<HostEvent> events;
   int unanswered = 0;

@@ -170,7 +170,7 @@ const std::vector<std::string>& PendingDialogs() {
   // Each dialog leaves this list when its form and its command are built.
   static const std::vector<std::string> pending = {
       "Form8", "Form9",
-      "Form9c", "frmArbolDLL",
+      "Form9c",
   };
   return pending;
 }

@@ -1,7 +1,5 @@
 #include "tools/tool_refusal.hpp"
 
-#include <algorithm>
-
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
@@ -14,18 +12,6 @@ namespace velmo {
 void ShowToolRefusal(const std::string& reason) {
   MsgBox("Invalid Selection " + NewLine + NewLine + reason, MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
   InputRejected = 1;
-}
-
-bool IsDigitsText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char ch) {
-    return NumberBoxKeyAccepted(ch) && ch != kKeyBackspace && ch != kKeyEnter;
-  });
-}
-
-bool IsDecimalKeysText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char ch) {
-    return DecimalBoxKeyAccepted(ch) && ch != kKeyBackspace && ch != kKeyEnter;
-  });
 }
 
 bool ReadWholeNumber(const std::string& text, std::int32_t& value) {

@@ -2,6 +2,7 @@
 
 #include "analyses/neutrality/forms/form13.hpp"
 #include "analyses/preferred/forms/unpref_pref_options.hpp"
+#include "coalescent/forms/frm_arbol_dll.hpp"
 #include "codon/forms/codon_forms.hpp"
 #include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
@@ -29,6 +30,7 @@ void InstallProgramForms() {
   RegisterDataViewForms();
   InstallNeutralityForms();
   InstallPreferredForms();
+  InstallCoalescentForms();
   InstallToolsForms();
   InstallDormantForms();
 }

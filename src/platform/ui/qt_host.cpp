@@ -90,4 +90,8 @@ void QtHost::Repaint() {
     if (w->isVisible()) w->repaint();
 }
 
+void QtHost::Beep() {
+  if (qApp) QApplication::beep();
+}
+
 }  // namespace velmo::ui

@@ -25,6 +25,7 @@ class QtHost final : public Host {
   void SetBusy(bool busy) override;
   bool Busy() const override { return busy_; }
   void Repaint() override;
+  void Beep() override;
 
  private:
   std::string status_;
