@@ -16,6 +16,7 @@
 #include "dormant/forms/pruebas_form.hpp"
 #include "dormant/mutational.hpp"
 #include "platform/text_file.hpp"
+#include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/script.hpp"
 #include "shell/forms/output_forms.hpp"
@@ -388,6 +389,60 @@ TEST_F(MutationalDialogTest, RefusalsComputeNothing) {
                        log);
     EXPECT_TRUE(r.ok) << k << " line " << r.line << ": " << r.reason << "\n" << Log(log);
   }
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The coalescent test harness from the coalescent dialog in internal mode 5.
+class HarnessEndToEndTest : public test::EndToEndTest {
+ protected:
+  HarnessEndToEndTest() : EndToEndTest("dormant") {}
+  ui::ScriptResult RunInModeFive(const std::string& script) {
+    Start();
+    InternalMode = 5;
+    ui::ScriptResult r = Continue(script, "run.log");
+    InternalMode = 0;
+    return r;
+  }
+  std::string SeedBox() const {
+    ui::Form* f = ui::LoadedForm("frmArbolDLL");
+    auto* box = f ? dynamic_cast<ui::TextBox*>(f->FindControl("txtActualSeed")) : nullptr;
+    return box ? box->Text() : std::string("(no box)");
+  }
+};
+
+std::uint64_t FileFnv(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(HarnessEndToEndTest, RunSavesTheSimulatedFileAndSuggestsASeed) {
+  const auto r = RunInModeFive("menu MenuGeneCoal\n"
+                               "set frmArbolDLL.txtActualSeed 1234567\n"
+                               "file " + Path("random.phy") + "\n"
+                               "click frmArbolDLL.Command2\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  // The same bytes as the harness's own run of this seed (its SHA-256 in the harness's unit test).
+  EXPECT_EQ(FileFnv(Path("random.phy")), 4522010784322194579ull);
+  const std::string seed = SeedBox();
+  ASSERT_FALSE(seed.empty());
+  EXPECT_LE(std::stol(seed), 131282);
+  EXPECT_FALSE(ui::IsLoaded<Form5>() && ui::The<Form5>().Visible());
+}
+
+TEST_F(HarnessEndToEndTest, FreeRecombinationSavesNothing) {
+  const auto r = RunInModeFive("menu MenuGeneCoal\n"
+                               "set frmArbolDLL.txtActualSeed 55\n"
+                               "click frmArbolDLL.SSOption4\n"
+                               "click frmArbolDLL.Command2\n");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  EXPECT_NE(SeedBox(), "55");
 }
 
 }  // namespace
