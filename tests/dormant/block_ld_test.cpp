@@ -98,9 +98,12 @@ TEST_F(BlockLdTest, LongBlocksGiveExactMeans) {
   for (std::int32_t first : {20764, 28813, 38638, 40988, 47418, 49407, 51300, 58452, 65692}) columns.emplace_back(first, "AAGG");
   Open(88717, columns);
   InternalMode = 8;
+  host_.SetStatusText("Computing Linkage Disequilibrium... (1/2)");
   std::int16_t file = 0;
   ComputeBlockPairLinkageZnS(file);
   ASSERT_EQ(AnalysisFailed, 0) << (Messages().empty() ? "" : Messages()[0]);
+  EXPECT_EQ(host_.StatusText(), "Computing Linkage Disequilibrium... (2/2)");
+  EXPECT_EQ(GaugePercent(), 100);
   const ResultGrid* g = result_output().Grid();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->rows, 56);
