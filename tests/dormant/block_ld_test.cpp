@@ -135,6 +135,31 @@ TEST_F(BlockLdTest, DataShorterThanTheTableFailAtTheFirstRow) {
   }
 }
 
+// Only informative sites: a block whose two-variant sites are all singletons has none to use.
+TEST_F(BlockLdTest, InformativeSitesOnABlockOfSingletonsFail) {
+  MainMenu().SetCaption("cambio(0)", "single.fas");
+  std::vector<std::pair<std::int32_t, std::string>> columns;
+  const std::int32_t firsts[] = {1, 2377, 5379, 7379, 10320, 13319, 15320};
+  for (std::int32_t first : firsts) {
+    columns.emplace_back(first, first == 1 ? "AAAG" : "AAGG");
+    columns.emplace_back(first + 3, first == 1 ? "AGAA" : "AGAG");
+  }
+  Open(17820, columns);
+  InternalMode = 82;
+  AnalysisOptionB = 1;
+  std::int16_t file = 0;
+  ComputeBlockPairLinkageZnS7(file);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Input data file: single.fas\r\rInternal Error"});
+  EXPECT_EQ(AnalysisFailed, 1);
+  // With every two-variant site used the same data fill the table.
+  host_.Clear();
+  AnalysisFailed = 0;
+  AnalysisOptionB = 0;
+  ComputeBlockPairLinkageZnS7(file);
+  EXPECT_EQ(AnalysisFailed, 0);
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(BlockLdTest, OutOfMemoryEndsTheRunNotTheProgram) {
   Open(17820, {{5, "AAGG"}});
   InternalMode = 82;
