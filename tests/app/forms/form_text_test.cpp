@@ -96,6 +96,11 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                  "set Form20.SSTab1 1\nclick Form20.Command2\ncheck-text Form20\n"
                  "set Form20.SSTab1 2\nclick Form20.Command2\ncheck-text Form20\n"
                  "set Form20.SSTab1 3\nclick Form20.Command2\ncheck-text Form20\nclick Form20.Command1\n"},
+      {"frmArbolDLL", "menu MenuGeneCoal\ncheck-text frmArbolDLL\nset frmArbolDLL.SSOption2 1\nset frmArbolDLL.SSOption5 1\n"
+                      "set frmArbolDLL.Combo1 \"Quillet and Tarsel's R2\"\ncheck-text frmArbolDLL\n"
+                      "set frmArbolDLL.txtNumSimul 20\nset frmArbolDLL.txtActualSeed 1234567\nset frmArbolDLL.txtTajima 0.12345\n"
+                      "click frmArbolDLL.Command2\ncheck-text frmArbolDLL\nclick frmArbolDLL.Command1(1)\n"},
+      {"PruebasForm", ""},  // nothing shows it; its own test shows and checks it (tests/dormant/forms)
       {"Calculator", "menu MenuCalculator\ncheck-text Calculator\nclick Calculator.Number(1)\n"
                      "click Calculator.Number(0)\nclick Calculator.BotonA1\ncheck-text Calculator\n"
                      "click Calculator.OffBoton\n"},
