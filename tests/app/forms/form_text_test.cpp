@@ -155,6 +155,11 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
   ASSERT_NE(marks, nullptr);
   EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*marks)), "");
   checked += "check-text Dialog1\n";
+  // Nothing shows the grid timing window; its texts are checked as it loads.
+  ui::Form* timing = ui::LoadForm("PruebasForm");
+  ASSERT_NE(timing, nullptr);
+  EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*timing)), "");
+  checked += "check-text PruebasForm\n";
   for (const std::string& name : ui::RegisteredFormNames())
     EXPECT_NE(checked.find("check-text " + name + "\n"), std::string::npos) << "no run checks the form " << name;
 }

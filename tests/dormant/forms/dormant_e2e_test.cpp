@@ -408,11 +408,6 @@ class HarnessEndToEndTest : public test::EndToEndTest {
     InternalMode = 0;
     return r;
   }
-  std::string SeedBox() const {
-    ui::Form* f = ui::LoadedForm("frmArbolDLL");
-    auto* box = f ? dynamic_cast<ui::TextBox*>(f->FindControl("txtActualSeed")) : nullptr;
-    return box ? box->Text() : std::string("(no box)");
-  }
 };
 
 std::uint64_t FileFnv(const std::string& path) {
@@ -426,11 +421,12 @@ TEST_F(HarnessEndToEndTest, RunSavesTheSimulatedFileAndSuggestsASeed) {
   const auto r = RunInModeFive("menu MenuGeneCoal\n"
                                "set frmArbolDLL.txtActualSeed 1234567\n"
                                "file " + Path("random.phy") + "\n"
-                               "click frmArbolDLL.Command2\n");
+                               "click frmArbolDLL.Command2\n"
+                               "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   // The same bytes as the harness's own run of this seed (its SHA-256 in the harness's unit test).
   EXPECT_EQ(FileFnv(Path("random.phy")), 4522010784322194579ull);
-  const std::string seed = SeedBox();
+  const std::string seed = ReadWholeFile(Path("seed.txt"));
   ASSERT_FALSE(seed.empty());
   EXPECT_LE(std::stol(seed), 131282);
   EXPECT_FALSE(ui::IsLoaded<Form5>() && ui::The<Form5>().Visible());
@@ -440,9 +436,11 @@ TEST_F(HarnessEndToEndTest, FreeRecombinationSavesNothing) {
   const auto r = RunInModeFive("menu MenuGeneCoal\n"
                                "set frmArbolDLL.txtActualSeed 55\n"
                                "click frmArbolDLL.SSOption4\n"
-                               "click frmArbolDLL.Command2\n");
+                               "click frmArbolDLL.Command2\n"
+                               "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  EXPECT_NE(SeedBox(), "55");
+  EXPECT_NE(ReadWholeFile(Path("seed.txt")), "55");
+  EXPECT_FALSE(ReadWholeFile(Path("seed.txt")).empty());
 }
 
 }  // namespace
