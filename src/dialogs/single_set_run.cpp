@@ -22,6 +22,8 @@
 #include "analyses/synonymous/synonymous_report.hpp"
 #include "codon/report_blocks.hpp"
 #include "data/analysed_sets.hpp"
+#include "dormant/block_ld.hpp"
+#include "dormant/fragments.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/convert.hpp"
@@ -36,6 +38,7 @@
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
+#include "shell/output_header.hpp"
 #include "shell/result_output.hpp"
 #include "stats/region_scans.hpp"
 
@@ -322,7 +325,14 @@ void RunDnaPolymorphismFromOptions() {
       // Pairwise deletion in place of the summary. The individual sites read the screening of
       // the pairwise part, so a failure there ends the computation with its one message.
       host().SetStatusText("Computing Pi (Pairwise Deletion)...");
-      if (ComputePiPairwiseDeletion()) ComputePiAtIndividualSites();
+      if (InternalMode == 6) {
+        // The internal fragment search in place of the pairwise deletion; the window-length box
+        // holds its target.
+        SlidingWindowLength = CLng(Val(c.WindowLength));
+        ReportContiguousSegregatingFragments(SlidingWindowLength);
+      } else if (ComputePiPairwiseDeletion()) {
+        ComputePiAtIndividualSites();
+      }
       if (AnalysisFailed == 1) {
         CloseOutputWindows();
         return;
@@ -439,6 +449,47 @@ void RunLinkageDisequilibriumFromOptions() {
   });
 }
 
+void RunBlockLinkageDisequilibriumFromOptions() {
+  const SingleSetDialogChoice& c = Form9Choice;
+  RunRoad({}, false, [&] {
+    host().SetStatusText("");
+    SetBusyIndicator(1);
+    host().SetStatusText("Computing Linkage Disequilibrium... (1/2)");
+    SiteVariantPair.ReDim(NumSites);
+    FindSiteVariantPairs();
+    AnalysisOptionB = c.FirstOption == 1 ? 1 : 0;
+    // The block tools skip no multi-state site of their own: the report's note is never a
+    // previous run's.
+    LdMultiStateSitesSkipped = 0;
+    std::int16_t file = 0;
+    if (InternalMode == 8)
+      ComputeBlockPairLinkageZnS(file);
+    else if (InternalMode == 81)
+      ComputeBlockPairLinkageZnSVariant(file);
+    else
+      ComputeBlockPairLinkageZnS7(file);
+    if (LargeOutputFileFailed == 1 || LargeOutputDeclined == 1) return;
+    SetGaugePercent(0);
+    const std::string before = result_output().Text();
+    std::string head = FormatOutputHeader(CountNetSitesAndDiversity(RegionStart, RegionEnd));
+    head += AnalysisOptionB == 1 ? NewLine + " Only Parsimony Informative Polymorphic sites were considered"
+                                 : NewLine + " All Polymorphic sites were considered";
+    if (LdMultiStateSitesSkipped == 1) head += NewLine + " Sites segregating for three or four nucleotides were not considered";
+    head += NewLine + NewLine + " Number of pairwise block comparisons analyzed: " +
+            CStr(static_cast<long long>(LdSitesAnalyzed)) + NewLine;
+    result_output().SetText(head + before);
+    if (AnalysisFailed != 1) OutputKind = 4;
+    // The tables draw no graph: the graph command stays as it was (off after the reset), so it
+    // never opens a previous run's graph under this output.
+    SetToolbarState(53);
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
+    if (PairwiseOutputMode == 0 && NoPairwiseComparisons == 0 && InputRejected == 0) result_output().BringGridToFront();
+  });
+}
+
 void RunRecombinationFromOptions() {
   RunRoad({}, false, [] {
     host().SetStatusText("Computing Rm and 4Nc parameters...");
@@ -522,7 +573,10 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
       RunDnaPolymorphismFromOptions();
       break;
     case 4:
-      RunLinkageDisequilibriumFromOptions();
+      if (InternalMode == 8 || InternalMode == 81 || InternalMode == 82)
+        RunBlockLinkageDisequilibriumFromOptions();
+      else
+        RunLinkageDisequilibriumFromOptions();
       break;
     case 5:
       RunTajimaTestFromOptions();

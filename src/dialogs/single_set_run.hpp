@@ -35,6 +35,8 @@ void RunPolymorphicSitesFromOptions();
 void RunDnaPolymorphismFromOptions();
 void RunTajimaTestFromOptions();
 void RunLinkageDisequilibriumFromOptions();
+// Code 4 in internal modes 8, 81 and 82: the block-pair tables in place of the pairwise run.
+void RunBlockLinkageDisequilibriumFromOptions();
 void RunRecombinationFromOptions();
 void RunFuLiTestsFromOptions();
 void RunSynonymousFromOptions();

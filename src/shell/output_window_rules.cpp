@@ -103,6 +103,7 @@ bool GraphButtonVisible(std::int16_t code, std::int16_t sub_mode) {
   switch (code % 1000) {
     case 8: case 9: case 10: case 17: case 18: case 23: case 29: case 31: case 33: return false;
     case 6: return sub_mode != 0;
+    case 4: return InternalMode != 8 && InternalMode != 81 && InternalMode != 82;  // the block tables draw no graph
     default: return true;
   }
 }

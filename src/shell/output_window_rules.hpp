@@ -50,7 +50,7 @@ struct ResultsGridPlacement {
                                         const WindowBox& area);
 
 // The Graph button is hidden for codes 8, 9, 10, 17, 18, 23, 29, 31, 33, and for 6 over the whole
-// region (sub-mode 0).
+// region (sub-mode 0), and for 4 while the internal mode runs the block tables (8, 81, 82).
 [[nodiscard]] bool GraphButtonVisible(std::int16_t code, std::int16_t sub_mode);
 
 // The three bases (1 U, 2 C, 3 A, 4 G) + "-" + the amino acid of the codon under the current code.

@@ -19,13 +19,21 @@ void ResultGrid::Resize(long new_rows, long new_cols) {
   col_widths.resize(static_cast<std::size_t>(new_cols), 0);
   fixed_alignment.resize(static_cast<std::size_t>(new_cols), -1);
   col_alignment.resize(static_cast<std::size_t>(new_cols), -1);
+  row_heights.assign(static_cast<std::size_t>(new_rows), 0);
+  mergeable_rows.assign(static_cast<std::size_t>(new_rows), 0);
+  styles.clear();
 }
 
-void ResultGrid::AddRow() {
-  if (rows + 1 > ResultGridRowCapacity) RaiseError(kErrGridRows);
-  cells.emplace_back(static_cast<std::size_t>(cols));
-  ++rows;
+void ResultGrid::SetRowCount(long new_rows) {
+  if (new_rows > ResultGridRowCapacity) RaiseError(kErrGridRows);
+  rows = new_rows;
+  cells.resize(static_cast<std::size_t>(new_rows), std::vector<std::string>(static_cast<std::size_t>(cols)));
+  row_heights.resize(static_cast<std::size_t>(new_rows), 0);
+  mergeable_rows.resize(static_cast<std::size_t>(new_rows), 0);
+  std::erase_if(styles, [new_rows](const auto& entry) { return entry.first.first >= new_rows; });
 }
+
+void ResultGrid::AddRow() { SetRowCount(rows + 1); }
 
 ResultGrid MakeWindowTable(long width, const std::vector<std::string>& headers, const std::vector<long>& col_widths,
                            std::vector<std::vector<std::string>> rows, GridPadding padding) {

@@ -5,7 +5,9 @@
 // The windows install their own target; until then (and in tests) the text and the table are kept
 // in memory, and unloading the text or grid window (ResetOutputForNewAnalysis,
 // CloseOutputWindows) empties them.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmo {
@@ -14,11 +16,22 @@ namespace velmo {
 // top, 1 left centre, 3 centre top, 6 right top, 7 right centre; -1 keeps the grid's default,
 // numbers right and text left), scroll bars 0 none, 2 vertical, 3 both.
 struct ResultGrid {
+  // A cell drawn apart from its column: background colour 0xRRGGBB (-1 the grid's) and alignment
+  // code (-1 the column's).
+  struct CellStyle {
+    long back = -1;
+    int alignment = -1;
+    bool operator==(const CellStyle&) const = default;
+  };
   long width = 0;
   long rows = 0;
   long cols = 0;
+  long fixed_rows = 1;
   long fixed_cols = 0;
-  long row_height = 225;  // of every row
+  long row_height = 225;          // of every row; 0 keeps the grid's default height
+  std::vector<long> row_heights;  // per row, where not 0 (Resize clears them)
+  std::vector<char> mergeable_rows;  // per row, 1: the row merges as the grid's free merging does
+  std::map<std::pair<long, long>, CellStyle> styles;  // by (row, col)
   std::vector<long> col_widths;
   std::vector<int> fixed_alignment;
   std::vector<int> col_alignment;
@@ -41,6 +54,9 @@ struct ResultGrid {
   void Resize(long new_rows, long new_cols);
   // One more empty row at the end, the others kept (error 30009 past ResultGridRowCapacity).
   void AddRow();
+  // Changes the number of rows, keeping the cells, heights, marks and styles of the rows that stay.
+  void SetRowCount(long new_rows);
+  [[nodiscard]] CellStyle& Style(long row, long col) { return styles[{row, col}]; }
   [[nodiscard]] std::string& Cell(long row, long col) { return cells.at(row).at(col); }
   [[nodiscard]] const std::string& Cell(long row, long col) const { return cells.at(row).at(col); }
   bool operator==(const ResultGrid&) const = default;

@@ -19,7 +19,9 @@ bool Pending(std::string_view item) {
 }
 
 TEST(MutationalPatternRun, RegistrationEndsThePendingCommand) {
-  ASSERT_EQ(MutationalPatternRunFor(), nullptr);
+  // The program's own procedure (registered when its library is linked) is put back at the end.
+  const MutationalPatternRun program = MutationalPatternRunFor() ? *MutationalPatternRunFor() : MutationalPatternRun{};
+  RegisterMutationalPatternRun({});
   EXPECT_TRUE(Pending("MenuMutationalInput"));
   EXPECT_FALSE(Pending("MenuPrefUnprefCodons"));
   int runs = 0;
@@ -30,6 +32,7 @@ TEST(MutationalPatternRun, RegistrationEndsThePendingCommand) {
   EXPECT_FALSE(Pending("MenuMutationalInput"));
   RegisterMutationalPatternRun({});
   EXPECT_TRUE(Pending("MenuMutationalInput"));
+  RegisterMutationalPatternRun(program);
 }
 
 }  // namespace

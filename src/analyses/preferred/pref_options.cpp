@@ -110,6 +110,8 @@ bool BuscaErrorFormulario(const PrefOptionsChoice& c) {
     ShowPrefOptionsError(2);
     return true;
   }
+  // The mutational analysis checks its own set sizes, with its own messages.
+  if (AnalysisCode == 1031) return false;
   if (CountIncludedInSet(static_cast<std::int16_t>(c.set1 + 1)) <= 1) {
     ShowPrefOptionsError(31);
     return true;

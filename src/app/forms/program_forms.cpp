@@ -8,6 +8,7 @@
 #include "codonpref/forms/codonpref_forms.hpp"
 #include "data/forms/data_forms.hpp"
 #include "dialogs/forms/data_view_form.hpp"
+#include "dormant/forms/pruebas_form.hpp"
 #include "dialogs/forms/form11b.hpp"
 #include "dialogs/forms/form9.hpp"
 #include "export/forms/form9b.hpp"
@@ -35,6 +36,7 @@ void InstallProgramForms() {
   InstallCoalescentForms();
   InstallToolsForms();
   InstallGraphForms();
+  InstallDormantForms();
 }
 
 }  // namespace velmo

@@ -303,6 +303,12 @@ void Form9::LayoutAnalysisOptions() {
   Frame1.SetLeft(120);
   Frame3D4.SetLeft(a.choice == Place::Right ? kRight : 120);
   Text2.SetToolTip("Last nt. = " + CStr(NumSites));
+  if (InternalMode == 6) {
+    // The internal fragment search: the missing-data box starts it, the window-length box holds
+    // its target number of haplotypes.
+    Check3D3.SetCaption("Extras: N. SS contiguos");
+    Text3.SetText("4");
+  }
   laying_out_ = false;
 }
 

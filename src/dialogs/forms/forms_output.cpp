@@ -1,5 +1,7 @@
 // The analyses' text and tables in the real output windows: the report in the text window
 // (Form5.Text1) and the table in the result grid (Form10.Grid1), placed by the grid window's rule.
+#include <QColor>
+
 #include "dialogs/forms/form9.hpp"
 #include "shell/enabling.hpp"
 #include "shell/forms/output_forms.hpp"
@@ -75,15 +77,34 @@ class FormsOutput final : public ResultOutput {
     grid.SetWidth(static_cast<int>(g.width));
     grid.SetRows(static_cast<int>(g.rows));
     grid.SetCols(static_cast<int>(g.cols));
+    grid.SetFixedRows(static_cast<int>(g.fixed_rows));
     grid.SetFixedCols(static_cast<int>(g.fixed_cols));
-    for (long r = 0; r < g.rows; ++r) grid.SetRowHeight(static_cast<int>(r), static_cast<int>(g.row_height));
+    for (long r = 0; r < g.rows; ++r) {
+      const std::size_t at = static_cast<std::size_t>(r);
+      const long height = at < g.row_heights.size() && g.row_heights[at] > 0 ? g.row_heights[at] : g.row_height;
+      if (height > 0) grid.SetRowHeight(static_cast<int>(r), static_cast<int>(height));
+    }
     for (long c = 0; c < g.cols; ++c) {
       grid.SetColWidth(static_cast<int>(c), static_cast<int>(g.col_widths[static_cast<std::size_t>(c)]));
       if (g.col_alignment[static_cast<std::size_t>(c)] >= 0)
         grid.SetColAlignment(static_cast<int>(c), g.col_alignment[static_cast<std::size_t>(c)]);
     }
+    // Mergeable rows are marked before their texts, so that a title does not widen its column.
+    for (long r = 0; r < g.rows && static_cast<std::size_t>(r) < g.mergeable_rows.size(); ++r)
+      if (g.mergeable_rows[static_cast<std::size_t>(r)] != 0) grid.MergeRow(static_cast<int>(r), true);
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), g.Cell(r, c));
+    for (const auto& [at, style] : g.styles) {
+      if (at.first >= g.rows || at.second >= g.cols) continue;
+      grid.SetRow(static_cast<int>(at.first));
+      grid.SetCol(static_cast<int>(at.second));
+      if (style.alignment >= 0) grid.SetCellAlignment(style.alignment);
+      if (style.back >= 0)
+        grid.SetCellBackColor(QColor(static_cast<int>((style.back >> 16) & 0xff), static_cast<int>((style.back >> 8) & 0xff),
+                                     static_cast<int>(style.back & 0xff)));
+    }
+    for (long r = 0; r < g.rows && static_cast<std::size_t>(r) < g.mergeable_rows.size(); ++r)
+      if (g.mergeable_rows[static_cast<std::size_t>(r)] != 0) grid.MergeRow(static_cast<int>(r), true);
     if (g.grid_height > 0) grid.SetHeight(static_cast<int>(g.grid_height));
     if (g.marker_col >= 0) {
       const Form6& pictures = ui::The<Form6>();

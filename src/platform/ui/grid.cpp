@@ -83,10 +83,17 @@ void Grid::SetCols(int n) {
 int Grid::Rows() const { return table_->rowCount(); }
 int Grid::Cols() const { return table_->columnCount(); }
 void Grid::SetFixedRows(int n) {
+  // Cells that stop being fixed lose the fixed cells' background.
+  for (int r = std::max(0, n); r < std::min(fixed_rows_, Rows()); ++r)
+    for (int c = fixed_cols_; c < Cols(); ++c)
+      if (QTableWidgetItem* it = table_->item(r, c)) it->setBackground(QBrush());
   fixed_rows_ = n;
   Restyle();
 }
 void Grid::SetFixedCols(int n) {
+  for (int c = std::max(0, n); c < std::min(fixed_cols_, Cols()); ++c)
+    for (int r = fixed_rows_; r < Rows(); ++r)
+      if (QTableWidgetItem* it = table_->item(r, c)) it->setBackground(QBrush());
   fixed_cols_ = n;
   Restyle();
 }
@@ -140,6 +147,7 @@ int Grid::CellTextRoom(int row, int col) const {
 }
 
 void Grid::FitColumnTo(QTableWidgetItem* it, int col) {
+  if (RowMergeable(it->row())) return;
   if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(it->row(), col) > 1) return;
   const int needed = CellTextWidth(it->row(), col) + CellExtra(*it);
   if (needed > table_->columnWidth(col)) table_->setColumnWidth(col, needed);
@@ -267,13 +275,32 @@ std::string Grid::UserSet(const std::string& value) {
 }
 
 void FlexGrid::MergeRow(int row, bool on) {
+  if (row < 0 || row >= Rows()) return;
+  if (mergeable_rows_.size() <= static_cast<std::size_t>(row)) mergeable_rows_.resize(static_cast<std::size_t>(row) + 1, false);
+  mergeable_rows_[static_cast<std::size_t>(row)] = false;  // the fits below widen as usual
+  const auto left_aligned = [this](int r, int c) {
+    const QTableWidgetItem* it = table_->item(r, c);
+    return it && !it->text().isEmpty() && it->text() != " " && (it->textAlignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+  };
   for (int c = 0; c < Cols();) {
     int end = c + 1;
-    if (on)
-      while (end < Cols() && TextMatrix(row, end) == TextMatrix(row, c) && !TextMatrix(row, c).empty()) ++end;
+    if (on) {
+      if (left_aligned(row, c))
+        while (end < Cols() && TextMatrix(row, end) == " ") ++end;
+      if (end == c + 1)
+        while (end < Cols() && TextMatrix(row, end) == TextMatrix(row, c) && !TextMatrix(row, c).empty()) ++end;
+    }
     if (table_->columnSpan(row, c) != end - c || table_->rowSpan(row, c) != 1) table_->setSpan(row, c, 1, end - c);
+    if (QTableWidgetItem* it = table_->item(row, c)) {
+      if (end - c == 1) {
+        FitColumnTo(it, c);
+      } else if (const int short_by = CellTextWidth(row, c) - CellTextRoom(row, c); short_by > 0) {
+        table_->setColumnWidth(end - 1, table_->columnWidth(end - 1) + short_by);
+      }
+    }
     c = end;
   }
+  mergeable_rows_[static_cast<std::size_t>(row)] = on;
 }
 void FlexGrid::MergeCol(int col, bool on) {
   for (int r = 0; r < Rows();) {

@@ -79,6 +79,12 @@ class Grid : public Control {
   // Widens the column to the cell's text (a column drawn 0 or 1 pixel wide stays hidden).
   void FitColumnTo(QTableWidgetItem* it, int col);
   [[nodiscard]] int CellExtra(const QTableWidgetItem& it) const;
+  // Rows marked mergeable (FlexGrid::MergeRow): their columns do not widen to a text as it is
+  // written; the merge fits them.
+  std::vector<bool> mergeable_rows_;
+  [[nodiscard]] bool RowMergeable(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < mergeable_rows_.size() && mergeable_rows_[static_cast<std::size_t>(row)];
+  }
 
  private:
   void Align(QTableWidgetItem* it, int code, bool number) const;
@@ -91,9 +97,19 @@ class Grid : public Control {
 class FlexGrid : public Grid {
  public:
   using Grid::Grid;
-  // Merges neighbouring cells of equal text in a row (or a column).
+  // Merges neighbouring cells of equal text in a row (or a column). A row marked mergeable also
+  // lets a left-aligned text span the cells holding a single blank after it, so that a title shows
+  // whole over its block (widening the block's last column when even that is too narrow); its
+  // columns do not widen to such a text while it is written, and the cells keep their texts.
   void MergeRow(int row, bool on);
   void MergeCol(int col, bool on);
+};
+
+// The hierarchical flex grid: a flex grid with that control's defaults (2 rows, 2 columns, one
+// fixed row and one fixed column); it has no band features.
+class HierarchicalFlexGrid : public FlexGrid {
+ public:
+  using FlexGrid::FlexGrid;
 };
 
 class DataGrid : public Grid {

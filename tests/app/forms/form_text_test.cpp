@@ -110,6 +110,7 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
                       "set frmArbolDLL.Combo1 \"Quillet and Tarsel's R2\"\ncheck-text frmArbolDLL\n"
                       "set frmArbolDLL.txtNumSimul 20\nset frmArbolDLL.txtActualSeed 1234567\nset frmArbolDLL.txtTajima 0.12345\n"
                       "click frmArbolDLL.Command2\ncheck-text frmArbolDLL\nclick frmArbolDLL.Command1(1)\n"},
+      {"PruebasForm", ""},  // nothing shows it; its own test shows and checks it (tests/dormant/forms)
       {"Calculator", "menu MenuCalculator\ncheck-text Calculator\nclick Calculator.Number(1)\n"
                      "click Calculator.Number(0)\nclick Calculator.BotonA1\ncheck-text Calculator\n"
                      "click Calculator.OffBoton\n"},
@@ -176,6 +177,11 @@ TEST_F(FormTextTest, EveryRegisteredFormInTheStatesItsRunsReach) {
   ASSERT_NE(marks, nullptr);
   EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*marks)), "");
   checked += "check-text Dialog1\n";
+  // Nothing shows the grid timing window; its texts are checked as it loads.
+  ui::Form* timing = ui::LoadForm("PruebasForm");
+  ASSERT_NE(timing, nullptr);
+  EXPECT_EQ(ui::DescribeCutTexts(ui::FindCutTexts(*timing)), "");
+  checked += "check-text PruebasForm\n";
   for (const std::string& name : ui::RegisteredFormNames())
     EXPECT_NE(checked.find("check-text " + name + "\n"), std::string::npos) << "no run checks the form " << name;
 }

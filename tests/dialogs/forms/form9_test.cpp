@@ -159,22 +159,20 @@ TEST_F(Form9Test, TajimaPreselectsTheStoredOptionAndCancelRunsNothing) {
   const std::string script =
       "menu MenuTestTajima\n"
       "click Form9.Command1\n"
-      "answer OK\n"
       "menu MenuTestMultiBlock\n"
+      "click Form9.Command1\n"
       "menu MenuTestGaps\n"
       "click Form17.Panel3d2\n"
       "click Form17.Command2\n";
   r = ui::RunScript(script, Path("script.log"));
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadFile(Path("script.log"));
-  // Cancel and the notice change nothing; the new gap rule resets the output.
+  // Cancel changes nothing, for either code; the new gap rule resets the output.
   EXPECT_EQ(g_returns, (std::vector<int>{5, 5, 5, 0}));
   // The gap rule changed: the whole data was classified again and the output windows closed.
   EXPECT_EQ(GapExclusionMode(1), 2);
   EXPECT_EQ(result_output().Text(), "");
   EXPECT_EQ(AnalysisCode, 0);
   EXPECT_FALSE(ui::IsLoaded<Form17>());
-  const std::string log = ReadFile(Path("script.log"));
-  EXPECT_NE(log.find("This command is not available in this version yet."), std::string::npos) << log;
 }
 
 }  // namespace

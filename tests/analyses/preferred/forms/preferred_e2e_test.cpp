@@ -216,6 +216,9 @@ TEST_F(PreferredEndToEndTest, AFailureInsideTheWalkClosesTheOutput) {
 // design and the choice of positions, no table button; its OK runs the registered procedure, or
 // shows the notice while none is registered.
 TEST_F(PreferredEndToEndTest, MutationalInputVariant) {
+  // The program's own procedure is taken away for the notice and put back at the end.
+  const MutationalPatternRun program = MutationalPatternRunFor() ? *MutationalPatternRunFor() : MutationalPatternRun{};
+  RegisterMutationalPatternRun({});
   Start();
   MainMenu().SetVisible("MenuMutationalInput", true);
   const std::string open_dialog =
@@ -250,7 +253,7 @@ TEST_F(PreferredEndToEndTest, MutationalInputVariant) {
     seen.help = d.help_context;
   });
   const auto run = Continue(open_dialog + kOk, "run.log");
-  RegisterMutationalPatternRun({});
+  RegisterMutationalPatternRun(program);
   ASSERT_SCRIPT_OK(run) << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_EQ(seen.a, 2);  // coding positions
   EXPECT_EQ(seen.b, 3);  // intraspecific data only
