@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "analyses/geneflow/nucleotide_code.hpp"
+#include "data/nucleotide_code.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"

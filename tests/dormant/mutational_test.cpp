@@ -228,7 +228,7 @@ TEST_F(MutationalTest, GridLayoutAndTrimByMode) {
     if (c.mode == 2) {
       for (long r : {1, 9, 17}) EXPECT_EQ(g->row_heights[static_cast<std::size_t>(r)], 100) << r;
       for (long r : {7, 15}) EXPECT_EQ(g->row_heights[static_cast<std::size_t>(r)], 500) << r;
-      EXPECT_EQ(g->height, 6200);
+      EXPECT_EQ(g->grid_height, 6200);
       EXPECT_EQ(g->window_height, 7500);
       EXPECT_EQ(g->Cell(16, 0), "Nucleotide Substitution Matrix: [Total: A -> Tips]");
     } else {
