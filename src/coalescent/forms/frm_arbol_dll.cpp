@@ -24,12 +24,6 @@ constexpr int kRowHeight = 315;
 
 void Bold(ui::Control& c) { c.SetFont("MS Sans Serif", 8.25, true); }
 
-void NumberBox(ui::TextBox& box, int max_length) {
-  box.SetMaxLength(max_length);
-  box.SetAlignment(ui::Align::Right);
-  box.KeyPress = [](int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; };
-}
-
 void SelectOnFocus(ui::TextBox& box) { box.GotFocus = [&box] { box.SelectAll(); }; }
 
 void ResultBox(ui::TextBox& box, int top) {
@@ -102,11 +96,11 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
                          static_cast<ui::Control*>(&Combo1), static_cast<ui::Control*>(&Command2)}) {
     Bold(*c);
   }
-  NumberBox(txtSampleSize, 3);
-  NumberBox(txtNumSimul, 5);
-  NumberBox(txtActualSeed, 7);
-  NumberBox(TextSites, 7);
-  NumberBox(TextVarios, 3);
+  ui::MakeWholeNumberBox(txtSampleSize, 3);
+  ui::MakeWholeNumberBox(txtNumSimul, 5);
+  ui::MakeWholeNumberBox(txtActualSeed, 7);
+  ui::MakeWholeNumberBox(TextSites, 7);
+  ui::MakeWholeNumberBox(TextVarios, 3);
   SelectOnFocus(TextSites);
   SelectOnFocus(TextRec);
   SelectOnFocus(TextVarios);

@@ -10,11 +10,7 @@ constexpr int kWidth = 6900;
 constexpr int kHeight = 4800;
 
 void NumberBox(ui::TextBox& box) {
-  box.SetAlignment(ui::Align::Right);
-  box.SetMaxLength(7);
-  box.KeyPress = [](int& key) {
-    if (!NumberBoxKeyAccepted(key)) key = 0;
-  };
+  ui::MakeWholeNumberBox(box, 7);
   box.GotFocus = [&box] { box.SelectAll(); };
   box.LostFocus = [&box] { box.SetSelLength(0); };
 }

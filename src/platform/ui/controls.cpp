@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/events.hpp"
 #include "platform/ui/form.hpp"
@@ -570,6 +571,14 @@ void Timer::SetEnabled(bool on) {
 void Timer::Apply() {
   if (enabled_ && interval_ > 0) timer_.start(interval_);
   else timer_.stop();
+}
+
+void MakeWholeNumberBox(TextBox& box, int max_length) {
+  box.SetAlignment(Align::Right);
+  box.SetMaxLength(max_length);
+  box.KeyPress = [](int& key) {
+    if (!NumberBoxKeyAccepted(key)) key = 0;
+  };
 }
 
 }  // namespace velmo::ui

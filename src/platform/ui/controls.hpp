@@ -76,6 +76,10 @@ class TextBox : public Control {
   int max_length_ = 0;
 };
 
+// Makes a right-aligned box of at most max_length characters that takes only a whole number's
+// keys (digits and the editing keys).
+void MakeWholeNumberBox(TextBox& box, int max_length);
+
 class CheckBox : public Control {
  public:
   CheckBox(Container& parent, std::string name, int index = -1, const std::string& caption = "");

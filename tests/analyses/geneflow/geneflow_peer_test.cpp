@@ -10,23 +10,11 @@
 #include "analyses/geneflow/geneflow_engine.hpp"
 #include "analyses/geneflow/geneflow_fixture.hpp"
 #include "platform/format.hpp"
+#include "support/fasta_rows.hpp"
 #include "support/peer_values.hpp"
 
 namespace velmo {
 namespace {
-
-std::vector<std::string> ReadFasta(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '>') rows.emplace_back();
-    else rows.back() += line;
-  }
-  return rows;
-}
 
 std::vector<int> Sizes(const std::string& text) {
   std::vector<int> sizes;
@@ -45,7 +33,7 @@ TEST(GeneFlowPeerTest, LibsequenceValues) {
   ASSERT_EQ(splits.size(), 8u);
   for (const test::PeerRow& split : splits) {
     SCOPED_TRACE(split.file);
-    const std::vector<std::string> rows = ReadFasta(test::PeerFile("geneflow/" + split.file));
+    const std::vector<std::string> rows = test::ReadFastaRows(test::PeerFile("geneflow/" + split.file));
     ASSERT_FALSE(rows.empty());
     const std::vector<int> sizes = Sizes(split.columns.at("sizes"));
     const double L = static_cast<double>(rows[0].size());
@@ -101,7 +89,7 @@ TEST(GeneFlowPeerTest, ScipyValues) {
   ASSERT_EQ(chi.size(), 8u);
   for (const test::PeerRow& split : splits) {
     SCOPED_TRACE(split.file);
-    const std::vector<std::string> rows = ReadFasta(test::PeerFile("geneflow/" + split.file));
+    const std::vector<std::string> rows = test::ReadFastaRows(test::PeerFile("geneflow/" + split.file));
     PopulationArray pops = test::Populations(Sizes(split.columns.at("sizes")));
     GeneFlow_class e;
     test::RecordingProgress progress;

@@ -30,11 +30,7 @@ constexpr int kPictureHeight = 1215;
 QImage Diagram(const char* name) { return QImage(QString(":/preferred/") + name); }
 
 void NumberBox(ui::TextBox& box) {
-  box.SetAlignment(ui::Align::Right);
-  box.SetMaxLength(7);
-  box.KeyPress = [](int& key) {
-    if (!NumberBoxKeyAccepted(key)) key = 0;
-  };
+  ui::MakeWholeNumberBox(box, 7);
   box.GotFocus = [&box] { box.SelectAll(); };
   box.LostFocus = [&box] { box.SetSelLength(0); };
 }
