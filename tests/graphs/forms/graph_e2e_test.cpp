@@ -462,7 +462,7 @@ TEST_F(GraphEndToEndTest, GoldenPictures) {
     const char* golden;
   };
   for (const Case& c : {Case{2, 3, 0, 7, "kind2_triple.png"}, Case{3, 4, 0, 6, "kind3_r2.png"},
-                        Case{15, 15, 21, 1, "kind15_spectrum.png"}, Case{16, 16, 0, 1, "kind16_both.png"}}) {
+                        Case{15, 15, 21, 1, "kind15_frequencies.png"}, Case{16, 16, 0, 1, "kind16_both.png"}}) {
     RegionStart = 1;
     RegionEnd = 1000;
     AnalysisOptionB = c.option_b;
