@@ -7,6 +7,7 @@
 
 #include "coalescent/coalescent_state.hpp"
 #include "coalescent/uniform_random.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "stats/numeric.hpp"
 
@@ -254,17 +255,20 @@ void ComputeMatrixPairwiseDifferences(std::int32_t s) {
   std::int32_t words = 0;
   const std::vector<std::uint64_t> rows = PackRows(s, n, words);
   CoalPairwiseDifferences.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
-  long long total = 0;
-  for (std::int32_t i = 0; i <= n - 2; ++i) {
-    const std::uint64_t* a = rows.data() + static_cast<std::size_t>(i) * words;
-    for (std::int32_t j = i + 1; j <= n - 1; ++j) {
-      const std::uint64_t* b = rows.data() + static_cast<std::size_t>(j) * words;
-      std::int32_t d = 0;
-      for (std::int32_t w = 0; w < words; ++w) d += std::popcount(a[w] ^ b[w]);
-      CoalPairwiseDifferences[static_cast<std::size_t>(i) * n + j] = d;
-      total += d;
+  const long long total = WithBitCounts([&]<BitCounts how>() {
+    long long sum = 0;
+    for (std::int32_t i = 0; i <= n - 2; ++i) {
+      const std::uint64_t* a = rows.data() + static_cast<std::size_t>(i) * words;
+      for (std::int32_t j = i + 1; j <= n - 1; ++j) {
+        const std::uint64_t* b = rows.data() + static_cast<std::size_t>(j) * words;
+        std::int32_t d = 0;
+        for (std::int32_t w = 0; w < words; ++w) d += static_cast<std::int32_t>(CountSetBitsBy<how>(a[w] ^ b[w]));
+        CoalPairwiseDifferences[static_cast<std::size_t>(i) * n + j] = d;
+        sum += d;
+      }
     }
-  }
+    return sum;
+  });
   CoalReplicatePi = static_cast<double>(total) / CoalPairCount;
   CoalPiSum = CoalPiSum + CoalReplicatePi;
 }

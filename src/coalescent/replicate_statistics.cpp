@@ -10,6 +10,7 @@
 
 #include "coalescent/coalescent_state.hpp"
 #include "data/run_state.hpp"
+#include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "platform/host.hpp"
 #include "stats/numeric.hpp"
@@ -68,7 +69,7 @@ std::int32_t Common(const Columns& c, std::int32_t a, std::int32_t b) {
   const std::uint64_t* x = c.Site(a);
   const std::uint64_t* y = c.Site(b);
   std::int32_t m = 0;
-  for (std::int32_t w = 0; w < c.words; ++w) m += std::popcount(x[w] & y[w]);
+  for (std::int32_t w = 0; w < c.words; ++w) m += static_cast<std::int32_t>(CountSetBits(x[w] & y[w]));
   return m;
 }
 

@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::int32_t kSequentialLine = 70;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // What a kept entry is: the DATA/CHARACTERS or TAXA block the writer rebuilds, a SETS head, the
 // CODONS block written anew, or a foreign block copied whole.
 enum class Kept { Rebuilt, Sets, Codons, Foreign };
@@ -34,7 +29,7 @@ Kept KindOf(std::int16_t slot, long k) {
   std::string name = KeptBlockName(text);
   if (name.empty()) {
     // A head the tokens do not read: its first characters decide, as the reader's do.
-    const std::string start = Upper(text.substr(0, 16));
+    const std::string start = UCase(text.substr(0, 16));
     for (const char* n : {"DATA", "TAXA", "CHARACTERS", "SETS", "CODONS"})
       if (start.rfind(std::string("BEGIN ") + n, 0) == 0) name = n;
   }
