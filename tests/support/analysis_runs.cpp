@@ -58,6 +58,12 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
       {"tajima", "MenuTajimaTest", "Form9", kForm9 + "click Form9.Check3D2\nset Form9.Text3 30\nset Form9.Text4 15\n",
        Same(""), Same(kTextAndGrid)},
       {"intraspecific", "MenuIntraData", "Form9", kForm9, Same(""), Same(kText)},
+      // Without coding regions codon usage offers to define them; declined, it ends.
+      {"codon_usage", "MenuCodonUsage", "Form9", kForm9 + "set Form9.Option3D1 1\nset Form9.Check3D1 0\nset Form9.Text6 50\n",
+       {"", "answer No\n", ""},
+       {Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}, {}, Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}}},
+      {"gene_flow", "MenuGeneFlowNew", "Form9c", "set Form9c.Option3D1(1) 1\nset Form9c.Text1 1\nset Form9c.Text2 {sites}\n",
+       Same(""), Same(Outputs{"Form5.Text1", "Output_form.Grid1"})},
       {"divergence", "MenuDnaDiverg2", "Form11b", kForm11b + "set Form11b.Check3D1 1\n", Same(""), Same(kText)},
       {"poldiv", "MenuPolDivergenceNew", "Form11b", kForm11b + "set Form11b.option3d4 1\n", {"", "answer OK\n", ""},
        Same(kText)},
