@@ -103,6 +103,7 @@ void PrepareCoalescentRun(const CoalescentRunRequest& request, CoalescentConstan
   CoalSeed = -seed;
   if (CoalFixedSGiven()) CoalFixedS = CLng(CoalTheta);
   AllocateCoalescentGenealogy();
+  if (CoalRecombinationMode == kCoalIntermediate) PrepareRecombinationWorkspace(CoalSiteCount, CoalRecombinationR, CoalSampleSize);
   CoalPairCount = static_cast<double>(CoalSampleSize) * (CoalSampleSize - 1) / 2;
   CoalPiSum = 0;
   CoalReplicateS = 0;
@@ -137,7 +138,7 @@ void SimulateCoalescentReplicate() {
         PlacePoissonMutationsOnTree();
       }
       if (InternalMode == 9 && CoalFixedSGiven()) ResampleCoalescentInternalModes();
-      if (code == kCoalRaggedness || InternalMode == 41) {
+      if (CoalescentPairTableNeeded()) {
         ComputeTreePairwiseDifferences();
       } else {
         ComputeTreeAverageDifferences();
@@ -151,7 +152,7 @@ void SimulateCoalescentReplicate() {
       CoalReplicateS = RunRecombinationCoalescent(CoalSiteCount, CoalRecombinationR, CoalStatisticCode, CoalSampleSize,
                                                   CoalTheta, CoalSeed, CoalSampleMatrix);
       CoalSeed = 1;
-      ComputeMatrixPairwiseDifferences(CoalReplicateS);
+      ComputeReplicateMatrixDifferences(CoalReplicateS);
       break;
   }
 }
@@ -247,6 +248,10 @@ std::string BuildCoalescentReport(const CoalescentRunRequest& q, const Coalescen
 }
 
 CoalescentRunResult RunCoalescentSimulation(const CoalescentRunRequest& request) {
+  // The recombination simulator's arrays live for the run, however it ends.
+  struct ReleaseWorkspace {
+    ~ReleaseWorkspace() { ReleaseRecombinationWorkspace(); }
+  } release_workspace;
   CoalescentRunResult result;
   try {
     host().Beep();

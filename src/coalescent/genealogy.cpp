@@ -7,6 +7,7 @@
 
 #include "coalescent/coalescent_state.hpp"
 #include "coalescent/uniform_random.hpp"
+#include "data/run_state.hpp"
 #include "platform/byte_words.hpp"
 #include "platform/convert.hpp"
 #include "stats/numeric.hpp"
@@ -104,6 +105,8 @@ void PlaceFixedMutationsOnTree() {
   CoalBranchMutations.assign(static_cast<std::size_t>(2 * n - 1), 0);
   for (std::int32_t m = 0; m < CoalFixedS; ++m) CoalBranchMutations[PickBranchByLength(total)] += 1;
 }
+
+bool CoalescentPairTableNeeded() { return CoalBaseCode() == kCoalRaggedness || InternalMode == 41; }
 
 void ComputeTreePairwiseDifferences() {
   const std::int32_t n = CoalSampleSize;
@@ -214,7 +217,7 @@ void SimulateFreeRecombinationSample() {
     const std::int16_t k = DrawNeutralFrequencyClass(an);
     AssignMutantToRandomSequences(k, d);
   }
-  ComputeMatrixPairwiseDifferences(s);
+  ComputeReplicateMatrixDifferences(s);
 }
 
 void AssignMutantToRandomSequences(std::int32_t k, std::int32_t site) {
@@ -271,6 +274,27 @@ void ComputeMatrixPairwiseDifferences(std::int32_t s) {
   });
   CoalReplicatePi = static_cast<double>(total) / CoalPairCount;
   CoalPiSum = CoalPiSum + CoalReplicatePi;
+}
+
+void ComputeMatrixAverageDifferences(std::int32_t s) {
+  const std::int32_t n = CoalSampleSize;
+  long long total = 0;
+  for (std::int32_t site = 1; site <= s; ++site) {
+    const std::uint8_t* cells = CoalSampleMatrix.Site(site);
+    std::int32_t c = 0;
+    for (std::int32_t i = 0; i < n; ++i) c += cells[i];
+    total += static_cast<long long>(c) * (n - c);
+  }
+  CoalReplicatePi = static_cast<double>(total) / CoalPairCount;
+  CoalPiSum = CoalPiSum + CoalReplicatePi;
+}
+
+void ComputeReplicateMatrixDifferences(std::int32_t s) {
+  if (CoalescentPairTableNeeded()) {
+    ComputeMatrixPairwiseDifferences(s);
+  } else {
+    ComputeMatrixAverageDifferences(s);
+  }
 }
 
 std::vector<std::int32_t> MatrixHaplotypeLabels(std::int32_t s) {

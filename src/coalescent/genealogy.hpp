@@ -18,6 +18,11 @@ void PlacePoissonMutationsOnTree();
 // S given: CoalFixedS mutations spread over the branches by length.
 void PlaceFixedMutationsOnTree();
 
+// Whether the replicate's statistic reads the table of pairwise differences: the raggedness (from
+// the mismatch distribution) and l* of the internal mode. The others need k alone, which the
+// one-pass routines below give without the table.
+[[nodiscard]] bool CoalescentPairTableNeeded();
+
 // The pairwise differences from the tree: the whole table CoalPairwiseDifferences, then
 // CoalReplicatePi (added to CoalPiSum).
 void ComputeTreePairwiseDifferences();
@@ -36,12 +41,18 @@ void BuildSimulatedSampleMatrix();
 void ShuffleSimulatedSitePositions(std::int32_t s);
 
 // Free recombination: S (drawn from theta x a_n when theta is given) independent sites, each with
-// a class drawn by DrawNeutralFrequencyClass and that many random carriers.
+// a class drawn by DrawNeutralFrequencyClass and that many random carriers; then the pairwise
+// differences as the statistic needs them (ComputeReplicateMatrixDifferences).
 void SimulateFreeRecombinationSample();
 void AssignMutantToRandomSequences(std::int32_t k, std::int32_t site);
 // The pairwise differences of matrix sites 1..S (rows packed in 64-bit words), CoalReplicatePi
 // (added to CoalPiSum).
 void ComputeMatrixPairwiseDifferences(std::int32_t s);
+// CoalReplicatePi alone (added to CoalPiSum) from matrix sites 1..S in one pass over the cells: the
+// sum over sites of c x (n - c), c the derived copies, is the same integer total as the table's.
+void ComputeMatrixAverageDifferences(std::int32_t s);
+// The table and k when CoalescentPairTableNeeded, else k alone.
+void ComputeReplicateMatrixDifferences(std::int32_t s);
 // The haplotype of each sequence from the matrix rows: the index of the first identical row.
 [[nodiscard]] std::vector<std::int32_t> MatrixHaplotypeLabels(std::int32_t s);
 

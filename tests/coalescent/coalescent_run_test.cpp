@@ -133,6 +133,64 @@ TEST_F(CoalescentRunTest, AveragePiOverAllReplicates) {
   EXPECT_FALSE(pi.show_effective);
 }
 
+// In each recombination model raggedness fills the table of pairwise differences and Pi takes k
+// from one pass without it: the same samples give the same average k to the last bit.
+TEST_F(CoalescentRunTest, AveragePiWithAndWithoutThePairTable) {
+  RecordingHost host;
+  for (const std::int32_t mode : {kCoalNoRecombination, kCoalFreeRecombination, kCoalIntermediate}) {
+    CoalescentRunRequest ragged = Request(kCoalRaggedness, 9, 3, 300);
+    ragged.recombination_mode = mode;
+    ragged.r = 6;
+    ragged.sites = 400;
+    CoalescentRunRequest pi = ragged;
+    pi.statistic_code = kCoalPi;
+    const CoalescentRunResult a = RunCoalescentSimulation(ragged);
+    const CoalescentRunResult b = RunCoalescentSimulation(pi);
+    ASSERT_FALSE(a.failed || b.failed) << mode;
+    EXPECT_EQ(a.average_pi, b.average_pi) << mode;
+    EXPECT_EQ(b.average, b.average_pi) << mode;
+  }
+}
+
+// The recombination simulator keeps its arrays from one replicate to the next: a run gives the
+// same numbers after runs of other sizes, and so do replicates after replicates of other sizes.
+TEST_F(CoalescentRunTest, IntermediateRecombinationAfterOtherSizes) {
+  RecordingHost host;
+  auto intermediate = [](std::int32_t code, std::int32_t n, double r, std::int32_t sites) {
+    CoalescentRunRequest q = Request(code, n, 6, 200);
+    q.recombination_mode = kCoalIntermediate;
+    q.r = r;
+    q.sites = sites;
+    q.seed = 5;
+    return q;
+  };
+  const CoalescentRunRequest first = intermediate(kCoalZnS, 12, 15, 500);
+  const CoalescentRunResult before = RunCoalescentSimulation(first);
+  (void)RunCoalescentSimulation(intermediate(kCoalTajimaD, 40, 60, 3000));
+  (void)RunCoalescentSimulation(intermediate(kCoalHd, 3, 2, 20));
+  const CoalescentRunResult after = RunCoalescentSimulation(first);
+  EXPECT_EQ(after.lower_box + after.upper_box + after.probability_box + after.average_box + after.pi_box,
+            before.lower_box + before.upper_box + before.probability_box + before.average_box + before.pi_box);
+  EXPECT_EQ(after.average, before.average);
+
+  auto replicates = [](const CoalescentRunRequest& q) {
+    CoalescentConstants constants;
+    PrepareCoalescentRun(q, constants);
+    std::vector<std::int32_t> cells;
+    for (std::int32_t i = 0; i < 20; ++i) {
+      SimulateCoalescentReplicate();
+      for (std::int32_t site = 1; site <= CoalReplicateS; ++site)
+        for (std::int32_t seq = 0; seq < q.n; ++seq) cells.push_back(CoalSampleMatrix.At(site, seq));
+      cells.push_back(-1);
+    }
+    return cells;
+  };
+  const std::vector<std::int32_t> alone = replicates(first);
+  (void)replicates(intermediate(kCoalZnS, 30, 80, 1000));
+  (void)replicates(intermediate(kCoalZnS, 12, 15, 60));
+  EXPECT_EQ(replicates(first), alone);
+}
+
 TEST_F(CoalescentRunTest, EveryReplicateInvalid) {
   RecordingHost host;
   const CoalescentRunResult r = RunCoalescentSimulation(Request(kCoalRaggedness, 4, 1e-9, 100));

@@ -75,7 +75,8 @@ TEST_F(GenealogyTest, FourSequencesFromSeedMinusOne) {
 }
 
 // On random replicates of each code, the tree and the matrix agree on every pair, the one-pass
-// average and the haplotype groups agree with the table, and a shuffle keeps the columns.
+// averages of the tree and of the matrix and the haplotype groups agree with the table, and a
+// shuffle keeps the columns.
 TEST_F(GenealogyTest, TreeAndMatrixAgree) {
   for (std::int32_t code = 0; code <= 21; ++code) {
     const std::int32_t n = 2 + code % 9;
@@ -97,6 +98,8 @@ TEST_F(GenealogyTest, TreeAndMatrixAgree) {
       for (std::int32_t s = 1; s <= CoalReplicateS; ++s) before.push_back(Column(s));
       ComputeMatrixPairwiseDifferences(CoalReplicateS);
       ASSERT_EQ(tree, CoalPairwiseDifferences) << code << " " << rep;
+      ComputeMatrixAverageDifferences(CoalReplicateS);
+      ASSERT_EQ(fast, CoalReplicatePi) << code << " " << rep;
       ASSERT_EQ(tree_labels, MatrixHaplotypeLabels(CoalReplicateS));
       CoalStatisticCode = code;
       ShuffleSimulatedSitePositions(CoalReplicateS);
