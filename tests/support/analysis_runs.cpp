@@ -86,6 +86,17 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
        "set Form13.Text4(1) 4052\nset Form13.Text1(2) 8\nset Form13.Text2(2) 79\nset Form13.Text5(2) 81\n"
        "set Form13.Text3(2) 18\nset Form13.Text4(2) 324\nset Form13.Option3D1(0) 1\nset Form13.Option3D3(0) 1\n",
        Same(""), Same(kTextAndGrid)},
+      // It reads no data file: the same on every fixture. Its results stay in its dialog, which
+      // Cancel then closes.
+      {"coalescent", "MenuGeneCoal", "frmArbolDLL",
+       "set frmArbolDLL.SSOption1 1\nset frmArbolDLL.txttheta 5\nset frmArbolDLL.txtSampleSize 10\n"
+       "set frmArbolDLL.SSOption5 1\nset frmArbolDLL.TextRec 10\nset frmArbolDLL.TextSites 2000\n"
+       "set frmArbolDLL.Combo1 \"Raggedness, r\"\nset frmArbolDLL.txtTajima 0.05\nset frmArbolDLL.txtPerTajima 95\n"
+       "set frmArbolDLL.txtNumSimul 200\nset frmArbolDLL.txtActualSeed 3\n",
+       Same(""),
+       Same(Outputs{"frmArbolDLL.txtPerTajimaInf", "frmArbolDLL.txtPerTajimaSup", "frmArbolDLL.txtCanTajima",
+                    "frmArbolDLL.txtResTajima", "frmArbolDLL.txtMediaPI", "frmArbolDLL.txtActualSeed"}),
+       "click frmArbolDLL.Command1(1)\n"},
   };
   return runs;
 }
@@ -107,7 +118,14 @@ std::string SaveOutputsScript(const AnalysisRun& run, std::size_t fixture, const
     const bool grid = output.find(".Grid") != std::string::npos;
     script += (grid ? "save-grid " : "save-text ") + output + " " + prefix + output + "\n";
   }
-  return script;
+  return script + run.close;
+}
+
+int OutputWindowCount(const AnalysisRun& run, std::size_t fixture) {
+  int windows = 0;
+  for (const std::string& output : run.outputs[fixture])
+    if (output.rfind(run.dialog + ".", 0) != 0) ++windows;
+  return windows;
 }
 
 }  // namespace velmo::test

@@ -1,6 +1,7 @@
 // A report never depends on what ran before it in the session. Every analysis of
 // support/analysis_runs.hpp, on each of its three fixtures, first alone in a fresh session: its
-// report, its grids and the message boxes it shows are the reference. Then in one session per
+// report, its grids (or its dialog's result boxes) and the message boxes it shows are the
+// reference. Then in one session per
 // seed, all of them in a seeded order, with an excluded sequence, a gap rule, removed positions
 // (each undone by reopening the file, after one run under it) and a refused damaged file at
 // seeded points: each run must give its reference byte for byte. The sequences that once gave
@@ -139,7 +140,7 @@ class SessionOrderTest : public test::EndToEndTest {
       Session session;
       o = RunAnalysis(OpenFixture(fixture), run, fixture, tag);
       // The table names every window the run leaves.
-      EXPECT_EQ(OpenOutputWindowCount, static_cast<int>(run.outputs[fixture].size())) << Label(run, fixture);
+      EXPECT_EQ(OpenOutputWindowCount, test::OutputWindowCount(run, fixture)) << Label(run, fixture);
     }
     EXPECT_EQ(o.failure, "") << Label(run, fixture) << " in a fresh session\n" << ReadWholeFile(Path(tag + ".log"));
     return references.emplace(key, std::move(o)).first->second;

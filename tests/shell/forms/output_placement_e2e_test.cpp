@@ -38,7 +38,8 @@ TEST_F(OutputPlacementTest, EveryOutputWindowOpensInsideTheClientAreaAfterEachAn
       auto r = Continue("file " + file + "\nmenu leer\nclick Form1.Command1\n", "open.log");
       ASSERT_SCRIPT_OK(r) << " " << size;
       for (const test::AnalysisRun& run : test::AnalysisRuns()) {
-        if (run.outputs[fixture].empty()) continue;
+        // A run that leaves no output window (none on this fixture, or its results in its dialog).
+        if (test::OutputWindowCount(run, fixture) == 0) continue;
         const std::string where = run.name + " on " + test::AnalysisFixtures()[fixture].path + " at " + size;
         r = Continue(test::AnalysisRunScript(run, fixture), run.name + ".log");
         ASSERT_SCRIPT_OK(r) << " " << where;
