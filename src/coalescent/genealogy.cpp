@@ -109,25 +109,40 @@ void PlaceFixedMutationsOnTree() {
 bool CoalescentPairTableNeeded() { return CoalBaseCode() == kCoalRaggedness || InternalMode == 41; }
 
 void ComputeTreePairwiseDifferences() {
+  // The leaves in depth-first order make every subtree one stretch of `order`; each pair meets at
+  // exactly one ancestor, between its two children's stretches, so every pair is visited once.
+  // up[x] counts the mutations from x to the root, and a pair's differences are the mutations on
+  // the two paths below their meeting node.
   const std::int32_t n = CoalSampleSize;
+  const std::int32_t root = 2 * n - 2;
   CoalPairwiseDifferences.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  const std::vector<std::int32_t> count = LeafCounts();
+  std::vector<std::int32_t> order;
+  order.reserve(static_cast<std::size_t>(n));
+  AppendLeavesBelow(root, order);
+  std::vector<std::int32_t> start(static_cast<std::size_t>(2 * n - 1), 0);
+  std::vector<long long> up(static_cast<std::size_t>(2 * n - 1), 0);
+  for (std::int32_t v = root; v >= n; --v) {
+    const std::int32_t f = CoalTree[v].first;
+    const std::int32_t s = CoalTree[v].second;
+    start[f] = start[v];
+    start[s] = start[v] + count[f];
+    up[f] = up[v] + CoalBranchMutations[f];
+    up[s] = up[v] + CoalBranchMutations[s];
+  }
   long long total = 0;
-  for (std::int32_t i = 0; i <= n - 2; ++i) {
-    for (std::int32_t j = i + 1; j <= n - 1; ++j) {
-      long long d = CoalBranchMutations[i] + CoalBranchMutations[j];
-      std::int32_t a = CoalTree[i].parent;
-      std::int32_t b = CoalTree[j].parent;
-      while (a != b) {
-        if (a < b) {
-          d += CoalBranchMutations[a];
-          a = CoalTree[a].parent;
-        } else {
-          d += CoalBranchMutations[b];
-          b = CoalTree[b].parent;
-        }
+  for (std::int32_t v = n; v <= root; ++v) {
+    const std::int32_t f = CoalTree[v].first;
+    const std::int32_t s = CoalTree[v].second;
+    for (std::int32_t x = start[f]; x < start[f] + count[f]; ++x) {
+      const std::int32_t a = order[x];
+      for (std::int32_t y = start[s]; y < start[s] + count[s]; ++y) {
+        const std::int32_t b = order[y];
+        const long long d = up[a] + up[b] - 2 * up[v];
+        const std::size_t at = a < b ? static_cast<std::size_t>(a) * n + b : static_cast<std::size_t>(b) * n + a;
+        CoalPairwiseDifferences[at] = CheckInt32(d);
+        total += d;
       }
-      CoalPairwiseDifferences[static_cast<std::size_t>(i) * n + j] = CheckInt32(d);
-      total += d;
     }
   }
   CoalReplicatePi = static_cast<double>(total) / CoalPairCount;
