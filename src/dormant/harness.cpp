@@ -328,6 +328,7 @@ void RunCoalescentTest(std::int16_t& recombination, std::int32_t& sites, double&
   // Only the recombination option, the statistic code and the seed are read.
   (void)sites, (void)r, (void)sample_size, (void)theta, (void)observed, (void)confidence, (void)replicates;
   CoalescentTestState& h = H();
+  host().Beep();
   h.fixed_seg_sites = 0;
   try {
     h.statistic_code = statistic;

@@ -219,6 +219,33 @@ TEST_F(HarnessTest, WithRecombinationNothingIsSavedAndOnlyTheSeedBoxChanges) {
   }
 }
 
+// Every run starts with one system beep, before its status text and busy state, whether it
+// simulates, is cancelled at the save dialog, is refused by its recombination option or fails.
+TEST_F(HarnessTest, EveryRunBeepsOnceAtItsStart) {
+  const struct {
+    const char* name;
+    std::int16_t recombination;
+    bool fail;
+  } cases[] = {{"free recombination", 1, false}, {"intermediate level", 2, false}, {"failure", 0, true},
+               {"cancelled save", 0, false}};
+  shell_hooks.SaveFileDialog = [](const FileDialogRequest&, std::string&) { return false; };
+  for (const auto& c : cases) {
+    host_.Clear();
+    if (c.fail) harness_hooks.after_setup = [] { throw std::runtime_error("injected"); };
+    std::int16_t recombination = c.recombination, statistic = 1000, n = 10;
+    std::int32_t sites = 100, replicates = 1000, seed = 5;
+    double r = 4, theta = 5, observed = 0, confidence = 95;
+    RunCoalescentTest(recombination, sites, r, statistic, n, theta, observed, confidence, replicates, seed);
+    harness_hooks.after_setup = nullptr;
+    ASSERT_FALSE(host_.events.empty()) << c.name;
+    EXPECT_EQ(host_.events.front().kind, HostEvent::Beep) << c.name;
+    EXPECT_EQ(std::count_if(host_.events.begin(), host_.events.end(),
+                            [](const HostEvent& e) { return e.kind == HostEvent::Beep; }),
+              1)
+        << c.name;
+  }
+}
+
 struct Moments {
   double mean = 0, se = 0, q10 = 0, q50 = 0, q90 = 0;
 };
