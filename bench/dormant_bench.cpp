@@ -4,8 +4,10 @@
 //   character compares and the gaps summed from j to k (vs_plain). The plain steps of a site
 //   pair cost the same for every first site of a block, so they run for every eighth first
 //   site and are scaled by the pairs they left out (the whole plain table takes minutes).
-// - fragment search, 50 sequences, target 4: 20,000 flagged sites at most 2.4x 10,000 (vs_10000);
-//   on 2,000 flagged sites at most 1/20 of the search written plainly, start by start (vs_plain).
+// - fragment search, 50 sequences descending in stretches from three founders (a region with
+//   linkage disequilibrium), target 4: 20,000 flagged sites at most 2.4x 10,000 (vs_10000); on
+//   2,000 flagged sites at most 1/20 of the search written plainly, start by start, with the
+//   described haplotype count (a mark per sequence, pairs compared site by site) (vs_plain).
 // - harness, seed 1234567: the whole run at most 2x writing the same file's bytes, line by line,
 //   with the runtime layer's buffered writer alone (vs_write, the median of five pairs); peak
 //   resident memory beyond the resident size before the run under 64 MB (peak_MB).
@@ -49,31 +51,74 @@ double Seconds(const std::function<void()>& f) {
   return bench::CpuSeconds() - t0;
 }
 
-FlaggedSites RandomFlagged(std::int32_t m, std::int32_t n) {
+// Flagged sites of n sequences that descend, in stretches, from three founder haplotypes: along
+// the sites each sequence switches to another founder now and then (one switch in 3,000 sites),
+// so that nearby sites define few haplotypes, as in a region with linkage disequilibrium.
+FlaggedSites MosaicFlagged(std::int32_t m, std::int32_t n) {
   std::mt19937 gen(17);
-  FlaggedSites f;
-  f.n = n;
-  for (std::int32_t i = 1; i <= m; ++i) f.positions.push_back(i);
-  f.codes.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0);
-  for (std::int32_t s = 0; s < m; ++s)
-    for (std::int32_t q = 1; q < n; ++q)
-      if (gen() % 8 == 0) f.codes[static_cast<std::size_t>(q) * static_cast<std::size_t>(m) + static_cast<std::size_t>(s)] = 2;
-  return f;
+  constexpr int kFounders = 3;
+  std::vector<std::uint8_t> founder(static_cast<std::size_t>(kFounders) * static_cast<std::size_t>(m));
+  for (std::int32_t s = 0; s < m; ++s) {
+    // Two variants at every site, both among the founders (a founder set that is neither empty
+    // nor all of them carries the second one).
+    const std::uint8_t a = static_cast<std::uint8_t>(gen() % 4), b = static_cast<std::uint8_t>((a + 1 + gen() % 3) % 4);
+    const unsigned carriers = 1 + gen() % ((1u << kFounders) - 2);
+    for (int f = 0; f < kFounders; ++f)
+      founder[static_cast<std::size_t>(f) * static_cast<std::size_t>(m) + static_cast<std::size_t>(s)] = (carriers >> f) & 1 ? b : a;
+  }
+  FlaggedSites sites;
+  sites.n = n;
+  for (std::int32_t i = 1; i <= m; ++i) sites.positions.push_back(2 * i);
+  sites.codes.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0);
+  for (std::int32_t q = 0; q < n; ++q) {
+    int f = static_cast<int>(gen() % kFounders);
+    for (std::int32_t s = 0; s < m; ++s) {
+      if (gen() % 3000 == 0) f = static_cast<int>(gen() % kFounders);
+      sites.codes[static_cast<std::size_t>(q) * static_cast<std::size_t>(m) + static_cast<std::size_t>(s)] =
+          founder[static_cast<std::size_t>(f) * static_cast<std::size_t>(m) + static_cast<std::size_t>(s)];
+    }
+  }
+  return sites;
+}
+
+// The haplotype count as its description gives it: a mark per sequence, every unmarked sequence
+// compared with every later one site by site up to the first difference.
+std::int32_t PlainCount(const FlaggedSites& f, std::int32_t first, std::int32_t last) {
+  const std::size_t m = static_cast<std::size_t>(f.Count());
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(f.n) + 1, 0);
+  auto code = [&](std::int32_t s, std::int32_t q) { return f.codes[static_cast<std::size_t>(q - 1) * m + static_cast<std::size_t>(s - 1)]; };
+  for (std::int32_t i = 1; i <= f.n - 1; ++i) {
+    if (mark[static_cast<std::size_t>(i)] != 0) continue;
+    for (std::int32_t k = i + 1; k <= f.n; ++k) {
+      bool differs = false;
+      for (std::int32_t s = first; s <= last && !differs; ++s) differs = code(s, i) != code(s, k);
+      if (!differs) mark[static_cast<std::size_t>(k)] = i;
+    }
+  }
+  std::int32_t count = 0;
+  for (std::int32_t q = 1; q <= f.n; ++q) count += mark[static_cast<std::size_t>(q)] == 0;
+  return count;
 }
 
 // The search as its description loops: each start counts the haplotypes afresh at every end.
 std::int32_t PlainSearch(const FlaggedSites& f, std::int32_t target) {
   std::int32_t best = 0;
   for (std::int32_t start = 1; start <= f.Count(); ++start) {
-    std::int32_t end = start - 1, h = 0;
-    while (h <= target && end < f.Count()) h = CountHaplotypesInSiteWindow(f, start, ++end);
-    best = std::max(best, end - start + (h <= target ? 1 : 0));
+    std::int32_t end = start - 1, h = 0, reached = 0;
+    while (h <= target) {
+      if (end < f.Count()) h = PlainCount(f, start, ++end);
+      else {
+        reached = 1;
+        break;
+      }
+    }
+    best = std::max(best, end - start + reached);
   }
   return best;
 }
 
 void BM_FragmentSearch(benchmark::State& state) {
-  const FlaggedSites small = RandomFlagged(10000, 50), large = RandomFlagged(20000, 50), plain = RandomFlagged(2000, 50);
+  const FlaggedSites small = MosaicFlagged(10000, 50), large = MosaicFlagged(20000, 50), plain = MosaicFlagged(2000, 50);
   for (auto _ : state) {
     double t0 = bench::CpuSeconds();
     benchmark::DoNotOptimize(FindMaxContiguousSegregatingSites(small, 4));
@@ -82,11 +127,13 @@ void BM_FragmentSearch(benchmark::State& state) {
     benchmark::DoNotOptimize(FindMaxContiguousSegregatingSites(large, 4));
     const double t_large = bench::CpuSeconds() - t0;
     t0 = bench::CpuSeconds();
-    benchmark::DoNotOptimize(FindMaxContiguousSegregatingSites(plain, 4));
+    const FragmentResult fast = FindMaxContiguousSegregatingSites(plain, 4);
     const double t_fast = bench::CpuSeconds() - t0;
     t0 = bench::CpuSeconds();
-    benchmark::DoNotOptimize(PlainSearch(plain, 4));
+    const std::int32_t plain_greatest = PlainSearch(plain, 4);
     const double t_plain = bench::CpuSeconds() - t0;
+    state.counters["greatest"] = fast.greatest;
+    state.counters["same_greatest"] = fast.greatest == plain_greatest;
     state.counters["vs_10000"] = t_large / t_small;
     state.counters["vs_10000_met"] = t_large / t_small <= 2.4;
     state.counters["vs_plain"] = t_fast / t_plain;
