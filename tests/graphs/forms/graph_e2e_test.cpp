@@ -774,6 +774,41 @@ TEST_F(GraphEndToEndTest, PixelsOfEveryKind) {
                             std::floor(3650 - 3000 * (0.9 - 0.8 * 0.999)), kBlue));
       EXPECT_TRUE(Near(b, 7550, 1250, kBlue));
     }
+    if (c.black_and_white) {
+      // The black-and-white page (144 dpi: 10 twips a pixel, the page's twip 0 at 1000 right of
+      // and 4500 below the printable corner): along each legend line the series differ by line
+      // style or width, the third printed solid and thick.
+      Step("printer " + Path(name + ".pdf") + "\nanswer OK\n" + Pick("graf(0)"), name + "_print.log");
+      ASSERT_FALSE(test::CommandOutput("pdftoppm -r 144 -png -singlefile " + Path(name + ".pdf") + " " +
+                                       Path(name + "_page") + " && echo done")
+                       .empty());
+      const QImage page(QString::fromStdString(Path(name + "_page.png")));
+      ASSERT_FALSE(page.isNull());
+      const QRectF printable = ui::TheQtPrinter().Device().pageLayout().paintRect(QPageLayout::Point);
+      struct Trace {
+        double on;
+        int thickness;
+      };
+      std::vector<Trace> traces;
+      for (const SeriesCheck& l : c.series) {
+        const int y = static_cast<int>(printable.top() * 2 + (l.legend_y + 4500) / 10);
+        const int x0 = static_cast<int>(printable.left() * 2 + (l.legend_x0 + 1000) / 10) + 2;
+        const int x1 = static_cast<int>(printable.left() * 2 + (l.legend_x1 + 1000) / 10) - 2;
+        int on = 0, thickness = 0;
+        for (int x = x0; x <= x1; ++x) {
+          int rows = 0;
+          for (int dy = -6; dy <= 6; ++dy) rows += qGray(page.pixel(x, y + dy)) < 128;
+          on += rows > 0;
+          thickness = std::max(thickness, rows);
+        }
+        traces.push_back({static_cast<double>(on) / (x1 - x0 + 1), thickness});
+      }
+      ASSERT_EQ(traces.size(), 3u);
+      EXPECT_GE(traces[0].on, 0.9) << "first series solid on the page";
+      EXPECT_TRUE(traces[1].on >= 0.4 && traces[1].on < 0.9) << "second series dashed on the page: " << traces[1].on;
+      EXPECT_GE(traces[2].on, 0.9) << "third series solid on the page";
+      EXPECT_GE(traces[2].thickness, traces[0].thickness + 2) << "third series wider on the page";
+    }
     Step("close Form8\n", name + "_close.log");
   }
 }
