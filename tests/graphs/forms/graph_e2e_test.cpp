@@ -457,7 +457,7 @@ struct PixelCase {
   std::vector<std::vector<float>> rows;
   int graph;  // the grtipo item
   bool black_and_white;
-  // The x axis the Parts' worked results give: first value, last value, intervals and which
+  // The x axis worked out for the fixture: first value, last value, intervals and which
   // ticks are labelled.
   std::int32_t x_start, x_end, x_intervals, x_label_every;
   bool x_is_row;  // x is the row number (spectrum), not column 1
