@@ -1,105 +1,208 @@
-// The graph window's drawers on the recording surface: the three-series divergence graph of 8,000
-// and 16,349 windows (first drawing and replay), the R^2 scatter of 8,000 and 16,290 pairs with
-// its regression line, and the printout of the largest triple graph. Targets: a drawing linear in
-// its points (the larger at most 2.2 times the smaller), a replay at most 0.6 of its first
-// drawing.
+// The graph window's drawers, on the recording surface and on the graph window's own offscreen
+// picture, every figure measured in one run (processor time; each ratio the median of paired,
+// alternating measurements):
+// - triple_16349_vs_8000: the first drawing of the three-series divergence graph of 16,349
+//   windows against that of 8,000 windows (linear: at most 2.2);
+// - replay_vs_first: the replay of the 16,349-window triple graph against its first drawing
+//   (at most 0.6);
+// - ld_16290_vs_8000: the R^2 scatter of 16,290 pairs with its regression line against 8,000
+//   pairs (at most 2.2);
+// - pdf_vs_screen (picture only): the colour printout of the 16,349-window triple graph to a PDF
+//   file against its first drawing on the screen's picture (at most 3);
+// - peak_over_frame_MB (picture only): peak resident memory with all eight divergence graphs of
+//   16,349 windows drawn, beyond the window with its empty frame (under 8).
+// The *_met counters are 1 when the figure meets its target.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bench_app.hpp"
+#include "bench_measures.hpp"
 #include "data/run_state.hpp"
+#include "graphs/forms/graph_forms.hpp"
 #include "graphs/graph_window.hpp"
 #include "platform/printer.hpp"
+#include "platform/recording_host.hpp"
 #include "platform/state.hpp"
+#include "platform/ui/form.hpp"
+#include "platform/ui/qt_printer.hpp"
+#include "shell/enabling.hpp"
 
+namespace velmo {
 namespace {
 
-using velmo::graphs::GraphLabels;
-using velmo::graphs::GraphWindow;
-using velmo::graphs::RecordingSurface;
+using graphs::GraphLabels;
+using graphs::GraphWindow;
+using graphs::RecordingSurface;
 
+// Divergence windows of 10 sites: Pi(1), Pi(2), Dxy and Da that vary along the chromosome.
 void Divergence(long windows) {
-  velmo::ResetProgramState();
-  velmo::RegionStart = 1;
-  velmo::RegionEnd = static_cast<std::int32_t>(windows * 10);
-  velmo::GraphData.ReDim(5, windows);
+  ResetProgramState();
+  RegionStart = 1;
+  RegionEnd = static_cast<std::int32_t>(windows * 10);
+  GraphData.ReDim(5, windows);
   for (long i = 1; i <= windows; ++i) {
-    velmo::GraphData(1, i) = static_cast<float>(i * 10);
-    for (long c = 2; c <= 5; ++c) velmo::GraphData(c, i) = 0.001f * static_cast<float>((i * c) % 17);
+    GraphData(1, i) = static_cast<float>(i * 10);
+    for (long c = 2; c <= 5; ++c) GraphData(c, i) = 0.001f * static_cast<float>((i * c) % 17);
   }
-  velmo::GraphPointCount = static_cast<std::int32_t>(windows);
-  velmo::GraphKind = 2;
+  GraphPointCount = static_cast<std::int32_t>(windows);
+  OutputKind = 3;
+  GraphKind = 2;
+  SetToolbarState(57);
 }
 
+// Pairs at distances up to 5,000 with all six statistics, a fitted R^2 regression.
 void Pairs(long pairs) {
-  velmo::ResetProgramState();
-  velmo::GraphData.ReDim(7, pairs);
+  ResetProgramState();
+  GraphData.ReDim(7, pairs);
   for (long i = 1; i <= pairs; ++i) {
-    velmo::GraphData(1, i) = static_cast<float>(i % 5000);
-    for (long c = 2; c <= 7; ++c) velmo::GraphData(c, i) = 0.05f * static_cast<float>((i * c) % 19);
+    GraphData(1, i) = static_cast<float>(1 + i % 5000);
+    for (long c = 2; c <= 7; ++c) GraphData(c, i) = 0.05f * static_cast<float>((i * c) % 19);
   }
-  velmo::LdSignificantFlags.ReDim(pairs);
-  velmo::LdRegressionCoefficients.ReDim(4, 1);
-  velmo::LdRegressionCoefficients(4, 0) = 0.4;
-  velmo::GraphPointCount = static_cast<std::int32_t>(pairs);
-  velmo::GraphKind = 3;
+  LdSignificantFlags.ReDim(pairs);
+  LdRegressionCoefficients.ReDim(4, 1);
+  LdRegressionCoefficients(4, 0) = 0.4;
+  LdRegressionCoefficients(4, 1) = -0.01;
+  GraphPointCount = static_cast<std::int32_t>(pairs);
+  OutputKind = 4;
+  GraphKind = 3;
+  SetToolbarState(57);
 }
 
-void BM_TripleGraphFirstDrawing(benchmark::State& state) {
-  Divergence(state.range(0));
-  for (auto _ : state) {
-    RecordingSurface surface;
-    GraphLabels labels;
-    GraphWindow w(surface, labels);
-    w.Load();
-    w.DispatchGraphCommand('T', '7');
-    benchmark::DoNotOptimize(surface.drawn.size());
-  }
-}
-BENCHMARK(BM_TripleGraphFirstDrawing)->Arg(8000)->Arg(16349)->Unit(benchmark::kMillisecond);
+// A graph window on one of the two surfaces, loaded afresh for every first drawing.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // Loads the window on the present plot data (the empty frame).
+  virtual GraphWindow& Load() = 0;
+  virtual void Forget() {}  // drops what a recording kept
+};
 
-void BM_TripleGraphReplay(benchmark::State& state) {
-  Divergence(16349);
-  RecordingSurface surface;
-  GraphLabels labels;
-  GraphWindow w(surface, labels);
-  w.Load();
-  w.DispatchGraphCommand('T', '7');
-  for (auto _ : state) {
-    surface.drawn.clear();
-    w.DispatchGraphCommand('T', '1');
-    w.DispatchGraphCommand('T', '7');
-    benchmark::DoNotOptimize(surface.drawn.size());
+class Recording final : public Surface {
+ public:
+  GraphWindow& Load() override {
+    surface_ = std::make_unique<RecordingSurface>();
+    labels_ = std::make_unique<GraphLabels>();
+    window_ = std::make_unique<GraphWindow>(*surface_, *labels_);
+    window_->Load();
+    return *window_;
   }
-}
-BENCHMARK(BM_TripleGraphReplay)->Unit(benchmark::kMillisecond);
+  void Forget() override { surface_->drawn.clear(); }
 
-void BM_LdScatter(benchmark::State& state) {
-  Pairs(state.range(0));
-  for (auto _ : state) {
-    RecordingSurface surface;
-    GraphLabels labels;
-    GraphWindow w(surface, labels);
-    w.Load();
-    w.DispatchGraphCommand('T', '6');
-    benchmark::DoNotOptimize(surface.drawn.size());
-  }
-}
-BENCHMARK(BM_LdScatter)->Arg(8000)->Arg(16290)->Unit(benchmark::kMillisecond);
+ private:
+  std::unique_ptr<RecordingSurface> surface_;
+  std::unique_ptr<GraphLabels> labels_;
+  std::unique_ptr<GraphWindow> window_;
+};
 
-void BM_TripleGraphPrintout(benchmark::State& state) {
-  Divergence(16349);
-  RecordingSurface surface;
-  GraphLabels labels;
-  GraphWindow w(surface, labels);
-  w.Load();
-  w.DispatchGraphCommand('T', '7');
-  for (auto _ : state) {
-    velmo::RecordingPrinter page;
-    w.OptPrint(1);
-    benchmark::DoNotOptimize(page.drawn.size());
+class Picture final : public Surface {
+ public:
+  GraphWindow& Load() override {
+    bench::App(true);
+    if (ui::IsLoaded<Form8>()) ui::The<Form8>().ForceUnload();
+    return ui::The<Form8>().Graph();
   }
+};
+
+double Seconds(const std::function<void()>& f) {
+  const double t0 = bench::CpuSeconds();
+  f();
+  return bench::CpuSeconds() - t0;
 }
-BENCHMARK(BM_TripleGraphPrintout)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+constexpr int kRounds = 5;
+
+// The first drawing of a graph (command digit) on freshly loaded plot data.
+double FirstDrawing(Surface& s, const std::function<void()>& data, char digit) {
+  data();
+  GraphWindow& w = s.Load();
+  const double t = Seconds([&w, digit] { w.DispatchGraphCommand('T', digit); });
+  s.Forget();
+  return t;
+}
+
+// Median over rounds of the ratio of b to a, a and b alternating.
+double PairedRatio(const std::function<double()>& a, const std::function<double()>& b) {
+  std::vector<double> ratios;
+  for (int r = 0; r < kRounds; ++r) {
+    const double ta = a(), tb = b();
+    ratios.push_back(tb / ta);
+  }
+  return Median(ratios);
+}
+
+void Figures(benchmark::State& state, Surface& s, bool picture) {
+  bench::App(true);     // the printer of the PDF printouts, the picture's window
+  RecordingHost quiet;  // the printout's message and the gauges go nowhere
+  const std::string pdf = (std::filesystem::temp_directory_path() / "velmo_graph_bench.pdf").string();
+  for (auto _ : state) {
+    const double triple = PairedRatio([&] { return FirstDrawing(s, [] { Divergence(8000); }, '7'); },
+                                      [&] { return FirstDrawing(s, [] { Divergence(16349); }, '7'); });
+    const double ld = PairedRatio([&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
+                                  [&] { return FirstDrawing(s, [] { Pairs(16290); }, '6'); });
+    std::vector<double> replay, printout;
+    for (int r = 0; r < kRounds; ++r) {
+      Divergence(16349);
+      GraphWindow& w = s.Load();
+      const double first = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
+      w.DispatchGraphCommand('T', '1');
+      s.Forget();
+      const double again = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
+      s.Forget();
+      replay.push_back(again / first);
+      if (!picture) continue;
+      ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Pdf, pdf);
+      ui::TheQtPrinter().UseDefaultTarget();
+      const double page = Seconds([&w] { w.OptPrint(1); });
+      ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Printer);
+      printout.push_back(page / first);
+    }
+    state.counters["triple_16349_vs_8000"] = triple;
+    state.counters["triple_met"] = triple <= 2.2;
+    state.counters["ld_16290_vs_8000"] = ld;
+    state.counters["ld_met"] = ld <= 2.2;
+    state.counters["replay_vs_first"] = Median(replay);
+    state.counters["replay_met"] = Median(replay) <= 0.6;
+    if (picture) {
+      state.counters["pdf_vs_screen"] = Median(printout);
+      state.counters["pdf_met"] = Median(printout) <= 3;
+      // The eight divergence graphs drawn one after the other in one window.
+      Divergence(16349);
+      GraphWindow& w = s.Load();
+      (void)bench::ResetPeakResident();
+      const double frame = bench::ResidentBytes();
+      for (char digit = '1'; digit <= '8'; ++digit) w.DispatchGraphCommand('T', digit);
+      const double peak = (bench::PeakResidentBytes() - frame) / 1e6;
+      state.counters["peak_over_frame_MB"] = peak;
+      state.counters["peak_met"] = peak < 8;
+    }
+  }
+  std::filesystem::remove(pdf);
+  if (picture && ui::IsLoaded<Form8>()) ui::The<Form8>().ForceUnload();
+  ResetProgramState();
+}
+
+void BM_GraphFiguresRecording(benchmark::State& state) {
+  Recording s;
+  Figures(state, s, false);
+}
+BENCHMARK(BM_GraphFiguresRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GraphFiguresPicture(benchmark::State& state) {
+  Picture s;
+  Figures(state, s, true);
+}
+BENCHMARK(BM_GraphFiguresPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace velmo

@@ -1,5 +1,6 @@
 #include "dormant/harness.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -116,29 +117,45 @@ void PlaceFixedNumberOfMutations() {
 
 namespace {
 
-// Distinct uniform positions 1..L for sites 1..S, then the rows put in chromosome order.
+// Distinct uniform positions 1..L for sites 1..S, then the rows put in chromosome order. A bit
+// per position marks the positions taken, and the sites sorted by their positions give the
+// chromosome order: the same rows as a table from every position to its site, without touching
+// megabytes of memory for a few tens of thousands of sites.
 void PlaceSegregatingSitesRandomly() {
   CoalescentTestState& h = H();
   const std::int32_t s_count = h.seg_site_count, length = h.sequence_length;
   const std::size_t n = static_cast<std::size_t>(h.sample_size);
   h.positions.assign(static_cast<std::size_t>(s_count) + 1, 0);
-  std::vector<std::uint8_t> taken(static_cast<std::size_t>(length) + 1, 0);
-  std::vector<std::int32_t> site_at(static_cast<std::size_t>(length) + 1, 0);
+  std::vector<std::uint64_t> taken(static_cast<std::size_t>(length) / 64 + 1, 0);
+  std::vector<std::pair<std::int32_t, std::int32_t>> site_at;  // position, site
+  site_at.reserve(static_cast<std::size_t>(s_count));
   for (std::int32_t i = 1; i <= s_count; ++i) {
-    std::int32_t p = 0;
+    std::size_t p = 0;
     do {
-      p = static_cast<std::int32_t>(Int(U() * length)) + 1;
-    } while (taken[static_cast<std::size_t>(p)]);
-    taken[static_cast<std::size_t>(p)] = 1;
-    site_at[static_cast<std::size_t>(p)] = i;
+      p = static_cast<std::size_t>(Int(U() * length)) + 1;
+    } while ((taken[p / 64] >> (p % 64)) & 1);
+    taken[p / 64] |= std::uint64_t{1} << (p % 64);
+    site_at.emplace_back(static_cast<std::int32_t>(p), i);
   }
+  // Chromosome order: the sites counted into buckets of 256 positions, each bucket's few sites
+  // then sorted (positions are distinct: one order).
+  const std::size_t buckets = static_cast<std::size_t>(length) / 256 + 2;
+  std::vector<std::int32_t> start(buckets + 1, 0);
+  for (const auto& e : site_at) ++start[static_cast<std::size_t>(e.first) / 256 + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+  std::vector<std::pair<std::int32_t, std::int32_t>> sorted(site_at.size());
+  {
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    for (const auto& e : site_at) sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(e.first) / 256]++)] = e;
+  }
+  for (std::size_t b = 0; b < buckets; ++b)
+    std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
   const std::vector<std::uint8_t> drawn = h.derived;
   std::int32_t row = 0;
-  for (std::int32_t p = 1; p <= length; ++p) {
-    if (!taken[static_cast<std::size_t>(p)]) continue;
+  for (const auto& [p, site] : sorted) {
     ++row;
     h.positions[static_cast<std::size_t>(row)] = p;
-    const std::size_t from = static_cast<std::size_t>(site_at[static_cast<std::size_t>(p)]) * n;
+    const std::size_t from = static_cast<std::size_t>(site) * n;
     std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(from), drawn.begin() + static_cast<std::ptrdiff_t>(from + n),
               h.derived.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * n));
   }
@@ -264,19 +281,26 @@ void WriteRandomSequencesPhylip(const std::function<void(std::string& line)>& pu
   for (std::int32_t b = 0; b < blocks; ++b) {
     if (harness_hooks.before_block) harness_hooks.before_block(b);
     const std::int32_t last = std::min(length, 200 * (b + 1));
-    for (std::int32_t p = 200 * b + 1; p <= last; ++p) {
-      if (next <= h.seg_site_count && h.positions[static_cast<std::size_t>(next)] == p) {
-        const std::uint8_t d0 = h.Derived(next, 0);
-        lines[0] += d0 ? 'T' : 'A';
-        for (int i = 1; i < n; ++i) {
-          const std::uint8_t d = h.Derived(next, i);
-          lines[static_cast<std::size_t>(i)] += d == d0 ? '.' : d ? 'T' : 'A';
-        }
-        ++next;
-      } else {
-        lines[0] += 'A';
-        for (int i = 1; i < n; ++i) lines[static_cast<std::size_t>(i)] += '.';
+    for (std::int32_t p = 200 * b + 1; p <= last;) {
+      // The invariant columns up to the next segregating site (or the block's end) at once: "A"
+      // in the first sequence, "." in the others.
+      std::int32_t site = next <= h.seg_site_count ? h.positions[static_cast<std::size_t>(next)] : length + 1;
+      if (site < p) site = length + 1;  // a site behind the columns written is never reached
+      const std::int32_t run = std::min(site, last + 1) - p;
+      if (run > 0) {
+        lines[0].append(static_cast<std::size_t>(run), 'A');
+        for (int i = 1; i < n; ++i) lines[static_cast<std::size_t>(i)].append(static_cast<std::size_t>(run), '.');
+        p += run;
+        continue;
       }
+      const std::uint8_t d0 = h.Derived(next, 0);
+      lines[0] += d0 ? 'T' : 'A';
+      for (int i = 1; i < n; ++i) {
+        const std::uint8_t d = h.Derived(next, i);
+        lines[static_cast<std::size_t>(i)] += d == d0 ? '.' : d ? 'T' : 'A';
+      }
+      ++next;
+      ++p;
     }
     for (std::string& line : lines) {
       put(line);
@@ -328,6 +352,7 @@ void RunCoalescentTest(std::int16_t& recombination, std::int32_t& sites, double&
   // Only the recombination option, the statistic code and the seed are read.
   (void)sites, (void)r, (void)sample_size, (void)theta, (void)observed, (void)confidence, (void)replicates;
   CoalescentTestState& h = H();
+  host().Beep();
   h.fixed_seg_sites = 0;
   try {
     h.statistic_code = statistic;

@@ -99,6 +99,65 @@ TEST_F(HarnessTest, FixedNumberOfMutationsAtDistinctRisingPositions) {
   }
 }
 
+// The positions as the description places them, written plainly: a flag and a site number for
+// every position 1..L, then the rows taken in the order of the positions. Small chromosomes, so
+// that positions are drawn again often; the harness gives the same positions and rows.
+TEST_F(HarnessTest, PositionsMatchThePlainPositionTable) {
+  CoalescentTestState& h = coalescent_test;
+  const struct {
+    std::int32_t seed, length, sites;
+  } cases[] = {{5, 60, 50}, {17, 1000, 300}, {1234567, 2000000, 20000}, {3, 257, 257}};
+  for (const auto& c : cases) {
+    h = CoalescentTestState{};
+    h.sequence_length = c.length;
+    h.seed = -c.seed;
+    h.statistic_code = 1000;
+    h.fixed_seg_sites = c.sites;
+    InitCoalescentTestArrays();
+    BuildRandomGenealogy();
+    DrawCoalescentTimes();
+    PlaceFixedNumberOfMutations();
+    const CoalescentTestState before = h;
+    h.seed = -41;
+    BuildSegregatingSiteMatrix();
+    // The plain steps on the same genealogy and the same draws.
+    const std::size_t n = 10;
+    std::vector<std::uint8_t> grouped((static_cast<std::size_t>(c.sites) + 1) * n, 0);
+    std::int32_t s = 0;
+    for (std::size_t j = 0; j + 1 < 19; ++j)
+      for (std::int32_t m = 0; m < before.branch_mutations[j]; ++m) {
+        ++s;
+        for (std::size_t k = 0; k < n; ++k) {
+          std::size_t node = k;
+          while (node < j) node = static_cast<std::size_t>(before.genealogy[node][0]);
+          grouped[static_cast<std::size_t>(s) * n + k] = node == j ? 1 : 0;
+        }
+      }
+    std::int32_t seed = -41;
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(c.length) + 1, 0);
+    std::vector<std::int32_t> site_at(static_cast<std::size_t>(c.length) + 1, 0);
+    for (std::int32_t i = 1; i <= c.sites; ++i) {
+      std::int32_t p = 0;
+      do {
+        p = static_cast<std::int32_t>(std::floor(DrawUniformRandom(seed) * c.length)) + 1;
+      } while (taken[static_cast<std::size_t>(p)] != 0);
+      taken[static_cast<std::size_t>(p)] = 1;
+      site_at[static_cast<std::size_t>(p)] = i;
+    }
+    std::vector<std::int32_t> positions(1, 0);
+    std::vector<std::uint8_t> rows(n, 0);
+    for (std::int32_t p = 1; p <= c.length; ++p)
+      if (taken[static_cast<std::size_t>(p)] != 0) {
+        positions.push_back(p);
+        const std::size_t from = static_cast<std::size_t>(site_at[static_cast<std::size_t>(p)]) * n;
+        rows.insert(rows.end(), grouped.begin() + static_cast<std::ptrdiff_t>(from),
+                    grouped.begin() + static_cast<std::ptrdiff_t>(from + n));
+      }
+    EXPECT_EQ(h.positions, positions) << c.seed;
+    EXPECT_EQ(h.derived, rows) << c.seed;
+  }
+}
+
 TEST_F(HarnessTest, ThinningWindowsAtTheirEdges) {
   const struct {
     const char* what;
@@ -216,6 +275,33 @@ TEST_F(HarnessTest, WithRecombinationNothingIsSavedAndOnlyTheSeedBoxChanges) {
     EXPECT_FALSE(host_.Busy());
     ASSERT_FALSE(seed_box.empty());
     EXPECT_LE(std::stoi(seed_box), 131282);
+  }
+}
+
+// Every run starts with one system beep, before its status text and busy state, whether it
+// simulates, is cancelled at the save dialog, is refused by its recombination option or fails.
+TEST_F(HarnessTest, EveryRunBeepsOnceAtItsStart) {
+  const struct {
+    const char* name;
+    std::int16_t recombination;
+    bool fail;
+  } cases[] = {{"free recombination", 1, false}, {"intermediate level", 2, false}, {"failure", 0, true},
+               {"cancelled save", 0, false}};
+  shell_hooks.SaveFileDialog = [](const FileDialogRequest&, std::string&) { return false; };
+  for (const auto& c : cases) {
+    host_.Clear();
+    if (c.fail) harness_hooks.after_setup = [] { throw std::runtime_error("injected"); };
+    std::int16_t recombination = c.recombination, statistic = 1000, n = 10;
+    std::int32_t sites = 100, replicates = 1000, seed = 5;
+    double r = 4, theta = 5, observed = 0, confidence = 95;
+    RunCoalescentTest(recombination, sites, r, statistic, n, theta, observed, confidence, replicates, seed);
+    harness_hooks.after_setup = nullptr;
+    ASSERT_FALSE(host_.events.empty()) << c.name;
+    EXPECT_EQ(host_.events.front().kind, HostEvent::Beep) << c.name;
+    EXPECT_EQ(std::count_if(host_.events.begin(), host_.events.end(),
+                            [](const HostEvent& e) { return e.kind == HostEvent::Beep; }),
+              1)
+        << c.name;
   }
 }
 

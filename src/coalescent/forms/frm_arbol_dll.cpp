@@ -302,8 +302,11 @@ void frmArbolDLL::Run() {
     request.pi_label = Label1(6).Caption();
     request.effective_label = Label1(0).Caption();
     ClearResults();
+    // A run leaves nothing of the last one to print or save until it has its own results.
+    Command3.SetEnabled(false);
+    Command4.SetEnabled(false);
     if (InternalMode == 5) {
-      RunHarness(request);
+      if (RunHarness(request)) WaitForNextSecond(noted);
       return;
     }
     const CoalescentRunResult r = RunCoalescentSimulation(request);
@@ -337,7 +340,7 @@ void frmArbolDLL::Run() {
 }
 
 // The test harness in place of the driver, with the dialog's values.
-void frmArbolDLL::RunHarness(const CoalescentRunRequest& q) {
+bool frmArbolDLL::RunHarness(const CoalescentRunRequest& q) {
   CoalescentHarnessInputs in;
   in.recombination_mode = static_cast<std::int16_t>(q.recombination_mode);
   in.sites = q.sites;
@@ -353,7 +356,11 @@ void frmArbolDLL::RunHarness(const CoalescentRunRequest& q) {
   if (AnalysisFailed != 0) {
     closing_after_failure_ = true;
     Unload();
+    return false;
   }
+  // The harness reports nothing: the output page shows with its result boxes empty.
+  SSTab1.SetCurrent(1);
+  return true;
 }
 
 VELMO_REGISTER_FORM(frmArbolDLL);

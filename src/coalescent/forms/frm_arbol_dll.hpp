@@ -67,7 +67,8 @@ class frmArbolDLL final : public ui::Form {
   void ClearResults();
   void ShowWrittenBack(const CoalescentDialogBoxes& boxes);
   void Run();
-  void RunHarness(const CoalescentRunRequest& request);
+  // The test harness in place of the simulation; false when it failed and the dialog closed.
+  bool RunHarness(const CoalescentRunRequest& request);
   void Cancel();
 
   double last_theta_ = 12;

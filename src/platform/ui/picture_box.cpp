@@ -91,6 +91,9 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
                : draw_style_ == DrawStyle::Dot     ? Qt::DotLine
                : draw_style_ == DrawStyle::DashDot ? Qt::DashDotLine
                                                    : Qt::SolidLine);
+  // Square ends would lengthen every dash and dot by the pen's width (a wide dotted line would
+  // look dashed); a styled line has flat ends, as on the printed page.
+  if (draw_style_ != DrawStyle::Solid) pen.setCapStyle(Qt::FlatCap);
   p.setPen(pen);
   p.drawLine(Map(x1, y1), Map(x2, y2));
   current_x = x2;

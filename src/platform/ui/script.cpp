@@ -604,7 +604,8 @@ class Runner final : public DialogAnswers {
       else if (auto* option = dynamic_cast<OptionButton*>(c)) shown = option->Value() ? "1" : "0";
       else if (auto* text = dynamic_cast<TextBox*>(c)) shown = text->Text();
       else if (auto* combo = dynamic_cast<ComboBox*>(c)) shown = combo->Text();
-      else return target + " has no value (check box, option button, text box or combo box)";
+      else if (auto* tabs = dynamic_cast<TabStrip*>(c)) shown = std::to_string(tabs->Current());
+      else return target + " has no value (check box, option button, text box, combo box or tab strip)";
       if (shown != want) return target + " holds \"" + shown + "\", not \"" + want + "\"";
       return {};
     }

@@ -5,20 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/run_state.hpp"
 #include "data/analysed_sets.hpp"
+#include "coalescent/forms/frm_arbol_dll.hpp"
 #include "dormant/forms/pruebas_form.hpp"
+#include "dormant/harness.hpp"
 #include "dormant/mutational.hpp"
+#include "platform/host.hpp"
+#include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/script.hpp"
+#include "platform/ui/startup.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "shell/result_output.hpp"
 #include "support/end_to_end.hpp"
@@ -401,12 +408,38 @@ namespace {
 class HarnessEndToEndTest : public test::EndToEndTest {
  protected:
   HarnessEndToEndTest() : EndToEndTest("dormant") {}
-  ui::ScriptResult RunInModeFive(const std::string& script) {
+  ui::ScriptResult RunInModeFive(const std::string& script, const std::string& log = "run.log") {
     Start();
     InternalMode = 5;
-    ui::ScriptResult r = Continue(script, "run.log");
+    ui::ScriptResult r = Continue(script, log);
     InternalMode = 0;
     return r;
+  }
+  std::string Log(const std::string& name = "run.log") const { return ReadWholeFile(Path(name)); }
+  // The files of the test's folder other than the script's own (logs, saved boxes, settings).
+  std::vector<std::string> WrittenFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name != "config" && e.path().extension() != ".log" && e.path().extension() != ".txt") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // After a run that did not fail, while the dialog is still open: the output page in front
+  // with empty result boxes and nothing to print or save.
+  static std::string OutputPageEmpty() {
+    std::string s = "expect-value frmArbolDLL.SSTab1 1\n";
+    for (const char* box : {"txtPerTajimaInf", "txtPerTajimaSup", "txtResTajima", "txtCanTajima", "txtMediaPI"})
+      s += std::string("expect-value frmArbolDLL.") + box + " \"\"\n";
+    return s + "expect-enabled frmArbolDLL.Command3 0\nexpect-enabled frmArbolDLL.Command4 0\n";
+  }
+  // And after it: the busy state off and no report window.
+  static void ExpectNothingShown(const std::string& what) {
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host().Busy()) << what;
+    EXPECT_FALSE(ui::IsLoaded<Form5>() && ui::The<Form5>().Visible()) << what;
+    EXPECT_FALSE(ui::IsLoaded<Form10>() && ui::The<Form10>().Visible()) << what;
   }
 };
 
@@ -417,30 +450,118 @@ std::uint64_t FileFnv(const std::string& path) {
   return h;
 }
 
+// The header line, the first block (with the names) and the last block of a PHYLIP file.
+std::string HeadAndTail(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  std::size_t head = 0;
+  for (int line = 0; line < 11 && head != std::string::npos; ++line) head = bytes.find('\n', head) + 1;
+  std::size_t tail = bytes.size();
+  for (int line = 0; line < 11 && tail > 0; ++line) tail = bytes.rfind('\n', tail - 2) + 1;
+  return bytes.substr(0, head) + bytes.substr(tail);
+}
+
+// Seed 1234567, then seed 0 in the same session: one file, the same bytes both times (the file's
+// SHA-256 is recorded in the harness's unit test), its first and last blocks as the golden file;
+// the dialog turns to its output page with nothing in it.
 TEST_F(HarnessEndToEndTest, RunSavesTheSimulatedFileAndSuggestsASeed) {
   const auto r = RunInModeFive("menu MenuGeneCoal\n"
                                "set frmArbolDLL.txtActualSeed 1234567\n"
                                "file " + Path("random.phy") + "\n"
-                               "click frmArbolDLL.Command2\n"
-                               "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n");
-  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  // The same bytes as the harness's own run of this seed (its SHA-256 in the harness's unit test).
+                               "click frmArbolDLL.Command2\n" + OutputPageEmpty() +
+                               "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n"
+                               "expect-enabled grafics 0\n"
+                               "set frmArbolDLL.SSTab1 0\n"
+                               "set frmArbolDLL.txtActualSeed 0\n"
+                               "file " + Path("zero.phy") + "\n"
+                               "click frmArbolDLL.Command2\n" + OutputPageEmpty());
+  ASSERT_SCRIPT_OK(r) << "\n" << Log();
+  ExpectNothingShown("seeds 1234567 and 0");
+  const std::string status = host().StatusText();
+  EXPECT_NE(status, "Saving...");
+  EXPECT_NE(status, "Computing...");
   EXPECT_EQ(FileFnv(Path("random.phy")), 4522010784322194579ull);
   const std::string seed = ReadWholeFile(Path("seed.txt"));
   ASSERT_FALSE(seed.empty());
   EXPECT_LE(std::stol(seed), 131282);
-  EXPECT_FALSE(ui::IsLoaded<Form5>() && ui::The<Form5>().Visible());
+  EXPECT_EQ(ReadWholeFile(Path("random.phy")).substr(0, 13), "10  2000000\r\n");
+  std::ofstream(Path("random_ends.phy"), std::ios::binary) << HeadAndTail(Path("random.phy"));
+  ExpectGolden(Path("random_ends.phy"), "harness_ends.phy");
+
+  EXPECT_EQ(ReadWholeFile(Path("zero.phy")), ReadWholeFile(Path("random.phy")));
 }
 
-TEST_F(HarnessEndToEndTest, FreeRecombinationSavesNothing) {
-  const auto r = RunInModeFive("menu MenuGeneCoal\n"
-                               "set frmArbolDLL.txtActualSeed 55\n"
-                               "click frmArbolDLL.SSOption4\n"
-                               "click frmArbolDLL.Command2\n"
-                               "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n");
-  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  EXPECT_NE(ReadWholeFile(Path("seed.txt")), "55");
-  EXPECT_FALSE(ReadWholeFile(Path("seed.txt")).empty());
+// Runs that simulate nothing: recombination refused by the harness (no save dialog: an unanswered
+// one would fail the script), or the save dialog cancelled. No file, no message (an unanswered
+// one would fail the script too), the busy state off, the output page in front, only the seed
+// box changed.
+TEST_F(HarnessEndToEndTest, RunsThatSaveNothingOnlyChangeTheSeedBox) {
+  const struct {
+    const char* name;
+    std::string choices;
+  } cases[] = {
+      {"free recombination", "click frmArbolDLL.SSOption4\n"},
+      {"intermediate level", "click frmArbolDLL.SSOption5\nset frmArbolDLL.TextRec 4\nset frmArbolDLL.TextSites 1000\n"},
+      {"cancelled save", "file cancel\n"},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    const std::string log = "case" + std::to_string(++k) + ".log";
+    const std::string seed = Path("seed" + std::to_string(k) + ".txt");
+    const auto r = RunInModeFive("menu MenuGeneCoal\n"
+                                 "set frmArbolDLL.txtActualSeed 55\n" + c.choices +
+                                 "click frmArbolDLL.Command2\n" + OutputPageEmpty() +
+                                 "save-text frmArbolDLL.txtActualSeed " + seed + "\n",
+                                 log);
+    ASSERT_SCRIPT_OK(r) << c.name << "\n" << Log(log);
+    ExpectNothingShown(c.name);
+    EXPECT_NE(ReadWholeFile(seed), "55") << c.name;
+    EXPECT_FALSE(ReadWholeFile(seed).empty()) << c.name;
+    EXPECT_EQ(WrittenFiles(), std::vector<std::string>{}) << c.name;
+    ui::StopProgram();
+    ResetProgramState();
+  }
+}
+
+// A failure inside the run: its message, the dialog closed, the busy state off; a failed write
+// over an existing file: its message, the file as it was, no temporary file left, and the run
+// still ends on the output page with a new seed.
+TEST_F(HarnessEndToEndTest, FailuresEndWithTheirMessages) {
+  harness_hooks.after_setup = [] { throw std::runtime_error("injected"); };
+  const auto failed = RunInModeFive("menu MenuGeneCoal\n"
+                                    "answer OK\n"
+                                    "click frmArbolDLL.Command2\n"
+                                    "expect-message \"Error in the Coalescent Module: \"\n"
+                                    // The dialog closed (an open one would hold the menus): the
+                                    // menu opens a new one on its input page.
+                                    "menu MenuGeneCoal\n"
+                                    "expect-value frmArbolDLL.SSTab1 0\n",
+                                    "failed.log");
+  harness_hooks.after_setup = nullptr;
+  ASSERT_SCRIPT_OK(failed) << "\n" << Log("failed.log");
+  ExpectNothingShown("failure");
+  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{});
+  ui::StopProgram();
+  ResetProgramState();
+
+  std::ofstream(Path("old.phy"), std::ios::binary) << "the user's file\r\n";
+  harness_hooks.before_block = [](std::int32_t block) {
+    if (block == 5000) throw std::runtime_error("disk full");
+  };
+  const auto write = RunInModeFive("menu MenuGeneCoal\n"
+                                   "set frmArbolDLL.txtActualSeed 1234567\n"
+                                   "file " + Path("old.phy") + "\n"
+                                   "answer Yes\n"
+                                   "answer OK\n"
+                                   "click frmArbolDLL.Command2\n"
+                                   "expect-message \"Error in saving file\"\n" + OutputPageEmpty() +
+                                   "save-text frmArbolDLL.txtActualSeed " + Path("seed.txt") + "\n",
+                                   "write.log");
+  harness_hooks.before_block = nullptr;
+  ASSERT_SCRIPT_OK(write) << "\n" << Log("write.log");
+  ExpectNothingShown("failed write");
+  EXPECT_EQ(ReadWholeFile(Path("old.phy")), "the user's file\r\n");
+  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"old.phy"});
+  EXPECT_NE(ReadWholeFile(Path("seed.txt")), "1234567");
 }
 
 }  // namespace

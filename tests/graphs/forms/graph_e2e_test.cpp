@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPageLayout>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -395,6 +397,28 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   const QRectF printable = ui::TheQtPrinter().Device().pageLayout().paintRect(QPageLayout::Point);
   EXPECT_NEAR(runs[static_cast<std::size_t>(rows.front())].second, printable.left() * 2 + 170, 3);
   EXPECT_NEAR(rows.front(), printable.top() * 2 + 480, 3);
+  // Ticks and points on the page, in twips from the printable area's corner as on the screen
+  // (the page's twip 0 lies 1000 right of and 4500 below the corner): every x tick of 1 to 1,000,
+  // and every point of Pi with the line to the next, all black.
+  auto dark = [&rendered](double px, double py) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int x = static_cast<int>(px) + dx, y = static_cast<int>(py) + dy;
+        if (x >= 0 && y >= 0 && x < rendered.width() && y < rendered.height() && qGray(rendered.pixel(x, y)) < 128)
+          return true;
+      }
+    return false;
+  };
+  const double page_x = printable.left() * 2 + 100, page_y = printable.top() * 2 + 450;
+  for (int k = 0; k <= 10; ++k) EXPECT_TRUE(dark(page_x + (800 + 600 * k) / 10.0, page_y + 402.5)) << "page x tick " << k;
+  graphs::GraphWindow& shown = ui::The<Form8>().Graph();
+  for (std::int32_t i = 1; i <= GraphPointCount; ++i) {
+    EXPECT_TRUE(dark(page_x + shown.CacheX(2, i) / 10.0, page_y + shown.CacheY(2, i) / 10.0)) << "page point " << i;
+    if (i > 1)
+      EXPECT_TRUE(dark(page_x + (shown.CacheX(2, i - 1) + shown.CacheX(2, i)) / 20.0,
+                       page_y + (shown.CacheY(2, i - 1) + shown.CacheY(2, i)) / 20.0))
+          << "page line to point " << i;
+  }
   // Landscape from the page set-up.
   Step("page-setup landscape\nmenu PageSetup\nprinter " + Path("landscape.pdf") + "\nanswer OK\n" + Pick("graf(0)"),
        "landscape.log");
@@ -407,6 +431,386 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     if (e.path().extension() == ".pdf") ++pdfs;
   EXPECT_EQ(pdfs, 3u) << "no file is left by the failed printout";
+}
+
+// ---- The pixels of every kind, from plot data with worked axes
+
+enum class Mark { Line, Circles, Bars };
+enum class Style { Solid, Dash, Dot };
+enum class YMap { ZeroBased, Symmetric, LdUnit };
+
+// A series as the picture must show it: its plot-data column, its colour, how its points are
+// drawn, and its legend line (or swatch) with the line's style and width.
+struct SeriesCheck {
+  long column;
+  std::array<int, 3> colour;
+  Mark mark;
+  double legend_y, legend_x0, legend_x1;
+  Style style;
+  int width;
+};
+
+struct PixelCase {
+  std::string name;
+  std::int16_t kind, output_kind, option_b;
+  std::int32_t region_start, region_end;
+  std::vector<std::vector<float>> rows;
+  int graph;  // the grtipo item
+  bool black_and_white;
+  // The x axis worked out for the fixture: first value, last value, intervals and which
+  // ticks are labelled.
+  std::int32_t x_start, x_end, x_intervals, x_label_every;
+  bool x_is_row;  // x is the row number (spectrum), not column 1
+  std::vector<int> y_ticks;  // twips
+  int y_label_left;
+  YMap y_map;
+  double y_scale;  // the maximum (zero-based) or L (symmetric)
+  std::vector<SeriesCheck> series;
+  std::vector<int> marked;  // LD rows marked as significant (drawn in the marks colour)
+};
+
+// One control of a dump-controls file.
+struct DumpedControl {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = false;
+  std::array<int, 3> fore{};
+  std::string caption;
+};
+
+std::map<std::string, DumpedControl> ReadControlDump(const std::string& path) {
+  std::map<std::string, DumpedControl> out;
+  std::istringstream in(ReadWholeFile(path));
+  std::string line;
+  const std::regex row("^(\\S+) \\S+ (-?\\d+) (-?\\d+) (\\d+) (\\d+) (visible|hidden) \\S+ fore=(\\d+),(\\d+),(\\d+) "
+                       "back=\\S+ \"(.*)\"$");
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    DumpedControl c;
+    c.left = std::stoi(m[2]);
+    c.top = std::stoi(m[3]);
+    c.width = std::stoi(m[4]);
+    c.height = std::stoi(m[5]);
+    c.visible = m[6] == "visible";
+    c.fore = {std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9])};
+    c.caption = m[10];
+    out[m[1]] = c;
+  }
+  return out;
+}
+
+bool NearWithin(const Bitmap& b, double x, double y, std::array<int, 3> c, int pixels) {
+  for (int dy = -pixels; dy <= pixels; ++dy)
+    for (int dx = -pixels; dx <= pixels; ++dx) {
+      const int px = Px(x) + dx, py = Px(y) + dy;
+      if (px >= 0 && py >= 0 && px < b.width && py < b.height && b.At(px, py) == c) return true;
+    }
+  return false;
+}
+
+// Whether a pixel near some point of the middle part of a segment has the colour (dashed and
+// dotted lines have gaps).
+bool OnSegment(const Bitmap& b, double x0, double y0, double x1, double y1, std::array<int, 3> c) {
+  for (double t = 0.3; t <= 0.7; t += 0.05)
+    if (Near(b, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)) return true;
+  return false;
+}
+
+int ChannelDistance(std::array<int, 3> a, std::array<int, 3> b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// What a legend line shows: the share of its pixels drawn (along the line) and its thickness.
+struct LegendTrace {
+  double on = 0;
+  int thickness = 0;
+};
+LegendTrace TraceLegend(const Bitmap& b, const SeriesCheck& s) {
+  const int y = Px(s.legend_y), x0 = Px(s.legend_x0) + 1, x1 = Px(s.legend_x1) - 1;
+  int on = 0;
+  LegendTrace t;
+  for (int x = x0; x <= x1; ++x) {
+    int rows = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      if (b.At(x, y + dy) == s.colour) ++rows;
+    if (rows > 0) ++on;
+    t.thickness = std::max(t.thickness, rows);
+  }
+  t.on = static_cast<double>(on) / (x1 - x0 + 1);
+  return t;
+}
+
+// The checks of the picture as saved: frame, ticks, points, labels (placed as the control dump
+// reports them), legend lines and colours.
+void CheckPicture(const Bitmap& b, const PixelCase& c, const std::map<std::string, DumpedControl>& controls,
+                  std::array<int, 3> background) {
+  const std::array<int, 3> axes = kBlack;
+  const std::string& what = c.name;
+  ASSERT_EQ(b.width, 581) << what;
+  ASSERT_EQ(b.height, 317) << what;
+  EXPECT_EQ(b.At(2, 2), background) << what;
+  // The frame.
+  for (double t = 0; t <= 1; t += 0.0625) {
+    EXPECT_TRUE(Near(b, 700, 300 + 3700 * t, axes)) << what << " left side " << t;
+    EXPECT_TRUE(Near(b, 6900, 300 + 3700 * t, axes)) << what << " right side " << t;
+    EXPECT_TRUE(Near(b, 700 + 6200 * t, 300, axes)) << what << " top " << t;
+    EXPECT_TRUE(Near(b, 700 + 6200 * t, 4000, axes)) << what << " bottom " << t;
+  }
+  // Every x tick, below the frame; every y tick, left of it.
+  std::vector<double> tick_x;
+  for (int k = 0; k <= c.x_intervals; ++k) {
+    tick_x.push_back(std::floor(800.0 + 6000.0 * k / c.x_intervals));
+    EXPECT_TRUE(Near(b, tick_x.back(), 4035, axes)) << what << " x tick " << k;
+  }
+  for (int y : c.y_ticks) EXPECT_TRUE(Near(b, 670, y, axes)) << what << " y tick " << y;
+  // Every point in its series' colour, and the joining lines between neighbouring windows.
+  auto x_of = [&](std::size_t row) {
+    const double v = c.x_is_row ? static_cast<double>(row + 1) : static_cast<double>(c.rows[row][0]);
+    return 800.0 + 6000.0 * (v - c.x_start) / (c.x_end - c.x_start);
+  };
+  auto y_of = [&](double v) {
+    switch (c.y_map) {
+      case YMap::Symmetric: return std::floor(2150.0 - 1200.0 * v / c.y_scale);
+      case YMap::LdUnit: return std::floor(3650.0 - 3000.0 * v);
+      default: return std::floor(3950.0 - 3450.0 * v / c.y_scale);
+    }
+  };
+  for (const SeriesCheck& s : c.series) {
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const double x = x_of(i), y = y_of(c.rows[i][static_cast<std::size_t>(s.column - 1)]);
+      const bool marked = std::find(c.marked.begin(), c.marked.end(), static_cast<int>(i + 1)) != c.marked.end();
+      const std::array<int, 3> colour = marked ? std::array<int, 3>{0, 0, 255} : s.colour;
+      switch (s.mark) {
+        case Mark::Line:
+          // A dashed or dotted line may end in a gap of its pattern: its last dash lies within
+          // three pixels.
+          EXPECT_TRUE(s.style == Style::Solid ? Near(b, x, y, colour) : NearWithin(b, x, y, colour, 3))
+              << what << " column " << s.column << " point " << i + 1;
+          if (i > 0)
+            EXPECT_TRUE(OnSegment(b, x_of(i - 1), y_of(c.rows[i - 1][static_cast<std::size_t>(s.column - 1)]), x, y, colour))
+                << what << " column " << s.column << " line to point " << i + 1;
+          break;
+        case Mark::Circles:
+          EXPECT_TRUE(Near(b, x, y - 30, colour) || Near(b, x, y + 30, colour))
+              << what << " circle " << i + 1 << (marked ? " (marked)" : "");
+          break;
+        case Mark::Bars:
+          if (y < 3950) {
+            EXPECT_TRUE(Near(b, x, y, colour)) << what << " bar top " << i + 1;
+            EXPECT_TRUE(Near(b, x - 80, (y + 3950) / 2, colour)) << what << " bar side " << i + 1;
+          }
+          break;
+      }
+    }
+    // The legend: a line of the series' style and width, a swatch box, or a circle.
+    if (s.mark == Mark::Bars) {
+      EXPECT_TRUE(Near(b, (s.legend_x0 + s.legend_x1) / 2, s.legend_y - 30, s.colour)) << what << " swatch";
+      EXPECT_TRUE(Near(b, (s.legend_x0 + s.legend_x1) / 2, s.legend_y + 30, s.colour)) << what << " swatch";
+    } else if (s.mark == Mark::Circles) {
+      EXPECT_TRUE(Near(b, 7550, s.legend_y - 50, s.colour)) << what << " legend circle";
+    } else {
+      const LegendTrace t = TraceLegend(b, s);
+      if (s.style == Style::Solid) EXPECT_GE(t.on, 0.9) << what << " legend " << s.column;
+      if (s.style == Style::Dash) EXPECT_TRUE(t.on >= 0.5 && t.on < 0.9) << what << " dashed legend " << t.on;
+      if (s.style == Style::Dot) EXPECT_TRUE(t.on >= 0.2 && t.on < 0.5) << what << " dotted legend " << t.on;
+      EXPECT_EQ(t.thickness, s.width) << what << " legend " << s.column << " width";
+    }
+  }
+  // The colours: in the default palette every series differs from the background, the axes, the
+  // captions and every other series by at least 100 in some channel; in black and white the line
+  // series differ by style or width along their legend lines.
+  if (!c.black_and_white) {
+    std::vector<std::array<int, 3>> others{background, axes, {0, 0, 255}};
+    for (const SeriesCheck& s : c.series) others.push_back(s.colour);
+    for (const SeriesCheck& s : c.series)
+      for (const auto& o : others)
+        if (o != s.colour) EXPECT_GE(ChannelDistance(s.colour, o), 100) << what;
+  } else {
+    for (std::size_t i = 0; i < c.series.size(); ++i)
+      for (std::size_t j = i + 1; j < c.series.size(); ++j)
+        EXPECT_TRUE(c.series[i].style != c.series[j].style || c.series[i].width != c.series[j].width) << what;
+  }
+  // The labels: tick labels inside the picture, text-coloured pixels inside every box, x labels centred on
+  // their ticks with the tick's value, y labels at their left edge, no two overlapping.
+  std::vector<std::pair<std::string, DumpedControl>> shown;
+  for (const auto& [name, l] : controls)
+    if (l.visible && !l.caption.empty() && (name.rfind("Lh(", 0) == 0 || name.rfind("Lv(", 0) == 0 || name.rfind("Lab(", 0) == 0))
+      shown.emplace_back(name, l);
+  for (const auto& [name, l] : shown) {
+    if (name[1] != 'a') {  // the tick labels lie inside the picture
+      EXPECT_GE(l.left, 0) << what << " " << name;
+      EXPECT_GE(l.top, 0) << what << " " << name;
+      EXPECT_LE(l.left + l.width, 581 * 15) << what << " " << name;
+      EXPECT_LE(l.top + l.height, 317 * 15) << what << " " << name;
+    }
+    int text = 0;
+    for (int y = l.top / 15; y < (l.top + l.height) / 15 && y < b.height; ++y)
+      for (int x = l.left / 15; x < (l.left + l.width) / 15 && x < b.width; ++x) {
+        // Not the frame and tick lines that may pass the box.
+        if (std::abs(x - 700 / 15) <= 4 || std::abs(y - 4000 / 15) <= 4 || std::abs(y - 300 / 15) <= 1) continue;
+        if (b.At(x, y) == l.fore) ++text;
+      }
+    EXPECT_GT(text, 0) << what << " " << name << " \"" << l.caption << "\" shows no text pixel";
+  }
+  for (int j = 0; j <= 5; ++j) {
+    const auto it = controls.find("Lh(" + std::to_string(j) + ")");
+    if (it == controls.end() || !it->second.visible) continue;
+    const std::size_t k = static_cast<std::size_t>(j * c.x_label_every);
+    ASSERT_LT(k, tick_x.size()) << what << " Lh(" << j << ")";
+    EXPECT_NEAR(it->second.left + it->second.width / 2.0, tick_x[k], 16) << what << " Lh(" << j << ")";
+    if (c.kind != 15 || c.option_b != 22)
+      EXPECT_EQ(it->second.caption, std::to_string(c.x_start + static_cast<std::int32_t>(k) * (c.x_end - c.x_start) / c.x_intervals))
+          << what << " Lh(" << j << ")";
+  }
+  for (int j = 0; j <= 5; ++j) {
+    const auto it = controls.find("Lv(" + std::to_string(j) + ")");
+    if (it != controls.end() && it->second.visible) EXPECT_NEAR(it->second.left, c.y_label_left, 7) << what << " Lv(" << j << ")";
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const DumpedControl &p = shown[i].second, &q = shown[j].second;
+      const bool apart = p.left + p.width <= q.left || q.left + q.width <= p.left || p.top + p.height <= q.top ||
+                         q.top + q.height <= p.top;
+      EXPECT_TRUE(apart) << what << ": " << shown[i].first << " overlaps " << shown[j].first;
+    }
+}
+
+TEST_F(GraphEndToEndTest, PixelsOfEveryKind) {
+  constexpr std::array<int, 3> kGreen{0, 255, 0}, kYellow{255, 255, 0}, kBlue{0, 0, 255};
+  // Windows of 100 sites across 1 to 1,000: Pi up to 0.1, Theta up to 2, S up to 40.
+  std::vector<std::vector<float>> thousand;
+  for (int i = 0; i < 10; ++i)
+    thousand.push_back({50.0f + 100.0f * static_cast<float>(i), i == 6 ? 0.1f : 0.01f * static_cast<float>(i % 7),
+                        i == 3 ? 2.0f : 0.15f * static_cast<float>(i), i == 8 ? 40.0f : 3.0f * static_cast<float>(i)});
+  // Three bands that never cross, over 125 to 4,400.
+  std::vector<std::vector<float>> triple;
+  for (int i = 0; i < 10; ++i) {
+    const float t = static_cast<float>(i);
+    triple.push_back({125.0f + 475.0f * t, i == 4 ? 0.1f : 0.06f + 0.003f * t, 0.03f + 0.002f * t, 0.002f * t});
+  }
+  // Pi below K over 5,051 to 5,099.
+  std::vector<std::vector<float>> poldiv;
+  for (int i = 0; i < 10; ++i) {
+    const float t = static_cast<float>(i);
+    poldiv.push_back({5051.0f + 5.0f * t, 0.004f * t, i == 2 ? 0.1f : 0.06f + 0.002f * t});
+  }
+  // Tajima's D from -0.4 to 0.7.
+  std::vector<std::vector<float>> tajima;
+  for (float v : {-0.4f, 0.2f, 0.7f, 0.1f, -0.3f, 0.5f, 0.0f, 0.6f})
+    tajima.push_back({static_cast<float>(tajima.size()) * 120.0f + 40.0f, v});
+  // LD pairs over distances 1 to 1,000; R^2 in column 5.
+  std::vector<std::vector<float>> pairs;
+  for (int i = 0; i < 10; ++i) {
+    const float t = static_cast<float>(i);
+    pairs.push_back({i == 0 ? 1.0f : 111.0f * t, 0.1f, 0.5f, 0.5f, 0.9f - 0.08f * t, 0.2f, 0.8f});
+  }
+  // Spectrum of 10 classes: observed bars (one of them 0) far above the expected curve.
+  std::vector<std::vector<float>> spectrum;
+  for (int i = 1; i <= 10; ++i)
+    spectrum.push_back({i == 4 ? 0.0f : i == 2 ? 0.3f : 0.1f + 0.01f * static_cast<float>(i), 0.005f * static_cast<float>(i)});
+  const std::vector<int> hundredths{3950, 3260, 2570, 1880, 1190, 500};
+  const SeriesCheck first{2, kRed, Mark::Line, 720, 7200, 7700, Style::Solid, 1};
+  const std::vector<PixelCase> cases = {
+      {"kind 1 Pi, 1 to 1,000, maximum 0.1", 1, 2, 0, 1, 1000, thousand, 1, false, 0, 1000, 10, 2, false, hundredths,
+       180, YMap::ZeroBased, 0.1, {first}, {}},
+      {"kind 1 Theta, maximum 2", 1, 2, 0, 1, 1000, thousand, 2, false, 0, 1000, 10, 2, false,
+       {3950, 3087, 2225, 1362, 500}, 280, YMap::ZeroBased, 2, {{3, kGreen, Mark::Line, 720, 7200, 7700, Style::Solid, 1}}, {}},
+      {"kind 1 S, maximum 40", 1, 2, 0, 1, 1000, thousand, 3, false, 0, 1000, 10, 2, false,
+       {3950, 3518, 3087, 2656, 2225, 1793, 1362, 931, 500}, 180, YMap::ZeroBased, 40,
+       {{4, kYellow, Mark::Line, 720, 7200, 7700, Style::Solid, 1}}, {}},
+      {"kind 2 three series, 125 to 4,400", 2, 3, 0, 125, 4400, triple, 7, false, 0, 4500, 9, 2, false, hundredths, 180,
+       YMap::ZeroBased, 0.1,
+       {first, {3, kGreen, Mark::Line, 1320, 7200, 7700, Style::Dash, 1},
+        {4, kYellow, Mark::Line, 1920, 7200, 7700, Style::Dot, 2}}, {}},
+      {"kind 2 three series in black and white", 2, 3, 0, 125, 4400, triple, 7, true, 0, 4500, 9, 2, false, hundredths,
+       180, YMap::ZeroBased, 0.1,
+       {{2, kBlack, Mark::Line, 720, 7200, 7700, Style::Solid, 1}, {3, kBlack, Mark::Line, 1320, 7200, 7700, Style::Dash, 1},
+        {4, kBlack, Mark::Line, 1920, 7200, 7700, Style::Dot, 2}}, {}},
+      {"kind 5 Tajima's D, -0.4 to 0.7", 5, 5, 0, 1, 1000, tajima, 1, false, 0, 1000, 10, 2, false,
+       {650, 950, 1250, 1550, 1850, 2150, 2450, 2750, 3050, 3350, 3650}, 200, YMap::Symmetric, 1, {first}, {}},
+      {"kind 16 Pi and K, 5,051 to 5,099", 16, 16, 0, 5051, 5099, poldiv, 1, false, 5050, 5100, 10, 2, false, hundredths,
+       180, YMap::ZeroBased, 0.1,
+       {{3, kGreen, Mark::Line, 1290, 7100, 7600, Style::Solid, 2}, {2, kRed, Mark::Line, 720, 7100, 7600, Style::Solid, 1}},
+       {}},
+      {"kind 3 R^2 with marks", 3, 4, 0, 1, 1000, pairs, 6, false, 0, 1000, 10, 2, false,
+       {650, 950, 1250, 1550, 1850, 2150, 2450, 2750, 3050, 3350, 3650}, 200, YMap::LdUnit, 1,
+       {{5, kYellow, Mark::Circles, 690, 7500, 7600, Style::Solid, 1}}, {3, 8}},
+      {"kind 15 spectrum bars and expected curve", 15, 15, 21, 1, 1000, spectrum, 1, false, 0, 11, 11, 3, true,
+       {3950, 3375, 2800, 2225, 1650, 1075, 500}, 280, YMap::ZeroBased, 0.3,
+       {{1, kRed, Mark::Bars, 1310, 7200, 7700, Style::Solid, 1}, {2, kGreen, Mark::Line, 720, 7200, 7700, Style::Solid, 1}},
+       {}},
+  };
+  Start();
+  Step(Open("thousand.fas"), "open.log");
+  int k = 0;
+  for (const PixelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "pixels" + std::to_string(++k);
+    RegionStart = c.region_start;
+    RegionEnd = c.region_end;
+    AnalysisOptionB = c.option_b;
+    AnalysisSubMode = 0;
+    AuxResultCount = static_cast<std::int16_t>(c.rows.size());
+    Publish(c.kind, c.output_kind, c.rows);
+    if (c.kind == 3) {
+      LdSignificantFlags.ReDim(static_cast<long>(c.rows.size()));
+      for (int row : c.marked) LdSignificantFlags(row) = 1;
+      LdRegressionCoefficients.ReDim(4, 1);
+      LdRegressionCoefficients(4, 0) = 0.9;
+      LdRegressionCoefficients(4, 1) = -0.8;
+    }
+    Step("popup cancel\nmenu grafics\n" + Pick("grtipo(" + std::to_string(c.graph) + ")") +
+             (c.marked.empty() ? std::string() : Pick("graf(4)")) + (c.black_and_white ? Pick("graf(5)") : std::string()) +
+             SaveBmp(name + ".bmp") + "dump-controls Form8 " + Path(name + ".txt") + "\n",
+         name + ".log");
+    const Bitmap b = ReadBmp(Path(name + ".bmp"));
+    ASSERT_TRUE(b.Valid());
+    CheckPicture(b, c, ReadControlDump(Path(name + ".txt")), c.black_and_white ? kWhite : kGrey);
+    if (c.kind == 3) {
+      // The regression line of R^2 (a = 0.9, b = -0.8 per kb) across the x range, and the "Sign"
+      // legend circle.
+      const double x0 = 800 + 6000.0 * 1 / 1000, x1 = 800 + 6000.0 * 999 / 1000;
+      EXPECT_TRUE(OnSegment(b, x0, std::floor(3650 - 3000 * (0.9 - 0.8 * 0.001)), x1,
+                            std::floor(3650 - 3000 * (0.9 - 0.8 * 0.999)), kBlue));
+      EXPECT_TRUE(Near(b, 7550, 1250, kBlue));
+    }
+    if (c.black_and_white) {
+      // The black-and-white page (144 dpi: 10 twips a pixel, the page's twip 0 at 1000 right of
+      // and 4500 below the printable corner): along each legend line the series differ by line
+      // style or width, the third printed solid and thick.
+      Step("printer " + Path(name + ".pdf") + "\nanswer OK\n" + Pick("graf(0)"), name + "_print.log");
+      ASSERT_FALSE(test::CommandOutput("pdftoppm -r 144 -png -singlefile " + Path(name + ".pdf") + " " +
+                                       Path(name + "_page") + " && echo done")
+                       .empty());
+      const QImage page(QString::fromStdString(Path(name + "_page.png")));
+      ASSERT_FALSE(page.isNull());
+      const QRectF printable = ui::TheQtPrinter().Device().pageLayout().paintRect(QPageLayout::Point);
+      struct Trace {
+        double on;
+        int thickness;
+      };
+      std::vector<Trace> traces;
+      for (const SeriesCheck& l : c.series) {
+        const int y = static_cast<int>(printable.top() * 2 + (l.legend_y + 4500) / 10);
+        const int x0 = static_cast<int>(printable.left() * 2 + (l.legend_x0 + 1000) / 10) + 2;
+        const int x1 = static_cast<int>(printable.left() * 2 + (l.legend_x1 + 1000) / 10) - 2;
+        int on = 0, thickness = 0;
+        for (int x = x0; x <= x1; ++x) {
+          int rows = 0;
+          for (int dy = -6; dy <= 6; ++dy) rows += qGray(page.pixel(x, y + dy)) < 128;
+          on += rows > 0;
+          thickness = std::max(thickness, rows);
+        }
+        traces.push_back({static_cast<double>(on) / (x1 - x0 + 1), thickness});
+      }
+      ASSERT_EQ(traces.size(), 3u);
+      EXPECT_GE(traces[0].on, 0.9) << "first series solid on the page";
+      EXPECT_TRUE(traces[1].on >= 0.4 && traces[1].on < 0.9) << "second series dashed on the page: " << traces[1].on;
+      EXPECT_GE(traces[2].on, 0.9) << "third series solid on the page";
+      EXPECT_GE(traces[2].thickness, traces[0].thickness + 2) << "third series wider on the page";
+    }
+    Step("close Form8\n", name + "_close.log");
+  }
 }
 
 // The saved picture against a golden PNG, outside the boxes of the visible labels (their text is

@@ -1,5 +1,5 @@
-// The script driver's pop-up menus, its printer for commands that print without a dialog, and its
-// dump of a form's controls, on a small form of their own.
+// The script driver's pop-up menus, its printer for commands that print without a dialog, its
+// dump of a form's controls and its reading of a tab strip's page, on a small form of their own.
 #include <filesystem>
 
 #include "platform/printer.hpp"
@@ -38,10 +38,14 @@ class PopupForm final : public Form {
       }
     };
     Command2.SetEnabled(true);
+    Tabs1.Move(1800, 120, 3000, 1500);
+    Tabs1.SetTabCaption(0, "Input");
+    Tabs1.SetTabCaption(1, "Output");
   }
   Label Label1{*this, "Label1", -1, "Hello"};
   CommandButton Command1{*this, "Command1", -1, "Menu"};
   CommandButton Command2{*this, "Command2", -1, "Print"};
+  TabStrip Tabs1{*this, "Tabs1", -1, 2};
 };
 VELMO_REGISTER_FORM(PopupForm);
 
@@ -71,6 +75,16 @@ TEST_F(PopupScriptTest, PopupAnswersChooseOrDismiss) {
     for (const auto& l : r.log) logged = logged || l == "    pop-up menu MenuPopup at 600,300 answered " + answer;
     EXPECT_TRUE(logged) << answer;
   }
+}
+
+// expect-value reads the number of the tab in front, as set takes it.
+TEST_F(PopupScriptTest, ExpectValueReadsTheTabInFront) {
+  const ScriptResult r = RunScript("menu MenuPopupForm\nexpect-value PopupForm.Tabs1 0\nset PopupForm.Tabs1 Output\n"
+                                   "expect-value PopupForm.Tabs1 1\n");
+  ASSERT_TRUE(r.ok) << r.reason;
+  const ScriptResult wrong = RunScript("menu MenuPopupForm\nset PopupForm.Tabs1 1\nexpect-value PopupForm.Tabs1 0\n");
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_EQ(wrong.reason, "PopupForm.Tabs1 holds \"1\", not \"0\"");
 }
 
 TEST_F(PopupScriptTest, PopupFailures) {
