@@ -18,6 +18,8 @@ namespace velmo {
 [[nodiscard]] std::string PrefPositionsText(const PrefChangeRow& row);
 // The seven cells of data row `number` (from 1).
 [[nodiscard]] std::vector<std::string> PrefChangeRowCells(long number, const PrefChangeRow& row);
+// The same cells written into `cells` (made seven), for a grid that makes its rows in place.
+void WritePrefChangeRowCells(long number, const PrefChangeRow& row, std::vector<std::string>& cells);
 
 // The changes grid laid out with its header and one empty row.
 [[nodiscard]] ResultGrid SetupPrefChangesGrid();
