@@ -161,8 +161,11 @@ ResultGrid BuildPrefChangesGrid() {
 void PublishPrefGrids() {
   const ResultGrid changes = BuildPrefChangesGrid();
   PadShortPrefGrid(PrefCodons.frequency_grid);
-  result_output().SetGrid(changes);
+  // The frequency grid's window first: the grid window's placement then places it too, beside the
+  // report and the changes grid (loaded after it, it would stay where its Load parks it, outside
+  // the main window's client area).
   result_output().SetSecondGrid(PrefCodons.frequency_grid);
+  result_output().SetGrid(changes);
 }
 
 }  // namespace velmo

@@ -35,8 +35,8 @@ void WritePrefFrequencyRow(std::int32_t k, std::int32_t unpreferred, std::int32_
 // A grid of fewer than MinGridRows rows gets MinGridRows + 1 rows and no scroll bar; any other a
 // vertical scroll bar.
 void PadShortPrefGrid(ResultGrid& grid);
-// Both grids of the run state into the grid windows: the changes grid, then the padded frequency
-// grid.
+// Both grids of the run state into the grid windows: the padded frequency grid, then the changes
+// grid (whose window's placement places both).
 void PublishPrefGrids();
 
 }  // namespace velmo
