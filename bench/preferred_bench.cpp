@@ -215,6 +215,6 @@ void BM_PrefTargets(benchmark::State& state) {
       std::printf("%-18s not measured (run every BM_Pref case in one process)\n", f.name);
   }
 }
-BENCHMARK(BM_PrefTargets)->Iterations(1);
+BENCHMARK(BM_PrefTargets)->Iterations(1)->Repetitions(1);
 
 }  // namespace
