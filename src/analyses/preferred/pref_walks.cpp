@@ -50,7 +50,7 @@ void WalkRegionCodons(bool close_gaps, Classify&& classify) {
     // Sequence 1 is read at every codon site, and its cells lie one site's row apart: the rows
     // of the sites a few codons on are asked for now, so that they are there when reached.
     for (std::int32_t k = 0; k < 3; ++k)
-      __builtin_prefetch(sample.Site(std::min<std::int32_t>(j + kSitesAhead + k, last)) + 1);
+      __builtin_prefetch(sample.Site(std::min<long>(static_cast<long>(j) + kSitesAhead + k, last)) + 1);
     std::int16_t found = 0;
     PrefSiteTriple sites{};
     const bool set1_gap = CollectCodonSitePositions(j, last, found, sites) == 1;
