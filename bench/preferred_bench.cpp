@@ -96,19 +96,23 @@ double Median(std::vector<double> t) {
   return t[t.size() / 2];
 }
 
-// Times each iteration; the case's figure is the median over every iteration of every
-// repetition.
-template <class F>
-void Measure(benchmark::State& state, const std::string& name, F&& f) {
+// Every timed call of every repetition, by case.
+std::map<std::string, std::vector<double>>& Samples() {
   static std::map<std::string, std::vector<double>> samples;
-  std::vector<double>& t = samples[name];
-  for (auto _ : state) {
-    const double t0 = bench::CpuSeconds();
-    f();
-    t.push_back(bench::CpuSeconds() - t0);
-  }
-  g_ms[name] = Median(t) * 1e3;
-  state.counters["cpu_ms"] = g_ms[name];
+  return samples;
+}
+
+template <class F>
+void TimeOnce(const std::string& name, F&& f) {
+  const double t0 = bench::CpuSeconds();
+  f();
+  Samples()[name].push_back(bench::CpuSeconds() - t0);
+}
+
+// The case's figure: the median over its timed calls so far, also shown as a counter.
+void Publish(benchmark::State& state, const std::string& name, const std::string& counter) {
+  g_ms[name] = Median(Samples()[name]) * 1e3;
+  state.counters[counter] = g_ms[name];
 }
 
 void RunDesign(std::int16_t design) {
@@ -126,22 +130,33 @@ void RunDesign(std::int16_t design) {
   benchmark::DoNotOptimize(text);
 }
 
-void BM_PrefClassifySitesSet1(benchmark::State& state) {
+// On the first data set, ClassifySitesSet1 and both designs take turns within one loop, so that
+// vs_classify and vs_one compare calls that met the same load of the machine.
+void BM_PrefFirstData(benchmark::State& state) {
   Prepare(200, 2);
-  Measure(state, "classify", [] { ClassifySitesSet1(); });
+  for (auto _ : state) {
+    TimeOnce("classify", [] { ClassifySitesSet1(); });
+    TimeOnce("run_200_2_1", [] { RunDesign(1); });
+    TimeOnce("run_200_2_2", [] { RunDesign(2); });
+  }
+  Publish(state, "classify", "classify_ms");
+  Publish(state, "run_200_2_1", "one_outgroup_ms");
+  Publish(state, "run_200_2_2", "two_outgroups_ms");
+  state.counters["rows"] = static_cast<double>(PrefCodons.change_rows.size());
 }
-BENCHMARK(BM_PrefClassifySitesSet1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefFirstData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// 4 % polymorphic codons, and 400 sequences, with one outgroup (against the first data's run).
 void BM_PrefRun(benchmark::State& state) {
   const long n = state.range(0);
   const int percent = static_cast<int>(state.range(1));
-  const auto design = static_cast<std::int16_t>(state.range(2));
   Prepare(n, percent);
-  Measure(state, "run_" + std::to_string(n) + "_" + std::to_string(percent) + "_" + std::to_string(design),
-          [design] { RunDesign(design); });
+  const std::string name = "run_" + std::to_string(n) + "_" + std::to_string(percent) + "_1";
+  for (auto _ : state) TimeOnce(name, [] { RunDesign(1); });
+  Publish(state, name, "cpu_ms");
   state.counters["rows"] = static_cast<double>(PrefCodons.change_rows.size());
 }
-BENCHMARK(BM_PrefRun)->Args({200, 2, 1})->Args({200, 4, 1})->Args({400, 2, 1})->Args({200, 2, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefRun)->Args({200, 4})->Args({400, 2})->Unit(benchmark::kMillisecond);
 
 std::vector<PrefChangeRow> ChangeRows(long rows) {
   std::vector<PrefChangeRow> all;

@@ -193,7 +193,7 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
   for (int i = 1; i <= 3; ++i) {
     if (i == p) continue;
     const std::int32_t s = sites[static_cast<std::size_t>(i)];
-    if (std::as_const(Set1Matrix)(s, 1) != close(s, 1)) {
+    if (x[static_cast<std::size_t>(i - 1)] != close(s, 1)) {
       ++differences;
       q = i;
     }
@@ -229,8 +229,9 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
       RecordChange(st.PrefChangeClassCounts, sites, node_o, derived, kPrefPolymorphic, carriers);
     }
   }
+  // A close-outgroup codon equal to sequence 1's was looked at above.
   const PrefCodon close_codon = {close(sites[1], 1), close(sites[2], 1), close(sites[3], 1)};
-  if (CodesForStop(close_codon)) MarkStop();
+  if (close_codon != x && CodesForStop(close_codon)) MarkStop();
   if (m == 3 && !fixed && !fixed_ambiguous) {
     ++st.PrefMonomorphicCodonCount;
     ++st.PrefMonomorphicClassCounts[static_cast<std::size_t>(CodonPreferenceClass(x))];

@@ -45,6 +45,7 @@ void WalkRegionCodons(bool close_gaps, Classify&& classify) {
   AdvanceToFirstCodonPosition(0, first, last);
   const double span = static_cast<double>(last) + 1 - first;
   std::int32_t j = first;
+  std::int64_t gauge_check = j;  // the first site at which the gauge's percentage is worked out again
   const SiteMatrix<char>& sample = Set1Matrix;
   while (j <= last) {
     // Sequence 1 is read at every codon site, and its cells lie one site's row apart: the rows
@@ -77,7 +78,12 @@ void WalkRegionCodons(bool close_gaps, Classify&& classify) {
         classify(invariable, sites);
       }
     }
-    (void)RaiseGauge(static_cast<int>(Int((static_cast<double>(j) - first) / span * 100)));
+    if (j >= gauge_check) {
+      (void)RaiseGauge(static_cast<int>(Int((static_cast<double>(j) - first) / span * 100)));
+      // The percentage reaches the gauge's next value no sooner than that share of the span
+      // (less two sites for the rounding of the division): until then it could raise nothing.
+      gauge_check = first + static_cast<std::int64_t>((GaugePercent() + 1.0) * span / 100) - 2;
+    }
   }
 }
 
