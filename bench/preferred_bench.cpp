@@ -8,9 +8,10 @@
 // - one outgroup, 200 sequences, 2 % polymorphic codons, noncoding off: the walks, the test and the
 //   report text at most 1.0x ClassifySitesSet1 on the same set (vs_classify);
 // - 4 % polymorphic codons at most 1.6x the 2 % case (vs_2pc); 400 sequences at most 1.6x 200
-//   (vs_200); the two-outgroup design at most 1.3x the one-outgroup run (vs_one);
+//   (vs_200); the two-outgroup design at most 1.3x the one-outgroup run (vs_one; ClassifySitesSet1
+//   and both designs take turns in one loop on the first data);
 // - 200,000 change rows to row texts at most 2.2x 100,000 (rows_200k_vs_100k; the two sizes
-//   alternate in one loop);
+//   take turns in blocks in one loop);
 // - memory (bytes_per_row): beyond the extracted sets at most 200 bytes per change row.
 // ClassifySitesSet1 reads every cell here: the working alignment's classes mark every site as
 // varying (other sequences of the file vary everywhere), so no site is settled in advance.
@@ -20,10 +21,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analyses/preferred/pref_grids.hpp"
 #include "analyses/preferred/pref_report.hpp"
