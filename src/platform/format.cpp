@@ -298,6 +298,14 @@ std::string FormatText(std::string_view text, std::string_view mask) {
     left = true;
     mask.remove_prefix(1);
   }
+  if (!mask.empty() && mask.find_first_not_of('@') == std::string_view::npos) {
+    // Placeholders alone, the common mask: the text, with blanks before or after it when shorter.
+    const std::size_t k = mask.size(), n = text.size();
+    if (n >= k) return std::string(text);
+    std::string out(k, ' ');
+    text.copy(out.data() + (left ? 0 : k - n), n);
+    return out;
+  }
   std::vector<std::size_t> slots;
   for (std::size_t i = 0; i < mask.size(); ++i)
     if (mask[i] == '@') slots.push_back(i);

@@ -25,6 +25,12 @@ const std::string kForm11b =
 // notice once.
 const PerFixture kStopOrNoCoding = {"answer OK\n", "answer OK\n", ""};
 
+// The preferred/unpreferred analysis reads the current codon-preference table, which none of the
+// fixtures names and which closing a file resets: the run chooses a built-in one of the standard
+// code in the table editor before its menu item.
+const std::string kChooseTable =
+    "menu MenuGCPreferentTable\nset TBPrefUnPref.Combo1 Drosophila_melanogaster\nclick TBPrefUnPref.Command2\n";
+
 void Replace(std::string& text, const std::string& what, const std::string& with) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
@@ -61,6 +67,13 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
       // Without coding regions codon usage offers to define them; declined, it ends.
       {"codon_usage", "MenuCodonUsage", "Form9", kForm9 + "set Form9.Option3D1 1\nset Form9.Check3D1 0\nset Form9.Text6 50\n",
        {"", "answer No\n", ""},
+       {Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}, {}, Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}}},
+      // One outgroup with the noncoding positions; without coding regions the command offers to
+      // define them; declined, it ends.
+      {"preferred", "MenuPrefUnprefCodons", "UnPrefPrefOptions",
+       "set UnPrefPrefOptions.SSOption1 1\nset UnPrefPrefOptions.SSCheck1 1\nset UnPrefPrefOptions.Combo1 0\n"
+       "set UnPrefPrefOptions.Combo2 2\nset UnPrefPrefOptions.Text1 1\nset UnPrefPrefOptions.Text2 {sites}\n",
+       {kChooseTable, kChooseTable + "answer No\n", kChooseTable},
        {Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}, {}, Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}}},
       {"gene_flow", "MenuGeneFlowNew", "Form9c", "set Form9c.Option3D1(1) 1\nset Form9c.Text1 1\nset Form9c.Text2 {sites}\n",
        Same(""), Same(Outputs{"Form5.Text1", "Output_form.Grid1"})},

@@ -153,6 +153,7 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
   const SiteMatrix<char>& distant = Set3Matrix;
   const std::int32_t n = Set1SequenceCount;
   const PrefCodon x = CodonOfSet1(sites);
+  const PrefCodon close_codon = {close(sites[1], 1), close(sites[2], 1), close(sites[3], 1)};
   PrefCodon node_o = x, derived = x;
   int p = 0;  // the polymorphic position, 0 for an invariable codon
   bool poly_ambiguous = false;
@@ -166,7 +167,7 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
     const char bx = x[at], by = FirstDifferingBase(sp);
     PrefCodon y = x;
     y[at] = by;
-    const char d = distant(sp, 1), c = close(sp, 1);
+    const char d = distant(sp, 1), c = close_codon[at];
     char o = 0;  // the node-O base, 0 when none
     if ((d == bx && c == by) || (d == by && c == bx)) {
       ++st.PrefAncestralPolyCodonCount;
@@ -192,8 +193,7 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
   int differences = 0, q = 0;
   for (int i = 1; i <= 3; ++i) {
     if (i == p) continue;
-    const std::int32_t s = sites[static_cast<std::size_t>(i)];
-    if (std::as_const(Set1Matrix)(s, 1) != close(s, 1)) {
+    if (x[static_cast<std::size_t>(i - 1)] != close_codon[static_cast<std::size_t>(i - 1)]) {
       ++differences;
       q = i;
     }
@@ -201,7 +201,8 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
   bool fixed = false, fixed_ambiguous = false;
   if (differences == 1) {
     const std::int32_t sq = sites[static_cast<std::size_t>(q)];
-    const char cq = close(sq, 1), dq = distant(sq, 1), sq_base = std::as_const(Set1Matrix)(sq, 1);
+    const char cq = close_codon[static_cast<std::size_t>(q - 1)], dq = distant(sq, 1),
+               sq_base = x[static_cast<std::size_t>(q - 1)];
     if (cq == dq)
       fixed = true;
     else if (dq != sq_base)
@@ -220,7 +221,7 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
     ++st.PrefAnalysedCodonCount;
     if (fixed) {
       PrefCodon node_a = node_o;
-      node_a[static_cast<std::size_t>(q - 1)] = close(sites[static_cast<std::size_t>(q)], 1);
+      node_a[static_cast<std::size_t>(q - 1)] = close_codon[static_cast<std::size_t>(q - 1)];
       RecordChange(st.PrefFixedChangeClassCounts, sites, node_a, node_o, kPrefFixed, n);
     }
     if (p != 0) {
@@ -229,8 +230,8 @@ void ClassifyCodonTwoOutgroups(std::int16_t m, const PrefSiteTriple& sites) {
       RecordChange(st.PrefChangeClassCounts, sites, node_o, derived, kPrefPolymorphic, carriers);
     }
   }
-  const PrefCodon close_codon = {close(sites[1], 1), close(sites[2], 1), close(sites[3], 1)};
-  if (CodesForStop(close_codon)) MarkStop();
+  // A close-outgroup codon equal to sequence 1's was looked at above.
+  if (close_codon != x && CodesForStop(close_codon)) MarkStop();
   if (m == 3 && !fixed && !fixed_ambiguous) {
     ++st.PrefMonomorphicCodonCount;
     ++st.PrefMonomorphicClassCounts[static_cast<std::size_t>(CodonPreferenceClass(x))];

@@ -1,5 +1,10 @@
 #include "analyses/preferred/pref_grids.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
 #include "data/analysed_sets.hpp"
 #include "data/run_state.hpp"
 #include "platform/error.hpp"
@@ -11,12 +16,19 @@ namespace {
 
 std::string LeftMask(int places) { return "!" + std::string(static_cast<std::size_t>(places), '@'); }
 
-std::string CodonCell(const std::array<char, 3>& codon, char amino_acid, bool noncoding) {
-  if (noncoding) return std::string(1, codon[0]);
-  std::string text(codon.begin(), codon.end());
-  if (amino_acid != 0) text += " (" + std::string(1, amino_acid) + ")  ";
-  return text;
+// A codon and its amino acid ("CTG (L)  "; the codon alone without one), or a noncoding row's base.
+std::string_view CodonCellText(const std::array<char, 3>& codon, char amino_acid, bool noncoding,
+                               std::array<char, 9>& text) {
+  if (noncoding) return {codon.data(), 1};
+  std::copy(codon.begin(), codon.end(), text.begin());
+  if (amino_acid == 0) return {text.data(), 3};
+  const char tail[] = {' ', '(', amino_acid, ')', ' ', ' '};
+  std::copy(std::begin(tail), std::end(tail), text.begin() + 3);
+  return {text.data(), text.size()};
 }
+
+// Appends the text of a whole number.
+char* WriteWhole(char* out, char* end, long long value) { return std::to_chars(out, end, value).ptr; }
 
 }  // namespace
 
@@ -34,20 +46,48 @@ std::string PrefChangeLabel(std::int16_t change_class) {
   }
 }
 
+namespace {
+
+// The positions text of a row into `out` (room for kPositionsRoom characters); returns its end.
+constexpr std::size_t kPositionsRoom = 64;
+char* WritePositions(const PrefChangeRow& row, char* out) {
+  char* const end = out + kPositionsRoom;
+  char* p = out;
+  *p++ = ' ';
+  p = WriteWhole(p, end, row.sites[0]);
+  if (row.noncoding) return p;
+  *p++ = ',';
+  p = WriteWhole(p, end, row.sites[1]);
+  *p++ = ',';
+  return WriteWhole(p, end, row.sites[2]);
+}
+
+}  // namespace
+
 std::string PrefPositionsText(const PrefChangeRow& row) {
-  if (row.noncoding) return " " + CStr(row.sites[0]);
-  return " " + CStr(row.sites[0]) + "," + CStr(row.sites[1]) + "," + CStr(row.sites[2]);
+  char text[kPositionsRoom];
+  return {text, WritePositions(row, text)};
+}
+
+void WritePrefChangeRowCells(long number, const PrefChangeRow& row, std::vector<std::string>& cells) {
+  static const std::string kNumber = LeftMask(6), kPositions = LeftMask(21), kCodon = LeftMask(9);
+  cells.resize(7);
+  char text[kFixedTextRoom];
+  cells[0] = FormatText({text, WriteWhole(text, text + sizeof text, number)}, kNumber);
+  cells[1] = FormatText({text, WritePositions(row, text)}, kPositions);
+  std::array<char, 9> codon{};
+  cells[2] = FormatText(CodonCellText(row.ancestral, row.ancestral_amino_acid, row.noncoding, codon), kCodon);
+  cells[3] = FormatText(CodonCellText(row.derived, row.derived_amino_acid, row.noncoding, codon), kCodon);
+  // WriteFixed with no width writes what Format(value, "0.0000") does.
+  cells[4].assign(text, WriteFixed(text, static_cast<double>(row.frequency), 4));
+  cells[5] = row.status == kPrefPolymorphic ? "Polymorphic" : "Fixed      ";
+  cells[6] = PrefChangeLabel(row.change_class);
 }
 
 std::vector<std::string> PrefChangeRowCells(long number, const PrefChangeRow& row) {
-  static const std::string kNumber = LeftMask(6), kPositions = LeftMask(21), kCodon = LeftMask(9);
-  return {FormatText(CStr(number), kNumber),
-          FormatText(PrefPositionsText(row), kPositions),
-          FormatText(CodonCell(row.ancestral, row.ancestral_amino_acid, row.noncoding), kCodon),
-          FormatText(CodonCell(row.derived, row.derived_amino_acid, row.noncoding), kCodon),
-          Format(static_cast<double>(row.frequency), "0.0000"),
-          row.status == kPrefPolymorphic ? "Polymorphic" : "Fixed      ",
-          PrefChangeLabel(row.change_class)};
+  std::vector<std::string> cells;
+  WritePrefChangeRowCells(number, row, cells);
+  return cells;
 }
 
 ResultGrid SetupPrefChangesGrid() {
@@ -107,10 +147,13 @@ ResultGrid BuildPrefChangesGrid() {
   // With rows, the empty row kept after them goes; without, the grid keeps its empty row.
   const long total = data > 0 ? data + 1 : 2;
   const long padded = total < MinGridRows ? static_cast<long>(MinGridRows) + 1 : total;
-  std::vector<std::string> header = g.cells[0];
-  g.Resize(padded, 7);
-  g.cells[0] = std::move(header);
-  for (long r = 1; r <= data; ++r) g.cells[static_cast<std::size_t>(r)] = PrefChangeRowCells(r, rows[static_cast<std::size_t>(r - 1)]);
+  if (padded > ResultGridRowCapacity) RaiseError(kErrGridRows);
+  // The header, then each data row made in its place, then the empty rows of the padding.
+  g.SetRowCount(1);
+  g.cells.reserve(static_cast<std::size_t>(padded));
+  for (long r = 1; r <= data; ++r)
+    WritePrefChangeRowCells(r, rows[static_cast<std::size_t>(r - 1)], g.cells.emplace_back());
+  g.SetRowCount(padded);
   g.scroll_bars = total < MinGridRows ? 0 : 2;
   return g;
 }
@@ -118,8 +161,11 @@ ResultGrid BuildPrefChangesGrid() {
 void PublishPrefGrids() {
   const ResultGrid changes = BuildPrefChangesGrid();
   PadShortPrefGrid(PrefCodons.frequency_grid);
-  result_output().SetGrid(changes);
+  // The frequency grid's window first: the grid window's placement then places it too, beside the
+  // report and the changes grid (loaded after it, it would stay where its Load parks it, outside
+  // the main window's client area).
   result_output().SetSecondGrid(PrefCodons.frequency_grid);
+  result_output().SetGrid(changes);
 }
 
 }  // namespace velmo

@@ -18,6 +18,8 @@ namespace velmo {
 [[nodiscard]] std::string PrefPositionsText(const PrefChangeRow& row);
 // The seven cells of data row `number` (from 1).
 [[nodiscard]] std::vector<std::string> PrefChangeRowCells(long number, const PrefChangeRow& row);
+// The same cells written into `cells` (made seven), for a grid that makes its rows in place.
+void WritePrefChangeRowCells(long number, const PrefChangeRow& row, std::vector<std::string>& cells);
 
 // The changes grid laid out with its header and one empty row.
 [[nodiscard]] ResultGrid SetupPrefChangesGrid();
@@ -33,8 +35,8 @@ void WritePrefFrequencyRow(std::int32_t k, std::int32_t unpreferred, std::int32_
 // A grid of fewer than MinGridRows rows gets MinGridRows + 1 rows and no scroll bar; any other a
 // vertical scroll bar.
 void PadShortPrefGrid(ResultGrid& grid);
-// Both grids of the run state into the grid windows: the changes grid, then the padded frequency
-// grid.
+// Both grids of the run state into the grid windows: the padded frequency grid, then the changes
+// grid (whose window's placement places both).
 void PublishPrefGrids();
 
 }  // namespace velmo

@@ -1,5 +1,6 @@
 #include "analyses/preferred/pref_walks.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "analyses/preferred/pref_classify.hpp"
@@ -32,6 +33,10 @@ void StartCodonWalk(std::int32_t columns) {
 // The codon walk shared by both designs: every complete codon of the region is counted, and a
 // codon without gaps (in the sample, or in the close outgroup when `close_gaps`) and with at most
 // one two-variant site goes to `classify` with its number of invariable sites.
+// How far ahead of the walk the rows of sequence 1 are fetched: far enough to cover the time
+// a row takes to arrive from memory, near enough to stay in the cache until it is read.
+constexpr std::int32_t kSitesAhead = 24;
+
 template <class Classify>
 void WalkRegionCodons(bool close_gaps, Classify&& classify) {
   PrefCodingState& st = PrefCodons.coding;
@@ -40,7 +45,13 @@ void WalkRegionCodons(bool close_gaps, Classify&& classify) {
   AdvanceToFirstCodonPosition(0, first, last);
   const double span = static_cast<double>(last) + 1 - first;
   std::int32_t j = first;
+  std::int64_t gauge_check = j;  // the first site at which the gauge's percentage is worked out again
+  const SiteMatrix<char>& sample = Set1Matrix;
   while (j <= last) {
+    // Sequence 1 is read at every codon site, and its cells lie one site's row apart: the rows
+    // of the sites a few codons on are asked for now, so that they are there when reached.
+    for (std::int32_t k = 0; k < 3; ++k)
+      __builtin_prefetch(sample.Site(std::min<long>(static_cast<long>(j) + kSitesAhead + k, last)) + 1);
     std::int16_t found = 0;
     PrefSiteTriple sites{};
     const bool set1_gap = CollectCodonSitePositions(j, last, found, sites) == 1;
@@ -67,7 +78,12 @@ void WalkRegionCodons(bool close_gaps, Classify&& classify) {
         classify(invariable, sites);
       }
     }
-    (void)RaiseGauge(static_cast<int>(Int((static_cast<double>(j) - first) / span * 100)));
+    if (j >= gauge_check) {
+      (void)RaiseGauge(static_cast<int>(Int((static_cast<double>(j) - first) / span * 100)));
+      // The percentage reaches the gauge's next value no sooner than that share of the span
+      // (less two sites for the rounding of the division): until then it could raise nothing.
+      gauge_check = first + static_cast<std::int64_t>((GaugePercent() + 1.0) * span / 100) - 2;
+    }
   }
 }
 

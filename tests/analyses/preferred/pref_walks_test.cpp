@@ -2,6 +2,8 @@
 // codons are sorted out, and the ancestral states with one and with two outgroups.
 #include "analyses/preferred/pref_walks.hpp"
 
+#include <cmath>
+
 #include "analyses/preferred/pref_fixture.hpp"
 #include "analyses/preferred/pref_grids.hpp"
 #include "platform/host.hpp"
@@ -38,6 +40,51 @@ TEST_F(PrefTest, CodonsOfTheWalk) {
     EXPECT_EQ(PrefCodons.coding.PrefCodonCount, c.codons) << c.what;
     EXPECT_EQ(PrefCodons.coding.PrefGapCodonSites, c.gap_sites) << c.what;
     EXPECT_EQ(GaugePercent(), 100) << c.what;
+  }
+}
+
+// The gauge takes each percentage of the walk's progress once, as it grows past the value the
+// gauge had, in both designs: floor of the sites passed over the region's sites, times 100,
+// after each codon.
+TEST_F(PrefTest, TheGaugeRisesWithTheWalk) {
+  struct Case {
+    const char* what;
+    int codons;
+    int gauge_before;
+    std::vector<int> values;  // empty: every percentage the formula gives after each codon
+  };
+  const Case cases[] = {
+      {"seven codons", 7, 0, {14, 28, 42, 57, 71, 85, 100}},
+      {"seven codons, the gauge at 37", 7, 37, {42, 57, 71, 85, 100}},
+      {"1,001 codons", 1001, 0, {}},
+      {"1,001 codons, the gauge at 99", 1001, 99, {100}},
+  };
+  for (const Case& c : cases) {
+    const std::string codons = [&] {
+      std::string t;
+      for (int i = 0; i < c.codons; ++i) t += "GCC";
+      return t;
+    }();
+    std::string positions;
+    for (int i = 0; i < c.codons; ++i) positions += "123";
+    std::vector<int> want = c.values;
+    if (want.empty()) {
+      int shown = c.gauge_before;
+      for (int k = 1; k <= c.codons; ++k) {
+        const int p = static_cast<int>(std::floor(3.0 * k / (3.0 * c.codons) * 100));
+        if (p > shown) want.push_back(shown = p);
+      }
+    }
+    for (const bool two_outgroups : {false, true}) {
+      Load({codons, codons}, "", "", positions);
+      SetGaugePercent(c.gauge_before);
+      host_.events.clear();
+      if (two_outgroups)
+        AnalysePrefCodonsTwoOutgroups();
+      else
+        AnalysePrefCodonsOneOutgroup();
+      EXPECT_EQ(host_.GaugeValues(), want) << c.what << (two_outgroups ? ", two outgroups" : ", one outgroup");
+    }
   }
 }
 
