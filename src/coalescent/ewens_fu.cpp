@@ -1,7 +1,9 @@
 #include "coalescent/ewens_fu.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -24,24 +26,35 @@ constexpr Units Pow10(int e) {
 }
 constexpr Units kOne = Pow10(28);
 
+// 10^0 .. 10^38, every power of ten a Units value holds.
+constexpr std::array<Units, 39> kPowers = [] {
+  std::array<Units, 39> p{};
+  for (int e = 0; e < 39; ++e) p[static_cast<std::size_t>(e)] = Pow10(e);
+  return p;
+}();
+
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
 Units ToUnits(double x) {
   if (!(x > 0)) return 0;
+  if (x < 9e-30) return 0;  // below 1e-29 after the rounding: under half a unit
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", x);  // d.dddddddddddddde[+-]XX: 15 significant digits
-  Units mantissa = 0;
+  // d.dddddddddddddde[+-]XX: 15 significant digits, rounded as printf's "%.14e" rounds.
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
+  *written.ptr = '\0';
+  std::uint64_t mantissa = 0;  // below 10^15
   const char* p = buf;
   for (; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
   const int exponent = std::atoi(p + 1);
   const int shift = exponent - 14 + 28;  // value = mantissa * 10^(shift - 28)
-  if (shift >= 0) return mantissa * Pow10(shift);
+  if (shift >= 0)
+    return static_cast<Units>(mantissa) * (shift < 39 ? kPowers[static_cast<std::size_t>(shift)] : Pow10(shift));
   if (shift < -16) return 0;  // below half a unit
-  const Units div = Pow10(-shift);
-  Units q = mantissa / div;
-  const Units r = mantissa % div;
+  const auto div = static_cast<std::uint64_t>(kPowers[static_cast<std::size_t>(-shift)]);
+  std::uint64_t q = mantissa / div;
+  const std::uint64_t r = mantissa % div;
   if (2 * r > div || (2 * r == div && (q % 2) != 0)) ++q;
-  return q;
+  return static_cast<Units>(q);
 }
 
 // The nearest double to a count of units.
@@ -51,34 +64,6 @@ double ToDouble(Units u) {
   for (; u > 0; u /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
   return std::strtod((digits + "e-28").c_str(), nullptr);
 }
-
-// P(K = k | n, theta), each cell computed once per call; -1 marks a cell not yet known.
-class EwensTable {
- public:
-  EwensTable(double theta, std::int32_t n)
-      : theta_(theta), n_(n), cells_(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), -1.0) {}
-  double Prob(std::int32_t n, std::int32_t k) {
-    double& cell = cells_[static_cast<std::size_t>(n) * static_cast<std::size_t>(n_ + 1) + static_cast<std::size_t>(k)];
-    if (cell >= 0) return cell;
-    double p;
-    if (k == 1) {
-      p = EwensProbSingleAllele(theta_, n);
-    } else if (k == n) {
-      p = EwensProbAllDistinct(theta_, n);
-    } else {
-      const double a = Prob(n - 1, k - 1);
-      const double b = Prob(n - 1, k);
-      p = b * (n - 1) / (n + theta_ - 1) + (theta_ / (n + theta_ - 1)) * a;
-    }
-    cell = p;
-    return p;
-  }
-
- private:
-  double theta_;
-  std::int32_t n_;
-  std::vector<double> cells_;
-};
 
 double SumLogThetaPlus(double theta, std::int32_t n) {
   double s = 0;
@@ -105,6 +90,48 @@ double ComputeExpectedHaplotypeNumber(std::int16_t n, double theta) {
   return e;
 }
 
+namespace {
+
+// P(K = c | n, theta) for c = 1..k, from the recursion
+//   P(m, c) = P(m - 1, c) (m - 1) / (m + theta - 1) + theta / (m + theta - 1) P(m - 1, c - 1)
+// with P(m, 1) and P(m, m) in their closed forms. The table is filled one m at a time, each cell
+// from the row before, so every cell is the same double the recursion gives; the closed forms
+// take their log sums as running sums, which add the same terms in the same order as
+// EwensProbSingleAllele and EwensProbAllDistinct. Terms with c > n are 0.
+std::vector<double> EwensTerms(double theta, std::int32_t n, std::int32_t k) {
+  std::vector<double> terms;
+  terms.reserve(static_cast<std::size_t>(k));
+  if (k == 1 || n <= 1) {
+    terms.push_back(EwensProbSingleAllele(theta, n));
+    terms.resize(static_cast<std::size_t>(k), 0.0);
+    return terms;
+  }
+  const std::int32_t width = std::min(k, n);
+  const double lt = Log(theta);
+  std::vector<double> row(static_cast<std::size_t>(width) + 1, 0.0);
+  double sum_log_theta = 0;  // over 0 <= i < m: Log(theta + i)
+  double middle = 0;         // over 2 <= i < m: log(i)
+  for (std::int32_t m = 1; m <= n; ++m) {
+    sum_log_theta += Log(theta + (m - 1));
+    if (m - 1 >= 2) middle += std::log(static_cast<double>(m - 1));
+    if (m >= 3) {
+      const double denominator = m + theta - 1;
+      const double from_fewer = theta / denominator;
+      for (std::int32_t c = std::min(m - 1, width); c >= 2; --c) {
+        const auto i = static_cast<std::size_t>(c);
+        row[i] = row[i] * (m - 1) / denominator + from_fewer * row[i - 1];
+      }
+    }
+    row[1] = std::exp(lt + middle - sum_log_theta);
+    if (m >= 2 && m <= width) row[static_cast<std::size_t>(m)] = std::exp(m * lt - sum_log_theta);
+  }
+  terms.assign(row.begin() + 1, row.end());
+  terms.resize(static_cast<std::size_t>(k), 0.0);
+  return terms;
+}
+
+}  // namespace
+
 double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, double& pEq) {
   Units sum = 0;
   for (double p : terms) sum += ToUnits(p);
@@ -129,12 +156,7 @@ double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, doub
 
 double ComputeFuFs(std::int16_t n, std::int16_t k, double theta, double& pLe, double& pEq) {
   try {
-    std::vector<double> terms;
-    if (k >= 1) {
-      EwensTable table(theta, n);
-      terms.reserve(static_cast<std::size_t>(k));
-      for (std::int32_t c = 1; c <= k; ++c) terms.push_back(table.Prob(n, c));
-    }
+    const std::vector<double> terms = k >= 1 ? EwensTerms(theta, n, k) : std::vector<double>{};
     return FuFsFromProbabilities(terms, pLe, pEq);
   } catch (const std::exception& e) {
     if (ErrorNumberOf(e) == kErrOutOfMemory)

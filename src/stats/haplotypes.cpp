@@ -29,17 +29,13 @@ class Partition {
   void Refine(const char* column) {
     if (!Splits(column)) return;
     // New ids in order of first appearance by row; per old group, a short list of the
-    // nucleotides met so far with their new ids.
-    struct Branch {
-      char nucleotide;
-      std::int32_t id;
-      std::int32_t next;
-    };
-    std::vector<std::int32_t> head(founder_.size(), -1);
-    std::vector<Branch> branches;
-    branches.reserve(founder_.size() + 8);
-    std::vector<long> founders;
-    founders.reserve(founder_.size() + 8);
+    // nucleotides met so far with their new ids. The lists are kept from site to site.
+    std::vector<std::int32_t>& head = head_;
+    std::vector<Branch>& branches = branches_;
+    std::vector<long>& founders = founders_;
+    head.assign(founder_.size(), -1);
+    branches.clear();
+    founders.clear();
     for (long j = 1; j <= n_; ++j) {
       const std::int32_t old = group_[static_cast<std::size_t>(j)];
       std::int32_t b = head[static_cast<std::size_t>(old)];
@@ -92,10 +88,19 @@ class Partition {
     return false;
   }
 
+  struct Branch {
+    char nucleotide;
+    std::int32_t id;
+    std::int32_t next;
+  };
+
   long n_;
   std::vector<std::int32_t> group_;  // by row
   std::vector<long> founder_;        // by group id: its first row
   std::vector<Run> runs_;
+  std::vector<std::int32_t> head_;   // Refine: per old group, its first branch
+  std::vector<Branch> branches_;     // Refine: (nucleotide, new id) per old group, chained
+  std::vector<long> founders_;       // Refine: the new groups' first rows
 };
 
 }  // namespace
