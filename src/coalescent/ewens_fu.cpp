@@ -33,19 +33,105 @@ constexpr std::array<Units, 39> kPowers = [] {
   return p;
 }();
 
+using Wide = unsigned __int128;
+
+// 5^0 .. 5^44: with a 53-bit integer times 5^p the exact value of x 10^p, x of 1e-30 or more.
+constexpr std::array<Wide, 45> kPowersOfFive = [] {
+  std::array<Wide, 45> p{};
+  p[0] = 1;
+  for (std::size_t e = 1; e < p.size(); ++e) p[e] = p[e - 1] * 5;
+  return p;
+}();
+
+// A 192-bit whole number, least significant word first.
+struct Word3 {
+  std::uint64_t w[3];
+  [[nodiscard]] bool Bit(int i) const { return ((w[i / 64] >> (i % 64)) & 1) != 0; }
+  // Any of bits 0 .. i - 1 set.
+  [[nodiscard]] bool AnyBelow(int i) const {
+    for (int k = 0; k < 3 && i > 0; ++k, i -= 64) {
+      const std::uint64_t mask = i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
+      if ((w[k] & mask) != 0) return true;
+    }
+    return false;
+  }
+  // Any of bits i .. 191.
+  [[nodiscard]] bool AnyFrom(int i) const {
+    for (int k = 0; k < 3; ++k) {
+      const int b = i - 64 * k;  // the first bit of w[k] counted
+      if (b >= 64) continue;
+      const std::uint64_t mask = b <= 0 ? ~std::uint64_t{0} : ~((std::uint64_t{1} << b) - 1);
+      if ((w[k] & mask) != 0) return true;
+    }
+    return false;
+  }
+  // Bits s .. s + 63, 0 < s < 128 (those of a number below 2^(s + 64)).
+  [[nodiscard]] std::uint64_t From(int s) const {
+    const int k = s / 64, b = s % 64;
+    if (b == 0) return w[k];
+    return (w[k] >> b) | (w[k + 1] << (64 - b));
+  }
+};
+
+Word3 Multiply(std::uint64_t m, Wide p) {
+  const Wide low = static_cast<Wide>(m) * static_cast<std::uint64_t>(p);
+  const Wide high = static_cast<Wide>(m) * static_cast<std::uint64_t>(p >> 64) + (low >> 64);
+  return {{static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(high >> 64)}};
+}
+
+// x in [1e-30, 1e14] as printf's "%.14e" writes it, d.dddddddddddddde[+-]XX: the 15 digits as
+// one whole number (10^14 to 10^15 - 1) and the power of ten of the first, the exact value
+// rounded to the nearest 15-digit number, halves to even. False when x lies outside the range.
+bool FifteenDigits(double x, std::uint64_t& digits, int& exponent) {
+  if (!(x >= 1e-30 && x <= 1e14)) return false;
+  int e2 = 0;
+  const double fraction = std::frexp(x, &e2);  // x = fraction 2^e2, fraction in [0.5, 1)
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  // x 10^p = m 5^p 2^(e2 - 53 + p); p = 14 - exponent puts it in [10^14, 10^15).
+  int e10 = static_cast<int>(std::floor(std::log10(x)));
+  constexpr std::uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int p = 14 - e10;
+    const int s = 53 - e2 - p;  // x 10^p = m 5^p / 2^s
+    if (p < 0 || p >= static_cast<int>(kPowersOfFive.size()) || s <= 0 || s >= 128) return false;
+    const Word3 v = Multiply(m, kPowersOfFive[static_cast<std::size_t>(p)]);
+    std::uint64_t n = v.From(s);
+    if (v.AnyFrom(s + 64) || n >= kHigh) {
+      ++e10;
+      continue;
+    }
+    if (n < kLow) {
+      --e10;
+      continue;
+    }
+    if (v.Bit(s - 1) && (v.AnyBelow(s - 1) || (n % 2) != 0)) ++n;
+    if (n == kHigh) {
+      n = kLow;
+      ++e10;
+    }
+    digits = n;
+    exponent = e10;
+    return true;
+  }
+  return false;
+}
+
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
 Units ToUnits(double x) {
   if (!(x > 0)) return 0;
   if (x < 9e-30) return 0;  // below 1e-29 after the rounding: under half a unit
-  char buf[40];
-  // d.dddddddddddddde[+-]XX: 15 significant digits, rounded as printf's "%.14e" rounds.
-  const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
-  *written.ptr = '\0';
   std::uint64_t mantissa = 0;  // below 10^15
-  const char* p = buf;
-  for (; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  if (!FifteenDigits(x, mantissa, exponent)) {
+    char buf[40];
+    // d.dddddddddddddde[+-]XX: 15 significant digits, rounded as printf's "%.14e" rounds.
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    exponent = std::atoi(p + 1);
+  }
   const int shift = exponent - 14 + 28;  // value = mantissa * 10^(shift - 28)
   if (shift >= 0)
     return static_cast<Units>(mantissa) * (shift < 39 ? kPowers[static_cast<std::size_t>(shift)] : Pow10(shift));
