@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -84,11 +86,13 @@ Word3 Multiply(std::uint64_t m, Wide p) {
 // rounded to the nearest 15-digit number, halves to even. False when x lies outside the range.
 bool FifteenDigits(double x, std::uint64_t& digits, int& exponent) {
   if (!(x >= 1e-30 && x <= 1e14)) return false;
-  int e2 = 0;
-  const double fraction = std::frexp(x, &e2);  // x = fraction 2^e2, fraction in [0.5, 1)
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  // x 10^p = m 5^p 2^(e2 - 53 + p); p = 14 - exponent puts it in [10^14, 10^15).
-  int e10 = static_cast<int>(std::floor(std::log10(x)));
+  // x = m 2^(e2 - 53) with m of 53 bits (x is a normal number here).
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e2 = static_cast<int>(bits >> 52) - 1022;
+  // x 10^p = m 5^p 2^(e2 - 53 + p); p = 14 - exponent puts it in [10^14, 10^15). x lies in
+  // [2^(e2 - 1), 2^e2): the power of ten of its first digit is this one or the next.
+  int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
   constexpr std::uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int p = 14 - e10;
@@ -145,10 +149,21 @@ Units ToUnits(double x) {
 
 // The nearest double to a count of units.
 double ToDouble(Units u) {
-  std::string digits;
-  if (u == 0) digits = "0";
-  for (; u > 0; u /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
-  return std::strtod((digits + "e-28").c_str(), nullptr);
+  if (u <= 0) return 0.0;  // no digits to read (a count below zero has none either)
+  // The decimal digits of u, in parts of 18 from the lowest, then "e-28" read back.
+  constexpr Units kPart = 1000000000000000000;
+  std::uint64_t parts[3];
+  int count = 0;
+  for (; u > 0; u /= kPart) parts[count++] = static_cast<std::uint64_t>(u % kPart);
+  char text[64];
+  char* p = std::to_chars(text, text + 20, parts[count - 1]).ptr;
+  for (int i = count - 2; i >= 0; --i) {
+    std::uint64_t v = parts[i];
+    for (int d = 17; d >= 0; --d, v /= 10) p[d] = static_cast<char>('0' + v % 10);
+    p += 18;
+  }
+  std::memcpy(p, "e-28", 5);
+  return std::strtod(text, nullptr);
 }
 
 double SumLogThetaPlus(double theta, std::int32_t n) {
@@ -178,6 +193,18 @@ double ComputeExpectedHaplotypeNumber(std::int16_t n, double theta) {
 
 namespace {
 
+// Element m: the sum over 2 <= i < m of log(i), added in that order, as EwensProbSingleAllele
+// adds it; for the samples the callers pass (up to 500), worked out once.
+const std::vector<double>& MiddleLogSums() {
+  static const std::vector<double> sums = [] {
+    std::vector<double> v(513, 0.0);
+    double middle = 0;
+    for (std::size_t m = 3; m < v.size(); ++m) v[m] = middle += std::log(static_cast<double>(m - 1));
+    return v;
+  }();
+  return sums;
+}
+
 // P(K = c | n, theta) for c = 1..k, from the recursion
 //   P(m, c) = P(m - 1, c) (m - 1) / (m + theta - 1) + theta / (m + theta - 1) P(m - 1, c - 1)
 // with P(m, 1) and P(m, m) in their closed forms. The table is filled one m at a time, each cell
@@ -194,24 +221,41 @@ std::vector<double> EwensTerms(double theta, std::int32_t n, std::int32_t k) {
   }
   const std::int32_t width = std::min(k, n);
   const double lt = Log(theta);
-  std::vector<double> row(static_cast<std::size_t>(width) + 1, 0.0);
+  // Row m - 1 in `row`, row m written to `next`; two cells at a time, each lane doing the
+  // operations of one cell in the same order.
+  std::vector<double> row(static_cast<std::size_t>(width) + 2, 0.0), next(row.size(), 0.0);
+  using Pair = double __attribute__((vector_size(16)));
   double sum_log_theta = 0;  // over 0 <= i < m: Log(theta + i)
   double middle = 0;         // over 2 <= i < m: log(i)
+  const std::vector<double>& middles = MiddleLogSums();
   for (std::int32_t m = 1; m <= n; ++m) {
     sum_log_theta += Log(theta + (m - 1));
-    if (m - 1 >= 2) middle += std::log(static_cast<double>(m - 1));
+    if (static_cast<std::size_t>(m) < middles.size())
+      middle = middles[static_cast<std::size_t>(m)];
+    else
+      middle += std::log(static_cast<double>(m - 1));
     if (m >= 3) {
       const double denominator = m + theta - 1;
       const double from_fewer = theta / denominator;
-      for (std::int32_t c = std::min(m - 1, width); c >= 2; --c) {
-        const auto i = static_cast<std::size_t>(c);
-        row[i] = row[i] * (m - 1) / denominator + from_fewer * row[i - 1];
+      const double before = m - 1;
+      const auto top = static_cast<std::size_t>(std::min(m - 1, width));
+      std::size_t i = 2;
+      const Pair pair_before = {before, before}, pair_denominator = {denominator, denominator},
+                 pair_from_fewer = {from_fewer, from_fewer};
+      for (; i + 1 <= top; i += 2) {
+        Pair same, fewer;
+        std::memcpy(&same, &row[i], sizeof same);
+        std::memcpy(&fewer, &row[i - 1], sizeof fewer);
+        const Pair cell = same * pair_before / pair_denominator + pair_from_fewer * fewer;
+        std::memcpy(&next[i], &cell, sizeof cell);
       }
+      for (; i <= top; ++i) next[i] = row[i] * before / denominator + from_fewer * row[i - 1];
     }
-    row[1] = std::exp(lt + middle - sum_log_theta);
-    if (m >= 2 && m <= width) row[static_cast<std::size_t>(m)] = std::exp(m * lt - sum_log_theta);
+    next[1] = std::exp(lt + middle - sum_log_theta);
+    if (m >= 2 && m <= width) next[static_cast<std::size_t>(m)] = std::exp(m * lt - sum_log_theta);
+    row.swap(next);
   }
-  terms.assign(row.begin() + 1, row.end());
+  terms.assign(row.begin() + 1, row.begin() + 1 + width);
   terms.resize(static_cast<std::size_t>(k), 0.0);
   return terms;
 }

@@ -55,6 +55,13 @@ std::span<const std::int32_t> DomainWalk(std::int16_t domain) {
 
 std::string Cut15(const std::string& name) { return FormatText(Left(name, 15), kNameMask); }
 
+// Format(value, "0." and `decimals` zeros), right-aligned in `width` places (0: as it is),
+// through the table writer.
+std::string Fixed(double value, int decimals, std::size_t width = 0) {
+  char text[kFixedTextRoom];
+  return {text, WriteFixed(text, value, decimals, width)};
+}
+
 }  // namespace
 
 void ClassifyDomainSites() {
@@ -202,8 +209,10 @@ void RemoveIncludedTotalDomain() {
 }
 
 std::string FormatDomainStatistic(double value) {
-  const std::string t = Format(value, "0.0000");
-  return t.size() == 6 ? Format(value, " 0.0000") : t;
+  // A six-character text is that of a value from 0 to below 10: the mask " 0.0000" only adds
+  // its blank.
+  const std::string t = Fixed(value, 4);
+  return t.size() == 6 ? " " + t : t;
 }
 
 ResultGrid SetupDomainOverviewGrid() {
@@ -304,14 +313,14 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
   double variance = 0;
   const double hd = ComputeDomainHaplotypeDiversity(d, h, variance);
   cell(9) = FormatText(CStr(h), "@@@@@");
-  cell(10) = Format(hd, "0.000");
-  cell(11) = Format(variance, "0.00000");
-  cell(12) = net < 1 ? "0.00000" : Format(k / net, "0.00000");
+  cell(10) = Fixed(hd, 3);
+  cell(11) = Fixed(variance, 5);
+  cell(12) = net < 1 ? "0.00000" : Fixed(k / net, 5);
   cell(13) = "   n.d.";
   const TajimaConstants& c = constants.Tajima(n);
-  cell(14) = segs < 1 ? "   n.a." : Format(Divide(Divide(segs, c.a1), net), "0.00000");
-  cell(15) = Format(k, "0.0000");
-  cell(16) = segs < 1 ? "  n.a." : Format(Divide(segs, c.a1), "0.0000");
+  cell(14) = segs < 1 ? "   n.a." : Fixed(Divide(Divide(segs, c.a1), net), 5);
+  cell(15) = Fixed(k, 4);
+  cell(16) = segs < 1 ? "  n.a." : Fixed(Divide(segs, c.a1), 4);
   cell(17) = cell(18) = "  n.d.";
   if (n >= 4 && segs >= 1) {
     constants.FillTajimaTable();
@@ -336,10 +345,10 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
   } else {
     double p_le = 0, p_eq = 0;
     const double fs = ComputeFuFs(CheckInt16(n), h, k, p_le, p_eq);
-    cell(25) = fs == kFuFsFailed || fs == kFuFsUndefined ? "n.d." : FormatText(Format(fs, "0.000"), "@@@@@@@@");
+    cell(25) = fs == kFuFsFailed || fs == kFuFsUndefined ? "n.d." : Fixed(fs, 3, 8);
   }
   ComputeDomainGCContent(d);
-  for (int i = 1; i <= 3; ++i) cell(25 + i) = Format(DomainGCContent(i), "0.0000");
+  for (int i = 1; i <= 3; ++i) cell(25 + i) = Fixed(DomainGCContent(i), 4);
 }
 
 // The whole-region summary appended to the text window.
