@@ -21,6 +21,43 @@ inline std::array<long, 256> CountCellsOfBothSets() {
   return counts;
 }
 
+// S and k of set 1 over all its sites, worked from the cells in one pass: per site the counts of
+// A, C, G and T, the site segregating when two of them occur, its share of differing pairs added
+// to k.
+struct SegregatingAndDiversity {
+  long segregating = 0;
+  double diversity = 0;
+};
+inline SegregatingAndDiversity SegregatingSitesAndDiversityFromCells() {
+  static constexpr std::array<std::uint8_t, 256> kIndex = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(4);
+    t['A'] = 0;
+    t['C'] = 1;
+    t['G'] = 2;
+    t['T'] = 3;
+    return t;
+  }();
+  const SiteMatrix<char>& m = Set1Matrix;
+  const long n = Set1SequenceCount;
+  const double pairs = static_cast<double>(n) * static_cast<double>(n - 1) / 2;
+  SegregatingAndDiversity r;
+  for (long site = 1; site <= m.Sites(); ++site) {
+    long counts[5] = {};
+    const char* c = m.Site(site);
+    for (long q = 1; q <= n; ++q) ++counts[kIndex[static_cast<unsigned char>(c[q])]];
+    double same = 0;
+    int kinds = 0;
+    for (int b = 0; b < 4; ++b) {
+      same += static_cast<double>(counts[b]) * static_cast<double>(counts[b] - 1) / 2;
+      kinds += counts[b] > 0 ? 1 : 0;
+    }
+    r.segregating += kinds > 1 ? 1 : 0;
+    r.diversity += (pairs - same) / pairs;
+  }
+  return r;
+}
+
 // Every pair of two-variant sites (classes 1 and 2) of set 1's region through the four-gamete
 // test, counted: the columns packed one bit a sequence (set where the cell differs from sequence
 // 1's), then the test word by word on every pair.

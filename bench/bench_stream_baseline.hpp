@@ -20,11 +20,6 @@
 
 namespace velmo::bench {
 
-inline double MedianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // write(out) writes the whole file through the program's replace-write.
 template <class Write>
 void CompareWithStream(benchmark::State& st, const std::string& name, Write write) {

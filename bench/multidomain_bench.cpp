@@ -1,18 +1,27 @@
-// The multi-domain overview and the concatenation's append, timed in one run:
-// - 100 sequences x 1,000,000 sites (50,000 segregating) with 1,000 domains of 1,000 sites, and
-//   with 2,000 domains of 500 sites over the same sites: the whole overview (rows, summary, text
-//   copy) within 3x of one pass computing S and k over the same sites (multidomain_baseline), and
-//   the 2,000-domain case at most 1.2x the 1,000-domain one;
-// - 2,000 sequences x 20,000 sites, 10 domains, every row distinct: the haplotypes of the
-//   domains within 2x of one pass reading the domain sites of every row;
-// - appending 50 files of 1,000 x 5,000: within 3x of copying their cells once; peak_rss_mb the
-//   process's peak resident memory.
+// The multi-domain overview and the concatenation's append, timed in one run. Each benchmark
+// alternates the timed work with its yardstick in every iteration and reports the medians of
+// processor time (the machine is shared) and their ratios as counters:
+// - 100 sequences x 1,000,000 sites (50,000 segregating), the whole overview (rows, summary, text
+//   copy) with 1,000 domains of 1,000 sites and with 2,000 domains of 500 sites over the same
+//   sites. vs_pass: the 1,000-domain overview against one pass computing S and k from the cells of
+//   the same sites (target <= 3); d2000_vs_d1000: the 2,000-domain overview against the
+//   1,000-domain one (target <= 1.2); vs_summary_pass: against a pass that only adds up the
+//   per-site diversities the extraction has already worked out (no target; for comparison);
+// - 2,000 sequences x 20,000 sites, 10 domains, every row distinct: vs_pass, the haplotypes of the
+//   domains against one pass reading the domain sites of every row (target <= 2);
+// - appending 50 files of 1,000 x 5,000: vs_pass, against copying their cells once (target <= 3);
+//   peak_rss_mb the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <random>
+#include <utility>
+#include <vector>
+
+#include "bench_measures.hpp"
+#include "bench_passes.hpp"
 
 #include "analyses/neutrality/multi_domain.hpp"
 #include "data/analysed_sets.hpp"
@@ -79,23 +88,28 @@ void Domains(long count, long sites) {
   }
 }
 
+// One overview run of `domains` domains, its processor time.
+double TimedOverview(benchmark::State& state, long domains) {
+  state.PauseTiming();
+  Domains(domains, 1000000);
+  velmo::result_output().Clear();
+  state.ResumeTiming();
+  const double t0 = velmo::bench::CpuSeconds();
+  velmo::ComputeDomainOverview();
+  return velmo::bench::CpuSeconds() - t0;
+}
+
 void BM_MultiDomainOverview(benchmark::State& state) {
   (void)Quiet();
   Prepare(100, 1000000, false);
+  std::vector<double> d1000, d2000, pass, summary;
   for (auto _ : state) {
-    state.PauseTiming();
-    Domains(state.range(0), 1000000);
-    velmo::result_output().Clear();
-    state.ResumeTiming();
-    velmo::ComputeDomainOverview();
-  }
-  state.counters["peak_rss_mb"] = PeakRssMb();
-}
-BENCHMARK(BM_MultiDomainOverview)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-void BM_MultiDomainBaseline(benchmark::State& state) {
-  Prepare(100, 1000000, false);
-  for (auto _ : state) {
+    d1000.push_back(TimedOverview(state, 1000));
+    d2000.push_back(TimedOverview(state, 2000));
+    double t0 = velmo::bench::CpuSeconds();
+    benchmark::DoNotOptimize(velmo::bench::SegregatingSitesAndDiversityFromCells());
+    pass.push_back(velmo::bench::CpuSeconds() - t0);
+    t0 = velmo::bench::CpuSeconds();
     long s_count = 0;
     double k = 0;
     for (long s = 1; s <= 1000000; ++s) {
@@ -105,66 +119,81 @@ void BM_MultiDomainBaseline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s_count);
     benchmark::DoNotOptimize(k);
+    summary.push_back(velmo::bench::CpuSeconds() - t0);
   }
+  using velmo::bench::MedianOf;
+  state.counters["d1000_ms"] = MedianOf(d1000) * 1e3;
+  state.counters["d2000_ms"] = MedianOf(d2000) * 1e3;
+  state.counters["pass_ms"] = MedianOf(pass) * 1e3;
+  state.counters["vs_pass"] = MedianOf(d1000) / MedianOf(pass);
+  state.counters["d2000_vs_d1000"] = MedianOf(d2000) / MedianOf(d1000);
+  state.counters["vs_summary_pass"] = MedianOf(d1000) / MedianOf(summary);
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_MultiDomainBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiDomainOverview)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_DomainHaplotypes(benchmark::State& state) {
   (void)Quiet();
   Prepare(2000, 20000, true);
   Domains(10, 20000);
   velmo::ClassifyDomainSites();
+  std::vector<double> run, pass;
   for (auto _ : state) {
+    double t0 = velmo::bench::CpuSeconds();
     for (std::int16_t d = 1; d <= 10; ++d) {
       std::int16_t h = 0;
       double v = 0;
       benchmark::DoNotOptimize(velmo::ComputeDomainHaplotypeDiversity(d, h, v));
     }
-  }
-}
-BENCHMARK(BM_DomainHaplotypes)->Unit(benchmark::kMillisecond);
-
-void BM_DomainHaplotypesBaseline(benchmark::State& state) {
-  Prepare(2000, 20000, true);
-  for (auto _ : state) {
+    run.push_back(velmo::bench::CpuSeconds() - t0);
+    t0 = velmo::bench::CpuSeconds();
     long sum = 0;
     for (long s = 1; s <= 20000; ++s) {
-      const char* column = velmo::Set1Matrix.Site(s);
+      const char* column = std::as_const(velmo::Set1Matrix).Site(s);
       for (std::int32_t q = 1; q <= 2000; ++q) sum += column[q];
     }
     benchmark::DoNotOptimize(sum);
+    pass.push_back(velmo::bench::CpuSeconds() - t0);
   }
+  using velmo::bench::MedianOf;
+  state.counters["run_ms"] = MedianOf(run) * 1e3;
+  state.counters["pass_ms"] = MedianOf(pass) * 1e3;
+  state.counters["vs_pass"] = MedianOf(run) / MedianOf(pass);
 }
-BENCHMARK(BM_DomainHaplotypesBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DomainHaplotypes)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_ConcatenationAppend(benchmark::State& state) {
   (void)Quiet();
   Prepare(1000, 5000, false);
+  std::vector<double> run, pass;
   for (auto _ : state) {
     velmo::ResetConcatenation();
     velmo::Generated.GeneratedRows.assign(1001, std::string());
     velmo::NetSites = 0;
+    double t0 = velmo::bench::CpuSeconds();
     for (int f = 1; f <= 50; ++f) {
       velmo::Concatenation().input_path = "/d/f" + std::to_string(f) + ".fas";
       benchmark::DoNotOptimize(velmo::AppendDataFileToConcatenation(f));
     }
+    run.push_back(velmo::bench::CpuSeconds() - t0);
+    t0 = velmo::bench::CpuSeconds();
+    {
+      std::vector<std::string> rows(1001);
+      for (int f = 1; f <= 50; ++f)
+        for (long s = 1; s <= 5000; ++s) {
+          const char* column = std::as_const(velmo::Set1Matrix).Site(s);
+          for (std::int32_t q = 1; q <= 1000; ++q) rows[static_cast<std::size_t>(q)].push_back(column[q]);
+        }
+      benchmark::DoNotOptimize(rows);
+    }
+    pass.push_back(velmo::bench::CpuSeconds() - t0);
   }
+  using velmo::bench::MedianOf;
+  state.counters["run_ms"] = MedianOf(run) * 1e3;
+  state.counters["pass_ms"] = MedianOf(pass) * 1e3;
+  state.counters["vs_pass"] = MedianOf(run) / MedianOf(pass);
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_ConcatenationAppend)->Unit(benchmark::kMillisecond);
-
-void BM_ConcatenationBaseline(benchmark::State& state) {
-  Prepare(1000, 5000, false);
-  for (auto _ : state) {
-    std::vector<std::string> rows(1001);
-    for (int f = 1; f <= 50; ++f)
-      for (long s = 1; s <= 5000; ++s) {
-        const char* column = velmo::Set1Matrix.Site(s);
-        for (std::int32_t q = 1; q <= 1000; ++q) rows[static_cast<std::size_t>(q)].push_back(column[q]);
-      }
-    benchmark::DoNotOptimize(rows);
-  }
-}
-BENCHMARK(BM_ConcatenationBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcatenationAppend)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "coalescent/ewens_fu.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -24,61 +28,143 @@ constexpr Units Pow10(int e) {
 }
 constexpr Units kOne = Pow10(28);
 
+// 10^0 .. 10^38, every power of ten a Units value holds.
+constexpr std::array<Units, 39> kPowers = [] {
+  std::array<Units, 39> p{};
+  for (int e = 0; e < 39; ++e) p[static_cast<std::size_t>(e)] = Pow10(e);
+  return p;
+}();
+
+using Wide = unsigned __int128;
+
+// 5^0 .. 5^44: with a 53-bit integer times 5^p the exact value of x 10^p, x of 1e-30 or more.
+constexpr std::array<Wide, 45> kPowersOfFive = [] {
+  std::array<Wide, 45> p{};
+  p[0] = 1;
+  for (std::size_t e = 1; e < p.size(); ++e) p[e] = p[e - 1] * 5;
+  return p;
+}();
+
+// A 192-bit whole number, least significant word first.
+struct Word3 {
+  std::uint64_t w[3];
+  [[nodiscard]] bool Bit(int i) const { return ((w[i / 64] >> (i % 64)) & 1) != 0; }
+  // Any of bits 0 .. i - 1 set.
+  [[nodiscard]] bool AnyBelow(int i) const {
+    for (int k = 0; k < 3 && i > 0; ++k, i -= 64) {
+      const std::uint64_t mask = i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
+      if ((w[k] & mask) != 0) return true;
+    }
+    return false;
+  }
+  // Any of bits i .. 191.
+  [[nodiscard]] bool AnyFrom(int i) const {
+    for (int k = 0; k < 3; ++k) {
+      const int b = i - 64 * k;  // the first bit of w[k] counted
+      if (b >= 64) continue;
+      const std::uint64_t mask = b <= 0 ? ~std::uint64_t{0} : ~((std::uint64_t{1} << b) - 1);
+      if ((w[k] & mask) != 0) return true;
+    }
+    return false;
+  }
+  // Bits s .. s + 63, 0 < s < 128 (those of a number below 2^(s + 64)).
+  [[nodiscard]] std::uint64_t From(int s) const {
+    const int k = s / 64, b = s % 64;
+    if (b == 0) return w[k];
+    return (w[k] >> b) | (w[k + 1] << (64 - b));
+  }
+};
+
+Word3 Multiply(std::uint64_t m, Wide p) {
+  const Wide low = static_cast<Wide>(m) * static_cast<std::uint64_t>(p);
+  const Wide high = static_cast<Wide>(m) * static_cast<std::uint64_t>(p >> 64) + (low >> 64);
+  return {{static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(high >> 64)}};
+}
+
+// x in [1e-30, 1e14] as printf's "%.14e" writes it, d.dddddddddddddde[+-]XX: the 15 digits as
+// one whole number (10^14 to 10^15 - 1) and the power of ten of the first, the exact value
+// rounded to the nearest 15-digit number, halves to even. False when x lies outside the range.
+bool FifteenDigits(double x, std::uint64_t& digits, int& exponent) {
+  if (!(x >= 1e-30 && x <= 1e14)) return false;
+  // x = m 2^(e2 - 53) with m of 53 bits (x is a normal number here).
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e2 = static_cast<int>(bits >> 52) - 1022;
+  // x 10^p = m 5^p 2^(e2 - 53 + p); p = 14 - exponent puts it in [10^14, 10^15). x lies in
+  // [2^(e2 - 1), 2^e2): the power of ten of its first digit is this one or the next.
+  int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+  constexpr std::uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int p = 14 - e10;
+    const int s = 53 - e2 - p;  // x 10^p = m 5^p / 2^s
+    if (p < 0 || p >= static_cast<int>(kPowersOfFive.size()) || s <= 0 || s >= 128) return false;
+    const Word3 v = Multiply(m, kPowersOfFive[static_cast<std::size_t>(p)]);
+    std::uint64_t n = v.From(s);
+    if (v.AnyFrom(s + 64) || n >= kHigh) {
+      ++e10;
+      continue;
+    }
+    if (n < kLow) {
+      --e10;
+      continue;
+    }
+    if (v.Bit(s - 1) && (v.AnyBelow(s - 1) || (n % 2) != 0)) ++n;
+    if (n == kHigh) {
+      n = kLow;
+      ++e10;
+    }
+    digits = n;
+    exponent = e10;
+    return true;
+  }
+  return false;
+}
+
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
 Units ToUnits(double x) {
   if (!(x > 0)) return 0;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", x);  // d.dddddddddddddde[+-]XX: 15 significant digits
-  Units mantissa = 0;
-  const char* p = buf;
-  for (; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
-  const int exponent = std::atoi(p + 1);
+  if (x < 9e-30) return 0;  // below 1e-29 after the rounding: under half a unit
+  std::uint64_t mantissa = 0;  // below 10^15
+  int exponent = 0;
+  if (!FifteenDigits(x, mantissa, exponent)) {
+    char buf[40];
+    // d.dddddddddddddde[+-]XX: 15 significant digits, rounded as printf's "%.14e" rounds.
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    exponent = std::atoi(p + 1);
+  }
   const int shift = exponent - 14 + 28;  // value = mantissa * 10^(shift - 28)
-  if (shift >= 0) return mantissa * Pow10(shift);
+  if (shift >= 0)
+    return static_cast<Units>(mantissa) * (shift < 39 ? kPowers[static_cast<std::size_t>(shift)] : Pow10(shift));
   if (shift < -16) return 0;  // below half a unit
-  const Units div = Pow10(-shift);
-  Units q = mantissa / div;
-  const Units r = mantissa % div;
+  const auto div = static_cast<std::uint64_t>(kPowers[static_cast<std::size_t>(-shift)]);
+  std::uint64_t q = mantissa / div;
+  const std::uint64_t r = mantissa % div;
   if (2 * r > div || (2 * r == div && (q % 2) != 0)) ++q;
-  return q;
+  return static_cast<Units>(q);
 }
 
 // The nearest double to a count of units.
 double ToDouble(Units u) {
-  std::string digits;
-  if (u == 0) digits = "0";
-  for (; u > 0; u /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
-  return std::strtod((digits + "e-28").c_str(), nullptr);
-}
-
-// P(K = k | n, theta), each cell computed once per call; -1 marks a cell not yet known.
-class EwensTable {
- public:
-  EwensTable(double theta, std::int32_t n)
-      : theta_(theta), n_(n), cells_(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), -1.0) {}
-  double Prob(std::int32_t n, std::int32_t k) {
-    double& cell = cells_[static_cast<std::size_t>(n) * static_cast<std::size_t>(n_ + 1) + static_cast<std::size_t>(k)];
-    if (cell >= 0) return cell;
-    double p;
-    if (k == 1) {
-      p = EwensProbSingleAllele(theta_, n);
-    } else if (k == n) {
-      p = EwensProbAllDistinct(theta_, n);
-    } else {
-      const double a = Prob(n - 1, k - 1);
-      const double b = Prob(n - 1, k);
-      p = b * (n - 1) / (n + theta_ - 1) + (theta_ / (n + theta_ - 1)) * a;
-    }
-    cell = p;
-    return p;
+  if (u <= 0) return 0.0;  // no digits to read (a count below zero has none either)
+  // The decimal digits of u, in parts of 18 from the lowest, then "e-28" read back.
+  constexpr Units kPart = 1000000000000000000;
+  std::uint64_t parts[3];
+  int count = 0;
+  for (; u > 0; u /= kPart) parts[count++] = static_cast<std::uint64_t>(u % kPart);
+  char text[64];
+  char* p = std::to_chars(text, text + 20, parts[count - 1]).ptr;
+  for (int i = count - 2; i >= 0; --i) {
+    std::uint64_t v = parts[i];
+    for (int d = 17; d >= 0; --d, v /= 10) p[d] = static_cast<char>('0' + v % 10);
+    p += 18;
   }
-
- private:
-  double theta_;
-  std::int32_t n_;
-  std::vector<double> cells_;
-};
+  std::memcpy(p, "e-28", 5);
+  return std::strtod(text, nullptr);
+}
 
 double SumLogThetaPlus(double theta, std::int32_t n) {
   double s = 0;
@@ -105,6 +191,77 @@ double ComputeExpectedHaplotypeNumber(std::int16_t n, double theta) {
   return e;
 }
 
+namespace {
+
+// Element m: the sum over 2 <= i < m of log(i), added in that order, as EwensProbSingleAllele
+// adds it; for the samples the callers pass (up to 500), worked out once.
+const std::vector<double>& MiddleLogSums() {
+  static const std::vector<double> sums = [] {
+    std::vector<double> v(513, 0.0);
+    double middle = 0;
+    for (std::size_t m = 3; m < v.size(); ++m) v[m] = middle += std::log(static_cast<double>(m - 1));
+    return v;
+  }();
+  return sums;
+}
+
+// P(K = c | n, theta) for c = 1..k, from the recursion
+//   P(m, c) = P(m - 1, c) (m - 1) / (m + theta - 1) + theta / (m + theta - 1) P(m - 1, c - 1)
+// with P(m, 1) and P(m, m) in their closed forms. The table is filled one m at a time, each cell
+// from the row before, so every cell is the same double the recursion gives; the closed forms
+// take their log sums as running sums, which add the same terms in the same order as
+// EwensProbSingleAllele and EwensProbAllDistinct. Terms with c > n are 0.
+std::vector<double> EwensTerms(double theta, std::int32_t n, std::int32_t k) {
+  std::vector<double> terms;
+  terms.reserve(static_cast<std::size_t>(k));
+  if (k == 1 || n <= 1) {
+    terms.push_back(EwensProbSingleAllele(theta, n));
+    terms.resize(static_cast<std::size_t>(k), 0.0);
+    return terms;
+  }
+  const std::int32_t width = std::min(k, n);
+  const double lt = Log(theta);
+  // Row m - 1 in `row`, row m written to `next`; two cells at a time, each lane doing the
+  // operations of one cell in the same order.
+  std::vector<double> row(static_cast<std::size_t>(width) + 2, 0.0), next(row.size(), 0.0);
+  using Pair = double __attribute__((vector_size(16)));
+  double sum_log_theta = 0;  // over 0 <= i < m: Log(theta + i)
+  double middle = 0;         // over 2 <= i < m: log(i)
+  const std::vector<double>& middles = MiddleLogSums();
+  for (std::int32_t m = 1; m <= n; ++m) {
+    sum_log_theta += Log(theta + (m - 1));
+    if (static_cast<std::size_t>(m) < middles.size())
+      middle = middles[static_cast<std::size_t>(m)];
+    else
+      middle += std::log(static_cast<double>(m - 1));
+    if (m >= 3) {
+      const double denominator = m + theta - 1;
+      const double from_fewer = theta / denominator;
+      const double before = m - 1;
+      const auto top = static_cast<std::size_t>(std::min(m - 1, width));
+      std::size_t i = 2;
+      const Pair pair_before = {before, before}, pair_denominator = {denominator, denominator},
+                 pair_from_fewer = {from_fewer, from_fewer};
+      for (; i + 1 <= top; i += 2) {
+        Pair same, fewer;
+        std::memcpy(&same, &row[i], sizeof same);
+        std::memcpy(&fewer, &row[i - 1], sizeof fewer);
+        const Pair cell = same * pair_before / pair_denominator + pair_from_fewer * fewer;
+        std::memcpy(&next[i], &cell, sizeof cell);
+      }
+      for (; i <= top; ++i) next[i] = row[i] * before / denominator + from_fewer * row[i - 1];
+    }
+    next[1] = std::exp(lt + middle - sum_log_theta);
+    if (m >= 2 && m <= width) next[static_cast<std::size_t>(m)] = std::exp(m * lt - sum_log_theta);
+    row.swap(next);
+  }
+  terms.assign(row.begin() + 1, row.begin() + 1 + width);
+  terms.resize(static_cast<std::size_t>(k), 0.0);
+  return terms;
+}
+
+}  // namespace
+
 double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, double& pEq) {
   Units sum = 0;
   for (double p : terms) sum += ToUnits(p);
@@ -129,12 +286,7 @@ double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, doub
 
 double ComputeFuFs(std::int16_t n, std::int16_t k, double theta, double& pLe, double& pEq) {
   try {
-    std::vector<double> terms;
-    if (k >= 1) {
-      EwensTable table(theta, n);
-      terms.reserve(static_cast<std::size_t>(k));
-      for (std::int32_t c = 1; c <= k; ++c) terms.push_back(table.Prob(n, c));
-    }
+    const std::vector<double> terms = k >= 1 ? EwensTerms(theta, n, k) : std::vector<double>{};
     return FuFsFromProbabilities(terms, pLe, pEq);
   } catch (const std::exception& e) {
     if (ErrorNumberOf(e) == kErrOutOfMemory)

@@ -12,9 +12,10 @@ inline constexpr double kFuFsUndefined = 1234567;
 inline constexpr double kFuFsFailed = 12345678;
 
 // Fs for n genes with k observed haplotypes; pLe = P(K <= k) (Strobeck's S) and pEq = P(K = k)
-// once every term is summed (left as passed after an error). P(K = i) is memoised for this call
-// only, in O(n k) cells. An error (theta <= 0, out of memory) shows its message titled "Velmo" and
-// gives kFuFsFailed; AnalysisFailed is not touched. Callers pass 1 <= k <= n <= 500.
+// once every term is summed (left as passed after an error). P(K = i) is worked out for this call
+// only, row by row of the recursion over the sample size: O(n k) time, O(k) memory. An error
+// (theta <= 0, out of memory) shows its message titled "Velmo" and gives kFuFsFailed;
+// AnalysisFailed is not touched. Callers pass 1 <= k <= n <= 500.
 [[nodiscard]] double ComputeFuFs(std::int16_t n, std::int16_t k, double theta, double& pLe, double& pEq);
 
 // Steps of ComputeFuFs after the probabilities, for the terms P(K = 1) .. P(K = k): the sum in

@@ -98,7 +98,9 @@ void TrackOutputWindows(std::int16_t closing) {
                   : 1;
       break;
     case 9: case 10: count = AuxResultCount != 0 ? 1 : 2; break;
-    case 15: case 18: case 28: case 31: count = 2; break;
+    // The multi-domain overview leaves its grid beside the text: counted as one window, closing
+    // the text would switch Save and Print off while the grid still shows the output.
+    case 15: case 18: case 28: case 31: case 33: count = 2; break;
     case 17: case 23: case 29: count = 3; break;
     default: count = 1; break;
   }

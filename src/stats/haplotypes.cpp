@@ -1,5 +1,6 @@
 #include "stats/haplotypes.hpp"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -15,53 +16,18 @@ namespace {
 
 // The partition of rows 1..n into groups, refined site by site. Group ids are numbered in the
 // order of their first rows, and each refinement keeps that numbering rule, so the final ids list
-// the groups in founder order. A site is first checked against the runs of consecutive rows that
-// share a group: within a run every row must carry its group founder's nucleotide. Only a site
-// that fails the check is used to split groups.
+// the groups in founder order. A site is first checked row by row against each row's group
+// founder; only a site where some row differs from its founder is used to split groups.
 class Partition {
  public:
-  explicit Partition(long n) : n_(n), group_(static_cast<std::size_t>(n) + 1, 0), founder_{1} {
-    if (n >= 1) runs_.push_back({1, n, 1});
-  }
+  explicit Partition(long n) : n_(n), group_(static_cast<std::size_t>(n) + 1, 0), founder_{1} { code_.fill(-1); }
 
   [[nodiscard]] long Groups() const { return static_cast<long>(founder_.size()); }
 
   void Refine(const char* column) {
     if (!Splits(column)) return;
-    // New ids in order of first appearance by row; per old group, a short list of the
-    // nucleotides met so far with their new ids.
-    struct Branch {
-      char nucleotide;
-      std::int32_t id;
-      std::int32_t next;
-    };
-    std::vector<std::int32_t> head(founder_.size(), -1);
-    std::vector<Branch> branches;
-    branches.reserve(founder_.size() + 8);
-    std::vector<long> founders;
-    founders.reserve(founder_.size() + 8);
-    for (long j = 1; j <= n_; ++j) {
-      const std::int32_t old = group_[static_cast<std::size_t>(j)];
-      std::int32_t b = head[static_cast<std::size_t>(old)];
-      while (b >= 0 && branches[static_cast<std::size_t>(b)].nucleotide != column[j])
-        b = branches[static_cast<std::size_t>(b)].next;
-      if (b < 0) {
-        branches.push_back({column[j], static_cast<std::int32_t>(founders.size()), head[static_cast<std::size_t>(old)]});
-        b = static_cast<std::int32_t>(branches.size()) - 1;
-        head[static_cast<std::size_t>(old)] = b;
-        founders.push_back(j);
-      }
-      group_[static_cast<std::size_t>(j)] = branches[static_cast<std::size_t>(b)].id;
-    }
-    founder_.swap(founders);
-    runs_.clear();
-    for (long j = 1; j <= n_;) {
-      const std::int32_t g = group_[static_cast<std::size_t>(j)];
-      long e = j;
-      while (e < n_ && group_[static_cast<std::size_t>(e) + 1] == g) ++e;
-      runs_.push_back({j, e, founder_[static_cast<std::size_t>(g)]});
-      j = e + 1;
-    }
+    // New ids in order of first appearance by row of (old group, nucleotide).
+    if (!RefineByTable(column)) RefineByLists(column);
   }
 
   [[nodiscard]] std::vector<std::vector<std::int32_t>> Members() const {
@@ -78,24 +44,98 @@ class Partition {
   }
 
  private:
-  struct Run {
-    long begin, end, founder;
-  };
+  // The pairs looked up in a table of old groups by the column's characters, numbered in order
+  // of first appearance; false, having changed nothing, for a column of more than kKinds
+  // characters. The table's entries are -1 between refinements: those used are reset.
+  static constexpr std::size_t kKinds = 8;
+  bool RefineByTable(const char* column) {
+    const std::size_t groups = founder_.size();
+    if (ids_.size() < groups * kKinds) ids_.resize(groups * kKinds, -1);
+    const auto rows = static_cast<std::size_t>(n_);
+    new_group_.resize(rows + 1);
+    founders_.resize(rows);
+    keys_.resize(rows);
+    std::array<unsigned char, kKinds> kinds_met{};
+    std::size_t kinds = 0;
+    std::int32_t fresh_id = 0;
+    bool fits = true;
+    for (std::size_t j = 1; j <= rows; ++j) {
+      const auto character = static_cast<unsigned char>(column[j]);
+      std::int8_t kind = code_[character];
+      if (kind < 0) {
+        if (kinds == kKinds) {
+          fits = false;
+          break;
+        }
+        kind = code_[character] = static_cast<std::int8_t>(kinds);
+        kinds_met[kinds++] = character;
+      }
+      const std::size_t key = static_cast<std::size_t>(group_[j]) * kKinds + static_cast<std::size_t>(kind);
+      const std::int32_t seen = ids_[key];
+      const bool fresh = seen < 0;
+      const std::int32_t id = fresh ? fresh_id : seen;
+      ids_[key] = id;
+      founders_[static_cast<std::size_t>(fresh_id)] = static_cast<long>(j);
+      keys_[static_cast<std::size_t>(fresh_id)] = key;
+      fresh_id += fresh ? 1 : 0;
+      new_group_[j] = id;
+    }
+    for (std::int32_t i = 0; i < fresh_id; ++i) ids_[keys_[static_cast<std::size_t>(i)]] = -1;
+    for (std::size_t i = 0; i < kinds; ++i) code_[kinds_met[i]] = -1;
+    if (!fits) return false;
+    founders_.resize(static_cast<std::size_t>(fresh_id));
+    founder_.swap(founders_);
+    group_.swap(new_group_);
+    return true;
+  }
+
+  // The same with, per old group, a short list of the nucleotides met so far with their new ids.
+  void RefineByLists(const char* column) {
+    std::vector<std::int32_t>& head = head_;
+    std::vector<Branch>& branches = branches_;
+    std::vector<long>& founders = founders_;
+    head.assign(founder_.size(), -1);
+    branches.clear();
+    founders.clear();
+    for (long j = 1; j <= n_; ++j) {
+      const std::int32_t old = group_[static_cast<std::size_t>(j)];
+      std::int32_t b = head[static_cast<std::size_t>(old)];
+      while (b >= 0 && branches[static_cast<std::size_t>(b)].nucleotide != column[j])
+        b = branches[static_cast<std::size_t>(b)].next;
+      if (b < 0) {
+        branches.push_back({column[j], static_cast<std::int32_t>(founders.size()), head[static_cast<std::size_t>(old)]});
+        b = static_cast<std::int32_t>(branches.size()) - 1;
+        head[static_cast<std::size_t>(old)] = b;
+        founders.push_back(j);
+      }
+      group_[static_cast<std::size_t>(j)] = branches[static_cast<std::size_t>(b)].id;
+    }
+    founder_.swap(founders);
+  }
 
   [[nodiscard]] bool Splits(const char* column) const {
-    for (const Run& run : runs_) {
-      const char expected = column[run.founder];
-      unsigned char differ = 0;
-      for (long j = run.begin; j <= run.end; ++j) differ |= static_cast<unsigned char>(column[j] ^ expected);
-      if (differ) return true;
-    }
+    for (long j = 1; j <= n_; ++j)
+      if (column[j] != column[founder_[static_cast<std::size_t>(group_[static_cast<std::size_t>(j)])]]) return true;
     return false;
   }
+
+  struct Branch {
+    char nucleotide;
+    std::int32_t id;
+    std::int32_t next;
+  };
 
   long n_;
   std::vector<std::int32_t> group_;  // by row
   std::vector<long> founder_;        // by group id: its first row
-  std::vector<Run> runs_;
+  // Working lists of Refine, kept from site to site.
+  std::array<std::int8_t, 256> code_;  // kind of each character in the column, -1 unmet
+  std::vector<std::int32_t> ids_;      // new id by (old group, kind), -1 while unseen
+  std::vector<std::size_t> keys_;      // the (old group, kind) of each new id
+  std::vector<std::int32_t> new_group_;
+  std::vector<std::int32_t> head_;     // per old group, its first branch
+  std::vector<Branch> branches_;       // (nucleotide, new id) per old group, chained
+  std::vector<long> founders_;         // the new groups' first rows
 };
 
 }  // namespace

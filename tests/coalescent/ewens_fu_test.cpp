@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "coalescent/ewens_fu.hpp"
 #include "platform/recording_host.hpp"
@@ -128,6 +133,36 @@ TEST(EwensFu, DecimalThresholds) {
   double le = 0, eq = 0;
   (void)FuFsFromProbabilities({1e-30, 1e-30, 0.5}, le, eq);
   EXPECT_EQ(le, 0.5);  // the tiny terms vanish in the decimal sum
+}
+
+// Each term is taken to 15 significant digits as printf's "%.14e" rounds it: the exact value
+// to the nearest, a tie to the even digit. Terms from 1e-13 up keep all 15 digits in the sum.
+TEST(EwensFu, TermsAreRoundedAsPrintfRoundsThem) {
+  std::vector<double> terms = {
+      0.1000213623046875,     // a tie, 7 odd: up
+      0.09418487548828125,    // a tie, 2 even: down
+      9.999999999999995e-05,  // rounds up to the next power of ten
+      0.9999999999999994, 1e-13, 0.30000000000000004, 2.86102294921875e-06, 1.0,
+  };
+  std::mt19937_64 rng(2026);
+  for (int i = 0; i < 20000; ++i) {
+    const double unit = std::ldexp(static_cast<double>(rng() >> 11), -53);
+    terms.push_back(unit * std::pow(10.0, -static_cast<double>(rng() % 13)));
+    // m / 2^k with k up to 52: many of these end in a 5 at the sixteenth digit.
+    const int k = 4 + static_cast<int>(rng() % 49);
+    terms.push_back(std::ldexp(static_cast<double>(rng() % (std::uint64_t{1} << k) | 1), -k));
+  }
+  int checked = 0;
+  for (const double x : terms) {
+    if (!(x >= 1e-13 && x <= 1)) continue;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14e", x);
+    double le = 0, eq = 0;
+    (void)FuFsFromProbabilities({x}, le, eq);
+    EXPECT_EQ(le, std::strtod(text, nullptr)) << text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30000);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(RunHelpersTest, TrackOutputWindowsCountsByCode) {
       {8, [] { FileCodingRegionsDefined(1) = 1; }, 2},
       {8, [] { FileCodingRegionsDefined(1) = 1; PairwiseOutputMode = 1; }, 1},
       {1018, [] {}, 2},
+      {33, [] {}, 2},  // the multi-domain overview's text and grid
       {30, [] {}, 1},
   };
   for (const auto& c : cases) {

@@ -64,6 +64,8 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
       {"tajima", "MenuTajimaTest", "Form9", kForm9 + "click Form9.Check3D2\nset Form9.Text3 30\nset Form9.Text4 15\n",
        Same(""), Same(kTextAndGrid)},
       {"intraspecific", "MenuIntraData", "Form9", kForm9, Same(""), Same(kText)},
+      // Hidden from the menus. Files without character sets: one domain, the whole file.
+      {"multi_domain", "MenuMultiBlock", "Form9", kForm9, Same(""), Same(kTextAndGrid), "", true},
       // Without coding regions codon usage offers to define them; declined, it ends.
       {"codon_usage", "MenuCodonUsage", "Form9", kForm9 + "set Form9.Option3D1 1\nset Form9.Check3D1 0\nset Form9.Text6 50\n",
        {"", "answer No\n", ""},
@@ -120,7 +122,7 @@ std::string AnalysisRunScript(const AnalysisRun& run, std::size_t fixture) {
   Replace(settings, "{sites}", std::to_string(sites));
   Replace(settings, "{half+1}", std::to_string(sites / 2 + 1));
   Replace(settings, "{half}", std::to_string(sites / 2));
-  const std::string menu = run.answers[fixture] + "menu " + run.menu + "\n";
+  const std::string menu = run.answers[fixture] + (run.hidden ? "invoke " : "menu ") + run.menu + "\n";
   if (run.outputs[fixture].empty()) return menu;
   return menu + settings + "click " + run.dialog + ".Command2\n";
 }

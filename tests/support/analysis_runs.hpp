@@ -1,5 +1,6 @@
 #pragma once
-// Every analysis that runs today, once each, as the end-to-end tests drive it through the menus:
+// Every analysis that runs today, once each, as the end-to-end tests drive it through the menus
+// (a hidden item through the driver's `invoke`):
 // the menu item, the dialog's settings (every choice a run depends on set explicitly, so that a
 // dialog's proposals from an earlier run do not change it), the answers to the message boxes the
 // run shows on each fixture, and the output windows it leaves (or, for a dialog that shows its
@@ -35,6 +36,8 @@ struct AnalysisRun {
   // A dialog that shows its results itself: its result boxes are among the outputs (DIALOG.BOX),
   // and these script lines close it once they are saved.
   std::string close = "";
+  // A menu item the program defines but never shows: the script invokes it.
+  bool hidden = false;
 };
 [[nodiscard]] const std::vector<AnalysisRun>& AnalysisRuns();
 

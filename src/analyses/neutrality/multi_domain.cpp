@@ -1,8 +1,10 @@
 #include "analyses/neutrality/multi_domain.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <exception>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +54,13 @@ std::span<const std::int32_t> DomainWalk(std::int16_t domain) {
 }
 
 std::string Cut15(const std::string& name) { return FormatText(Left(name, 15), kNameMask); }
+
+// Format(value, "0." and `decimals` zeros), right-aligned in `width` places (0: as it is),
+// through the table writer.
+std::string Fixed(double value, int decimals, std::size_t width = 0) {
+  char text[kFixedTextRoom];
+  return {text, WriteFixed(text, value, decimals, width)};
+}
 
 }  // namespace
 
@@ -200,8 +209,10 @@ void RemoveIncludedTotalDomain() {
 }
 
 std::string FormatDomainStatistic(double value) {
-  const std::string t = Format(value, "0.0000");
-  return t.size() == 6 ? Format(value, " 0.0000") : t;
+  // A six-character text is that of a value from 0 to below 10: the mask " 0.0000" only adds
+  // its blank.
+  const std::string t = Fixed(value, 4);
+  return t.size() == 6 ? " " + t : t;
 }
 
 ResultGrid SetupDomainOverviewGrid() {
@@ -245,9 +256,42 @@ void CopyDomainGridToText(const ResultGrid& grid) {
 
 namespace {
 
+// What every row of one run shares, each part worked out at its first use in the run (where a
+// row would work it out, so that a failure comes at the same step): the sample's Tajima
+// constants, Fu and Li's constants from them, and the critical-value tables.
+class RowConstants {
+ public:
+  const TajimaConstants& Tajima(std::int32_t n) {
+    if (!tajima_) tajima_ = ComputeTajimaConstants(n);
+    return *tajima_;
+  }
+  void FillTajimaTable() {
+    if (!tajima_table_) InitTajimaDCriticalTable();
+    tajima_table_ = true;
+  }
+  void FillFuLiTables() {
+    if (!fu_li_tables_) InitFuLiCriticalTables();
+    fu_li_tables_ = true;
+  }
+  // u_D, v_D, u_F and v_F.
+  const std::array<double, 4>& FuLi(std::int32_t n, const TajimaConstants& c) {
+    if (!fu_li_) {
+      std::array<double, 4> v{};
+      v[3] = ComputeFuLiStarStatistics(n, c.a1, c.a2, v[0], v[1], v[2]);
+      fu_li_ = v;
+    }
+    return *fu_li_;
+  }
+
+ private:
+  std::optional<TajimaConstants> tajima_;
+  std::optional<std::array<double, 4>> fu_li_;
+  bool tajima_table_ = false, fu_li_tables_ = false;
+};
+
 // One row of the table for domain d, whose sites in the region run from first to last.
 void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, std::int32_t last,
-                    const std::string& file, const std::string& population) {
+                    const std::string& file, const std::string& population, RowConstants& constants) {
   const std::int32_t n = AnalysisSampleSize;
   auto cell = [&](long c) -> std::string& { return g.Cell(r, c); };
   cell(0) = file;
@@ -269,24 +313,23 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
   double variance = 0;
   const double hd = ComputeDomainHaplotypeDiversity(d, h, variance);
   cell(9) = FormatText(CStr(h), "@@@@@");
-  cell(10) = Format(hd, "0.000");
-  cell(11) = Format(variance, "0.00000");
-  cell(12) = net < 1 ? "0.00000" : Format(k / net, "0.00000");
+  cell(10) = Fixed(hd, 3);
+  cell(11) = Fixed(variance, 5);
+  cell(12) = net < 1 ? "0.00000" : Fixed(k / net, 5);
   cell(13) = "   n.d.";
-  const TajimaConstants c = ComputeTajimaConstants(n);
-  cell(14) = segs < 1 ? "   n.a." : Format(Divide(Divide(segs, c.a1), net), "0.00000");
-  cell(15) = Format(k, "0.0000");
-  cell(16) = segs < 1 ? "  n.a." : Format(Divide(segs, c.a1), "0.0000");
+  const TajimaConstants& c = constants.Tajima(n);
+  cell(14) = segs < 1 ? "   n.a." : Fixed(Divide(Divide(segs, c.a1), net), 5);
+  cell(15) = Fixed(k, 4);
+  cell(16) = segs < 1 ? "  n.a." : Fixed(Divide(segs, c.a1), 4);
   cell(17) = cell(18) = "  n.d.";
   if (n >= 4 && segs >= 1) {
-    InitTajimaDCriticalTable();
+    constants.FillTajimaTable();
     const double d_value = ComputeTajimaDValue(k, segs, c);
     cell(19) = FormatDomainStatistic(d_value);
     cell(20) = FormatText(TajimaDSignificanceMark(static_cast<float>(d_value)), "!@@@@");
-    InitFuLiCriticalTables();
+    constants.FillFuLiTables();
     const std::int32_t singletons = CountDomainSingletons(d);
-    double u_d = 0, v_d = 0, u_f = 0;
-    const double v_f = ComputeFuLiStarStatistics(n, c.a1, c.a2, u_d, v_d, u_f);
+    const auto& [u_d, v_d, u_f, v_f] = constants.FuLi(n, c);
     const double d_star = ComputeFuLiDStar(segs, singletons, c.a1, u_d, v_d);
     const double f_star = ComputeFuLiFStar(k, segs, singletons, u_f, v_f);
     cell(21) = FormatDomainStatistic(d_star);
@@ -302,10 +345,10 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
   } else {
     double p_le = 0, p_eq = 0;
     const double fs = ComputeFuFs(CheckInt16(n), h, k, p_le, p_eq);
-    cell(25) = fs == kFuFsFailed || fs == kFuFsUndefined ? "n.d." : FormatText(Format(fs, "0.000"), "@@@@@@@@");
+    cell(25) = fs == kFuFsFailed || fs == kFuFsUndefined ? "n.d." : Fixed(fs, 3, 8);
   }
   ComputeDomainGCContent(d);
-  for (int i = 1; i <= 3; ++i) cell(25 + i) = Format(DomainGCContent(i), "0.0000");
+  for (int i = 1; i <= 3; ++i) cell(25 + i) = Fixed(DomainGCContent(i), 4);
 }
 
 // The whole-region summary appended to the text window.
@@ -339,13 +382,14 @@ void ComputeDomainOverview() {
     const std::string file = Cut15(GetDataFileTitle(0));
     const std::string population = Cut15(ChosenSet1 < 1 ? std::string("All_Seqs") : SequenceSets(ChosenSet1).nombre());
     const long sets = DomainSets.Upper();
+    RowConstants constants;
     long r = 0;
     for (long d = 1; d <= sets; ++d) {
       std::int32_t first = 0, last = 0;
       if (!IsDomainUsable(static_cast<std::int16_t>(d), first, last)) continue;
       ++r;
       if (r > MinGridRows) grid.AddRow();
-      WriteDomainRow(grid, r, static_cast<std::int16_t>(d), first, last, file, population);
+      WriteDomainRow(grid, r, static_cast<std::int16_t>(d), first, last, file, population, constants);
     }
     AppendRegionSummary();
     SetBusyIndicator(0);
