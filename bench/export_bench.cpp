@@ -113,6 +113,8 @@ void BM_export_copy_block(benchmark::State& st) {
   }
   std::remove(path.c_str());
   std::remove(copy_path.c_str());
+  st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
+  st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
   st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
 }
 
@@ -147,5 +149,5 @@ BENCHMARK(BM_export_write)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_copy_block)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(5)->Unit(benchmark::kMillisecond);

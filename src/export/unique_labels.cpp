@@ -1,15 +1,12 @@
 #include "export/unique_labels.hpp"
 
 #include <cctype>
-#include <unordered_set>
+#include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace velmo {
 namespace {
-
-std::string Folded(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Quoted(const std::string& text) {
   std::string q = "'";
@@ -47,26 +44,34 @@ std::string UnquotedNexusLabel(const std::string& label) {
 }
 
 void MakeLabelsUnique(std::vector<std::string>& labels, LabelForm form) {
-  // Every label of the file, so that a new label never takes one that stands later.
-  std::unordered_set<std::string> taken;
+  // The case-folding of every byte, taken once from the character rules in force.
+  std::array<char, 256> fold{};
+  for (int c = 0; c < 256; ++c) fold[static_cast<std::size_t>(c)] = static_cast<char>(std::tolower(c));
+  const auto folded = [&fold](std::string_view s) {
+    std::string f(s.size(), '\0');
+    for (std::size_t i = 0; i < s.size(); ++i) f[i] = fold[static_cast<unsigned char>(s[i])];
+    return f;
+  };
+  // Every label of the file (so that a new label never takes one that stands later), each with
+  // whether a label of that content has already been written.
+  std::unordered_map<std::string, bool> taken;
   taken.reserve(labels.size() * 2);
-  for (const std::string& l : labels) taken.insert(Folded(Content(l, form)));
-  std::unordered_set<std::string> written;
-  written.reserve(labels.size() * 2);
+  for (const std::string& l : labels) taken.emplace(folded(Content(l, form)), false);
   const std::size_t limit = Limit(form);
   for (std::string& label : labels) {
     const std::string content = Content(label, form);
-    if (written.insert(Folded(content)).second) continue;
+    bool& written = taken.find(folded(content))->second;
+    if (!written) {
+      written = true;
+      continue;
+    }
     for (long n = 2;; ++n) {
       const std::string suffix = "_" + std::to_string(n);
       std::string candidate = content;
       if (limit != std::string::npos && candidate.size() + suffix.size() > limit)
         candidate.resize(limit > suffix.size() ? limit - suffix.size() : 0);
       candidate += suffix;
-      const std::string key = Folded(candidate);
-      if (taken.count(key) != 0) continue;
-      taken.insert(key);
-      written.insert(key);
+      if (!taken.emplace(folded(candidate), true).second) continue;
       label = form == LabelForm::Nexus ? Quoted(candidate) : candidate;
       break;
     }
