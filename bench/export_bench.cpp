@@ -141,6 +141,8 @@ void BM_export_unique_labels(benchmark::State& st) {
     unique.push_back(bench::CpuSeconds() - t1);
     benchmark::DoNotOptimize(labels.data());
   }
+  st.counters["cpu_ms"] = MedianOf(unique) * 1e3;
+  st.counters["baseline_cpu_ms"] = MedianOf(build) * 1e3;
   st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
 }
 
@@ -159,4 +161,4 @@ BENCHMARK(BM_export_write)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_unique_labels)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
