@@ -74,7 +74,7 @@ class FoldedKeys {
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const std::uint64_t slot = slots_[at];
       if (slot == kEmpty) {
-        entries_.push_back({start, text.size(), written});
+        entries_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size()), written});
         slots_[at] = tag | (entries_.size() - 1);
         return {entries_.size() - 1, true};
       }
@@ -89,7 +89,7 @@ class FoldedKeys {
 
  private:
   struct Entry {
-    std::size_t start, length;
+    std::uint32_t start, length;  // a file's labels hold far fewer bytes than 2^32
     bool written;
   };
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
@@ -119,10 +119,11 @@ void MakeLabelsUnique(std::vector<std::string>& labels, LabelForm form) {
   // Every label of the file (so that a new label never takes one that stands later), each with
   // whether a label of that content has already been written; folded by the character rules in
   // force.
-  FoldedKeys taken(labels.size(), bytes + bytes / 2 + 64);
-  std::vector<std::size_t> entry(labels.size());
+  FoldedKeys taken(labels.size(), bytes + 64);
+  std::vector<std::uint32_t> entry(labels.size());
   std::string scratch, candidate;
-  for (std::size_t i = 0; i < labels.size(); ++i) entry[i] = taken.Insert(content_of(labels[i], scratch), false).first;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    entry[i] = static_cast<std::uint32_t>(taken.Insert(content_of(labels[i], scratch), false).first);
   const std::size_t limit = Limit(form);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     bool& written = taken.Written(entry[i]);
