@@ -35,6 +35,8 @@ long ZeroStepsFromExtreme(long mode_steps, double error, Exponent exponent) {
   return lo + 1;
 }
 
+constexpr long kLargeTable = 1000;
+
 float FisherExact(long a, long b, long c, long d, double& one_tailed) {
   if (a < 0 || b < 0 || c < 0 || d < 0) RaiseError(kErrSubscript);
   const long n = a + b + c + d;
@@ -47,6 +49,10 @@ float FisherExact(long a, long b, long c, long d, double& one_tailed) {
   const double magnitude = k + 5 * lf[n];
   const double error = (9.0 * static_cast<double>(n) * lf[n] + 4 * magnitude) * std::numeric_limits<double>::epsilon();
 
+  // Small tables (the many of a linkage scan) walk a few steps: the tests that shorten a walk, the
+  // search and the batches below would only cost them time.
+  const bool large = n >= kLargeTable;
+
   // The observed tail: from the observed table towards the extreme in its direction. The terms
   // fall away from the mode, so the walk ends once the rest cannot change the sum.
   const bool negative = a * d < b * c;
@@ -58,7 +64,7 @@ float FisherExact(long a, long b, long c, long d, double& one_tailed) {
     const double x = exponent(a - j, b + j, c + j, d - j);
     const double t = ExpTerm(x);
     p1 += t;
-    if (j == h || rest.After(x, t, GapAbove(p1))) break;
+    if (j == h || (large && rest.After(x, t, GapAbove(p1)))) break;
   }
   one_tailed = p1;
 
@@ -80,6 +86,18 @@ float FisherExact(long a, long b, long c, long d, double& one_tailed) {
     }
     step = 1;
   }
+  double q = 0;
+  const auto add_while_within = [&](double p) {
+    if (!(q + p <= p1 || std::fabs(q + p - p1) < 1e-13)) return false;
+    q += p;
+    x += step, y -= step, z -= step, w += step;
+    return true;
+  };
+  if (!large) {
+    while (x >= 0 && y >= 0 && z >= 0 && w >= 0)
+      if (!add_while_within(ExpTerm(exponent(x, y, z, w)))) break;
+    return static_cast<float>(std::min(1.0, p1 + q));
+  }
   // The mode of the first cell, floor((a + b + 1)(a + c + 1) / (n + 2)), lies between the two
   // extremes; the walk moves the first cell towards it.
   const long mode = static_cast<long>((static_cast<long long>(a + b + 1) * (a + c + 1)) / (n + 2));
@@ -89,24 +107,17 @@ float FisherExact(long a, long b, long c, long d, double& one_tailed) {
   x += step * skipped, y -= step * skipped, z -= step * skipped, w += step * skipped;
   // The terms go in batches: their exponents first, then their exponentials, which do not wait
   // for one another; the sum and its stopping test then take them one by one, so the terms after
-  // the stop are never used.
+  // the stop are never used. The batches start short and grow.
   constexpr long kBatch = 16;
-  double q = 0;
-  bool stopped = false;
-  while (!stopped && x >= 0 && y >= 0 && z >= 0 && w >= 0) {
+  long batch = 1;
+  for (bool going = true; going && x >= 0 && y >= 0 && z >= 0 && w >= 0;) {
     // The steps left before a cell would go below 0.
-    const long count = std::min(kBatch, 1 + (step < 0 ? std::min(x, w) : std::min(y, z)));
+    const long count = std::min(batch, 1 + (step < 0 ? std::min(x, w) : std::min(y, z)));
+    batch = std::min(2 * batch, kBatch);
     double p[kBatch];
     for (long i = 0; i < count; ++i) p[i] = exponent(x + step * i, y - step * i, z - step * i, w + step * i);
     for (long i = 0; i < count; ++i) p[i] = ExpTerm(p[i]);
-    for (long i = 0; i < count; ++i) {
-      if (!(q + p[i] <= p1 || std::fabs(q + p[i] - p1) < 1e-13)) {
-        stopped = true;
-        break;
-      }
-      q += p[i];
-      x += step, y -= step, z -= step, w += step;
-    }
+    for (long i = 0; i < count && going; ++i) going = add_while_within(p[i]);
   }
   return static_cast<float>(std::min(1.0, p1 + q));
 }

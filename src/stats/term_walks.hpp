@@ -19,11 +19,11 @@ inline constexpr double kExpGivesZeroBelow = -746.0;
 // e^x, with 0 where exp gives exactly 0.
 inline double ExpTerm(double x) { return x < kExpGivesZeroBelow ? 0.0 : std::exp(x); }
 
-// The distance from a sum to the next value above it in its own precision.
-inline double GapAbove(double sum) { return std::nextafter(sum, std::numeric_limits<double>::infinity()) - sum; }
-inline double GapAbove(float sum) {
-  return static_cast<double>(std::nextafter(sum, std::numeric_limits<float>::infinity()) - sum);
-}
+// A lower bound on the distance from a non-negative sum to the next value above it in its own
+// precision (a unit in its last place is at least the sum times 2^-53 in double, 2^-24 in single;
+// 0 where that underflows, which only makes the test stricter).
+inline double GapAbove(double sum) { return sum * 0x1p-53; }
+inline double GapAbove(float sum) { return static_cast<double>(sum) * 0x1p-24; }
 
 // Follows the exponents of one walk in order. `magnitude` bounds every value the exponent's
 // computation handles (table elements, products, partial sums).

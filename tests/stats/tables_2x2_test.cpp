@@ -270,11 +270,14 @@ TEST(FisherExactTest, ShortenedWalksEqualThePlainWalk) {
       {16000, 383, 383, 16000},    {8191, 8192, 8192, 8191},    {0, 16383, 16383, 0},
       {5000, 5000, 5000, 5000},    {1, 32000, 700, 64},         {12000, 13, 9000, 4000},
       {300, 200, 250, 260},        {40, 3, 2, 38},              {0, 0, 5, 7},
+      {250, 250, 250, 249},        {250, 250, 250, 250},        {999, 0, 0, 1},
       {1, 0, 0, 1},                {3, 3, 3, 3},                {0, 32766, 0, 0},
   };
   std::mt19937 gen(36);
-  for (int i = 0; i < 300; ++i) {
-    const int scale = i % 3 == 0 ? 40 : (i % 3 == 1 ? 2000 : 8000);
+  // Small tables walk plainly, large ones (from 1000) with the shortened walks: both sides.
+  for (int i = 0; i < 400; ++i) {
+    const int scales[] = {40, 300, 2000, 8000};
+    const int scale = scales[i % 4];
     std::uniform_int_distribution<int> cell(0, scale);
     tables.push_back({cell(gen), cell(gen), cell(gen), cell(gen)});
   }
