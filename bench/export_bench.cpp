@@ -2,7 +2,7 @@
 // format (NEXUS sequential and interleaved 60), and NEXUS sequential at 2,000 x 300,000 and
 // 1,000 x 600,000. Targets, read from one run:
 //   each writer within 3x of writing as many bytes with one buffered std::ofstream (vs_baseline);
-//   doubling the sequences or the sites at most 2.2x the base case's time;
+//   doubling the sequences or the sites at most 2.2x the base case's time (vs_base_case);
 //   peak resident memory grows by at most one group of laid-out rows (64 MB) plus 32 MB
 //   (rss_growth_MB against rss_allowed_MB);
 //   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
@@ -83,6 +83,15 @@ void BM_export_write(benchmark::State& st) {
   FileInterleaved[1] = 0;
   FileBlockWidth[1] = 0;
   st.counters["rss_allowed_MB"] = 64.0 + 32.0;
+  // The sequential NEXUS cases against the 1,000 x 300,000 one, run before them (vs_base_case).
+  static double base_case_ms = 0;
+  if (format == 3 && st.range(3) == 0) {
+    const double ms = st.counters["cpu_ms"];
+    if (st.range(1) == 1000 && st.range(2) == 300000)
+      base_case_ms = ms;
+    else if (base_case_ms > 0)
+      st.counters["vs_base_case"] = ms / base_case_ms;
+  }
 }
 
 // A kept foreign block of 10 MB copied into a file, against writing 10 MB with one stream.
@@ -113,6 +122,8 @@ void BM_export_copy_block(benchmark::State& st) {
   }
   std::remove(path.c_str());
   std::remove(copy_path.c_str());
+  st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
+  st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
   st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
 }
 
@@ -130,6 +141,8 @@ void BM_export_unique_labels(benchmark::State& st) {
     unique.push_back(bench::CpuSeconds() - t1);
     benchmark::DoNotOptimize(labels.data());
   }
+  st.counters["cpu_ms"] = MedianOf(unique) * 1e3;
+  st.counters["baseline_cpu_ms"] = MedianOf(build) * 1e3;
   st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
 }
 
@@ -147,5 +160,5 @@ BENCHMARK(BM_export_write)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_copy_block)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_unique_labels)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,11 @@
 #include "export/kept_blocks.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
@@ -89,25 +94,67 @@ std::size_t SkipNexusComment(std::string_view text, std::size_t pos) {
   return depth == 0 ? pos : text.size() + 1;
 }
 
+namespace {
+
+bool IsLineBreakByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+// The first line break (NUL, CR or LF) of p at or after i, n when none: eight bytes a step where
+// the words are little-endian. In each word a byte equal to a break byte becomes zero, and the
+// lowest byte flagged by the zero-byte test is always a true zero (the test errs only above one).
+std::size_t NextLineBreak(const char* p, std::size_t i, std::size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      const std::uint64_t t = zero_bytes(w) | zero_bytes(w ^ (kOnes * '\r')) | zero_bytes(w ^ (kOnes * '\n'));
+      if (t != 0) return i + static_cast<std::size_t>(std::countr_zero(t) >> 3);
+    }
+  }
+  while (i < n && !IsLineBreakByte(p[i])) ++i;
+  return i;
+}
+
+// Calls put(bytes, count) for the text between its line breaks (NUL, CR LF, CR or LF) and for
+// lineEnd in the place of each break, in order.
+template <class Put>
+void ForEachMappedPiece(std::string_view text, std::string_view lineEnd, Put put) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t from = 0;
+  for (std::size_t i = NextLineBreak(p, 0, n); i < n; i = NextLineBreak(p, from, n)) {
+    put(p + from, i - from);
+    put(lineEnd.data(), lineEnd.size());
+    if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+    from = i + 1;
+  }
+  put(p + from, n - from);
+}
+
+}  // namespace
+
 std::string MapNexusLineBreaks(std::string_view text, std::string_view lineEnd) {
   std::string out;
   out.reserve(text.size() + text.size() / 16 * lineEnd.size() + lineEnd.size());
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\0' && c != '\r' && c != '\n') continue;
-    out.append(text.data() + from, i - from);
-    out.append(lineEnd);
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    from = i + 1;
-  }
-  out.append(text.data() + from, text.size() - from);
+  ForEachMappedPiece(text, lineEnd, [&out](const char* p, std::size_t n) { out.append(p, n); });
   return out;
 }
 
 void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {
-  std::string out = MapNexusLineBreaks(text, lineEnd);
-  PutLine(file, out, lineEnd);
+  // One pass maps the text into one buffer reserved for the most it can become (every byte a
+  // break taking the whole line end; pages never written are never taken), then one write, so
+  // that the file's way to the disk starts once for the whole block.
+  const std::size_t most = text.size() * std::max<std::size_t>(lineEnd.size(), 1) + lineEnd.size();
+  const std::unique_ptr<char[]> out = std::make_unique_for_overwrite<char[]>(most);
+  std::size_t used = 0;
+  const auto put = [&](const char* p, std::size_t n) {
+    std::memcpy(out.get() + used, p, n);
+    used += n;
+  };
+  ForEachMappedPiece(text, lineEnd, put);
+  put(lineEnd.data(), lineEnd.size());
+  file.Write({out.get(), used});
 }
 
 void CopyBracketComments(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {

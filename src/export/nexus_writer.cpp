@@ -77,11 +77,14 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
   std::vector<std::int32_t> sites(static_cast<std::size_t>(std::max(nchar, 0)));
   std::iota(sites.begin(), sites.end(), 1);
   const std::size_t lead = b + 2;
-  const auto padded = [&](std::int32_t r) {
-    std::string s = names[static_cast<std::size_t>(r)];
-    s.resize(lead, ' ');
-    return s;
-  };
+  // Each row's name padded to the name column, made once: the interleaved blocks write it again
+  // in every block.
+  std::vector<std::string> paddedNames(static_cast<std::size_t>(std::max(ntax, 0)) + 1);
+  for (std::int32_t r = 1; r <= ntax; ++r) {
+    paddedNames[static_cast<std::size_t>(r)] = names[static_cast<std::size_t>(r)];
+    paddedNames[static_cast<std::size_t>(r)].resize(lead, ' ');
+  }
+  const auto padded = [&](std::int32_t r) -> const std::string& { return paddedNames[static_cast<std::size_t>(r)]; };
   // The symbols of a group of rows, laid out row after row across the site-major matrix.
   const auto groupRows = [&](std::size_t cells) {
     const std::size_t fit = groupBytes / std::max<std::size_t>(cells, 1);

@@ -10,7 +10,7 @@ namespace velmo {
 class NexusCellSymbols;
 
 // Calls row(i, cells) for the sequences i = 1..NumSequences in order, cells holding the symbols
-// of sites 1..NumSites; the rows are laid out in groups of about groupBytes.
+// of sites 1..NumSites; the rows are laid out in groups of at most groupBytes and 64 rows.
 void ForEachSymbolRow(const NexusCellSymbols& symbols, const std::function<void(std::int32_t, const char*)>& row,
                       std::size_t groupBytes = std::size_t{64} << 20);
 

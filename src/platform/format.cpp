@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +36,14 @@ Decimal ToDecimal(double value, int sig) {
   value = std::fabs(value);
   if (value == 0.0) return d;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, value);
+  // The shortest road to the correctly rounded digits (ties to even), the same text as
+  // printf's "%.*e" gives in the default rounding mode.
+  if (sig >= 1 && sig <= 40) {
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, sig - 1);
+    *r.ptr = '\0';
+  } else {
+    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, value);
+  }
   // buf: d.ddddde[+-]xx
   std::string mant;
   const char* p = buf;

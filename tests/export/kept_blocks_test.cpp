@@ -2,6 +2,10 @@
 // breaks of kept text, the names of kept blocks.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/read_start.hpp"
@@ -119,6 +123,53 @@ TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {
   }
   ASSERT_GT(big.size(), 4'000'000u);
   EXPECT_EQ(MapNexusLineBreaks(big, "\r\n"), expected);
+}
+
+// The break search takes eight bytes a step: every break byte at every place of a word, next to
+// bytes one above or below it, bytes from 128 up and a lone last byte are mapped as a plain walk
+// over the bytes maps them, for the three line ends, as text and (some) written to a file.
+TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
+  const auto plain = [](const std::string& text, const std::string& end) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c != '\0' && c != '\r' && c != '\n') {
+        out.push_back(c);
+        continue;
+      }
+      out += end;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+  };
+  const std::string bytes("\0\r\n\x01\x0b\x0c\x0e\x09\x80\x8d\xff a", 13);
+  std::mt19937 gen(37);
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at < 17; ++at)
+    for (const char b : {'\0', '\r', '\n'}) {
+      std::string t(17, 'x');
+      t[at] = b;
+      texts.push_back(t);
+      texts.push_back(t.substr(0, at + 1));
+    }
+  for (int r = 0; r < 200; ++r) {
+    std::string t(std::uniform_int_distribution<int>(0, 40)(gen), ' ');
+    for (char& c : t) c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(gen)];
+    texts.push_back(t);
+  }
+  testing::TempFolder dir;
+  const std::string path = dir.Write("k.nex", "");
+  for (const std::string end : {"\r\n", "\r", "\n"})
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string& t = texts[k];
+      EXPECT_EQ(MapNexusLineBreaks(t, end), plain(t, end));
+      if (k % 24 != 0) continue;  // the file road for some, each write being synced
+      SafeFileWriter out;
+      out.Open(path);
+      CopyNexusCommandText(out, t, end);
+      out.Commit();
+      EXPECT_EQ(ReadWholeFile(path), plain(t, end) + end);
+    }
 }
 
 TEST(KeptTextTest, CommentsAndBlockNames) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -185,3 +188,30 @@ TEST(FormatTest, WriteFixedWritesFormatsBytes) {
 
 }  // namespace
 }  // namespace velmo
+
+// Numbers are turned into their digits by the standard library's shortest correctly rounded
+// conversion; printf's "%.*e" is the reference it must equal to the byte, ties to even included:
+// random bit patterns, decimal fractions, whole numbers up to 2^53 whose digits end in a tie,
+// short binary fractions (exact ties at few digits), subnormals and the extremes.
+TEST(FormatTest, DigitsEqualPrintfScientific) {
+  std::mt19937_64 gen(42);
+  std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 1e-320, 4.9e-324, 2.2250738585072014e-308,
+                                1.7976931348623157e308, 123456789012345.5, 1234567890123455.0, 9007199254740991.0,
+                                0.1, 0.7, 2630.333, 1e-13, 9.999999999999995e-5};
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = gen();
+    const double v = std::bit_cast<double>(bits & 0x7fffffffffffffffULL);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(static_cast<double>(gen() % 100000000) / std::pow(10.0, static_cast<double>(gen() % 12)));
+    values.push_back(static_cast<double>(gen() % (std::uint64_t{1} << 53)));
+    values.push_back(static_cast<double>(gen() % 4096) / static_cast<double>(std::uint64_t{1} << (gen() % 20)));
+  }
+  for (const double v : values)
+    for (int precision = 0; precision <= 20; ++precision) {
+      char expected[80], got[80];
+      std::snprintf(expected, sizeof expected, "%.*e", precision, v);
+      const std::to_chars_result r = std::to_chars(got, got + sizeof got - 1, v, std::chars_format::scientific, precision);
+      *r.ptr = '\0';
+      ASSERT_STREQ(got, expected) << "precision " << precision;
+    }
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <functional>
 
 #include "platform/error.hpp"
@@ -162,6 +164,38 @@ TEST(DiscreteDistributionTest, UnderflowingTailsEqualThePlainWalk) {
     const float expected = plain(k, 0, [&](std::int32_t i) {
       return (lf(N - K) - lf(n - i) - lf(N - K - n + i)) + (lf(K) - lf(i) - lf(K - i)) - (lf(N) - lf(n) - lf(N - n));
     }, expected_lower);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lower, expected_lower);
+  }
+  // Seeded random cases on every side of the mode, with the walk stopping once the rest of the
+  // falling tail lies below the single-precision sum's last place.
+  std::mt19937 gen(36);
+  for (int r = 0; r < 60; ++r) {
+    std::uniform_int_distribution<std::int32_t> size(1, r % 2 == 0 ? 200 : 32766);
+    const std::int32_t N = std::max(2, size(gen));
+    const std::int32_t K = std::uniform_int_distribution<std::int32_t>(0, N)(gen);
+    const std::int32_t n = std::uniform_int_distribution<std::int32_t>(0, N)(gen);
+    const std::int32_t k = std::uniform_int_distribution<std::int32_t>(std::max(0, K + n - N), std::min(K, n))(gen);
+    const double p = std::uniform_real_distribution<double>(0.001, 0.999)(gen);
+    SCOPED_TRACE(testing::Message() << "N " << N << " K " << K << " n " << n << " k " << k << " p " << p);
+    float mean, variance, lower = 0, expected_lower = 0;
+    float got = ComputeHypergeometricDistribution(K, N, k, n, mean, variance, lower);
+    float expected = plain(k, std::max(0, K + n - N), [&](std::int32_t i) {
+      return (lf(N - K) - lf(n - i) - lf(N - K - n + i)) + (lf(K) - lf(i) - lf(K - i)) - (lf(N) - lf(n) - lf(N - n));
+    }, expected_lower);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lower, expected_lower);
+    lower = expected_lower = 0;
+    got = ComputeBinomialDistribution(p, k, N, mean, variance, lower);
+    const double lp = std::log(p), lq = std::log(1 - p);
+    expected = plain(k, 0, [&](std::int32_t i) { return lf(N) - lf(i) - lf(N - i) + i * lp + (N - i) * lq; },
+                     expected_lower);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(lower, expected_lower);
+    lower = expected_lower = 0;
+    const double m = p * N;
+    got = ComputePoissonDistribution(m, k, mean, variance, lower);
+    expected = plain(k, 0, [&](std::int32_t i) { return i * std::log(m) - m - lf(i); }, expected_lower);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(lower, expected_lower);
   }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 #include <functional>
 
 #include "data/run_state.hpp"
@@ -208,6 +213,83 @@ TEST(FisherExactTest, TwoTailsBetweenOneTailAndOne) {
           ASSERT_LE(two, 1.0f);
           ASSERT_GT(one, 0.0);
         }
+  BuildLogFactorialTable(1);
+}
+
+// The test leaves out the terms that cannot change its sums (exp giving 0, the rest of a falling
+// tail below the sum's last place) and takes the far tail's terms in batches: on large and
+// lopsided tables, on tables near independence and on seeded random ones, both P-values equal the
+// plain walk's to the bit.
+TEST(FisherExactTest, ShortenedWalksEqualThePlainWalk) {
+  const auto plain = [](long a, long b, long c, long d, double& one_tailed) {
+    const double* lf = LogFactorialTableData();
+    const long n = a + b + c + d;
+    const double k = lf[a + c] + lf[b + d] + lf[a + b] + lf[c + d];
+    auto probability = [&](long x, long y, long z, long w) {
+      return std::exp(k - lf[x] - lf[y] - lf[z] - lf[w] - lf[n]);
+    };
+    const bool negative = a * d < b * c;
+    const long h = negative ? std::min(a, d) : -std::min(b, c);
+    const long s = h > 0 ? 1 : (h < 0 ? -1 : 0);
+    double p1 = 0;
+    for (long j = 0;; j += s) {
+      p1 += probability(a - j, b + j, c + j, d - j);
+      if (j == h) break;
+    }
+    one_tailed = p1;
+    long x, y, z, w, step;
+    if (negative) {
+      if (b < c) {
+        x = a + b, y = 0, z = c - b, w = d + b;
+      } else {
+        x = a + c, y = b - c, z = 0, w = d + c;
+      }
+      step = -1;
+    } else {
+      if (a < d) {
+        x = 0, y = a + b, z = a + c, w = d - a;
+      } else {
+        x = a - d, y = b + d, z = c + d, w = 0;
+      }
+      step = 1;
+    }
+    double q = 0;
+    while (x >= 0 && y >= 0 && z >= 0 && w >= 0) {
+      const double p = probability(x, y, z, w);
+      if (!(q + p <= p1 || std::fabs(q + p - p1) < 1e-13)) break;
+      q += p;
+      x += step, y -= step, z -= step, w += step;
+    }
+    return static_cast<float>(std::min(1.0, p1 + q));
+  };
+  struct Table {
+    int a, b, c, d;
+  };
+  std::vector<Table> tables = {
+      {10000, 10000, 10000, 2766}, {2766, 10000, 10000, 10000}, {10000, 2766, 10000, 10000},
+      {16000, 383, 383, 16000},    {8191, 8192, 8192, 8191},    {0, 16383, 16383, 0},
+      {5000, 5000, 5000, 5000},    {1, 32000, 700, 64},         {12000, 13, 9000, 4000},
+      {300, 200, 250, 260},        {40, 3, 2, 38},              {0, 0, 5, 7},
+      {250, 250, 250, 249},        {250, 250, 250, 250},        {999, 0, 0, 1},
+      {1, 0, 0, 1},                {3, 3, 3, 3},                {0, 32766, 0, 0},
+  };
+  std::mt19937 gen(36);
+  // Small tables walk plainly, large ones (from 1000) with the shortened walks: both sides.
+  for (int i = 0; i < 400; ++i) {
+    const int scales[] = {40, 300, 2000, 8000};
+    const int scale = scales[i % 4];
+    std::uniform_int_distribution<int> cell(0, scale);
+    tables.push_back({cell(gen), cell(gen), cell(gen), cell(gen)});
+  }
+  BuildLogFactorialTable(32766);
+  for (const Table& t : tables) {
+    SCOPED_TRACE(testing::Message() << t.a << "," << t.b << "," << t.c << "," << t.d);
+    double one = -1, expected_one = -2;
+    const float two = ComputeFisherExactTest2x2(t.a, t.b, t.c, t.d, one);
+    const float expected_two = plain(t.a, t.b, t.c, t.d, expected_one);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(two), std::bit_cast<std::uint32_t>(expected_two));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(one), std::bit_cast<std::uint64_t>(expected_one));
+  }
   BuildLogFactorialTable(1);
 }
 
