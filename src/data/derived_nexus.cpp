@@ -114,13 +114,15 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
   }
 }
 
+// Ordinary pages, mapped at once: the rows are written once and read in order, where huge pages
+// would save nothing and cost the system their assembly.
 RowBlock::RowBlock(std::int32_t count, std::size_t width)
     : count_(std::max(count, 0)), width_(width), bytes_(static_cast<std::size_t>(count_) * width_ + 1),
-      cells_(static_cast<char*>(AllocateLargeBlock(bytes_))) {
+      cells_(new char[bytes_]) {
   PrefaultForWriting(cells_, bytes_);
 }
 
-RowBlock::~RowBlock() { FreeLargeBlock(cells_, bytes_); }
+RowBlock::~RowBlock() { delete[] cells_; }
 
 void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                        std::int32_t last, const std::function<void(std::int32_t, const char*)>& row,
@@ -232,8 +234,11 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     reference.resize(static_cast<std::size_t>(nchar));
     for (std::int32_t i = 0; i < nchar; ++i) reference[static_cast<std::size_t>(i)] = m(spec.sites[i], 1);
   }
-  // Row texts need no long runs down the matrix's columns: their groups stay in cache.
+  // Row texts need no long runs down the matrix's columns: their groups stay in cache. Under a
+  // rule over the sites a group of a few megabytes still reads a cache line of each column at a
+  // time, and takes no huge pages.
   if (texts) groupBytes = std::min(groupBytes, kRowGatherBytes);
+  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, 2 * kRowGatherBytes);
 
   // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
   // its padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and
