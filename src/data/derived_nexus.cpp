@@ -114,15 +114,13 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
   }
 }
 
-// Ordinary pages, mapped at once: the rows are written once and read in order, where huge pages
-// would save nothing and cost the system their assembly.
 RowBlock::RowBlock(std::int32_t count, std::size_t width)
     : count_(std::max(count, 0)), width_(width), bytes_(static_cast<std::size_t>(count_) * width_ + 1),
-      cells_(new char[bytes_]) {
+      cells_(static_cast<char*>(AllocateLargeBlock(bytes_))) {
   PrefaultForWriting(cells_, bytes_);
 }
 
-RowBlock::~RowBlock() { delete[] cells_; }
+RowBlock::~RowBlock() { FreeLargeBlock(cells_, bytes_); }
 
 void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                        std::int32_t last, const std::function<void(std::int32_t, const char*)>& row,
