@@ -179,21 +179,39 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     }
     PutLine(file, line, le);
   }
-  const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, false);
   // The cells as stored, "?" as "N" (MissingToN).
   DerivedCellRule missingAsN;
   for (int c = 0; c < 256; ++c) missingAsN.table[c] = MissingToN(static_cast<char>(c));
   const DerivedCellLanes cells(missingAsN);
   std::string line;
-  for (std::int16_t k = 1; k <= h; ++k) {
+  const auto putHaplotype = [&](std::int16_t k, const char* row) {
     const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
     line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
     const std::size_t lead = line.size();
     line.resize(lead + static_cast<std::size_t>(nchar));
-    cells.Apply(rows->Row(k), nullptr, line.data() + lead, nchar, true);
+    cells.Apply(row, nullptr, line.data() + lead, nchar, true);
     line += FormatText(std::to_string(members.size()), "@@@");
     PutLine(file, line, le);
     (void)RaiseGauge(static_cast<int>(100.0 * k / h));
+  };
+  // Haplotypes numbered by their first rows, as the search numbers them, are written as the
+  // rows are laid out; any other numbering through the rows of every haplotype.
+  bool inRowOrder = nchar > 0;
+  for (std::int16_t k = 2; k <= h && inRowOrder; ++k)
+    inRowOrder = Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front() >
+                 Generated.HaplotypeMembers[static_cast<std::size_t>(k - 1)].front();
+  if (inRowOrder && h >= 1) {
+    std::vector<std::int16_t> haplotypeOf(static_cast<std::size_t>(AnalysisSampleSize) + 1, 0);
+    for (std::int16_t k = 1; k <= h; ++k)
+      haplotypeOf.at(static_cast<std::size_t>(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front())) = k;
+    ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar,
+                      Generated.HaplotypeMembers[1].front(), Generated.HaplotypeMembers[static_cast<std::size_t>(h)].front(),
+                      [&](std::int32_t r, const char* row) {
+                        if (const std::int16_t k = haplotypeOf[static_cast<std::size_t>(r)]; k != 0) putHaplotype(k, row);
+                      });
+  } else {
+    const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, false);
+    for (std::int16_t k = 1; k <= h; ++k) putHaplotype(k, rows->Row(k));
   }
   PutLineCopy(file, "", le);
   line.clear();
