@@ -1,19 +1,31 @@
-// The data-file generators on seeded alignments. Targets, read from one run:
+// The data-file generators on seeded alignments. Targets, read from one run (the ratios are
+// printed as counters):
 //   haplotype search and site selection (gap option 2) on 5,000 x 20,000 sites with half the rows
 //   copies of others and 2 % gapped or missing cells: 10,000 x 20,000 and 5,000 x 40,000 at most
-//   2.3x of it; all rows distinct (copies 0) within 1.5x of half copies;
+//   2.3x of it, all rows distinct (copies 0) within 1.5x of half copies (vs_5000x20000_half, when
+//   that case ran first in the same process);
 //   polymorphic-sites table ("excluded", "All Substitutions") on 1,000 x 300,000 with 3 %
-//   segregating sites: within 3x of one pass over set 1 counting bases per site
-//   (generators_count_bases); protein translation of the same coding sites within 4x of that pass;
+//   segregating sites: within 3x of one pass over set 1 counting bases per site, and protein
+//   translation of the same coding sites within 4x of that pass (vs_count_pass: medians of
+//   processor time, each iteration timing the pass and the generator one after the other;
+//   first_vs_count_pass: the first iteration alone, whose rows are fresh memory);
 //   each NEXUS kind and the Roehl file within 3x of writing the same bytes with one buffered
 //   std::ofstream (vs_baseline), peak resident memory growing by at most one copy of the written
-//   cells plus 32 MB (rss_growth_MB).
+//   cells plus 32 MB (rss_growth_MB against rss_allowed_MB). replace_write_vs_baseline is the
+//   floor of any writer: the same bytes in one write through the program's replace-write (a
+//   temporary file synced and renamed) against the std::ofstream.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_alignment.hpp"
+#include "bench_files.hpp"
+#include "bench_measures.hpp"
 #include "bench_stream_baseline.hpp"
 
 #include "data/analysed_sets.hpp"
@@ -81,48 +93,118 @@ void Prepare(long n, long sites, int copies, int segregating, int gapPercent) {
   ExtractSequenceSetForAnalysis(0);
 }
 
+// The median processor time of each haplotype case that ran, by its arguments.
+std::map<std::vector<long>, double>& HaplotypeTimes() {
+  static std::map<std::vector<long>, double> times;
+  return times;
+}
+
 void BM_generators_haplotypes(benchmark::State& st) {
   Prepare(st.range(0), st.range(1), static_cast<int>(st.range(2)), 30, 2);
   AnalysisOptionA = 2;
   AnalysisOptionB = 1;
+  std::vector<double> times;
   for (auto _ : st) {
+    const double t0 = bench::CpuSeconds();
     std::int16_t h = 0;
     benchmark::DoNotOptimize(SearchHaplotypes(RegionStart, RegionEnd, 2, h));
     SelectHaplotypeFileSites();
+    times.push_back(bench::CpuSeconds() - t0);
   }
+  const double median = bench::MedianOf(times);
+  HaplotypeTimes()[{st.range(0), st.range(1), st.range(2)}] = median;
+  st.counters["cpu_ms"] = median * 1e3;
+  const auto reference = HaplotypeTimes().find({5000, 20000, 50});
+  if (reference != HaplotypeTimes().end() && reference->second > 0)
+    st.counters["vs_5000x20000_half"] = median / reference->second;
+}
+
+// One pass over set 1 counting the bases of each site: the yardstick of the table and the
+// translation.
+long CountBasesPass() {
+  long total = 0;
+  const SiteMatrix<char>& m = Set1Matrix;
+  for (long s = 1; s <= m.Sites(); ++s) {
+    long counts[256] = {};
+    const char* column = m.Site(s);
+    for (long q = 1; q <= m.Sequences(); ++q) ++counts[static_cast<unsigned char>(column[q])];
+    total += counts['A'] > 0;
+  }
+  return total;
 }
 
 void BM_generators_count_bases(benchmark::State& st) {
   Prepare(st.range(0), st.range(1), 0, 3, 0);
+  for (auto _ : st) benchmark::DoNotOptimize(CountBasesPass());
+}
+
+// Times `run` against the counting pass, the two one after the other in each iteration.
+template <class Run>
+void AgainstCountPass(benchmark::State& st, Run run) {
+  std::vector<double> pass, generator;
   for (auto _ : st) {
-    long total = 0;
-    const SiteMatrix<char>& m = Set1Matrix;
-    for (long s = 1; s <= m.Sites(); ++s) {
-      long counts[256] = {};
-      const char* column = m.Site(s);
-      for (long q = 1; q <= m.Sequences(); ++q) ++counts[static_cast<unsigned char>(column[q])];
-      total += counts['A'] > 0;
-    }
-    benchmark::DoNotOptimize(total);
+    const double t0 = bench::CpuSeconds();
+    benchmark::DoNotOptimize(CountBasesPass());
+    const double t1 = bench::CpuSeconds();
+    run();
+    const double t2 = bench::CpuSeconds();
+    pass.push_back(t1 - t0);
+    generator.push_back(t2 - t1);
   }
+  st.counters["count_pass_ms"] = bench::MedianOf(pass) * 1e3;
+  st.counters["cpu_ms"] = bench::MedianOf(generator) * 1e3;
+  st.counters["vs_count_pass"] = bench::MedianOf(generator) / bench::MedianOf(pass);
+  if (!pass.empty()) st.counters["first_vs_count_pass"] = generator.front() / pass.front();
 }
 
 void BM_generators_polymorphic_sites(benchmark::State& st) {
   Prepare(st.range(0), st.range(1), 0, 3, 0);
   AnalysisOptionA = 1;
   AnalysisOptionB = 3;
-  for (auto _ : st) {
+  AgainstCountPass(st, [] {
     (void)Quiet();
     BuildPolymorphicSitesTable();
-  }
+  });
 }
 
 void BM_generators_translate(benchmark::State& st) {
   Prepare(st.range(0), st.range(1), 0, 3, 0);
-  for (auto _ : st) {
+  // A first translation's rows are fresh memory; the first iteration shows that cost alone.
+  Generated.GeneratedRows.clear();
+  Generated.GeneratedRows.shrink_to_fit();
+  AgainstCountPass(st, [] {
     (void)Quiet();
     TranslateSequencesToProtein();
+  });
+}
+
+// The same bytes through the replace-write in one write, against one std::ofstream write: the
+// medians of processor time over a few passes, as a ratio.
+double ReplaceWriteFloor(const std::string& bytes) {
+  const std::string safe_path = bench::TempPath("floor-safe");
+  const std::string plain_path = bench::TempPath("floor-plain");
+  std::vector<double> safe, plain;
+  for (int pass = 0; pass < 6; ++pass) {
+    const double t0 = bench::CpuSeconds();
+    {
+      SafeFileWriter out;
+      out.Open(safe_path);
+      out.Write(bytes);
+      out.Commit();
+    }
+    const double t1 = bench::CpuSeconds();
+    {
+      std::ofstream f(plain_path, std::ios::binary);
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const double t2 = bench::CpuSeconds();
+    if (pass == 0) continue;  // the files exist from here on, as in the writers' comparison
+    safe.push_back(t1 - t0);
+    plain.push_back(t2 - t1);
   }
+  std::remove(safe_path.c_str());
+  std::remove(plain_path.c_str());
+  return bench::MedianOf(safe) / bench::MedianOf(plain);
 }
 
 // The writers through their save roads, the dialog answered with the benchmark's file.
@@ -138,7 +220,7 @@ void BM_generators_write(benchmark::State& st) {
     SelectHaplotypeFileSites();
   }
   if (kind == 4) TranslateSequencesToProtein();
-  bench::CompareWithStream(st, "generators-write", [&](SafeFileWriter& out) {
+  const auto write = [&](SafeFileWriter& out) {
     switch (kind) {
       case 1: WritePolymorphicSitesNexusFile(out, 1); break;
       case 2: WriteHaplotypeNexusFile(out, h); break;
@@ -146,7 +228,17 @@ void BM_generators_write(benchmark::State& st) {
       case 4: WriteProteinNexusFile(out, 1); break;
       default: WriteReverseComplementNexusFile(out, 1); break;
     }
-  });
+  };
+  bench::CompareWithStream(st, "generators-write", write);
+  {
+    const std::string path = bench::TempPath("generators-floor");
+    SafeFileWriter out;
+    out.Open(path);
+    write(out);
+    out.Commit();
+    st.counters["replace_write_vs_baseline"] = ReplaceWriteFloor(ReadWholeFile(path));
+    std::remove(path.c_str());
+  }
   constexpr double kMB = 1024.0 * 1024.0;
   const double columns = kind == 5 ? NumSites : Generated.GeneratedColumnCount;
   st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * columns / kMB + 32.0;
@@ -161,8 +253,8 @@ BENCHMARK(BM_generators_haplotypes)
     ->Args({5000, 20000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_generators_count_bases)->Args({1000, 300000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_generators_polymorphic_sites)->Args({1000, 300000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_generators_translate)->Args({1000, 300000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_generators_polymorphic_sites)->Args({1000, 300000})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_generators_translate)->Args({1000, 300000})->Iterations(5)->Unit(benchmark::kMillisecond);
 // Kinds: 1 polymorphic sites, 2 haplotypes (NEXUS), 3 Roehl, 4 protein, 5 reverse complement.
 BENCHMARK(BM_generators_write)
     ->Args({1000, 300000, 1})

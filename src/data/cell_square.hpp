@@ -8,6 +8,18 @@ namespace velmo {
 using CellVector = signed char __attribute__((vector_size(16)));
 inline constexpr int kCellSquare = 16;
 
+// The byte c in every lane.
+[[nodiscard]] inline CellVector SplatCell(char c) noexcept {
+  CellVector v;
+  for (int i = 0; i < kCellSquare; ++i) v[i] = static_cast<signed char>(c);
+  return v;
+}
+
+// yes in the lanes where mask is -1 (a comparison's "equal"), no where it is 0.
+[[nodiscard]] inline CellVector PickCells(CellVector mask, CellVector yes, CellVector no) noexcept {
+  return (mask & yes) | (~mask & no);
+}
+
 namespace cell_square_detail {
 // One round: rows i and i + 8 interleaved, lane by lane, into rows 2i and 2i + 1.
 inline void InterleaveRows(const CellVector* v, CellVector* w) noexcept {

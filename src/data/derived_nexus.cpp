@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "data/analysed_sets.hpp"
+#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "data/sequence_sets.hpp"
@@ -59,6 +61,83 @@ void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, st
 }
 
 }  // namespace
+
+DerivedCellLanes::DerivedCellLanes(const DerivedCellRule& rule) noexcept : rule_(rule) {
+  for (int c = 0; c < 256; ++c)
+    if (rule.table[c] != static_cast<char>(c)) {
+      if (changes_ < kMostChanges) {
+        from_[changes_] = static_cast<unsigned char>(c);
+        to_[changes_] = rule.table[c];
+      }
+      ++changes_;
+    }
+}
+
+void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, std::int32_t cells,
+                             bool first_row) const noexcept {
+  const bool match = rule_.use_match && !first_row;
+  if (changes_ > kMostChanges) {
+    for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+    return;
+  }
+  // Each byte the table changes is one selection; the bytes are distinct, so their order does not
+  // matter. The match symbol comes last, as Symbol tests it first, and never for a gap or missing
+  // cell.
+  CellVector from[kMostChanges], to[kMostChanges];
+  for (int k = 0; k < changes_; ++k) {
+    from[k] = SplatCell(static_cast<char>(from_[k]));
+    to[k] = SplatCell(to_[k]);
+  }
+  const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
+  const auto turn = [&](const char* c16, const char* r16, char* o16) {
+    CellVector c;
+    std::memcpy(&c, c16, sizeof c);
+    CellVector x = c;
+    for (int k = 0; k < changes_; ++k) x = PickCells(c == from[k], to[k], x);
+    if (match) {
+      CellVector r;
+      std::memcpy(&r, r16, sizeof r);
+      x = PickCells((c == r) & (c != dash) & (c != query), symbol, x);
+    }
+    std::memcpy(o16, &x, sizeof x);
+  };
+  std::int32_t i = 0;
+  for (; i + kCellSquare <= cells; i += kCellSquare) turn(in + i, match ? reference + i : nullptr, out + i);
+  if (i < cells) {
+    // The last cells through a copy of sixteen (the lanes past them are not stored).
+    const std::size_t rest = static_cast<std::size_t>(cells - i);
+    char c16[kCellSquare] = {}, r16[kCellSquare] = {}, o16[kCellSquare];
+    std::memcpy(c16, in + i, rest);
+    if (match) std::memcpy(r16, reference + i, rest);
+    turn(c16, r16, o16);
+    std::memcpy(out + i, o16, rest);
+  }
+}
+
+RowBlock::RowBlock(std::int32_t count, std::size_t width)
+    : count_(std::max(count, 0)), width_(width), bytes_(static_cast<std::size_t>(count_) * width_ + 1),
+      cells_(static_cast<char*>(AllocateLargeBlock(bytes_))) {
+  PrefaultForWriting(cells_, bytes_);
+}
+
+RowBlock::~RowBlock() { FreeLargeBlock(cells_, bytes_); }
+
+void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
+                       std::int32_t last, const std::function<void(std::int32_t, const char*)>& row,
+                       std::size_t groupBytes) {
+  if (first > last) return;
+  const std::size_t width = static_cast<std::size_t>(std::max(count, 0));
+  const std::int32_t group = std::min(RowsPerGroup(groupBytes, width), last - first + 1);
+  // Every cell of a group is laid out before it is read: the buffer is not cleared.
+  const std::unique_ptr<char[]> cells(new char[static_cast<std::size_t>(group) * width + 1]);
+  PrefaultForWriting(cells.get(), static_cast<std::size_t>(group) * width + 1);
+  const NexusCellSymbols stored = NexusCellSymbols::Stored('?');
+  for (std::int32_t r0 = first; r0 <= last; r0 += group) {
+    const std::int32_t r1 = r0 + std::min(last - r0, group - 1);
+    if (width > 0) stored.FillRows(m, sites, count, r0, r1, cells.get(), width);
+    for (std::int32_t r = r0; r <= r1; ++r) row(r, cells.get() + static_cast<std::size_t>(r - r0) * width);
+  }
+}
 
 DerivedCellRule DerivedCellRule::Nexus(std::int16_t slot) {
   DerivedCellRule r = IdentityRule();
@@ -129,16 +208,35 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   if (spec.empty_line_after_format) PutLineCopy(file, "", lineEnd);
   if (spec.char_labels != nullptr) WriteCharLabels(file, *spec.char_labels, nchar, lineEnd);
   PutLineCopy(file, "MATRIX", lineEnd);
+  const bool texts = spec.rows != nullptr || spec.row_block != nullptr;
   if (spec.rows != nullptr) {
     if (static_cast<std::int32_t>(spec.rows->size()) <= ntax) RaiseError(kErrSubscript);
     for (std::int32_t r = 1; r <= ntax; ++r)
       if (static_cast<std::int32_t>((*spec.rows)[static_cast<std::size_t>(r)].size()) < nchar) RaiseError(kErrSubscript);
+  } else if (spec.row_block != nullptr) {
+    if (spec.row_block->Count() < ntax || (ntax > 0 && spec.row_block->Width() < static_cast<std::size_t>(std::max(nchar, 0))))
+      RaiseError(kErrSubscript);
   } else if (nchar > 0 && spec.sites == nullptr) {
     RaiseError(kErrSubscript);
   }
   const NexusCellSymbols symbols(slot);
   const SiteMatrix<char>& m = Set1Matrix;
   const std::size_t lead = width + 2;
+  const DerivedCellLanes lanes(spec.rule);
+  // Under a rule over the set-1 sites, row 1's stored cells are the reference of every group.
+  std::string reference;
+  const auto textOf = [&spec](std::int32_t r) -> const char* {
+    return spec.rows != nullptr ? (*spec.rows)[static_cast<std::size_t>(r)].data() : spec.row_block->Row(r);
+  };
+  if (!texts && spec.rule_over_sites && spec.rule.use_match && ntax >= 1 && nchar > 0) {
+    reference.resize(static_cast<std::size_t>(nchar));
+    for (std::int32_t i = 0; i < nchar; ++i) reference[static_cast<std::size_t>(i)] = m(spec.sites[i], 1);
+  }
+  // Row texts need no long runs down the matrix's columns: their groups stay in cache. Under a
+  // rule over the sites a group of a few megabytes still reads a cache line of each column at a
+  // time, and takes no huge pages.
+  if (texts) groupBytes = std::min(groupBytes, kRowGatherBytes);
+  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, 2 * kRowGatherBytes);
 
   // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
   // its padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and
@@ -166,6 +264,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       laidOut = Layout{};
       rows.bytes = static_cast<char*>(AllocateLargeBlock(used));
       rows.size = used;
+      PrefaultForWriting(rows.bytes, used);
     }
     const Layout layout{r0, r1, slotLength};
     if (!(layout == laidOut))
@@ -180,19 +279,21 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       }
     laidOut = layout;
     if (cells > 0) {
-      if (spec.rows == nullptr) {
+      if (!texts && !spec.rule_over_sites) {
         symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
-      } else {
-        const std::string& first = (*spec.rows)[1];
+      } else if (!texts) {
+        // The stored cells first, then the rule over each row in place.
+        NexusCellSymbols::Stored('?').FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
+        const char* ref = reference.empty() ? nullptr : reference.data() + (from - 1);
         for (std::int32_t r = r0; r <= r1; ++r) {
-          const char* in = (*spec.rows)[static_cast<std::size_t>(r)].data() + (from - 1);
-          const char* ref = first.data() + (from - 1);
           char* out = rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead;
-          const DerivedCellRule& rule = spec.rule;
-          for (std::int32_t i = 0; i < cells; ++i) out[i] = rule.table[static_cast<unsigned char>(in[i])];
-          if (r != 1 && rule.use_match)
-            for (std::int32_t i = 0; i < cells; ++i)
-              if (in[i] == ref[i] && in[i] != '-' && in[i] != '?') out[i] = rule.match;
+          lanes.Apply(out, ref, out, cells, r == 1);
+        }
+      } else {
+        const char* ref = textOf(1) + (from - 1);
+        for (std::int32_t r = r0; r <= r1; ++r) {
+          const char* in = textOf(r) + (from - 1);
+          lanes.Apply(in, ref, rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead, cells, r == 1);
         }
       }
     }

@@ -38,13 +38,68 @@ struct DerivedCellRule {
   }
 };
 
+// A cell rule applied to runs of cells sixteen at a time: the bytes its table changes become
+// selections over vector lanes (with a table that changes more than a few bytes the cells go one
+// by one). Read once from the rule for a whole matrix.
+class DerivedCellLanes {
+ public:
+  explicit DerivedCellLanes(const DerivedCellRule& rule) noexcept;
+  // out[i] := rule.Symbol(in[i], reference[i], first_row) for i < cells; out may be in. reference
+  // is read only when the rule uses the match symbol and first_row is false.
+  void Apply(const char* in, const char* reference, char* out, std::int32_t cells, bool first_row) const noexcept;
+
+ private:
+  static constexpr int kMostChanges = 8;
+  DerivedCellRule rule_;
+  int changes_ = 0;
+  unsigned char from_[kMostChanges] = {};
+  char to_[kMostChanges] = {};
+};
+
+// Row texts of one length in one block: rows 1..count of `width` cells each, the block's pages
+// mapped in one call before they are written (see PrefaultForWriting), so that a large derived
+// matrix costs no page fault per page of its rows.
+class RowBlock {
+ public:
+  RowBlock(std::int32_t count, std::size_t width);
+  ~RowBlock();
+  RowBlock(const RowBlock&) = delete;
+  RowBlock& operator=(const RowBlock&) = delete;
+  [[nodiscard]] std::int32_t Count() const noexcept { return count_; }
+  [[nodiscard]] std::size_t Width() const noexcept { return width_; }
+  [[nodiscard]] char* Row(std::int32_t r) noexcept { return cells_ + static_cast<std::size_t>(r - 1) * width_; }
+  [[nodiscard]] const char* Row(std::int32_t r) const noexcept { return cells_ + static_cast<std::size_t>(r - 1) * width_; }
+
+ private:
+  std::int32_t count_;
+  std::size_t width_;
+  std::size_t bytes_;
+  char* cells_;
+};
+
+// The bytes of rows laid out at a time by ForEachRowAtSites (never fewer than 16 rows): a group
+// that stays in the processor's cache.
+inline constexpr std::size_t kRowGatherBytes = std::size_t{1} << 20;
+
+// Calls row(r, cells) for the rows first..last (first >= 1) of the site-major matrix m in order,
+// cells holding row r's stored cells at the `count` sites. The rows are laid out a group at a time
+// through the 16 x 16 squares of NexusCellSymbols::FillRows, so no cell costs a read of its own
+// across the matrix; cells is valid during the call.
+void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
+                       std::int32_t last, const std::function<void(std::int32_t, const char*)>& row,
+                       std::size_t groupBytes = kRowGatherBytes);
+
 // How one kind's matrix block differs from the plain one.
 struct DerivedMatrix {
   // The cells: either the set-1 rows 1..ntax at these sites (the fast road of the NEXUS cell
-  // rule), or the row texts (index 1..ntax, nchar characters each) under `rule`.
+  // rule, or under `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar
+  // characters each; `rows` or `row_block`) under `rule`.
   const std::int32_t* sites = nullptr;
   const std::vector<std::string>* rows = nullptr;
+  // The row texts in one block instead (rows 1..ntax, at least nchar wide).
+  const RowBlock* row_block = nullptr;
   DerivedCellRule rule{};
+  bool rule_over_sites = false;
   // "CHARLABELS" with "nt_" and these site numbers (1..nchar), when given.
   const Array1<std::int32_t>* char_labels = nullptr;
   // The FORMAT command for the layout (interleaved or not); empty: the slot's DNA or RNA command.

@@ -59,15 +59,6 @@ constexpr std::int32_t kLanes = kCellSquare;
 constexpr std::int32_t kAhead = 256;
 constexpr std::int32_t kLine = 64;
 
-CellVector Splat(char c) noexcept {
-  CellVector v;
-  for (std::int32_t i = 0; i < kLanes; ++i) v[i] = static_cast<signed char>(c);
-  return v;
-}
-
-// yes in the lanes where mask is -1, no where it is 0.
-CellVector Pick(CellVector mask, CellVector yes, CellVector no) noexcept { return (mask & yes) | (~mask & no); }
-
 }  // namespace
 
 std::string NexusLineEnd(std::int16_t slot) {
@@ -105,9 +96,9 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
   // is a gap or missing gives no match symbol (a cell equal to it keeps its own symbol), so the
   // match selection can come last; with the usual symbols it is the only one.
   const bool plain = gap_ == '-' && missing_ == '?' && !rna_;
-  const CellVector t = Splat('T'), t_symbol = Splat(rna_ ? 'U' : 'T');
-  const CellVector query = Splat('?'), missing = Splat(missing_);
-  const CellVector dash = Splat('-'), gap = Splat(gap_), match = Splat(match_);
+  const CellVector t = SplatCell('T'), t_symbol = SplatCell(rna_ ? 'U' : 'T');
+  const CellVector query = SplatCell('?'), missing = SplatCell(missing_);
+  const CellVector dash = SplatCell('-'), gap = SplatCell(gap_), match = SplatCell(match_);
   const char* columns[kLanes];
   char refs[kLanes];
   CellVector match_on[kLanes], ref[kLanes], v[kLanes];
@@ -117,8 +108,8 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
     for (std::int32_t i = 0; i < kLanes; ++i) {
       columns[i] = m.Site(sites[i0 + (i < ni ? i : 0)]);
       refs[i] = columns[i][1];
-      ref[i] = Splat(refs[i]);
-      match_on[i] = Splat(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+      ref[i] = SplatCell(refs[i]);
+      match_on[i] = SplatCell(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
     }
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
     for (std::int32_t i = i0 + kLanes; i < std::min(count, i0 + 2 * kLanes); ++i) {
@@ -146,11 +137,11 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
         std::memcpy(&c, columns[i] + r0, sizeof c);
         CellVector x = c;
         if (!plain) {
-          x = Pick(c == t, t_symbol, x);
-          x = Pick(c == query, missing, x);
-          x = Pick(c == dash, gap, x);
+          x = PickCells(c == t, t_symbol, x);
+          x = PickCells(c == query, missing, x);
+          x = PickCells(c == dash, gap, x);
         }
-        v[i] = Pick((c == ref[i]) & match_on[i], match, x);
+        v[i] = PickCells((c == ref[i]) & match_on[i], match, x);
         if (r0 == 1) v[i][0] = Symbol(refs[i], refs[i], true);  // the reference row itself
       }
       // Lane k of site i becomes lane i of row k.

@@ -23,6 +23,7 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/large_block.hpp"
 #include "platform/text_file.hpp"
 #include "shell/derived_file_save.hpp"
 #include "shell/enabling.hpp"
@@ -62,12 +63,13 @@ void BuildRowsAtGeneratedSites() {
   const std::int32_t n = AnalysisSampleSize;
   const std::int32_t count = Generated.GeneratedColumnCount;
   Generated.GeneratedRows.assign(static_cast<std::size_t>(n) + 1, std::string());
-  for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(count));
-  const SiteMatrix<char>& m = Set1Matrix;
-  for (std::int32_t j = 1; j <= count; ++j) {
-    const char* column = m.Site(Generated.GeneratedSitePositions[j]);
-    for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(j - 1)] = column[r];
+  if (count < 1) {
+    for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(std::max(count, 0)));
+    return;
   }
+  ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], count, 1, n, [count](std::int32_t r, const char* cells) {
+    Generated.GeneratedRows[static_cast<std::size_t>(r)].assign(cells, static_cast<std::size_t>(count));
+  });
 }
 
 constexpr const char* kClassWords[] = {"Only Synonymous", "Only Nonsynonymous", "Silent (Synonymous & Noncoding)",
@@ -153,16 +155,12 @@ void WriteReverseComplementNexusFile(SafeFileWriter& file, std::int16_t slot) {
                          SelectedRegionComment()});
   WriteDerivedNexusTaxaHeader(file, slot, names, n, m, le);
   // The region's cells from its last site down to its first, complemented as they are written.
-  std::vector<std::string> rows(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t r = 1; r <= n; ++r) rows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(m));
-  const SiteMatrix<char>& cells = Set1Matrix;
-  for (std::int32_t j = 1; j <= m; ++j) {
-    const char* column = cells.Site(RegionEnd - j + 1);
-    for (std::int32_t r = 1; r <= n; ++r) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(j - 1)] = column[r];
-  }
+  std::vector<std::int32_t> sites(static_cast<std::size_t>(std::max(m, 0)));
+  for (std::int32_t j = 1; j <= m; ++j) sites[static_cast<std::size_t>(j - 1)] = RegionEnd - j + 1;
   DerivedMatrix matrix;
-  matrix.rows = &rows;
+  matrix.sites = sites.data();
   matrix.rule = DerivedCellRule::Complement(slot);
+  matrix.rule_over_sites = true;
   matrix.single_block = true;
   WriteDerivedNexusMatrix(file, slot, n, m, names, le, matrix);
   PutLineCopy(file, "", le);
@@ -360,40 +358,86 @@ void TranslateSequencesToProtein() {
       c.marked = CollectCodonSitePositions(s, RegionEnd, found, c.sites) == 1;
       if (found == 3) codons.push_back(c);
     }
-    for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)].reserve(codons.size());
+    const std::size_t total = codons.size();
+    for (std::int32_t r = 1; r <= n; ++r) {
+      std::string& row = Generated.GeneratedRows[static_cast<std::size_t>(r)];
+      row.reserve(total);
+      PrefaultForWriting(row.data(), total);
+      row.resize(total);
+    }
     const double span = static_cast<double>(RegionEnd) - RegionStart + 1;
     const SiteMatrix<char>& m = Set1Matrix;
-    // The current code's table, read once: index 16(a-1) + 4(b-1) + c of the base digits.
-    char amino[65] = {};
-    for (int k = 1; k <= 64; ++k) amino[k] = AminoAcidOfCodon[k];
+    // The current code's table, read once, by the code 16 a + 4 b + c of the base digits 0 to 3;
+    // a character that is no base has the digit kNoBase, which shows in the digits' union.
+    constexpr int kNoBase = 0x40;
+    int digit[256];
+    for (int c = 0; c < 256; ++c) digit[c] = BaseDigit(static_cast<char>(c)) == 0 ? kNoBase : BaseDigit(static_cast<char>(c)) - 1;
+    char amino[64] = {};
+    for (int k = 0; k < 64; ++k) amino[k] = AminoAcidOfCodon[k + 1];
+    const auto symbol = [&](char b1, char b2, char b3, int& bases) {
+      const int a = digit[static_cast<unsigned char>(b1)], b = digit[static_cast<unsigned char>(b2)],
+                d = digit[static_cast<unsigned char>(b3)];
+      bases |= a | b | d;
+      return amino[(16 * a + 4 * b + d) & 63];
+    };
+    // A block of codons is translated codon by codon down the site-major columns into `block`
+    // (one run of n symbols per codon), then moved into the rows, each row's part of the block
+    // written in one run: neither the matrix nor the rows are read or written a cell at a time
+    // across the other's layout.
+    constexpr std::size_t kBlock = 32;
+    const std::size_t run = static_cast<std::size_t>(n) + 1;
+    std::vector<char> block(kBlock * run);
+    std::vector<char*> rowCells(run, nullptr);
+    for (std::int32_t r = 1; r <= n; ++r) rowCells[static_cast<std::size_t>(r)] = Generated.GeneratedRows[static_cast<std::size_t>(r)].data();
     std::int32_t count = 0;
     bool broken = false;
-    for (const Codon& c : codons) {
-      const char* c1 = m.Site(c.sites[1]);
-      const char* c2 = m.Site(c.sites[2]);
-      const char* c3 = m.Site(c.sites[3]);
-      for (std::int32_t r = 1; r <= n && !broken; ++r) {
-        std::string& row = Generated.GeneratedRows[static_cast<std::size_t>(r)];
-        std::int16_t e = 0;
-        if (c.marked) {
-          e = CountCodonGapsAndMissing(c.sites, r);
-          if (e % 100 == 1 || e % 100 == 2) {
-            broken = true;
-            break;
+    std::int32_t brokenRow = 0;  // the first row whose codon changes the frame
+    for (std::size_t j0 = 0; j0 < total && !broken; j0 += kBlock) {
+      const std::size_t nb = std::min(kBlock, total - j0);
+      std::size_t done = nb;
+      for (std::size_t jj = 0; jj < nb && !broken; ++jj) {
+        const Codon& c = codons[j0 + jj];
+        const char* c1 = m.Site(c.sites[1]);
+        const char* c2 = m.Site(c.sites[2]);
+        const char* c3 = m.Site(c.sites[3]);
+        char* out = block.data() + jj * run;
+        int bases = 0;
+        if (!c.marked) {
+          for (std::int32_t r = 1; r <= n; ++r) out[r] = symbol(c1[r], c2[r], c3[r], bases);
+        } else {
+          for (std::int32_t r = 1; r <= n; ++r) {
+            // As CountCodonGapsAndMissing: 1 per gap, 100 per missing datum.
+            const int e = (c1[r] == '-') + (c2[r] == '-') + (c3[r] == '-') +
+                          100 * ((c1[r] == '?') + (c2[r] == '?') + (c3[r] == '?'));
+            if (e % 100 == 1 || e % 100 == 2) {
+              broken = true;
+              brokenRow = r;
+              done = jj;
+              break;
+            }
+            if (e == 3) out[r] = '-';
+            else if (e > 99) out[r] = '?';
+            else out[r] = symbol(c1[r], c2[r], c3[r], bases);
           }
-          if (e == 3) row += '-';
-          else if (e > 99) row += '?';
         }
-        if (e == 0) {
-          const int a = BaseDigit(c1[r]), b = BaseDigit(c2[r]), d = BaseDigit(c3[r]);
-          if (a == 0 || b == 0 || d == 0) RaiseError(kErrTypeMismatch);
-          row += amino[16 * (a - 1) + 4 * (b - 1) + d];
-        }
+        if (bases & kNoBase) RaiseError(kErrTypeMismatch);
       }
-      if (broken) break;
-      ++count;
-      (void)RaiseGauge(static_cast<int>(Int((c.sites[3] + 1 - RegionStart) / span * 100)));
+      // The finished codons of the block, and the rows above the broken one of the codon that
+      // broke (they hold its symbol, as a row built symbol by symbol would).
+      for (std::int32_t r = 1; r <= n; ++r) {
+        char* to = rowCells[static_cast<std::size_t>(r)] + j0;
+        const char* from = block.data() + static_cast<std::size_t>(r);
+        const std::size_t upto = broken && r < brokenRow ? done + 1 : done;
+        for (std::size_t jj = 0; jj < upto; ++jj) to[jj] = from[jj * run];
+      }
+      for (std::size_t jj = 0; jj < done; ++jj) {
+        ++count;
+        (void)RaiseGauge(static_cast<int>(Int((codons[j0 + jj].sites[3] + 1 - RegionStart) / span * 100)));
+      }
     }
+    if (broken)
+      for (std::int32_t r = 1; r <= n; ++r)
+        Generated.GeneratedRows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(count) + (r < brokenRow ? 1 : 0));
     Generated.GeneratedColumnCount = broken ? -1 : count;
     AppendOutputText(RegionHeader() + NewLine + " Number of amino acids: " + std::to_string(broken ? 0 : count) + NewLine);
   } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
 #include "export/haplotype_file.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,6 +67,38 @@ std::vector<std::int32_t> HaplotypeOfRow(std::int16_t h) {
   return of;
 }
 
+// The row of each haplotype k (1..h): its first member's cells at the written sites, laid out
+// from the site-major matrix a group of rows at a time; with gapColumns a site of class 5 is a gap
+// in every row.
+std::unique_ptr<RowBlock> HaplotypeRowsAtGeneratedSites(std::int16_t h, bool gapColumns) {
+  const std::int32_t nchar = std::max(Generated.GeneratedColumnCount, 0);
+  auto rows = std::make_unique<RowBlock>(std::max<std::int32_t>(h, 0), static_cast<std::size_t>(nchar));
+  std::vector<std::int16_t> haplotypeOf(static_cast<std::size_t>(AnalysisSampleSize) + 1, 0);
+  std::int32_t first = AnalysisSampleSize + 1, last = 0;
+  for (std::int16_t k = 1; k <= h; ++k) {
+    const std::int32_t r = Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front();
+    if (haplotypeOf.at(static_cast<std::size_t>(r)) == 0) haplotypeOf[static_cast<std::size_t>(r)] = k;
+    first = std::min(first, r);
+    last = std::max(last, r);
+  }
+  if (nchar == 0 || h < 1) return rows;
+  ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, first, last, [&](std::int32_t r, const char* cells) {
+    if (const std::int16_t k = haplotypeOf[static_cast<std::size_t>(r)]; k != 0)
+      std::memcpy(rows->Row(k), cells, static_cast<std::size_t>(nchar));
+  });
+  // Haplotypes that share a first row (never from the search, whose groups are disjoint) copy the
+  // row of the first of them.
+  for (std::int16_t k = 1; k <= h; ++k)
+    if (const std::int16_t owner = haplotypeOf[static_cast<std::size_t>(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front())];
+        owner != k)
+      std::memcpy(rows->Row(k), rows->Row(owner), static_cast<std::size_t>(nchar));
+  if (gapColumns)
+    for (std::int32_t j = 1; j <= nchar; ++j)
+      if (SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5)
+        for (std::int16_t k = 1; k <= h; ++k) rows->Row(k)[j - 1] = '-';
+  return rows;
+}
+
 std::string HaplotypeOutOfMemoryText() {
   return "           Out of memory !!!" + NewLine + NewLine +
          "Try to reduce the number of programs running, or try to increase the RAM or virtual memory.";
@@ -104,20 +138,9 @@ void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
 
   // Each haplotype's row is its first member's cells; with gaps not considered and every site
   // written, a site with a gap or missing datum is a gap in every row.
-  const bool gapColumns = gaps == 1 && invariable == 2;
-  std::vector<std::string> rows(static_cast<std::size_t>(h) + 1);
-  for (std::int16_t k = 1; k <= h; ++k) rows[static_cast<std::size_t>(k)].resize(static_cast<std::size_t>(nchar));
-  const SiteMatrix<char>& m = Set1Matrix;
-  for (std::int32_t j = 1; j <= nchar; ++j) {
-    const std::int32_t s = Generated.GeneratedSitePositions[j];
-    const char* column = m.Site(s);
-    const bool blank = gapColumns && SiteClassSet1[s] == 5;
-    for (std::int16_t k = 1; k <= h; ++k)
-      rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(j - 1)] =
-          blank ? '-' : column[Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front()];
-  }
+  const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, gaps == 1 && invariable == 2);
   DerivedMatrix matrix;
-  matrix.rows = &rows;
+  matrix.row_block = rows.get();
   matrix.rule = DerivedCellRule::Nexus(slot);
   const bool labels = gaps == 3 || invariable != 2;
   if (labels) matrix.char_labels = &Generated.GeneratedSitePositions;
@@ -156,17 +179,39 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     }
     PutLine(file, line, le);
   }
-  const SiteMatrix<char>& m = Set1Matrix;
+  // The cells as stored, "?" as "N" (MissingToN).
+  DerivedCellRule missingAsN;
+  for (int c = 0; c < 256; ++c) missingAsN.table[c] = MissingToN(static_cast<char>(c));
+  const DerivedCellLanes cells(missingAsN);
   std::string line;
-  for (std::int16_t k = 1; k <= h; ++k) {
+  const auto putHaplotype = [&](std::int16_t k, const char* row) {
     const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
-    const std::int32_t row = members.front();
     line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
-    line.reserve(7 + static_cast<std::size_t>(nchar) + 3);
-    for (std::int32_t j = 1; j <= nchar; ++j) line += MissingToN(m(Generated.GeneratedSitePositions[j], row));
+    const std::size_t lead = line.size();
+    line.resize(lead + static_cast<std::size_t>(nchar));
+    cells.Apply(row, nullptr, line.data() + lead, nchar, true);
     line += FormatText(std::to_string(members.size()), "@@@");
     PutLine(file, line, le);
     (void)RaiseGauge(static_cast<int>(100.0 * k / h));
+  };
+  // Haplotypes numbered by their first rows, as the search numbers them, are written as the
+  // rows are laid out; any other numbering through the rows of every haplotype.
+  bool inRowOrder = nchar > 0;
+  for (std::int16_t k = 2; k <= h && inRowOrder; ++k)
+    inRowOrder = Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front() >
+                 Generated.HaplotypeMembers[static_cast<std::size_t>(k - 1)].front();
+  if (inRowOrder && h >= 1) {
+    std::vector<std::int16_t> haplotypeOf(static_cast<std::size_t>(AnalysisSampleSize) + 1, 0);
+    for (std::int16_t k = 1; k <= h; ++k)
+      haplotypeOf.at(static_cast<std::size_t>(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front())) = k;
+    ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar,
+                      Generated.HaplotypeMembers[1].front(), Generated.HaplotypeMembers[static_cast<std::size_t>(h)].front(),
+                      [&](std::int32_t r, const char* row) {
+                        if (const std::int16_t k = haplotypeOf[static_cast<std::size_t>(r)]; k != 0) putHaplotype(k, row);
+                      });
+  } else {
+    const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, false);
+    for (std::int16_t k = 1; k <= h; ++k) putHaplotype(k, rows->Row(k));
   }
   PutLineCopy(file, "", le);
   line.clear();

@@ -14,6 +14,12 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 [[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 
+// Asks the kernel to map the pages under bytes at p, fresh from the system, before they are first
+// written: one call in place of a page fault per page (storage of many heap-sized pieces, such as
+// the rows of a large derived matrix, that huge pages do not back). Only advice: the contents are
+// unchanged, and where the kernel does not offer it the pages come at first touch as usual.
+void PrefaultForWriting(void* p, std::size_t bytes) noexcept;
+
 template <class T>
 struct LargeBlockAllocator {
   using value_type = T;

@@ -193,6 +193,9 @@ constexpr std::size_t kWriterBuffer = std::size_t{1} << 20;
 // A write at least this long goes to the file at once, after what the buffer holds: through the
 // buffer it would only be copied on the way.
 constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
+// The bytes written between two hints that start their way to the disk: each hint is a request to
+// the device, so a writer of many medium writes hints once for several of them.
+constexpr std::int64_t kSyncHintBytes = std::int64_t{8} << 20;
 
 std::optional<SafeFileWriter::Road> g_forced_road;
 const StateReset reset_forced_road([] { g_forced_road.reset(); });
@@ -310,18 +313,22 @@ void SafeFileWriter::Open(const std::string& path) {
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
   buffered_ = 0;
   written_ = 0;
+  hinted_ = 0;
 }
 
-// Each block written starts its way to the disk at once (without waiting for it), so that the
-// sync at Commit finds little left to write.
+// The bytes written start their way to the disk every few megabytes (without waiting for it), so
+// that the sync at Commit finds little left to write.
 void SafeFileWriter::Put(const char* p, std::size_t n) {
   if (failed_) return;
   if (!WriteAll(fd_, p, n)) {
     failed_ = true;
     return;
   }
-  (void)::sync_file_range(fd_, written_, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);  // a hint: Commit syncs
   written_ += static_cast<off_t>(n);
+  if (written_ - hinted_ >= kSyncHintBytes) {
+    (void)::sync_file_range(fd_, hinted_, static_cast<off_t>(written_ - hinted_), SYNC_FILE_RANGE_WRITE);  // a hint: Commit syncs
+    hinted_ = written_;
+  }
 }
 
 void SafeFileWriter::FlushBuffer() {

@@ -122,6 +122,7 @@ class SafeFileWriter {
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   std::int64_t written_ = 0;  // bytes in the file
+  std::int64_t hinted_ = 0;   // bytes already sent on their way to the disk
   std::string target_;
   std::string temp_;  // the named temporary file; empty for an unnamed one
   bool failed_ = false;

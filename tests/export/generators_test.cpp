@@ -291,6 +291,81 @@ TEST_F(GeneratorsTest, TranslationOfCodons) {
   }
 }
 
+// The translation lays out blocks of codons at a time: on alignments longer than a block, with
+// gapped and missing codons, it gives each row the symbols of a literal codon-by-codon reading,
+// and a codon that changes the frame in one row stops it at that codon.
+TEST_F(GeneratorsTest, TranslationInBlocksReadsAsCodonByCodon) {
+  const struct {
+    std::int16_t code;
+    std::int32_t rows, codons;
+    std::int32_t frameRow, frameCodon;  // a single gap there (0: none)
+  } cases[] = {{1, 40, 100, 0, 0}, {2, 17, 65, 0, 0}, {1, 40, 100, 5, 70}, {1, 33, 40, 1, 33}};
+  std::mt19937 gen(38);
+  for (const auto& c : cases) {
+    const char bases[] = "ACGT";
+    std::vector<std::string> rows(static_cast<std::size_t>(c.rows));
+    for (auto& row : rows)
+      for (std::int32_t j = 0; j < c.codons; ++j) {
+        const unsigned kind = gen() % 20;
+        for (int k = 0; k < 3; ++k) row += kind == 0 ? '-' : kind == 1 && k == 1 ? '?' : bases[gen() % 4];
+      }
+    if (c.frameRow > 0) rows[static_cast<std::size_t>(c.frameRow - 1)].replace(static_cast<std::size_t>(3 * (c.frameCodon - 1)), 3, "A-G");
+    Analyse(rows);
+    FileGeneticCode[1] = c.code;
+    for (long s = 1; s <= NumSites; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+    TranslateSequencesToProtein();
+    const std::int32_t last = c.frameRow > 0 ? c.frameCodon - 1 : c.codons;
+    EXPECT_EQ(Generated.GeneratedColumnCount, c.frameRow > 0 ? -1 : c.codons) << c.codons;
+    SetGeneticCode(c.code);
+    for (std::int32_t r = 1; r <= c.rows; ++r) {
+      std::string want;
+      for (std::int32_t j = 0; j < last; ++j) {
+        const std::string codon = rows[static_cast<std::size_t>(r - 1)].substr(static_cast<std::size_t>(3 * j), 3);
+        want += codon == "---" ? '-' : codon.find('?') != std::string::npos ? '?' : AminoAcidOfCodon[GetCodonIndex(codon)];
+      }
+      EXPECT_EQ(Generated.GeneratedRows[static_cast<std::size_t>(r)].substr(0, static_cast<std::size_t>(last)), want)
+          << c.codons << " row " << r;
+    }
+  }
+}
+
+// The cell rules turned sixteen cells at a time give each cell the symbol of the rule's own
+// one-cell form, at every length (the last cells past a multiple of sixteen), in place too.
+TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
+  Analyse({"A", "A"});
+  FileGapChar[1] = "~";
+  FileMissingChar[1] = "N";
+  FileUseMatchChar[1] = 1;
+  std::vector<DerivedCellRule> rules = {DerivedCellRule::Nexus(1), DerivedCellRule::Complement(1),
+                                        DerivedCellRule::Protein(1, '?', '-', '.')};
+  FileIsRna[1] = 1;
+  rules.push_back(DerivedCellRule::Nexus(1));
+  rules.push_back(DerivedCellRule::Complement(1));
+  DerivedCellRule many = DerivedCellRule::Nexus(1);
+  for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);  // more changes than lanes take
+  rules.push_back(many);
+  std::mt19937 gen(16);
+  const std::string cells = "ACGTU-?.Xa";
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    const DerivedCellLanes lanes(rules[k]);
+    for (std::int32_t length = 0; length <= 40; ++length)
+      for (const bool first : {true, false}) {
+        std::string in, ref;
+        for (std::int32_t i = 0; i < length; ++i) {
+          in += cells[gen() % cells.size()];
+          ref += gen() % 2 ? in.back() : cells[gen() % cells.size()];
+        }
+        std::string want;
+        for (std::int32_t i = 0; i < length; ++i) want += rules[k].Symbol(in[static_cast<std::size_t>(i)], ref[static_cast<std::size_t>(i)], first);
+        std::string out(static_cast<std::size_t>(length), '#');
+        lanes.Apply(in.data(), ref.data(), out.data(), length, first);
+        EXPECT_EQ(out, want) << "rule " << k << " length " << length;
+        lanes.Apply(in.data(), ref.data(), in.data(), length, first);
+        EXPECT_EQ(in, want) << "rule " << k << " length " << length << " in place";
+      }
+  }
+}
+
 TEST_F(GeneratorsTest, AminoAcidLettersAndProteinSymbols) {
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);

@@ -77,6 +77,11 @@ const std::vector<AnalysisRun>& AnalysisRuns() {
        "set UnPrefPrefOptions.Combo2 2\nset UnPrefPrefOptions.Text1 1\nset UnPrefPrefOptions.Text2 {sites}\n",
        {kChooseTable, kChooseTable + "answer No\n", kChooseTable},
        {Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}, {}, Outputs{"Form5.Text1", "Form10.Grid1", "Form10b.Grid1"}}},
+      // The polymorphic-sites generator writes its report before it asks for the file; the save
+      // dialog cancelled, the report is what the run leaves.
+      {"polymorphic_sites_file", "MenuPolimorphicSitesFile", "Form9b",
+       "set Form9b.Combo2 0\nset Form9b.Text1 1\nset Form9b.Text2 {sites}\nset Form9b.Option3D1 1\nset Form9b.SSOption4 1\n",
+       Same("file cancel\n"), Same(kText)},
       {"gene_flow", "MenuGeneFlowNew", "Form9c", "set Form9c.Option3D1(1) 1\nset Form9c.Text1 1\nset Form9c.Text2 {sites}\n",
        Same(""), Same(Outputs{"Form5.Text1", "Output_form.Grid1"})},
       {"divergence", "MenuDnaDiverg2", "Form11b", kForm11b + "set Form11b.Check3D1 1\n", Same(""), Same(kText)},

@@ -27,10 +27,10 @@ struct AnalysisRun {
   std::string dialog;    // the dialog whose Command2 starts the run
   std::string settings;  // script lines between opening the dialog and OK; {sites} and {half}
                          // stand for the fixture's number of sites and half of it
-  // The answers to the run's message boxes on each fixture, queued before its menu item (with any
-  // choice made elsewhere that the run reads, such as the codon-preference table), and the
-  // outputs it leaves (FORM.CONTROL). A run with no outputs on a fixture ends before its dialog
-  // opens there (an answer declines the command's offer).
+  // The answers to the run's message boxes and file dialogs on each fixture, queued before its
+  // menu item (with any choice made elsewhere that the run reads, such as the codon-preference
+  // table), and the outputs it leaves (FORM.CONTROL). A run with no outputs on a fixture ends
+  // before its dialog opens there (an answer declines the command's offer).
   std::array<std::string, kAnalysisFixtures> answers;
   std::array<std::vector<std::string>, kAnalysisFixtures> outputs;
   // A dialog that shows its results itself: its result boxes are among the outputs (DIALOG.BOX),

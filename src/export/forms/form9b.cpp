@@ -262,6 +262,8 @@ void Form9b::LayOutCode(std::int16_t code) {
         o->SetEnabled(classes);
       }
       SSOption4.SetValue(true);
+      // Tab: the last gap option, then the substitution classes from the top down.
+      ui::SetTabOrder({&Option3D3, &SSOption4, &SSOption1, &SSOption2, &SSOption3});
       buttonsAt(2970);
       SetHeight(3970);
       break;

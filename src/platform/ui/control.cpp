@@ -167,4 +167,14 @@ bool Control::TypeKey(int key) {
   return KeyPress && FilterKey(key) == 0;
 }
 
+void SetTabOrder(const std::vector<Control*>& order) {
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
+bool FollowsInTabOrder(const std::vector<Control*>& order) {
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (order[i - 1]->Widget()->nextInFocusChain() != order[i]->Widget()) return false;
+  return true;
+}
+
 }  // namespace velmo::ui

@@ -152,4 +152,11 @@ class ControlArray {
   std::function<void(int, int&)> key_;
 };
 
+// The order in which Tab moves the focus through these controls: each directly after the one
+// before it, the form's other controls keeping their places around them.
+void SetTabOrder(const std::vector<Control*>& order);
+// Whether Tab moves the focus through these controls in this order, each directly after the one
+// before it.
+[[nodiscard]] bool FollowsInTabOrder(const std::vector<Control*>& order);
+
 }  // namespace velmo::ui

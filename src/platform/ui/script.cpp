@@ -594,6 +594,20 @@ class Runner final : public DialogAnswers {
       if (enabled != (want == "1")) return name + (enabled ? " is enabled" : " is disabled");
       return {};
     }
+    if (cmd == "expect-tab-order") {
+      std::vector<Control*> order;
+      for (std::string left = rest;;) {
+        auto [name, more] = SplitWord(left);
+        if (name.empty()) break;
+        Control* c = nullptr;
+        if (std::string e = Target(name, c, false); !e.empty()) return e;
+        order.push_back(c);
+        left = more;
+      }
+      if (order.size() < 2) return "expect-tab-order takes two controls or more";
+      if (!FollowsInTabOrder(order)) return "Tab does not move the focus through " + rest + " in this order";
+      return {};
+    }
     if (cmd == "expect-value") {
       auto [target, value] = SplitWord(rest);
       const std::string want = Verbatim(value);

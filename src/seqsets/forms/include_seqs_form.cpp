@@ -67,12 +67,12 @@ Include_seqs::Include_seqs() : Form(kName, "Include / Exclude Sequences", 7425, 
   Command2.Move(6000, 5040, 1200, 400);
   Command1.SetCancel(true);
   // Tab order: the boxes from the top down, the rule, the two select buttons, the combo, Cancel, OK.
-  std::vector<QWidget*> order;
-  for (int k = 1; k <= kRows; ++k) order.push_back(check3d1(k).Widget());
+  std::vector<ui::Control*> order;
+  for (int k = 1; k <= kRows; ++k) order.push_back(&check3d1(k));
   for (ui::Control* c : std::initializer_list<ui::Control*>{&SSOption1, &SSOption2, &cmdall, &cmdcap, &Combo1, &Command1,
                                                            &Command2})
-    order.push_back(c->Widget());
-  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    order.push_back(c);
+  ui::SetTabOrder(order);
 
   check3d1.OnClick([this](int k) { BoxClicked(k); });
   check3d1.OnKeyPress([this](int k, int& key) { KeyOnBox(k, key); });

@@ -46,6 +46,7 @@ TEST_F(GeneratorsEndToEndTest, PolymorphicSites) {
                      "expect-caption Form9b.SSFrame2 \"Substitutions Considered\"\n"
                      "expect-value Form9b.Option3D1 1\n"
                      "expect-value Form9b.SSOption4 1\n"
+                     "expect-tab-order Form9b.Option3D3 Form9b.SSOption4 Form9b.SSOption1 Form9b.SSOption2 Form9b.SSOption3\n"
                      "check-text Form9b\n"
                      "set Form9b.Option3D2 1\n"
                      "expect-enabled Form9b.SSOption2 0\n"
