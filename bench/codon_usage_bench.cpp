@@ -8,16 +8,21 @@
 //   plus 8 MB (peak_rss_MB after ResetPeakResident, matrix_MB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "analyses/codonusage/codon_usage_run.hpp"
+#include "codon/codon_set1_classes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
 #include "platform/state.hpp"
+#include "seqsets/site_summaries.hpp"
+#include "shell/result_output.hpp"
 
 #include "bench_measures.hpp"
 
@@ -30,6 +35,9 @@ void Prepare(long n, long sites) {
   if (prepared == std::make_pair(n, sites)) return;
   prepared = {n, sites};
   ResetProgramState();
+  // A fresh session: the storage the last case's run left in the codon classes of the set (which
+  // the reset empties but keeps) is given back.
+  CodonSiteClassSet1 = {};
   InitGeneticCodeNames();
   InitAnalysisNamesAndPrinterFont();
   NumSites = static_cast<std::int32_t>(sites);
@@ -59,6 +67,12 @@ void Prepare(long n, long sites) {
       if (gen() % 20 == 0) c[q] = '-';
   }
   for (long q = 1; q <= n; ++q) Set1Names[q] = "seq" + std::to_string(q);
+  // The site classes and diversities that the set's extraction leaves (the report's header reads
+  // them); every site of the whole set is that set's.
+  for (long s = 1; s <= sites; ++s) SiteClass[s] = 1;
+  ClassifyRows(Set1Matrix, static_cast<std::int32_t>(n), SiteClass, 1, SiteClassSet1);
+  DiversityOfRows(Set1Matrix, static_cast<std::int32_t>(n), SiteClassSet1, SiteDiversitySet1);
+  SiteClass = SiteClassSet1;
   Set1SequenceCount = static_cast<std::int32_t>(n);
   AnalysisSampleSize = static_cast<std::int32_t>(n);
   RegionStart = 1;
@@ -79,11 +93,34 @@ long long Baseline() {
   return gc;
 }
 
+// What the first case (1,000 x 300,000) measured, for the ratios of the other two: the medians
+// of its repetitions, which run before theirs.
+struct FirstCase {
+  std::vector<double> run_s, peak_mb;
+  double matrix_mb = 0;
+};
+FirstCase& First() {
+  static FirstCase first;
+  return first;
+}
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Counters: vs_baseline (the first figure), vs_first_case (the second and third), peak_growth_MB
+// against growth_allowed_MB (the memory figure, on the 1,000 x 600,000 case), and the measures
+// they come from.
 void BM_CodonUsageRun(benchmark::State& state) {
-  Prepare(state.range(0), state.range(1));
-  double baseline = 0, run = 0;
-  (void)bench::ResetPeakResident();
+  const long n = state.range(0), sites = state.range(1);
+  Prepare(n, sites);
+  double baseline = 0, run = 0, peak_mb = 0;
+  bool failed = false;
   for (auto _ : state) {
+    result_output().Clear();  // as the dialog unloads the last output before a run
+    AnalysisFailed = 0;
+    (void)bench::ResetPeakResident();
     const double t0 = bench::CpuSeconds();
     benchmark::DoNotOptimize(Baseline());
     const double t1 = bench::CpuSeconds();
@@ -91,11 +128,31 @@ void BM_CodonUsageRun(benchmark::State& state) {
     const double t2 = bench::CpuSeconds();
     baseline += t1 - t0;
     run += t2 - t1;
+    peak_mb = std::max(peak_mb, bench::PeakResidentBytes() / 1e6);
+    failed |= AnalysisFailed != 0;
   }
+  if (failed) {
+    state.SkipWithError("the codon usage run failed");
+    return;
+  }
+  const double run_s = run / static_cast<double>(state.iterations());
+  const double matrix_mb = static_cast<double>(n + 1) * static_cast<double>(sites + 1) / 1e6;
   state.counters["vs_baseline"] = run / baseline;
-  state.counters["run_s"] = run / static_cast<double>(state.iterations());
-  state.counters["peak_rss_MB"] = bench::PeakResidentBytes() / 1e6;
-  state.counters["matrix_MB"] = static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)) / 1e6;
+  state.counters["run_s"] = run_s;
+  state.counters["peak_rss_MB"] = peak_mb;
+  state.counters["matrix_MB"] = matrix_mb;
+  FirstCase& first = First();
+  if (n == 1000 && sites == 300000) {
+    first.run_s.push_back(run_s);
+    first.peak_mb.push_back(peak_mb);
+    first.matrix_mb = matrix_mb;
+  } else if (!first.run_s.empty()) {
+    state.counters["vs_first_case"] = run_s / Median(first.run_s);
+    if (n == 1000) {
+      state.counters["peak_growth_MB"] = peak_mb - Median(first.peak_mb);
+      state.counters["growth_allowed_MB"] = matrix_mb - first.matrix_mb + 8;
+    }
+  }
 }
 BENCHMARK(BM_CodonUsageRun)
     ->Args({1000, 300000})
