@@ -1,7 +1,8 @@
 #pragma once
 // The codon usage bias analysis: the codons and sites of the region under the gap mode (built
-// once per run), one pass per sequence over them, the averages over the sequences, the grid of
-// one row per sequence, the text report and the codon usage table of one sequence.
+// once per run), the rows counted a block at a time in one pass over them, the averages over the
+// sequences, the grid of one row per sequence, the text report and the codon usage table of one
+// sequence.
 #include <array>
 #include <cstdint>
 #include <functional>
