@@ -3,9 +3,10 @@
 // codons of every sequence holding a gap, gaps excluded in each sequence. Targets:
 // - 1,000 x 300,000 sites: at most 2.5x a loop that reads every region byte of every sequence once
 //   and counts G and C (vs_baseline, processor time);
-// - 2,000 x 300,000 and 1,000 x 600,000: each at most 2.2x the first case;
+// - 2,000 x 300,000 and 1,000 x 600,000: each at most 2.2x the first case (vs_first_case);
 // - memory: from 300,000 to 600,000 sites the peak grows by at most the growth of the set matrix
-//   plus 8 MB (peak_rss_MB after ResetPeakResident, matrix_MB).
+//   plus 8 MB (peak_growth_MB against growth_allowed_MB; peak_rss_MB after ResetPeakResident).
+// Run all three cases in one run, first case first, e.g. with --benchmark_repetitions=5 (medians).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ long long Baseline() {
 // What the first case (1,000 x 300,000) measured, for the ratios of the other two: the medians
 // of its repetitions, which run before theirs.
 struct FirstCase {
-  std::vector<double> run_s, peak_mb;
+  std::vector<double> run_s, vs_baseline, peak_mb;
   double matrix_mb = 0;
 };
 FirstCase& First() {
@@ -109,7 +110,8 @@ double Median(std::vector<double> v) {
   return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// Counters: vs_baseline (the first figure), vs_first_case (the second and third), peak_growth_MB
+// Counters: vs_baseline (the first figure), vs_first_case (the second and third; with
+// vs_first_case_paired, the same scaled through the baselines), peak_growth_MB
 // against growth_allowed_MB (the memory figure, on the 1,000 x 600,000 case), and the measures
 // they come from.
 void BM_CodonUsageRun(benchmark::State& state) {
@@ -144,10 +146,15 @@ void BM_CodonUsageRun(benchmark::State& state) {
   FirstCase& first = First();
   if (n == 1000 && sites == 300000) {
     first.run_s.push_back(run_s);
+    first.vs_baseline.push_back(run / baseline);
     first.peak_mb.push_back(peak_mb);
     first.matrix_mb = matrix_mb;
   } else if (!first.run_s.empty()) {
     state.counters["vs_first_case"] = run_s / Median(first.run_s);
+    // The same through each case's own baseline, which reads n x sites bytes: the load of the
+    // shared machine when each case ran cancels out.
+    state.counters["vs_first_case_paired"] = run / baseline / Median(first.vs_baseline) *
+                                             (static_cast<double>(n) * static_cast<double>(sites)) / (1000.0 * 300000.0);
     if (n == 1000) {
       state.counters["peak_growth_MB"] = peak_mb - Median(first.peak_mb);
       state.counters["growth_allowed_MB"] = matrix_mb - first.matrix_mb + 8;

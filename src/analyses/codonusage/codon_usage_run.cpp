@@ -453,6 +453,7 @@ void ComputeCodonUsage(float at_fraction) {
   }
   LastRun& last = Last();
   last.tables = BuildCodonUsageTables(AminoAcidsOfCode(FileGeneticCode[FileSlot()]), at_fraction);
+  last.layout = {};  // the last run's lists go before this run's are built
   last.layout = BuildCodonUsageLayout(RegionStart, RegionEnd, gap_mode);
   const std::int32_t n = AnalysisSampleSize;
   std::vector<CodonUsageRow> rows;
