@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <random>
 #include <utility>
 #include <vector>
@@ -21,10 +23,13 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/startup_tables.hpp"
+#include "data/vlm_file.hpp"
 #include "platform/state.hpp"
+#include "platform/text_file.hpp"
 #include "seqsets/site_summaries.hpp"
 #include "shell/result_output.hpp"
 
+#include "bench_files.hpp"
 #include "bench_measures.hpp"
 
 namespace {
@@ -167,5 +172,105 @@ BENCHMARK(BM_CodonUsageRun)
     ->Args({1000, 600000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using namespace velmo;
+
+// A table file of 100,000 lines (CR LF): 1,000 tables under the standard and the mammalian
+// mitochondrial codes between "BEGIN CODONUSAGE;" and "END;", each a header and 29 lines of two
+// codons, with 70 comment lines between the tables.
+const std::string& TableFile() {
+  static const std::string path = [] {
+    std::vector<std::string> codons;
+    for (const char a : std::string("UCAG"))
+      for (const char b : std::string("UCAG"))
+        for (const char c : std::string("UCAG")) {
+          const std::string codon{a, b, c};
+          if (codon != "UAA" && codon != "UAG" && codon != "UGA" && codon != "AGA" && codon != "AGG")
+            codons.push_back(codon);
+        }
+    std::string text = "BEGIN CODONUSAGE;\r\n";
+    long lines = 1;
+    for (int t = 1; t <= 1000; ++t) {
+      text += std::string("    PREFUNPREFCODONS GENETICCODE=") + (t % 2 == 1 ? "Universal" : "mtDNA.Mam") + " table" +
+              std::to_string(t) + " = \r\n";
+      // Two codons a line (a line of a table holds two tokens at least): 30 preferred, 28 unknown.
+      for (std::size_t k = 0; k < 58; k += 2) {
+        text += k == 0 ? "        PREF*: " : k == 30 ? "        UNKNOWN: " : "          ";
+        text += codons[k] + " " + codons[k + 1];
+        text += k == 28 ? ",\r\n" : k == 56 ? ";\r\n" : "\r\n";
+      }
+      lines += 30;
+      for (int k = 0; k < 70; ++k, ++lines) text += "# between the tables\r\n";
+    }
+    while (lines < 99999) {
+      text += "# filler\r\n";
+      ++lines;
+    }
+    text += "END;\r\n";
+    const std::string p = bench::TempPath("codon_tables.vlm");
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }();
+  return path;
+}
+
+// The table editor's file-mode loop; false on a read or grammar error.
+bool ReadTableFile(const std::string& path) {
+  VLMFile file;
+  if (!file.openFile(path, 1)) return false;
+  std::string line;
+  std::int32_t number = 1;
+  bool ok = true;
+  while (file.readLine(line)) {
+    if (!file.lexyacc(line, number)) {
+      ok = false;
+      break;
+    }
+    ++number;
+  }
+  ok = ok && file.final_fd();
+  file.closeFile();
+  return ok && file.GC()->numGC() == 8 + 1000;
+}
+
+long PlainRead(const std::string& path) {
+  TextReader reader;
+  reader.Open(path);
+  reader.SetLineBreaks(LineBreaks::Any);
+  std::string line;
+  long n = 0;
+  while (reader.ReadLine(line)) n += static_cast<long>(line.size());
+  reader.Close();
+  return n;
+}
+
+// Target: a 100,000-line table file reads in at most 3x a plain TextReader read of the same file
+// (vs_plain_read, processor time, alternating the two reads).
+void BM_CodonTableFileRead(benchmark::State& state) {
+  ResetProgramState();
+  const std::string& path = TableFile();
+  double plain = 0, table = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    const double t0 = bench::CpuSeconds();
+    benchmark::DoNotOptimize(PlainRead(path));
+    const double t1 = bench::CpuSeconds();
+    ok &= ReadTableFile(path);
+    const double t2 = bench::CpuSeconds();
+    plain += t1 - t0;
+    table += t2 - t1;
+  }
+  if (!ok) {
+    state.SkipWithError("the table file was not read");
+    return;
+  }
+  state.counters["vs_plain_read"] = table / plain;
+  state.counters["read_ms"] = table / static_cast<double>(state.iterations()) * 1e3;
+}
+BENCHMARK(BM_CodonTableFileRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
