@@ -1,5 +1,6 @@
 #include "codon/report_blocks.hpp"
 
+#include <string_view>
 #include <vector>
 
 #include "codon/change_counts.hpp"
@@ -25,48 +26,68 @@ std::string FormatCodingRegionList() { return FormatCodingRegionList({{RegionSta
 
 namespace {
 
-struct CodingRun {
-  bool coding;
-  std::int32_t first, last;
-};
-
-// Appends the coding and noncoding runs of first..last, on the positions in place or checked
-// (see codon/site_reads.hpp).
-template <class Positions>
-void AppendCodingRuns(const Positions& positions, std::int32_t first, std::int32_t last, std::vector<CodingRun>& runs) {
+// Calls on_run(coding, first, last) for each coding and noncoding run of first..last, on the
+// positions in place or checked (see codon/site_reads.hpp).
+template <class Positions, class OnRun>
+void WalkCodingRuns(const Positions& positions, std::int32_t first, std::int32_t last, OnRun&& on_run) {
   if (first > last) return;
   std::int32_t start = first;
   bool coding = positions[first] > 0;
   for (std::int32_t s = first + 1; s <= last; ++s) {
     const bool here = positions[s] > 0;
     if (here == coding) continue;
-    runs.push_back({coding, start, s - 1});
+    on_run(coding, start, s - 1);
     start = s;
     coding = here;
   }
-  runs.push_back({coding, start, last});
+  on_run(coding, start, last);
+}
+
+template <class OnRun>
+void WalkCodingRuns(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges, OnRun&& on_run) {
+  for (const auto& [first, last] : ranges) {  // a run never continues across two ranges
+    if (RangeInside(SiteCodonPosition, first, last))
+      WalkCodingRuns(InPlace(SiteCodonPosition), first, last, on_run);
+    else
+      WalkCodingRuns(SiteCodonPosition, first, last, on_run);
+  }
 }
 
 }  // namespace
 
 std::string FormatCodingRegionList(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
-  std::vector<CodingRun> runs;
-  for (const auto& [first, last] : ranges) {  // a run never continues across two ranges
-    if (RangeInside(SiteCodonPosition, first, last))
-      AppendCodingRuns(InPlace(SiteCodonPosition), first, last, runs);
-    else
-      AppendCodingRuns(SiteCodonPosition, first, last, runs);
-  }
+  std::string t;
+  AppendCodingRegionList(t, ranges);
+  return t;
+}
+
+void AppendCodingRegionList(std::string& t) { AppendCodingRegionList(t, {{RegionStart, RegionEnd}}); }
+
+// Two walks over the positions: the counts head the list, and no list of the runs is kept.
+void AppendCodingRegionList(std::string& t, const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
   long coding = 0, noncoding = 0;
-  for (const CodingRun& r : runs) (r.coding ? coding : noncoding) += 1;
-  std::string t = "   Number of protein coding regions (exons): " + CStr(coding) + NewLine +
-                  "   Number of noncoding regions (intronic and flanking regions): " + CStr(noncoding) + NewLine;
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    if (k != 0) t += NewLine;
-    t += std::string(runs[k].coding ? "     Protein coding region, from site: " : "       Non coding region, from site: ") +
-         CStr(static_cast<long>(runs[k].first)) + "  to  " + CStr(static_cast<long>(runs[k].last));
-  }
-  return t + NewLine;
+  WalkCodingRuns(ranges, [&](bool c, std::int32_t, std::int32_t) { (c ? coding : noncoding) += 1; });
+  static constexpr std::string_view kCoding = "     Protein coding region, from site: ";
+  static constexpr std::string_view kNoncoding = "       Non coding region, from site: ";
+  // Each line: its lead, two site numbers of at most 11 characters, "  to  " and the line break.
+  const auto runs = static_cast<std::size_t>(coding + noncoding);
+  t.reserve(t.size() + 200 + runs * (kCoding.size() + 2 * 11 + 6 + NewLine.size()));
+  t += "   Number of protein coding regions (exons): ";
+  t += CStr(coding);
+  t += NewLine;
+  t += "   Number of noncoding regions (intronic and flanking regions): ";
+  t += CStr(noncoding);
+  t += NewLine;
+  bool later = false;
+  WalkCodingRuns(ranges, [&](bool c, std::int32_t first, std::int32_t last) {
+    if (later) t += NewLine;
+    later = true;
+    t += c ? kCoding : kNoncoding;
+    t += CStr(static_cast<long>(first));
+    t += "  to  ";
+    t += CStr(static_cast<long>(last));
+  });
+  t += NewLine;
 }
 
 float CountRegionMutationsByClass(std::int16_t mode, std::int16_t& complex_found, float& second) {

@@ -16,6 +16,9 @@ namespace velmo {
 [[nodiscard]] std::string FormatCodingRegionList();
 // The same over several site ranges (inclusive), counted together; a run never joins two ranges.
 [[nodiscard]] std::string FormatCodingRegionList(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
+// The same lists appended to a report in place (a long list is not copied once more).
+void AppendCodingRegionList(std::string& t);
+void AppendCodingRegionList(std::string& t, const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
 
 // Mode 1: the synonymous mutations of set 1 over the region (returned), the nonsynonymous ones
 // (`second`) and whether a complex codon is present; mode 2: the mutations at noncoding positions.

@@ -142,7 +142,9 @@ std::int16_t GCPrefUnPref::CodPrefUnPref(std::int16_t& id, const std::string& na
                                          bool flag) const {
   const std::int16_t n = num_gc_;
   for (std::int16_t i = 1; i <= n; ++i) {
-    if (tables_[static_cast<std::size_t>(i)]->name() != name) continue;
+    // The last characters first: names that share a stem, as numbered tables do, differ there.
+    const std::string& other = tables_[static_cast<std::size_t>(i)]->name();
+    if (other.size() != name.size() || (!name.empty() && other.back() != name.back()) || other != name) continue;
     if (flag && reservedTable(name)) {
       id = i;
       return 2;

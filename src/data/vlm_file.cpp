@@ -27,7 +27,9 @@ enum Kind : int {
   kUnknown = 16,
 };
 
-int KeywordKind(std::string_view upper) {
+// The kind of a keyword in any letter case (as its upper-cased text matches), -1 for any other
+// token; compared in place, without an upper-cased copy.
+int KeywordKind(std::string_view token) {
   static constexpr struct {
     std::string_view text;
     int kind;
@@ -36,8 +38,12 @@ int KeywordKind(std::string_view upper) {
                    {"PREF*", kPref1},     {"PREF**", kPref2}, {"PREFUNPREFCODONS", kPrefUnPrefCodons},
                    {"PREF***", kPref3},   {"=", kEquals},     {"GENETICCODE", kGeneticCode},
                    {"UNKNOWN", kUnknown}};
-  for (const auto& k : kKeywords)
-    if (k.text == upper) return k.kind;
+  for (const auto& k : kKeywords) {
+    if (k.text.size() != token.size()) continue;
+    std::size_t i = 0;
+    while (i < token.size() && UpperAscii(token[i]) == k.text[i]) ++i;
+    if (i == token.size()) return k.kind;
+  }
   return -1;
 }
 
@@ -201,7 +207,7 @@ bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   std::string text;
   while (getToken(rest, text)) {
     Token t;
-    t.kind = KeywordKind(UCase(text));
+    t.kind = KeywordKind(text);
     t.keyword = t.kind >= 0;
     if (!t.keyword) t.text = text;
     tokens_.push_back(std::move(t));

@@ -7,6 +7,8 @@
 
 namespace velmo {
 
+// The upper case of one character: a to z become A to Z, every other byte stays.
+[[nodiscard]] constexpr char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 [[nodiscard]] std::string UCase(std::string_view s);
 [[nodiscard]] std::string LCase(std::string_view s);
 // Trimming removes blanks (' ') only; tabs and line breaks stay.

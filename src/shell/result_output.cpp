@@ -66,6 +66,7 @@ void InstallResultOutput(ResultOutput* target) { installed = target; }
 static StateReset reset_result_output([] {
   Memory().Clear();
   Memory().text_writes = 0;
+  Memory().grid_fronts = 0;
 });
 
 }  // namespace velmo

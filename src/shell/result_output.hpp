@@ -71,6 +71,8 @@ class ResultOutput {
   [[nodiscard]] virtual std::string Text() const = 0;
   // Replaces the text (loading the text window when it is not loaded).
   virtual void SetText(const std::string& text) = 0;
+  // The same with a text the caller gives up (a long report is not held twice).
+  virtual void TakeText(std::string text) { SetText(text); }
   // Adds a block at the end of the text, in one assignment.
   virtual void Append(const std::string& block) { SetText(Text() + block); }
   // Shows the table in the grid window (loading it, placed by PlaceResultsGridWindow).
@@ -116,6 +118,10 @@ class MemoryResultOutput final : public ResultOutput {
  public:
   std::string Text() const override { return text_; }
   void SetText(const std::string& text) override { text_ = text; ++text_writes; }
+  void TakeText(std::string text) override {
+    text_ = std::move(text);
+    ++text_writes;
+  }
   void SetGrid(const ResultGrid& grid) override { grid_ = grid; has_grid_ = true; }
   const ResultGrid* Grid() const override { return has_grid_ ? &grid_ : nullptr; }
   void SetSecondGrid(const ResultGrid& grid) override { second_ = grid; has_second_ = true; }
@@ -127,7 +133,7 @@ class MemoryResultOutput final : public ResultOutput {
     codon_cells = cells;
   }
   void Clear() override {
-    text_.clear();
+    text_ = std::string();  // its storage too: a long report is not kept after the windows close
     grid_ = second_ = {};
     has_grid_ = has_second_ = false;
     codon_caption.clear();
@@ -135,6 +141,8 @@ class MemoryResultOutput final : public ResultOutput {
     codon_cells.clear();
   }
   void BringGridToFront() override { ++grid_fronts; }
+  // Calls counted since the program state was last reset; Clear (the windows unloaded) is one
+  // of the calls a run makes, so it leaves the counts.
   int text_writes = 0;
   int grid_fronts = 0;
   std::string codon_caption;

@@ -9,9 +9,7 @@ namespace {
 
 class CodonUsageRunTest : public test::DialogsTest {
  protected:
-  // The runs bring the in-memory grid to the front; the count starts again for the next test.
   void TearDown() override {
-    if (auto* memory = dynamic_cast<MemoryResultOutput*>(&result_output())) memory->grid_fronts = 0;
     codon_usage_after_sequence = nullptr;
     test::DialogsTest::TearDown();
   }

@@ -1,14 +1,17 @@
 #include "analyses/codonusage/codon_usage_run.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "codon/codon_set1_classes.hpp"
 #include "codon/codon_set_state.hpp"
 #include "codon/codon_walk.hpp"
 #include "codon/report_blocks.hpp"
 #include "codon/set_classification.hpp"
+#include "data/cell_square.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code.hpp"
@@ -49,6 +52,8 @@ LastRun& Last() {
 
 CodonUsageLayout BuildCodonUsageLayout(std::int32_t first, std::int32_t last, int gap_mode) {
   CodonUsageLayout layout;
+  layout.first = first;
+  layout.last = last;
   // A site that gap modes 2 and 3 exclude in every sequence.
   auto excluded_site = [gap_mode](std::int32_t s) {
     return (gap_mode == 2 && SiteClassSet1[s] == 5) || (gap_mode == 3 && SiteClass[s] == 5);
@@ -60,62 +65,188 @@ CodonUsageLayout BuildCodonUsageLayout(std::int32_t first, std::int32_t last, in
   WalkCodons(
       SiteCodonPosition, first, last,
       [&](const CodonSites& sites, std::int32_t) {
-        if (!excluded_codon_site(sites[1]) && !excluded_codon_site(sites[2]) && !excluded_codon_site(sites[3]))
-          layout.codons.push_back({sites[1], sites[2], sites[3]});
+        if (excluded_codon_site(sites[1]) || excluded_codon_site(sites[2]) || excluded_codon_site(sites[3]))
+          return true;
+        if (sites[2] != sites[1] + 1 || sites[3] != sites[1] + 2) {
+          layout.split_codons.push_back({sites[1], sites[2], sites[3]});
+        } else if (!layout.codon_runs.empty() &&
+                   layout.codon_runs.back().first + 3 * layout.codon_runs.back().count == sites[1]) {
+          ++layout.codon_runs.back().count;
+        } else {
+          layout.codon_runs.push_back({sites[1], 1});
+        }
         return true;
       },
       [](std::int32_t) {});
+  auto add = [](std::vector<SiteRun>& runs, std::int32_t s) {
+    if (!runs.empty() && runs.back().last == s - 1)
+      runs.back().last = s;
+    else
+      runs.push_back({s, s});
+  };
   for (std::int32_t s = first; s <= last; ++s) {
     if (excluded_site(s)) continue;
-    layout.region_sites.push_back(s);
-    if (SiteCodonPosition[s] == 0) layout.noncoding_sites.push_back(s);
+    add(layout.region_sites, s);
+    if (SiteCodonPosition[s] == 0) add(layout.noncoding_sites, s);
   }
   return layout;
 }
 
 namespace {
 
-// The codon index of three bases (0 when one is not T, C, A or G).
-inline int CodonIndexOrZero(char a, char b, char c) {
-  const int d1 = BaseDigit(a), d2 = BaseDigit(b), d3 = BaseDigit(c);
-  return d1 == 0 || d2 == 0 || d3 == 0 ? 0 : 16 * (d1 - 1) + 4 * (d2 - 1) + d3;
+// Sixteen cells of sixteen rows, one lane each, and per-lane tallies of up to 255.
+using Lanes = CellVector;
+using Tally = unsigned char __attribute__((vector_size(16)));
+constexpr std::int32_t kLanes = 16;
+
+inline Lanes Splat(char c) { return Lanes{} + static_cast<signed char>(c); }
+inline Lanes LoadLanes(const char* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-void CountSites(const std::vector<std::int32_t>& sites, std::int32_t first, std::int32_t count,
-                std::vector<std::int64_t>& gc, std::vector<std::int64_t>& n) {
-  gc.assign(static_cast<std::size_t>(count), 0);
-  n.assign(static_cast<std::size_t>(count), 0);
-  const SiteMatrix<char>& m = Set1Matrix;
-  for (std::int32_t site : sites) {
-    const char* c = m.Site(site) + first;
-    for (std::int32_t j = 0; j < count; ++j) {
-      const char x = c[j];
-      n[static_cast<std::size_t>(j)] += !Missing(x);
-      gc[static_cast<std::size_t>(j)] += x == 'G' || x == 'C';
+// The sites of the region read together (at most 255, so that a lane's tally cannot overflow),
+// and the rows of the block a chunk at a time.
+constexpr std::int32_t kChunkSites = 255;
+constexpr std::int32_t kBlockRows = 256;
+
+// G+C and the sites without a gap or missing data of the rows `cells` (each the cells of one site
+// from the block's first row on) in lanes 0..count-1.
+void CountSiteCells(const char* const* cells, int sites, std::int32_t count, std::int64_t* gc, std::int64_t* present) {
+  const Lanes g = Splat('G'), c = Splat('C'), gap = Splat('-'), unknown = Splat('?');
+  std::int32_t j = 0;
+  for (; j + kLanes <= count; j += kLanes) {
+    Tally strong{}, missing{};
+    for (int r = 0; r < sites; ++r) {
+      const Lanes x = LoadLanes(cells[r] + j);
+      strong -= reinterpret_cast<Tally>((x == g) | (x == c));
+      missing -= reinterpret_cast<Tally>((x == gap) | (x == unknown));
+    }
+    for (std::int32_t k = 0; k < kLanes; ++k) {
+      gc[j + k] += strong[k];
+      present[j + k] += sites - missing[k];
     }
   }
+  for (; j < count; ++j)
+    for (int r = 0; r < sites; ++r) {
+      const char x = cells[r][j];
+      gc[j] += x == 'G' || x == 'C';
+      present[j] += !Missing(x);
+    }
+}
+
+// The codon index (1 to 64) of three bases, 0 when one is a gap or missing data, -1 when none is
+// but one is not T, C, A or G.
+inline int CodonIndexOfCells(char a, char b, char c) {
+  if (Missing(a) || Missing(b) || Missing(c)) return 0;
+  const int d1 = BaseDigit(a), d2 = BaseDigit(b), d3 = BaseDigit(c);
+  return d1 == 0 || d2 == 0 || d3 == 0 ? -1 : 16 * (d1 - 1) + 4 * (d2 - 1) + d3;
+}
+
+// The same for sixteen lanes: the index, 0 where a base is a gap or missing data or not a base,
+// and in `wrong` -1 where no base is a gap or missing data but one is not T, C, A or G.
+inline Lanes CodonIndexOfLanes(Lanes x1, Lanes x2, Lanes x3, Lanes& wrong) {
+  const Lanes t = Splat('T'), c = Splat('C'), a = Splat('A'), g = Splat('G'), gap = Splat('-'), unknown = Splat('?');
+  Lanes digit[3], base[3], missing[3];
+  const Lanes x[3] = {x1, x2, x3};
+  for (int i = 0; i < 3; ++i) {
+    const Lanes is_t = x[i] == t, is_c = x[i] == c, is_a = x[i] == a, is_g = x[i] == g;
+    base[i] = is_t | is_c | is_a | is_g;
+    missing[i] = (x[i] == gap) | (x[i] == unknown);
+    digit[i] = (is_c & 1) | (is_a & 2) | (is_g & 3);  // T 0, C 1, A 2, G 3
+  }
+  const Lanes complete = base[0] & base[1] & base[2];
+  wrong |= ~(missing[0] | missing[1] | missing[2]) & ~complete;
+  return ((digit[0] << 4) + (digit[1] << 2) + digit[2] + 1) & complete;
+}
+
+// Adds the codons `codons` (the cells of their three sites from the block's first row on) of lanes
+// 0..count-1 to counts[j], whose element 0 gathers the codons left out. True when a codon without
+// gap or missing data holds anything but a base.
+bool CountCodonCells(const std::array<const char*, 3>* codons, int n, std::int32_t count, CodonCounts* counts,
+                     signed char* index) {
+  Lanes wrong{};
+  bool bad = false;
+  for (int k = 0; k < n; ++k) {
+    const char* a = codons[k][0];
+    const char* b = codons[k][1];
+    const char* c = codons[k][2];
+    std::int32_t j = 0;
+    for (; j + kLanes <= count; j += kLanes) {
+      const Lanes v = CodonIndexOfLanes(LoadLanes(a + j), LoadLanes(b + j), LoadLanes(c + j), wrong);
+      std::memcpy(index + j, &v, sizeof v);
+    }
+    for (; j < count; ++j) {
+      const int i = CodonIndexOfCells(a[j], b[j], c[j]);
+      bad |= i < 0;
+      index[j] = static_cast<signed char>(i < 0 ? 0 : i);
+    }
+    for (j = 0; j < count; ++j) ++counts[j][static_cast<std::size_t>(index[j])];
+  }
+  for (int i = 0; i < kLanes; ++i) bad |= wrong[i] != 0;
+  return bad;
 }
 
 }  // namespace
 
 void CountSequenceBlock(const CodonUsageLayout& layout, std::int32_t first, std::int32_t count, SequenceBlockCounts& b) {
-  b.codons.assign(static_cast<std::size_t>(count), CodonCounts{});
+  const auto rows = static_cast<std::size_t>(count);
+  b.codons.assign(rows, CodonCounts{});
+  for (auto* v : {&b.noncoding_gc, &b.noncoding_sites, &b.region_gc, &b.region_sites}) v->assign(rows, 0);
   const SiteMatrix<char>& m = Set1Matrix;  // read only: the cells stay shared
-  for (const auto& codon : layout.codons) {
-    const char* a = m.Site(codon[0]) + first;
-    const char* bb = m.Site(codon[1]) + first;
-    const char* c = m.Site(codon[2]) + first;
-    for (std::int32_t j = 0; j < count; ++j) {
-      if (Missing(a[j]) || Missing(bb[j]) || Missing(c[j])) continue;
-      const int index = CodonIndexOrZero(a[j], bb[j], c[j]);
-      if (index == 0) RaiseError(kErrTypeMismatch);
-      CodonCounts& k = b.codons[static_cast<std::size_t>(j)];
-      ++k[static_cast<std::size_t>(index)];
-      ++k[0];
+  if (count <= 0) return;
+  std::vector<signed char> index(rows);
+  std::array<const char*, kChunkSites> region{}, noncoding{};
+  std::array<std::array<const char*, 3>, kChunkSites> codons{};
+  std::size_t next_region = 0, next_noncoding = 0, next_run = 0, next_split = 0;
+  // The cells from `first` on of the sites of `runs` within lo..hi; `next` the first run not
+  // wholly before lo.
+  auto gather = [&](const std::vector<SiteRun>& runs, std::size_t& next, std::int32_t lo, std::int32_t hi,
+                    std::array<const char*, kChunkSites>& cells) {
+    int n = 0;
+    for (; next < runs.size() && runs[next].first <= hi; ++next) {
+      for (std::int32_t s = std::max(lo, runs[next].first); s <= std::min(hi, runs[next].last); ++s)
+        cells[static_cast<std::size_t>(n++)] = m.Site(s) + first;
+      if (runs[next].last > hi) break;
     }
+    return n;
+  };
+  bool bad = false;
+  for (std::int64_t lo64 = layout.first; lo64 <= layout.last; lo64 += kChunkSites) {
+    const auto lo = static_cast<std::int32_t>(lo64);
+    const auto hi = static_cast<std::int32_t>(std::min<std::int64_t>(lo64 + kChunkSites - 1, layout.last));
+    const int region_n = gather(layout.region_sites, next_region, lo, hi, region);
+    CountSiteCells(region.data(), region_n, count, b.region_gc.data(), b.region_sites.data());
+    const int noncoding_n = gather(layout.noncoding_sites, next_noncoding, lo, hi, noncoding);
+    CountSiteCells(noncoding.data(), noncoding_n, count, b.noncoding_gc.data(), b.noncoding_sites.data());
+    // The codons that begin within lo..hi.
+    int codon_n = 0;
+    for (; next_run < layout.codon_runs.size() && layout.codon_runs[next_run].first <= hi; ++next_run) {
+      const CodonRun& run = layout.codon_runs[next_run];
+      const std::int64_t end = run.first + 3LL * run.count;  // one past the run's last codon start + 2
+      std::int64_t s = run.first;
+      if (s < lo) s += (lo - s + 2) / 3 * 3;
+      for (; s < end && s <= hi; s += 3) {
+        const auto site = static_cast<std::int32_t>(s);
+        codons[static_cast<std::size_t>(codon_n++)] = {m.Site(site) + first, m.Site(site + 1) + first,
+                                                       m.Site(site + 2) + first};
+      }
+      if (end - 3 > hi) break;
+    }
+    for (; next_split < layout.split_codons.size() && layout.split_codons[next_split][0] <= hi; ++next_split) {
+      const auto& sites = layout.split_codons[next_split];
+      codons[static_cast<std::size_t>(codon_n++)] = {m.Site(sites[0]) + first, m.Site(sites[1]) + first,
+                                                     m.Site(sites[2]) + first};
+    }
+    bad |= CountCodonCells(codons.data(), codon_n, count, b.codons.data(), index.data());
   }
-  CountSites(layout.noncoding_sites, first, count, b.noncoding_gc, b.noncoding_sites);
-  CountSites(layout.region_sites, first, count, b.region_gc, b.region_sites);
+  if (bad) RaiseError(kErrTypeMismatch);
+  for (CodonCounts& k : b.codons) {
+    std::int32_t total = 0;
+    for (std::size_t c = 1; c <= 64; ++c) total += k[c];
+    k[0] = total;
+  }
 }
 
 void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts) {
@@ -322,13 +453,14 @@ void ComputeCodonUsage(float at_fraction) {
   }
   LastRun& last = Last();
   last.tables = BuildCodonUsageTables(AminoAcidsOfCode(FileGeneticCode[FileSlot()]), at_fraction);
+  last.layout = {};  // the last run's lists go before this run's are built
   last.layout = BuildCodonUsageLayout(RegionStart, RegionEnd, gap_mode);
   const std::int32_t n = AnalysisSampleSize;
   std::vector<CodonUsageRow> rows;
   rows.reserve(static_cast<std::size_t>(n));
   CodonUsageAverager averager;
   // Sequences in blocks, so that each codon's cells of the block are read together.
-  constexpr std::int32_t kBlock = 64;
+  constexpr std::int32_t kBlock = kBlockRows;
   SequenceBlockCounts block;
   for (std::int32_t first = 1; first <= n; first += kBlock) {
     const std::int32_t count = std::min(kBlock, n - first + 1);
@@ -347,12 +479,13 @@ void ComputeCodonUsage(float at_fraction) {
   std::string text = FormatOutputHeader(CountNetSitesAndDiversity(RegionStart, RegionEnd));
   text += NewLine + " Number of variable sites, S: " + CStr(static_cast<long>(RegionPolymorphicSites)) + NewLine;
   text += NewLine + " Genetic Code: " + GeneticCodeDisplayName() + NewLine +
-          " Protein Coding, and Noncoding Regions analyzed: " + NewLine + FormatCodingRegionList();
+          " Protein Coding, and Noncoding Regions analyzed: " + NewLine;
+  AppendCodingRegionList(text);
   text += CodonUsageReport(averages, n, gap_mode, yates, at_fraction);
   result_output().SetGrid(grid);
   OutputHasGrid = 1;
   RefreshOpenWindows();
-  result_output().SetText(text);
+  result_output().TakeText(std::move(text));
   ShowCodonUsageTable(1, grid.Cell(1, 4));
   result_output().SendTextToBack();
   result_output().BringGridToFront();

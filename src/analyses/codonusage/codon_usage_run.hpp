@@ -1,7 +1,8 @@
 #pragma once
 // The codon usage bias analysis: the codons and sites of the region under the gap mode (built
-// once per run), one pass per sequence over them, the averages over the sequences, the grid of
-// one row per sequence, the text report and the codon usage table of one sequence.
+// once per run), the rows counted a block at a time in one pass over them, the averages over the
+// sequences, the grid of one row per sequence, the text report and the codon usage table of one
+// sequence.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,19 +19,36 @@ namespace velmo {
 // every sequence when some sequence of the analysed set has one there) or 3 (the same for the
 // included sequences). A codon is a complete codon pattern of the region (an intron inside it is
 // passed over); a partial codon at either end of the region is never counted.
+//
+// The lists are held as runs, so that their size follows the breaks of the region (introns,
+// excluded sites), not its length.
+struct SiteRun {
+  std::int32_t first = 0, last = 0;
+  bool operator==(const SiteRun&) const = default;
+};
+// `count` codons whose three sites follow one another, the first beginning at `first`, the next
+// at first + 3, and so on.
+struct CodonRun {
+  std::int32_t first = 0, count = 0;
+  bool operator==(const CodonRun&) const = default;
+};
 struct CodonUsageLayout {
-  std::vector<std::array<std::int32_t, 3>> codons;
-  std::vector<std::int32_t> noncoding_sites;  // G+Cn
-  std::vector<std::int32_t> region_sites;     // G+C
+  std::int32_t first = 1, last = 0;  // the region
+  std::vector<CodonRun> codon_runs;
+  std::vector<std::array<std::int32_t, 3>> split_codons;  // codons with other sites among their own
+  std::vector<SiteRun> noncoding_sites;                   // G+Cn
+  std::vector<SiteRun> region_sites;                      // G+C
 };
 [[nodiscard]] CodonUsageLayout BuildCodonUsageLayout(std::int32_t first, std::int32_t last, int gap_mode);
 
 // The counts of the complete codons of row s of Set1Matrix.
 void CountSequenceCodons(const CodonUsageLayout& layout, std::int32_t s, CodonCounts& counts);
 
-// The counts of `count` rows from `first` on, read site by site (a codon's cells of all the rows
-// together): codon counts, and the G+C and the sites without a gap or missing data among the
-// noncoding sites and the region's sites.
+// The counts of `count` rows from `first` on, read site by site (a site's cells of all the rows
+// together, the region taken a few hundred sites at a time so that the cells a codon and the G+C
+// counts read are read from memory once): codon counts, and the G+C and the sites without a gap
+// or missing data among the noncoding sites and the region's sites. Error 13 for a codon without
+// gap or missing data that holds anything but T, C, A or G.
 struct SequenceBlockCounts {
   std::vector<CodonCounts> codons;
   std::vector<std::int64_t> noncoding_gc, noncoding_sites, region_gc, region_sites;

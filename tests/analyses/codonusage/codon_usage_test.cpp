@@ -10,9 +10,11 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code.hpp"
+#include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/state.hpp"
 #include "support/analysed_set_fixture.hpp"
+#include "support/error_of.hpp"
 
 namespace velmo {
 namespace {
@@ -165,11 +167,10 @@ TEST_F(CodonUsageRunTest, CodonsOfTheRegion) {
   // a codon; 12-13 a codon cut by the end of the region.
   Load({2, 3, 1, 2, 0, 0, 3, 0, 1, 2, 3, 1, 2}, {"GGATGACTGCATTA"});
   const CodonUsageLayout layout = BuildCodonUsageLayout(1, 13, 1);
-  ASSERT_EQ(layout.codons.size(), 2u);
-  EXPECT_EQ(layout.codons[0], (std::array<std::int32_t, 3>{3, 4, 7}));
-  EXPECT_EQ(layout.codons[1], (std::array<std::int32_t, 3>{9, 10, 11}));
-  EXPECT_EQ(layout.noncoding_sites, (std::vector<std::int32_t>{5, 6, 8}));
-  EXPECT_EQ(layout.region_sites.size(), 13u);
+  EXPECT_EQ(layout.split_codons, (std::vector<std::array<std::int32_t, 3>>{{3, 4, 7}}));
+  EXPECT_EQ(layout.codon_runs, (std::vector<CodonRun>{{9, 1}}));
+  EXPECT_EQ(layout.noncoding_sites, (std::vector<SiteRun>{{5, 6}, {8, 8}}));
+  EXPECT_EQ(layout.region_sites, (std::vector<SiteRun>{{1, 13}}));
   CodonCounts counts{};
   CountSequenceCodons(layout, 1, counts);
   EXPECT_EQ(counts[0], 2);
@@ -198,6 +199,56 @@ TEST_F(CodonUsageRunTest, GapModes) {
     EXPECT_EQ(r2.gc[1].sites, c.noncoding2) << c.mode;
     EXPECT_EQ(r1.gc[5].sites, c.region1) << c.mode;
   }
+}
+
+TEST_F(CodonUsageRunTest, RowsCountedTogetherAsEachAlone) {
+  // 40 rows (sixteen-row lanes and a rest) over 600 sites whose codon runs, introns inside codons
+  // and noncoding runs cross the boundaries of the sites read together; gaps, missing data and N
+  // (at noncoding sites, and beside a gap inside a codon).
+  std::vector<std::int16_t> positions;
+  const std::vector<std::int16_t> block = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1,
+                                           2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 0, 0, 3, 0, 0};
+  while (positions.size() < 600) positions.push_back(block[positions.size() % block.size()]);
+  std::mt19937 gen(34);
+  std::vector<std::string> rows(40, std::string(600, 'A'));
+  for (std::size_t q = 0; q < rows.size(); ++q)
+    for (std::size_t s = 0; s < 600; ++s) {
+      const unsigned r = gen() % 100;
+      rows[q][s] = r < 3 ? '-' : r < 5 ? '?' : r < 7 && positions[s] == 0 ? 'N' : "TCAG"[gen() % 4];
+    }
+  rows[4].replace(0, 3, "N-A");
+  Load(positions, rows);
+  const CodonUsageLayout layout = BuildCodonUsageLayout(1, 600, 1);
+  SequenceBlockCounts all, one;
+  CountSequenceBlock(layout, 1, 40, all);
+  for (std::int32_t q = 1; q <= 40; ++q) {
+    CountSequenceBlock(layout, q, 1, one);
+    const auto j = static_cast<std::size_t>(q - 1);
+    EXPECT_EQ(all.codons[j], one.codons[0]) << q;
+    EXPECT_EQ(all.noncoding_gc[j], one.noncoding_gc[0]) << q;
+    EXPECT_EQ(all.noncoding_sites[j], one.noncoding_sites[0]) << q;
+    EXPECT_EQ(all.region_gc[j], one.region_gc[0]) << q;
+    EXPECT_EQ(all.region_sites[j], one.region_sites[0]) << q;
+  }
+  // Counted by hand from the row: the codons without a gap or missing data.
+  std::int32_t codons = 0;
+  for (const CodonRun& run : layout.codon_runs)
+    for (std::int32_t k = 0; k < run.count; ++k) {
+      const std::string codon = rows[7].substr(static_cast<std::size_t>(run.first + 3 * k - 1), 3);
+      codons += codon.find_first_of("-?") == std::string::npos;
+    }
+  for (const auto& sites : layout.split_codons) {
+    bool complete = true;
+    for (std::int32_t site : sites) complete &= rows[7][static_cast<std::size_t>(site - 1)] != '-' &&
+                                                rows[7][static_cast<std::size_t>(site - 1)] != '?';
+    codons += complete;
+  }
+  EXPECT_EQ(all.codons[7][0], codons);
+  // A codon without a gap that holds N is error 13, in a lane of sixteen rows as alone.
+  rows[19].replace(3, 3, "NTG");
+  Load(positions, rows);
+  EXPECT_EQ(test::ErrorOf([&] { CountSequenceBlock(layout, 1, 40, all); }), kErrTypeMismatch);
+  EXPECT_EQ(test::ErrorOf([&] { CountSequenceBlock(layout, 20, 1, one); }), kErrTypeMismatch);
 }
 
 TEST(CodonUsageOutputTest, FamilyValuesOfTheCodonTable) {
