@@ -240,9 +240,9 @@ namespace {
 struct ReducedData {
   SiteMatrix<char> file_matrix;
   SiteMatrix<char> working_matrix;
-  Array1<std::int16_t> file_classes;
-  Array1<std::int16_t> classes;
-  Array1<double> diversities;
+  SharedArray1<std::int16_t> file_classes;
+  SharedArray1<std::int16_t> classes;
+  SharedArray1<double> diversities;
   Array1<std::int16_t> codon_positions;
   Array1<FixedText2> codon_labels;
   Array1<std::int16_t> codon_classes;
