@@ -319,14 +319,17 @@ void RemoveUnselectedPositions() {
   else
     CopyKeptColumns(std::as_const(SequenceMatrix), next.working_matrix, kept);
   Probe(3);
-  next.file_classes.ReDim(kept);
-  next.classes.ReDim(kept);
-  next.diversities.ReDim(kept);
+  Array1<std::int16_t>& file_classes = next.file_classes.Rewrite();
+  Array1<std::int16_t>& classes = next.classes.Rewrite();
+  Array1<double>& diversities = next.diversities.Rewrite();
+  file_classes.ReDim(kept);
+  classes.ReDim(kept);
+  diversities.ReDim(kept);
   for (std::int32_t j = 1; j <= kept; ++j) {
     const std::int32_t s = FilterKeptSites[j];
-    next.file_classes[j] = FileSiteClass[s];
-    next.classes[j] = SiteClass[s];
-    next.diversities[j] = SiteDiversity[s];
+    file_classes[j] = std::as_const(FileSiteClass)[s];
+    classes[j] = std::as_const(SiteClass)[s];
+    diversities[j] = std::as_const(SiteDiversity)[s];
   }
   Probe(4);
   next.codon_positions.ReDim(kept);
