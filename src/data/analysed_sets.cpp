@@ -18,10 +18,10 @@ std::int32_t Set1SequenceCount = 0;
 std::int32_t Set2SequenceCount = 0;
 std::int32_t Set3SequenceCount = 0;
 
-Array1<std::int16_t> SiteClassSet1;
-Array1<std::int16_t> SiteClassSet2;
-Array1<double> SiteDiversitySet1;
-Array1<double> SiteDiversitySet2;
+SharedArray1<std::int16_t> SiteClassSet1;
+SharedArray1<std::int16_t> SiteClassSet2;
+SharedArray1<double> SiteDiversitySet1;
+SharedArray1<double> SiteDiversitySet2;
 Array1<double> SiteDivergence;
 Array1<std::int16_t> MarkedSequences;
 Array1<std::int16_t> GapScreenSiteFlags;
@@ -35,7 +35,9 @@ void ClearAnalysedSets() {
   Set1SequenceCount = Set2SequenceCount = Set3SequenceCount = 0;
   SiteClassSet1.Erase();
   SiteClassSet2.Erase();
-  for (auto* d : {&SiteDiversitySet1, &SiteDiversitySet2, &SiteDivergence}) d->Erase();
+  SiteDiversitySet1.Erase();
+  SiteDiversitySet2.Erase();
+  SiteDivergence.Erase();
   MarkedSequences.Erase();
   GapScreenSiteFlags.Erase();
 }

@@ -25,10 +25,10 @@ extern std::int32_t Set3SequenceCount;
 
 // Site classes (0 to 5) and per-site values of sets 1 and 2: the gene diversity at classes 1 to 4,
 // 0 at class 0, the number of the set's gaps at class 5.
-extern Array1<std::int16_t> SiteClassSet1;
-extern Array1<std::int16_t> SiteClassSet2;
-extern Array1<double> SiteDiversitySet1;
-extern Array1<double> SiteDiversitySet2;
+extern SharedArray1<std::int16_t> SiteClassSet1;
+extern SharedArray1<std::int16_t> SiteClassSet2;
+extern SharedArray1<double> SiteDiversitySet1;
+extern SharedArray1<double> SiteDiversitySet2;
 // Per site: the mean number of differences between a set-1 and a set-2 sequence.
 extern Array1<double> SiteDivergence;
 

@@ -24,9 +24,9 @@ SiteMatrix<char> SequenceMatrix;
 Array1<FixedText20> SequenceNames;
 std::int32_t NumSequences = 0;
 
-Array1<std::int16_t> SiteClass;
-Array1<std::int16_t> FileSiteClass;
-Array1<double> SiteDiversity;
+SharedArray1<std::int16_t> SiteClass;
+SharedArray1<std::int16_t> FileSiteClass;
+SharedArray1<double> SiteDiversity;
 Array1<std::int16_t> SiteCodonPosition;
 Array1<FixedText2> SiteCodonLabels;
 Array1<std::int16_t> CodonSiteClass;

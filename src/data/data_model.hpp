@@ -52,9 +52,9 @@ extern Array1<FixedText20> SequenceNames;
 extern std::int32_t NumSequences;
 
 // --- Per-site summaries ---
-extern Array1<std::int16_t> SiteClass;
-extern Array1<std::int16_t> FileSiteClass;
-extern Array1<double> SiteDiversity;
+extern SharedArray1<std::int16_t> SiteClass;
+extern SharedArray1<std::int16_t> FileSiteClass;
+extern SharedArray1<double> SiteDiversity;
 extern Array1<std::int16_t> SiteCodonPosition;
 extern Array1<FixedText2> SiteCodonLabels;
 extern Array1<std::int16_t> CodonSiteClass;

@@ -158,12 +158,13 @@ double SiteColumnValue(const char* cells, const SiteRows& rows, std::int16_t sit
 }
 
 void ClassifySites() {
-  SiteClass.ReDim(NumSites);
+  Array1<std::int16_t>& classes = SiteClass.Rewrite();
+  classes.ReDim(NumSites);
   const FirstRows rows{NumSequences};
   GaugeSteps gauge;
   const std::int64_t sites = NumSites;
   for (std::int64_t s = 1; s <= sites; ++s) {
-    SiteClass(s) = Classify(std::as_const(FileSequenceMatrix).Site(s), rows);
+    classes(s) = Classify(std::as_const(FileSequenceMatrix).Site(s), rows);
     gauge.Show(static_cast<int>(s * 80 / sites));
   }
 }
@@ -172,8 +173,10 @@ void ComputeSiteDiversity() {
   const FirstRows rows{NumSequences};
   GaugeSteps gauge;
   const std::int64_t sites = NumSites;
+  Array1<double>& diversity = SiteDiversity.Own();
+  const Array1<std::int16_t>& classes = SiteClass;
   for (std::int64_t s = 1; s <= sites; ++s) {
-    SiteDiversity(s) = Value(std::as_const(FileSequenceMatrix).Site(s), rows, SiteClass(s));
+    diversity(s) = Value(std::as_const(FileSequenceMatrix).Site(s), rows, classes(s));
     gauge.Show(static_cast<int>(s * 20 / sites + 80));
   }
 }

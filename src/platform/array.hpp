@@ -87,7 +87,120 @@ class Array1 {
 
 namespace detail {
 inline std::atomic<long> site_matrix_cell_copies{0};
+inline std::atomic<long> shared_array_copies{0};
 }  // namespace detail
+
+// How many times, since the program started, a SharedArray1 copied elements it shared to make
+// them its own: reading a shared array must leave it unchanged.
+[[nodiscard]] inline long SharedArrayCopies() noexcept { return detail::shared_array_copies.load(std::memory_order_relaxed); }
+
+// An Array1 whose copies share their elements until one of them is written, for the per-site
+// summaries that the analysed set of all included sequences takes from the working alignment
+// as they are. Element access reads: a (site) on an array that is not const still reads the shared
+// elements, and only an assignment through it (=, +=, ++, ...), Own() or the resizing members give
+// the array elements of its own first.
+template <class T>
+class SharedArray1 {
+ public:
+  // One element, read in place or written through its array.
+  class Element {
+   public:
+    Element(SharedArray1& owner, long i) : owner_(owner), i_(i) {}
+    Element(const Element&) = default;
+    operator const T&() const { return owner_.Cells()(i_); }  // NOLINT: reads as the element itself
+    Element& operator=(const T& v) {
+      owner_.Own()(i_) = v;
+      return *this;
+    }
+    Element& operator=(const Element& e) { return *this = static_cast<const T&>(e); }
+    Element& operator+=(const T& v) {
+      owner_.Own()(i_) += v;
+      return *this;
+    }
+    Element& operator-=(const T& v) {
+      owner_.Own()(i_) -= v;
+      return *this;
+    }
+    Element& operator++() {
+      ++owner_.Own()(i_);
+      return *this;
+    }
+    Element& operator--() {
+      --owner_.Own()(i_);
+      return *this;
+    }
+
+   private:
+    SharedArray1& owner_;
+    long i_;
+  };
+
+  // Never dimensioned (Upper() -1); a moved-from array is the same, so moves and swaps allocate
+  // nothing.
+  SharedArray1() noexcept : cells_(NoCells()) {}
+  explicit SharedArray1(long upper) : cells_(std::make_shared<Array1<T>>(upper)) {}
+  SharedArray1(const SharedArray1&) = default;
+  SharedArray1& operator=(const SharedArray1&) = default;
+  SharedArray1(SharedArray1&& other) noexcept : cells_(std::exchange(other.cells_, NoCells())) {}
+  SharedArray1& operator=(SharedArray1&& other) noexcept {
+    if (this != &other) cells_ = std::exchange(other.cells_, NoCells());
+    return *this;
+  }
+  // An array of its own with the elements of `a`.
+  explicit SharedArray1(const Array1<T>& a) : cells_(std::make_shared<Array1<T>>(a)) {}
+  SharedArray1& operator=(const Array1<T>& a) {
+    Rewrite() = a;
+    return *this;
+  }
+
+  // Re-dimension to indices 0..upper, clearing every element (shared elements are left to the
+  // other copies).
+  void ReDim(long upper) { Rewrite().ReDim(upper); }
+  void ReDimPreserve(long upper) { Own().ReDimPreserve(upper); }
+  void Erase() { Rewrite().Erase(); }
+  void Fill(const T& v) { Own().Fill(v); }
+
+  [[nodiscard]] long Upper() const noexcept { return cells_->Upper(); }
+  [[nodiscard]] bool Empty() const noexcept { return cells_->Empty(); }
+  const T& operator()(long i) const { return (*cells_)(i); }
+  const T& operator[](long i) const { return (*cells_)[i]; }
+  Element operator()(long i) { return Element(*this, i); }
+  Element operator[](long i) { return Element(*this, i); }
+  [[nodiscard]] const T* data() const noexcept requires(!std::is_same_v<T, bool>) { return cells_->data(); }
+  [[nodiscard]] const std::vector<T>& vector() const noexcept requires(!std::is_same_v<T, bool>) { return cells_->vector(); }
+
+  // The elements, read.
+  [[nodiscard]] const Array1<T>& Cells() const noexcept { return *cells_; }
+  operator const Array1<T>&() const noexcept { return *cells_; }  // NOLINT: reads as an Array1
+  // The elements to write, made this array's own first when a copy shares them.
+  Array1<T>& Own() {
+    if (cells_.use_count() > 1) {
+      if (!cells_->Empty()) detail::shared_array_copies.fetch_add(1, std::memory_order_relaxed);
+      cells_ = std::make_shared<Array1<T>>(*cells_);
+    }
+    return *cells_;
+  }
+  // The elements to write afresh (the caller re-dimensions or replaces them): shared elements
+  // are left to the other copies, not copied.
+  Array1<T>& Rewrite() {
+    if (cells_.use_count() > 1) cells_ = std::make_shared<Array1<T>>();
+    return *cells_;
+  }
+  // True when both arrays read the same elements (one is an unwritten copy of the other).
+  [[nodiscard]] bool SharesElementsWith(const SharedArray1& other) const noexcept { return cells_ == other.cells_; }
+
+  bool operator==(const SharedArray1& other) const { return cells_ == other.cells_ || *cells_ == *other.cells_; }
+  bool operator==(const Array1<T>& other) const { return *cells_ == other; }
+
+ private:
+  // The elements of every array never dimensioned, shared by all of them (never written: a write
+  // finds them shared and takes elements of its own).
+  static const std::shared_ptr<Array1<T>>& NoCells() noexcept {
+    static const std::shared_ptr<Array1<T>> none = std::make_shared<Array1<T>>();
+    return none;
+  }
+  std::shared_ptr<Array1<T>> cells_;
+};
 
 // How many times, since the program started, a SiteMatrix copied cells it shared to make them
 // its own (the first write to a shared copy): reading a shared matrix must leave it unchanged.

@@ -49,7 +49,15 @@ double ParsePrefix(std::string_view s, std::size_t i, std::size_t len) {
   return std::strtod(t.c_str(), nullptr);
 }
 
-double RoundHalfEven(double v) { return std::nearbyint(v); }  // default rounding mode: to even
+// The whole number nearest v, a tie to the even one (the default rounding mode). Below 2^51 in
+// magnitude, adding and taking away 1.5 * 2^52 does exactly that (the sum's last place is the
+// units' place) without the library call; the sign of a zero result is lost, which the whole-
+// number conversions below do not keep anyway.
+double RoundHalfEven(double v) {
+  constexpr double kUnitsPlace = 6755399441055744.0;  // 1.5 * 2^52
+  if (std::fabs(v) < 2251799813685248.0) return (v + kUnitsPlace) - kUnitsPlace;  // 2^51
+  return std::nearbyint(v);
+}
 
 }  // namespace
 

@@ -17,8 +17,10 @@ void* AllocateLargeBlock(std::size_t bytes) {
   void* block = std::aligned_alloc(kHugePage, rounded);
   if (!block) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-  // Only advice: where huge pages are not available the block works with ordinary pages.
-  (void)::madvise(block, rounded, MADV_HUGEPAGE);
+  // Only advice: where huge pages are not available the block works with ordinary pages. Only the
+  // huge pages the data fills whole are asked for: the last, partly used one keeps ordinary pages,
+  // so that the unused rest of the rounding is never given memory.
+  (void)::madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
   return block;
 }

@@ -57,8 +57,8 @@ struct WorkingData {
   std::int32_t count = 0;
   SiteMatrix<char> matrix;
   Array1<FixedText20> names;
-  Array1<std::int16_t> classes;
-  Array1<double> diversity;
+  SharedArray1<std::int16_t> classes;
+  SharedArray1<double> diversity;
   std::int16_t gap_rule = 1;
   std::int16_t set_choice = 0;
   bool rebuilt = false;  // false: the alignment in force stays (only the gap rule changes)

@@ -240,9 +240,9 @@ namespace {
 struct ReducedData {
   SiteMatrix<char> file_matrix;
   SiteMatrix<char> working_matrix;
-  Array1<std::int16_t> file_classes;
-  Array1<std::int16_t> classes;
-  Array1<double> diversities;
+  SharedArray1<std::int16_t> file_classes;
+  SharedArray1<std::int16_t> classes;
+  SharedArray1<double> diversities;
   Array1<std::int16_t> codon_positions;
   Array1<FixedText2> codon_labels;
   Array1<std::int16_t> codon_classes;
@@ -319,14 +319,17 @@ void RemoveUnselectedPositions() {
   else
     CopyKeptColumns(std::as_const(SequenceMatrix), next.working_matrix, kept);
   Probe(3);
-  next.file_classes.ReDim(kept);
-  next.classes.ReDim(kept);
-  next.diversities.ReDim(kept);
+  Array1<std::int16_t>& file_classes = next.file_classes.Rewrite();
+  Array1<std::int16_t>& classes = next.classes.Rewrite();
+  Array1<double>& diversities = next.diversities.Rewrite();
+  file_classes.ReDim(kept);
+  classes.ReDim(kept);
+  diversities.ReDim(kept);
   for (std::int32_t j = 1; j <= kept; ++j) {
     const std::int32_t s = FilterKeptSites[j];
-    next.file_classes[j] = FileSiteClass[s];
-    next.classes[j] = SiteClass[s];
-    next.diversities[j] = SiteDiversity[s];
+    file_classes[j] = std::as_const(FileSiteClass)[s];
+    classes[j] = std::as_const(SiteClass)[s];
+    diversities[j] = std::as_const(SiteDiversity)[s];
   }
   Probe(4);
   next.codon_positions.ReDim(kept);

@@ -97,19 +97,19 @@ void DiversityOfRows(const SiteMatrix<char>& matrix, std::int32_t n, const Array
 }
 
 void ClassifySitesSet1() {
-  Classify(Set1Matrix, Set1SequenceCount, SiteClass, GapRule(), SiteClassSet1, RisingGauge{NumSites, 0});
+  Classify(Set1Matrix, Set1SequenceCount, SiteClass, GapRule(), SiteClassSet1.Rewrite(), RisingGauge{NumSites, 0});
 }
 
 void ClassifySitesSet2() {
-  Classify(Set2Matrix, Set2SequenceCount, SiteClass, GapRule(), SiteClassSet2, RisingGauge{NumSites, 10});
+  Classify(Set2Matrix, Set2SequenceCount, SiteClass, GapRule(), SiteClassSet2.Rewrite(), RisingGauge{NumSites, 10});
 }
 
 void ComputeSiteDiversitySet1() {
-  Diversity(Set1Matrix, Set1SequenceCount, SiteClassSet1, SiteDiversitySet1, SteppingGauge{NumSites, 20});
+  Diversity(Set1Matrix, Set1SequenceCount, SiteClassSet1, SiteDiversitySet1.Rewrite(), SteppingGauge{NumSites, 20});
 }
 
 void ComputeSiteDiversitySet2() {
-  Diversity(Set2Matrix, Set2SequenceCount, SiteClassSet2, SiteDiversitySet2, SteppingGauge{NumSites, 30});
+  Diversity(Set2Matrix, Set2SequenceCount, SiteClassSet2, SiteDiversitySet2.Rewrite(), SteppingGauge{NumSites, 30});
 }
 
 // Counting the bases of each set gives the differing pairs as N1 * N2 - sum of c1(b) * c2(b): the

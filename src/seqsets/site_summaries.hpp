@@ -20,6 +20,16 @@ void ClassifyRows(const SiteMatrix<char>& matrix, std::int32_t n, const Array1<s
 // Per-site value of rows 1 to n of `matrix` for the classes given (re-dimensions `out`).
 void DiversityOfRows(const SiteMatrix<char>& matrix, std::int32_t n, const Array1<std::int16_t>& classes,
                      Array1<double>& out);
+// The same into an array whose elements may be shared: they are written afresh, the copies that
+// share them keep theirs.
+inline void ClassifyRows(const SiteMatrix<char>& matrix, std::int32_t n, const Array1<std::int16_t>& settled,
+                         std::int16_t gap_rule, SharedArray1<std::int16_t>& out) {
+  ClassifyRows(matrix, n, settled, gap_rule, out.Rewrite());
+}
+inline void DiversityOfRows(const SiteMatrix<char>& matrix, std::int32_t n, const Array1<std::int16_t>& classes,
+                            SharedArray1<double>& out) {
+  DiversityOfRows(matrix, n, classes, out.Rewrite());
+}
 
 // SiteClassSet1 / SiteClassSet2 over Set1Matrix / Set2Matrix, settled by SiteClass. The gauge is
 // raised from 0 to 10 % (set 1) or from 10 to 20 % (set 2).

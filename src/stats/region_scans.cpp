@@ -56,8 +56,8 @@ NucleotideCounts CountColumn(const char* column, std::int32_t rows) {
 }  // namespace
 
 std::int32_t CountNetSitesAndDiversity(std::int32_t first, std::int32_t last) {
-  CheckRegion(SiteClassSet1, first, last);
-  CheckRegion(SiteDiversitySet1, first, last);
+  CheckRegion(SiteClassSet1.Cells(), first, last);
+  CheckRegion(SiteDiversitySet1.Cells(), first, last);
   long long net = static_cast<long long>(last) - first + 1;
   double k = 0;
   std::int32_t s = 0;
@@ -80,7 +80,7 @@ void ComputeFoldedSiteFrequencySpectrum() {
   const std::int32_t n = AnalysisSampleSize;
   if (n < 0) RaiseError(kErrSubscript);
   const std::int32_t half = n / 2;
-  CheckRegion(SiteClassSet1, RegionStart, RegionEnd);
+  CheckRegion(SiteClassSet1.Cells(), RegionStart, RegionEnd);
   MismatchCounts.ReDim(half);
   for (std::int32_t site = RegionStart; site <= RegionEnd; ++site) {
     const std::int16_t cls = SiteClassSet1[site];
@@ -96,7 +96,7 @@ void ComputeFoldedSiteFrequencySpectrum() {
 
 std::int32_t CountExtraMutationsAtMultiStateSites(std::int32_t first, std::int32_t last) {
   try {
-    CheckRegion(SiteClassSet1, first, last);
+    CheckRegion(SiteClassSet1.Cells(), first, last);
     long long extra = 0;
     const std::int16_t* cls = SiteClassSet1.data();
     for (std::int32_t site = first; site <= last; ++site) {

@@ -164,9 +164,9 @@ void FillArrays(std::uint32_t seed, std::int32_t sites, bool two_sets) {
   AnalysisOptionB = two_sets ? 0 : 1;
   SiteSynNonsynCounts.ReDim(sites, 3);
   SiteSynNonsynDifferences.ReDim(sites, two_sets ? 5 : 2);
-  for (auto* a : {&CodonSiteClassSet1, &CodonSiteClassSet2, &SiteClassSet1, &SiteClassSet2, &SiteCodonPosition,
-                  &CodonPathNotes})
-    a->ReDim(sites);
+  for (auto* a : {&CodonSiteClassSet1, &CodonSiteClassSet2, &SiteCodonPosition, &CodonPathNotes}) a->ReDim(sites);
+  SiteClassSet1.ReDim(sites);
+  SiteClassSet2.ReDim(sites);
   const int codes[] = {0, 0, 0, 0, 0, 0, 1, 2, 9, 11, 12, 21, 22, 112, 122, 222, 221, 1212, 32767, -2, -3, -4, -5, -9};
   const bool stops = seed % 3 != 0;
   int position = 0, run = 0;

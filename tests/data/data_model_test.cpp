@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "data/analysed_sets.hpp"
 #include "data/codon_preference_tables.hpp"
@@ -30,8 +31,8 @@ static_assert(std::is_same_v<decltype(ChosenSet1), std::int16_t>);
 static_assert(std::is_same_v<decltype(DataFileLoaded(1)), std::int16_t&>);
 static_assert(std::is_same_v<decltype(FileSequenceMatrix(1, 1)), char&>);
 static_assert(std::is_same_v<decltype(FileGapChar(1)), FixedText1&>);
-static_assert(std::is_same_v<decltype(SiteDiversity(1)), double&>);
-static_assert(std::is_same_v<decltype(SiteClass(1)), std::int16_t&>);
+static_assert(std::is_same_v<decltype(std::as_const(SiteDiversity)(1)), const double&>);
+static_assert(std::is_same_v<decltype(std::as_const(SiteClass)(1)), const std::int16_t&>);
 static_assert(std::is_same_v<decltype(AnalysisCode), std::int16_t>);
 static_assert(std::is_same_v<decltype(AuxResultCount), std::int16_t>);
 static_assert(std::is_same_v<decltype(RegionStart), std::int32_t>);
@@ -43,7 +44,7 @@ static_assert(std::is_same_v<decltype(SplashHelixPhase), float>);
 static_assert(std::is_same_v<decltype(GeneConversionSiteMarks(1)), float&>);
 static_assert(std::is_same_v<decltype(SiteVariantPair(1)), FixedText2&>);
 static_assert(std::is_same_v<decltype(Set1Names(1)), FixedText20&>);
-static_assert(std::is_same_v<decltype(SiteDiversitySet2(1)), double&>);
+static_assert(std::is_same_v<decltype(std::as_const(SiteDiversitySet2)(1)), const double&>);
 
 void Dirty() {
   DataFilePath = "x";

@@ -1,6 +1,6 @@
 // Every analysis of the single-set and two-set roads reads the analysed sets without copying
-// their cells: a set of all included sequences keeps sharing the alignment's cells through the
-// run, and no matrix un-shares its cells on the way.
+// their cells: a set of all included sequences keeps sharing the alignment's cells, site classes
+// and site values through the run, and no matrix or per-site array un-shares on the way.
 #include <string>
 #include <vector>
 
@@ -52,9 +52,13 @@ TEST_F(SetSharingTest, SingleSetAnalysesReadTheAlignmentsCells) {
   for (std::int16_t code : {1, 2, 4, 5, 7, 8, 11, 15, 24}) {
     OpenCoding(code);
     host_.Clear();
-    const long before = SiteMatrixCellCopies();
+    const long before = SiteMatrixCellCopies(), arrays_before = SharedArrayCopies();
     SingleSetOk(Choice("1", "150"));
     EXPECT_EQ(SiteMatrixCellCopies() - before, 0) << "code " << code;
+    // The set's site classes and values stay those of the working alignment, not copies.
+    EXPECT_EQ(SharedArrayCopies() - arrays_before, 0) << "code " << code;
+    EXPECT_TRUE(SiteClassSet1.SharesElementsWith(SiteClass)) << "code " << code;
+    EXPECT_TRUE(SiteDiversitySet1.SharesElementsWith(SiteDiversity)) << "code " << code;
     EXPECT_EQ(AnalysisFailed, 0) << "code " << code;
     EXPECT_TRUE(Set1Matrix.SharesCellsWith(SequenceMatrix)) << "code " << code;
     EXPECT_EQ(Set1SequenceCount, 8) << "code " << code;
@@ -74,9 +78,10 @@ TEST_F(SetSharingTest, TwoSetAnalysesReadTheirSetsWithoutCopies) {
     c.To2 = "75";
     c.WindowLength = "30";
     c.StepSize = "15";
-    const long before = SiteMatrixCellCopies();
+    const long before = SiteMatrixCellCopies(), arrays_before = SharedArrayCopies();
     TwoSetOk(c);
     EXPECT_EQ(SiteMatrixCellCopies() - before, 0) << "code " << code;
+    EXPECT_EQ(SharedArrayCopies() - arrays_before, 0) << "code " << code;
     EXPECT_EQ(AnalysisFailed, 0) << "code " << code << " " << testing::PrintToString(MessageTexts());
     EXPECT_EQ(Set1SequenceCount, 3) << "code " << code;
     EXPECT_EQ(Set2SequenceCount, c.Set2 == 2 ? 1 : 5) << "code " << code;

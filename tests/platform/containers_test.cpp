@@ -126,6 +126,69 @@ TEST(SiteMatrixTest, CopiesShareCellsUntilOneIsWritten) {
   EXPECT_TRUE(empty_a == empty_b);
 }
 
+TEST(SharedArrayTest, CopiesShareElementsUntilOneIsWritten) {
+  struct Write {
+    const char* how;
+    void (*write)(SharedArray1<double>&);
+  };
+  const Write writes[] = {
+      {"element", [](SharedArray1<double>& a) { a(2) = 9; }},
+      {"bracket", [](SharedArray1<double>& a) { a[2] = 9; }},
+      {"add", [](SharedArray1<double>& a) { a(2) += 8; }},
+      {"increment", [](SharedArray1<double>& a) { ++a(2); ++a(2); ++a(2); ++a(2); ++a(2); ++a(2); ++a(2); ++a(2); }},
+      {"fill", [](SharedArray1<double>& a) { a.Fill(9); }},
+      {"own", [](SharedArray1<double>& a) { a.Own()(2) = 9; }},
+      {"more", [](SharedArray1<double>& a) { a.ReDimPreserve(5); a(2) = 9; }},
+  };
+  for (const Write& w : writes) {
+    for (bool write_copy : {true, false}) {
+      SCOPED_TRACE(std::string(w.how) + (write_copy ? " in the copy" : " in the source"));
+      SharedArray1<double> source(3);
+      source.Own().Fill(1);
+      SharedArray1<double> copy = source;
+      const long copies = SharedArrayCopies();
+      // Reading through the array that is not const leaves the elements shared.
+      double sum = 0;
+      for (long i = 0; i <= copy.Upper(); ++i) sum += copy(i) + copy[i];
+      EXPECT_EQ(sum, 8);
+      EXPECT_TRUE(copy.SharesElementsWith(source));
+      EXPECT_EQ(SharedArrayCopies(), copies);
+      w.write(write_copy ? copy : source);
+      const SharedArray1<double>& written = write_copy ? copy : source;
+      const SharedArray1<double>& kept = write_copy ? source : copy;
+      EXPECT_FALSE(copy.SharesElementsWith(source));
+      EXPECT_EQ(SharedArrayCopies(), copies + 1);
+      EXPECT_EQ(written(2), 9);
+      EXPECT_EQ(kept(2), 1);
+      EXPECT_EQ(kept.Upper(), 3);
+    }
+  }
+  // Written afresh, re-dimensioned or erased: the copies keep their elements, none is copied.
+  SharedArray1<std::int16_t> a(4);
+  a(4) = 7;
+  const long copies = SharedArrayCopies();
+  for (void (*replace)(SharedArray1<std::int16_t>&) :
+       {+[](SharedArray1<std::int16_t>& x) { x.ReDim(2); }, +[](SharedArray1<std::int16_t>& x) { x.Erase(); },
+        +[](SharedArray1<std::int16_t>& x) { x.Rewrite().ReDim(1); }}) {
+    SharedArray1<std::int16_t> b = a;
+    replace(b);
+    EXPECT_FALSE(b.SharesElementsWith(a));
+    EXPECT_EQ(a(4), 7);
+    EXPECT_EQ(a.Upper(), 4);
+  }
+  EXPECT_EQ(SharedArrayCopies(), copies);
+  SharedArray1<std::int16_t> moved = std::move(a);
+  EXPECT_EQ(a.Upper(), -1);
+  EXPECT_EQ(moved(4), 7);
+  EXPECT_EQ(ErrorOf([&] { (void)std::as_const(a)(1); }), kErrSubscript);
+  // A moved-from or never dimensioned array has no element to write.
+  EXPECT_EQ(ErrorOf([&] { a(0) = 3; }), kErrSubscript);
+  EXPECT_EQ(ErrorOf([] { SharedArray1<std::int16_t> none; none(0) = 1; }), kErrSubscript);
+  const Array1<std::int16_t>& read = moved;
+  EXPECT_EQ(read(4), 7);
+  EXPECT_TRUE(moved == read);
+}
+
 TEST(FixedTextTest, PaddedAndCut) {
   FixedText20 a("abc");
   EXPECT_EQ(a.str(), "abc                 ");

@@ -62,6 +62,10 @@ std::vector<T> ValuesOf(const Array1<T>& a) {
   for (long i = 1; i <= a.Upper(); ++i) v.push_back(a(i));
   return v;
 }
+template <class T>
+std::vector<T> ValuesOf(const SharedArray1<T>& a) {
+  return ValuesOf(a.Cells());
+}
 
 class SeqsetsTest : public ::testing::Test {
  protected:

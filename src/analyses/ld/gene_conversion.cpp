@@ -181,8 +181,8 @@ ConversionSets AnalysedConversionSets() {
   s.set2 = &Set2Matrix;
   s.n1 = Set1SequenceCount;
   s.n2 = Set2SequenceCount;
-  s.class1 = &SiteClassSet1;
-  s.class2 = &SiteClassSet2;
+  s.class1 = &SiteClassSet1.Cells();
+  s.class2 = &SiteClassSet2.Cells();
   s.first = RegionStart;
   s.last = RegionEnd;
   s.sites = AnalysisNumSites;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <utility>
@@ -42,17 +43,22 @@ constexpr long kSiteWidth = 950, kValueWidth = 780, kFisherWidth = 1100, kChiWid
 // Everything a pair's row and sums take from its 2 x 2 table. The table follows from the minor
 // counts of the two sites and the number of sequences carrying both minor nucleotides, so the
 // values are worked out once per table seen and shared by every pair with that table.
-struct PairTable {
+struct alignas(64) PairTable {
+  // First, in one cache line, what every pair reads. The terms of the regression sums as the sum
+  // lanes take them (LdSumLanes): 0 in the distance's lane, then |D|, |D'| and R^2 in double (each
+  // exact from its single-precision value).
+  double lane_terms[4] = {0, 0, 0, 0};
+  // All bits set for a pair of the |D'|* line, else none: the line's lanes keep the terms or take +0.
+  std::int64_t partial_mask = 0;
+  // The four significance marks (Fisher, Fisher with Bonferroni, chi-square, chi-square with
+  // Bonferroni), one 16-bit lane each, so that a row's counts are one addition a pair.
+  std::uint64_t marks = 0;
   bool ready = false;
+  // What the cells and the first pair of a table read.
   bool fisher_significant = false, fisher_bonferroni = false;
   bool chi_significant = false, chi_bonferroni = false;
   float d = 0, d_prime = 0, r = 0, r2 = 0;
   float p = 0, chi = 0;
-  // The terms of the regression sums (exact in single precision; the sums take them in double):
-  // |D|, |D'|, and |D'| again for a pair of the |D'|* line (else +0). Small, so that the tables a
-  // row reads stay in the caches.
-  float abs_d = 0, abs_d_prime = 0, partial_abs_d_prime = 0;
-  bool partial = false;  // |D'| below 1: the pair enters the |D'|* line
 };
 
 // The cell texts of a table, for a run whose pairs are written out: D, D' and R in six places,
@@ -100,13 +106,20 @@ class PairTables {
       return static_cast<std::size_t>(at->second);
     }
     std::int32_t* block = dense_ ? &block_[pair] : &blocks_.try_emplace(pair, -1).first->second;
-    if (*block < 0) [[unlikely]] {
-      *block = static_cast<std::int32_t>(tables_.size());
-      tables_.resize(tables_.size() + static_cast<std::size_t>(span));
-    }
+    if (*block < 0) [[unlikely]] *block = NewBlock(span);
     return static_cast<std::size_t>(*block + both);
   }
+  // Whether every block of the pairs of a site of minor count m_i is short and in the dense index,
+  // so that a row of such a site finds its blocks through RowBlocks and MakeRowBlock alone.
+  [[nodiscard]] bool ShortDenseBlocks(std::int32_t m_i) const { return dense_ && m_i < kLongestBlock; }
+  // The first table of the block of (rank_i, rank of site j) for every rank: -1 while not made.
+  [[nodiscard]] const std::int32_t* RowBlocks(std::size_t rank_i) const { return &block_[rank_i * ranks_]; }
+  // Makes that block for counts m_i and m_j and gives its first table.
+  [[gnu::noinline]] std::int32_t MakeRowBlock(std::size_t rank_i, std::size_t rank_j, std::int32_t m_i, std::int32_t m_j) {
+    return block_[rank_i * ranks_ + rank_j] = NewBlock(std::min(m_i, m_j) + 1);
+  }
   [[nodiscard]] PairTable& At(std::size_t index) { return tables_[index]; }
+  [[nodiscard]] const PairTable* Tables() const { return tables_.data(); }
   [[nodiscard]] PairTableTexts& TextsAt(std::size_t index) {
     if (texts_.size() < tables_.size()) texts_.resize(tables_.size());
     return texts_[index];
@@ -116,6 +129,11 @@ class PairTables {
   static constexpr std::size_t kDenseRanks = 4096;
   static constexpr std::int32_t kLongestBlock = 64;
   static constexpr std::size_t kReservedTables = std::size_t{1} << 20;
+  std::int32_t NewBlock(std::int32_t span) {
+    const auto first = static_cast<std::int32_t>(tables_.size());
+    tables_.resize(tables_.size() + static_cast<std::size_t>(span));
+    return first;
+  }
   std::vector<std::int32_t> rank_;
   std::int32_t n_;
   std::size_t ranks_ = 0;
@@ -126,6 +144,77 @@ class PairTables {
   std::vector<PairTable> tables_;
   std::vector<PairTableTexts> texts_;
 };
+
+// The thirteen running sums of the regressions on distance, four to a vector: each lane is one
+// sum and takes exactly the additions of that sum in pair order (the lanes never meet, there is no
+// fused multiply-add), so the sums are those of thirteen scalar additions, four at a time.
+using LdSumLanes = double __attribute__((vector_size(32)));
+using LdLaneMasks = std::int64_t __attribute__((vector_size(32)));
+struct LdRunningSums {
+  LdSumLanes plain{};     // sum of x, |D|, |D'|, R^2
+  LdSumLanes products{};  // sum of x^2, x |D|, x |D'|, x R^2
+  LdSumLanes partial{};   // the |D'|* line: sum of x, |D'|, x^2, x |D'|
+};
+
+// Adds the pairs b of [from, to) of a row, whose tables are tables[index[b]] and whose distances
+// are distance[b], to the sums (x[b] receives the distance in kilobases); returns the row's
+// significance marks (16-bit lanes, so at most 65535 pairs a call), adds its pairs of the |D'|*
+// line to partial_n and clears `ready` when a table was not worked out yet (the caller then puts
+// the sums back and adds the row again once it is).
+[[gnu::always_inline]] inline std::uint64_t AddRowToSums(LdRunningSums& sums, long& partial_n, bool& ready,
+                                                         const PairTable* tables, const std::size_t* index,
+                                                         const std::int32_t* distance, double* x, std::size_t from,
+                                                         std::size_t to) {
+  // The distances in kilobases, four divisions at a time (each the division of one distance).
+  using Distances = std::int32_t __attribute__((vector_size(16)));
+  std::size_t k = from;
+  for (; k + 4 <= to; k += 4) {
+    Distances d;
+    std::memcpy(&d, distance + k, sizeof d);
+    const LdSumLanes kb = __builtin_convertvector(d, LdSumLanes) / 1000.0;
+    std::memcpy(x + k, &kb, sizeof kb);
+  }
+  for (; k < to; ++k) x[k] = distance[k] / 1000.0;
+  LdSumLanes plain = sums.plain, products = sums.products, partial = sums.partial;
+  std::uint64_t marks = 0;
+  long partial_count = 0;
+  bool all_ready = true;
+  for (std::size_t b = from; b < to; ++b) {
+    const PairTable& t = tables[index[b]];
+    LdSumLanes terms;
+    std::memcpy(&terms, t.lane_terms, sizeof terms);
+    const LdSumLanes xs = {x[b], x[b], x[b], x[b]};
+    const LdSumLanes with_x = __builtin_shuffle(terms, xs, LdLaneMasks{4, 1, 2, 3});  // x, |D|, |D'|, R^2
+    const LdSumLanes times_x = xs * with_x;
+    plain += with_x;
+    products += times_x;
+    // x, |D'|, x^2 and x |D'| for a pair of the |D'|* line, +0 for the others.
+    const LdLaneMasks keep = {t.partial_mask, t.partial_mask, t.partial_mask, t.partial_mask};
+    partial += reinterpret_cast<LdSumLanes>(reinterpret_cast<LdLaneMasks>(__builtin_shuffle(with_x, times_x, LdLaneMasks{0, 2, 4, 6})) & keep);
+    marks += t.marks;
+    partial_count += t.partial_mask & 1;
+    all_ready &= t.ready;
+  }
+  ready = all_ready;
+  sums.plain = plain;
+  sums.products = products;
+  sums.partial = partial;
+  partial_n += partial_count;
+  return marks;
+}
+
+// The same, compiled for processors with 256-bit vectors (one instruction a vector operation).
+[[gnu::target("avx2")]] std::uint64_t AddRowToSumsWide(LdRunningSums& sums, long& partial_n, bool& ready,
+                                                      const PairTable* tables, const std::size_t* index,
+                                                      const std::int32_t* distance, double* x, std::size_t from,
+                                                      std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+}
+std::uint64_t AddRowToSumsBaseline(LdRunningSums& sums, long& partial_n, bool& ready, const PairTable* tables,
+                                   const std::size_t* index, const std::int32_t* distance, double* x, std::size_t from,
+                                   std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+}
 
 std::string DataFileCaption() { return MainMenu().Caption("cambio(0)"); }
 
@@ -280,10 +369,6 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     // the fit that leaves complete disequilibrium out.
     const bool complete = t.d > 0 ? (nAb == 0 || naB == 0) : t.d < 0 && (nAB == 0 || nab == 0);
     t.d_prime = complete ? (t.d > 0 ? 1.0f : -1.0f) : static_cast<float>(t.d / d_max);
-    t.abs_d = std::fabs(t.d);
-    t.abs_d_prime = std::fabs(t.d_prime);
-    t.partial = t.abs_d_prime != 1;
-    t.partial_abs_d_prime = t.partial ? t.abs_d_prime : 0.0f;
     if (fisher) {
       double one_tailed = 0;
       t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
@@ -300,6 +385,13 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       t.chi_significant = t.chi > 3.84145f;
       t.chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
     }
+    const float abs_d_prime = std::fabs(t.d_prime);
+    t.lane_terms[1] = std::fabs(t.d);
+    t.lane_terms[2] = abs_d_prime;
+    t.lane_terms[3] = t.r2;
+    t.partial_mask = abs_d_prime != 1 ? -1 : 0;  // |D'| below 1: the pair enters the |D'|* line
+    t.marks = std::uint64_t{t.fisher_significant} | std::uint64_t{t.fisher_bonferroni} << 16 |
+              std::uint64_t{t.chi_significant} << 32 | std::uint64_t{t.chi_bonferroni} << 48;
     t.ready = true;
     return true;
   };
@@ -322,18 +414,19 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     site_texts.reserve(run.sites.size());
     for (const std::int32_t s : run.sites) site_texts.push_back(FormatText(CStr(s), "@@@@@"));
   }
-  const bool gapped_region = !gaps_before.empty() && gaps_before.back() != 0;
 
-  double sum_r2 = 0;  // in double: a single-precision sum loses small terms once it is large
   float sum_adjacent_r2 = 0;
   std::int32_t congruent = 0;
   std::int32_t runs = 0;
   bool in_run = false;
-  // The regression sums, each added in pair order; the lines of all pairs share their sums over
-  // x. The lines' t statistic is not reported, so the sums of y^2 it alone needs are not kept.
-  double sx = 0, sxx = 0, sy_d = 0, sxy_d = 0, sy_dp = 0, sxy_dp = 0, sxy_r2 = 0;
+  // The regression sums, each added in pair order (in double: a single-precision sum loses small
+  // terms once it is large); the lines of all pairs share their sums over x, and the sum of R^2
+  // over all pairs is also the sum of y of the R^2 line. The lines' t statistic is not reported,
+  // so the sums of y^2 it alone needs are not kept.
+  LdRunningSums sums;
   long partial_n = 0;
-  double partial_sx = 0, partial_sxx = 0, partial_sy = 0, partial_sxy = 0;
+  static const bool wide_sums = __builtin_cpu_supports("avx2");
+  const auto add_row_to_sums = wide_sums && !ld_hooks.baseline_sums ? AddRowToSumsWide : AddRowToSumsBaseline;
   std::int32_t significant_fisher = 0, significant_chi = 0, bonferroni_fisher = 0, bonferroni_chi = 0;
   const auto publish_counts = [&] {
     LdSignificantFisher = significant_fisher;
@@ -345,67 +438,102 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   char distance_text[kFixedTextRoom];
   std::int32_t p = 1;
   std::int32_t next_gauge = 1;  // the next pair whose percentage may be higher
+  const auto raise_gauge_through = [&](std::int32_t last) {
+    while (next_gauge <= last) {
+      const long long percent = 100LL * next_gauge / pairs;
+      RaiseGauge(static_cast<int>(percent));
+      // The first pair of the next percentage: ceil((percent + 1) * pairs / 100).
+      next_gauge = static_cast<std::int32_t>(((percent + 1) * pairs + 99) / 100);
+    }
+  };
   const std::size_t count = run.sites.size();
   std::vector<std::size_t> site_rank(count), row_tables(count);
-  std::vector<std::int32_t> row_both(count);  // the sequences with both minor nucleotides
-  std::vector<double> row_x(count);  // the row's distances in kilobases
+  std::vector<std::int32_t> row_both(count);      // the sequences with both minor nucleotides
+  std::vector<std::int32_t> row_distance(count);  // the row's distances
+  std::vector<double> row_x(count);               // the same in kilobases
   for (std::size_t k = 0; k < count; ++k) site_rank[k] = tables.Rank(packed.Marked(k));
+  // run_end[k]: the end of the stretch of entering sites from k on with the same gaps before them
+  // as site k. The pairs of site i with the sites of one stretch have the same gaps between them.
+  std::vector<std::size_t> run_end(count);
+  for (std::size_t k = count; k-- > 0;)
+    run_end[k] = k + 1 < count && gaps_before[k + 1] == gaps_before[k] ? run_end[k + 1] : k + 1;
   for (std::size_t a = 0; a + 1 < count; ++a) {
     const std::int32_t i = run.sites[a];
     const std::int32_t m_i = packed.Marked(a);
     const std::size_t rank_i = tables.Rank(m_i);
     const double gaps_before_i = gaps_before[a];
-    // The distance of the last pair of this row whose sites have gaps between them: while those
-    // gaps stay the same, (j - i) - G/N moves by whole numbers with j and so does its rounding,
-    // except when G/N ends in an exact half (a tie rounds to the even neighbour).
-    double row_gapped = -1;
-    std::int32_t row_k = 0, row_distance = 0;
-    int row_tie = -1;  // whether G/N of row_gapped ends in a half: 1, 0, or -1 not yet known
-    // The row in steps: the counts of both minor nucleotides, the tables of its pairs
-    // (independent of one another, so the processor overlaps them), then the pairs in order
-    // through their tables.
+    // The row in steps, each a loop of its own over the pairs (a, b): the counts of both minor
+    // nucleotides; the tables (a table met for the first time worked out, in pair order: where
+    // Fisher's test fails, the row ends before that pair); the distances; the cells; the sums.
     packed.BothAfter(a, row_both.data());
-    for (std::size_t b = a + 1; b < count; ++b)
-      row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), row_both[b]);
-    for (std::size_t b = a + 1; b < count; ++b) {
-      const std::int32_t j = run.sites[b];
-      const std::size_t index = row_tables[b];
-      PairTable& t = tables.At(index);
-      if (!t.ready) [[unlikely]] {
-        const std::int32_t m_j = packed.Marked(b);
-        if (!fill(t, m_i, m_j, row_both[b])) {
-          publish_counts();
+    std::size_t end = count;
+    bool failed = false;
+    // Without cells, whether every table of the row is worked out already is seen by the sums,
+    // which read the tables anyway; with cells, or where a block is new, it is asked first.
+    bool may_be_ready = PairwiseOutputMode == 2;
+    if (tables.ShortDenseBlocks(m_i)) {
+      const std::int32_t* blocks = tables.RowBlocks(rank_i);
+      for (std::size_t b = a + 1; b < count; ++b) {
+        std::int32_t first = blocks[site_rank[b]];
+        if (first < 0) [[unlikely]] {
+          first = tables.MakeRowBlock(rank_i, site_rank[b], m_i, packed.Marked(b));
+          may_be_ready = false;
+        }
+        row_tables[b] = static_cast<std::size_t>(first + row_both[b]);
+      }
+    } else {
+      may_be_ready = false;
+      for (std::size_t b = a + 1; b < count; ++b)
+        row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), row_both[b]);
+    }
+    const auto fill_row = [&] {
+      for (std::size_t b = a + 1; b < count; ++b) {
+        PairTable& t = tables.At(row_tables[b]);
+        if (!t.ready && !fill(t, m_i, packed.Marked(b), row_both[b])) {
+          end = b;
+          failed = true;
           return;
         }
       }
-      std::int32_t distance = j - i;
-      if (gapped_region) {
+    };
+    if (!may_be_ready) fill_row();
+    // Distances: (j - i) less the gapped sequences of the class-5 sites between them divided by
+    // N, rounded. Over a stretch with the same gaps, (j - i) - G/N moves by whole numbers with j
+    // and so does its rounding, except when G/N ends in an exact half (a tie rounds to the even
+    // neighbour): the first pair of the stretch is rounded, the others follow from it.
+    {
+      std::size_t b = a + 1;
+      for (const std::size_t e = std::min(run_end[a], end); b < e; ++b) row_distance[b] = run.sites[b] - i;
+      while (b < end) {
+        const std::size_t e = std::min(run_end[b], end);
         const double gapped = gaps_before[b] - gaps_before_i;
-        if (gapped != 0) {
-          if (gapped == row_gapped && row_tie < 0) {
-            // A whole-number G ends in a half exactly when G mod N is N/2; anything else keeps
-            // the full rounding. Asked only once the same G comes again.
-            const auto whole = static_cast<std::int64_t>(gapped);
-            row_tie = static_cast<double>(whole) != gapped || 2 * (whole % n) == n ? 1 : 0;
-          }
-          if (gapped == row_gapped && row_tie == 0) {
-            distance = row_distance + (distance - row_k);
+        const double per_sequence = gapped / n;
+        const std::int32_t first = CLng(static_cast<double>(run.sites[b] - i) - per_sequence);
+        row_distance[b] = first;
+        if (e - b > 1) {
+          // A whole-number G ends in a half exactly when G mod N is N/2; anything else keeps the
+          // full rounding. Such a G/N is exact in double, so G/N - 1/2 is a whole number; any
+          // other G/N (below the site count, so far from the limits of double) lies at least
+          // 1/(2N) from a half and G/N - 1/2 is not whole: the remainder is asked only then.
+          const auto whole = static_cast<std::int64_t>(gapped);
+          const double less_half = per_sequence - 0.5;
+          const bool tie = static_cast<double>(whole) != gapped ||
+                           (static_cast<double>(static_cast<std::int64_t>(less_half)) == less_half && 2 * (whole % n) == n);
+          const std::int32_t j0 = run.sites[b];
+          if (tie) {
+            for (std::size_t k = b + 1; k < e; ++k) row_distance[k] = CLng(static_cast<double>(run.sites[k] - i) - per_sequence);
           } else {
-            row_k = distance;
-            distance = CLng(static_cast<double>(j - i) - gapped / n);
-            row_distance = distance;
-            if (gapped != row_gapped) row_tie = -1;
-            row_gapped = gapped;
+            for (std::size_t k = b + 1; k < e; ++k) row_distance[k] = first + (run.sites[k] - j0);
           }
         }
+        b = e;
       }
-      row_x[b] = distance / 1000.0;
-      significant_fisher += t.fisher_significant;
-      bonferroni_fisher += t.fisher_bonferroni;
-      significant_chi += t.chi_significant;
-      bonferroni_chi += t.chi_bonferroni;
-
-      if (PairwiseOutputMode != 2) {
+    }
+    if (PairwiseOutputMode != 2) {
+      for (std::size_t b = a + 1; b < end; ++b) {
+        const std::size_t index = row_tables[b];
+        const PairTable& t = tables.At(index);
+        const std::int32_t distance = row_distance[b];
         const PairTableTexts& x_texts = texts_of(index, t);
         const char* distance_end = WriteFixed(distance_text, distance, 0, 5);
         const std::string_view f2(distance_text, static_cast<std::size_t>(distance_end - distance_text));
@@ -446,60 +574,55 @@ void Compute(std::int16_t& file, bool& log_table_built) {
           row += "\r\n";
           PrintToFile(file, row);
         }
-      }
-      if (p >= next_gauge) [[unlikely]] {
-        const long long percent = 100LL * p / pairs;
-        RaiseGauge(static_cast<int>(percent));
-        // The first pair of the next percentage: ceil((percent + 1) * pairs / 100).
-        next_gauge = static_cast<std::int32_t>(((percent + 1) * pairs + 99) / 100);
-      }
-      ++p;
-      if (b == a + 1) {
-        sum_adjacent_r2 += t.r2;
-        if (CountTwoSiteHaplotypes(i, j) == 2) {
-          ++congruent;
-          in_run = true;
-        } else if (in_run) {
-          in_run = false;
-          ++runs;
-        }
+        raise_gauge_through(p);
+        ++p;
       }
     }
-    // The regression sums of the row, each in pair order; in two sweeps, so that every sum of a
-    // sweep stays in a register. The sum of R^2 over all pairs is also the sum of y of the R^2
-    // line: one sum, added once.
-    for (std::size_t b = a + 1; b < count; ++b) {
-      const PairTable& t = tables.At(row_tables[b]);
-      const double x = row_x[b];
-      const double abs_d = t.abs_d, abs_d_prime = t.abs_d_prime, r2 = t.r2;
-      sum_r2 += r2;
-      sx += x;
-      sxx += x * x;
-      sy_d += abs_d;
-      sxy_d += x * abs_d;
-      sy_dp += abs_d_prime;
-      sxy_dp += x * abs_d_prime;
-      sxy_r2 += x * r2;
+    // A row has at most 65535 pairs (the pair count is a 32-bit number), so its marks fit their lanes.
+    const LdRunningSums sums_before = sums;
+    const long partial_n_before = partial_n;
+    bool row_ready = true;
+    std::uint64_t marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(),
+                                          row_distance.data(), row_x.data(), a + 1, end);
+    if (!row_ready) [[unlikely]] {
+      // A table of the row was new: the row's pairs are added again once its tables are worked out.
+      sums = sums_before;
+      partial_n = partial_n_before;
+      fill_row();
+      marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(), row_distance.data(),
+                              row_x.data(), a + 1, end);
     }
-    // The |D'|* line adds the same terms for its pairs; adding +0 to a sum of values that are
-    // not negative leaves it as it is, so the other pairs add 0 without a branch.
-    for (std::size_t b = a + 1; b < count; ++b) {
-      const PairTable& t = tables.At(row_tables[b]);
-      const double x = t.partial ? row_x[b] : 0.0;
-      partial_n += t.partial;
-      partial_sx += x;
-      partial_sxx += x * x;
-      partial_sy += static_cast<double>(t.partial_abs_d_prime);
-      partial_sxy += x * static_cast<double>(t.abs_d_prime);
+    if (PairwiseOutputMode == 2) {
+      p += static_cast<std::int32_t>(end - a - 1);
+      raise_gauge_through(p - 1);
+    }
+    significant_fisher += static_cast<std::int32_t>(marks & 0xFFFF);
+    bonferroni_fisher += static_cast<std::int32_t>(marks >> 16 & 0xFFFF);
+    significant_chi += static_cast<std::int32_t>(marks >> 32 & 0xFFFF);
+    bonferroni_chi += static_cast<std::int32_t>(marks >> 48);
+    if (a + 1 < end) {
+      sum_adjacent_r2 += tables.At(row_tables[a + 1]).r2;
+      if (CountTwoSiteHaplotypes(i, run.sites[a + 1]) == 2) {
+        ++congruent;
+        in_run = true;
+      } else if (in_run) {
+        in_run = false;
+        ++runs;
+      }
+    }
+    if (failed) {
+      publish_counts();
+      return;
     }
   }
   publish_counts();
   LdRegressionSums regression;
   const long points = static_cast<long>(p - 1);
-  regression.d = {points, sx, sy_d, sxx, 0, sxy_d};
-  regression.d_prime = {points, sx, sy_dp, sxx, 0, sxy_dp};
-  regression.r2 = {points, sx, sum_r2, sxx, 0, sxy_r2};
-  regression.d_prime_partial = {partial_n, partial_sx, partial_sy, partial_sxx, 0, partial_sxy};
+  const double sx = sums.plain[0], sxx = sums.products[0], sum_r2 = sums.plain[3];
+  regression.d = {points, sx, sums.plain[1], sxx, 0, sums.products[1]};
+  regression.d_prime = {points, sx, sums.plain[2], sxx, 0, sums.products[2]};
+  regression.r2 = {points, sx, sum_r2, sxx, 0, sums.products[3]};
+  regression.d_prime_partial = {partial_n, sums.partial[0], sums.partial[1], sums.partial[2], 0, sums.partial[3]};
   if (in_run) ++runs;
   OutputHasGrid = 1;
   if (fisher) {

@@ -72,6 +72,9 @@ struct LdRegressionSums {
 struct LdHooks {
   std::function<float(std::int32_t, std::int32_t, std::int32_t, std::int32_t, double&)> fisher;
   std::function<void()> before_allocation;
+  // The regression sums in the code built for the baseline processor even where the processor
+  // has 256-bit vectors (both give the same sums).
+  bool baseline_sums = false;
 };
 extern LdHooks ld_hooks;
 

@@ -40,6 +40,13 @@ class SiteColumns {
   void BothAfter(std::size_t a, std::int32_t* both) const {
     WithBitCounts([&]<BitCounts how>() {
       const std::uint64_t* x = Column(a);
+      if (words_ == 1) {
+        // Up to 64 sequences: a column is one word.
+        const std::uint64_t x0 = x[0];
+        const std::uint64_t* y = bits_.data();
+        for (std::size_t b = a + 1; b < Size(); ++b) both[b] = static_cast<std::int32_t>(CountSetBitsBy<how>(x0 & y[b]));
+        return;
+      }
       for (std::size_t b = a + 1; b < Size(); ++b) both[b] = BothBy<how>(x, Column(b));
     });
   }

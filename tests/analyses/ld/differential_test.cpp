@@ -1,6 +1,8 @@
 // The packed methods against plain transcriptions of the steps, written here, on seeded random
 // alignments with gaps, missing data and sites of one to four nucleotides: the pair rows and the
 // summary of linkage disequilibrium, the variance and target of R, and the incompatible pairs of Rm.
+#include <array>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -118,6 +120,105 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
     ASSERT_GE(text.size(), lines.size());
     EXPECT_EQ(text.substr(text.size() - lines.size()), lines) << "round " << round;
   }
+}
+
+// A table too large for the grid, declined: the counts of the tests and the regression lines
+// against the plain pair steps, on sites whose gaps between them end in exact halves and not;
+// the sums in the baseline processor's code give the same bits as in the wide code.
+TEST_F(DifferentialTest, DeclinedTableAgainstThePlainPairSteps) {
+  std::mt19937 rng(9);
+  const int n = 24, sites = 320;
+  std::vector<std::string> rows(n, std::string(sites, 'A'));
+  for (int s = 0; s < sites; ++s) {
+    const int kind = static_cast<int>(rng() % 10);
+    if (kind == 0) continue;  // one nucleotide
+    if (kind <= 2) {          // gaps: n/2 (G/N ends in a half), n/4 or a few
+      const int gaps = kind == 1 ? n / 2 : rng() % 2 == 0 ? n / 4 : 1 + static_cast<int>(rng() % 5);
+      for (int q = 0; q < gaps; ++q) rows[static_cast<std::size_t>(1 + rng() % (n - 1))][static_cast<std::size_t>(s)] = '-';
+      continue;
+    }
+    const int minor = 1 + static_cast<int>(rng() % (n / 2));
+    for (int q = 0; q < minor; ++q) rows[static_cast<std::size_t>(1 + rng() % (n - 1))][static_cast<std::size_t>(s)] = 'G';
+  }
+  struct Outcome {
+    std::string text;
+    std::array<std::int32_t, 4> counts;
+    std::vector<double> coefficients;
+  };
+  const auto run = [&](bool baseline) {
+    test::OpenForRun(rows, 4);
+    SiteVariantPair.ReDim(NumSites);
+    FindSiteVariantPairs();
+    AnalysisOptionA = 3;
+    AnalysisOptionB = 0;
+    ld_hooks.baseline_sums = baseline;
+    host_.QueueAnswer(MsgResult::No);
+    std::int16_t file = 0;
+    ComputeLinkageDisequilibrium(file);
+    ld_hooks.baseline_sums = false;
+    Outcome o{Text(), {LdSignificantFisher, LdSignificantFisherBonferroni, LdSignificantChiSquare, LdSignificantChiSquareBonferroni}, {}};
+    for (long r = 1; r <= 4; ++r)
+      for (long c = 0; c <= 1; ++c) o.coefficients.push_back(LdRegressionCoefficients(r, c));
+    return o;
+  };
+  const Outcome wide = run(false);
+  ASSERT_EQ(PairwiseOutputMode, 2);
+  ASSERT_GT(PairwiseComparisonCount, 16290);
+  const Outcome baseline = run(true);
+  EXPECT_EQ(baseline.text, wide.text);
+  EXPECT_EQ(baseline.counts, wide.counts);
+  ASSERT_EQ(baseline.coefficients.size(), wide.coefficients.size());
+  for (std::size_t k = 0; k < wide.coefficients.size(); ++k)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(baseline.coefficients[k]), std::bit_cast<std::uint64_t>(wide.coefficients[k])) << k;
+
+  std::vector<std::int32_t> entering;
+  for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
+    if (SiteClassSet1(s) == 1 || SiteClassSet1(s) == 2) entering.push_back(s);
+  BuildLogFactorialTable(n);
+  const double alpha_b = LdBonferroniLevel(PairwiseComparisonCount);
+  std::array<std::int32_t, 4> counts{};
+  LdRegressionSums plain_lines;
+  bool tie_seen = false;
+  for (std::size_t a = 0; a < entering.size(); ++a)
+    for (std::size_t b = a + 1; b < entering.size(); ++b) {
+      const std::int32_t i = entering[a], j = entering[b];
+      const char A = SiteVariantPair(i)[0], x = SiteVariantPair(i)[1];
+      const char B = SiteVariantPair(j)[0], y = SiteVariantPair(j)[1];
+      std::int32_t nAB = 0, nAb = 0, naB = 0, nab = 0;
+      for (std::int32_t q = 1; q <= n; ++q) {
+        const char ci = Set1Matrix(i, q), cj = Set1Matrix(j, q);
+        if (ci == A && cj == B) ++nAB;
+        else if (ci == A && cj == y) ++nAb;
+        else if (ci == x && cj == B) ++naB;
+        else if (ci == x && cj == y) ++nab;
+      }
+      double gaps = 0;
+      for (std::int32_t s = i; s <= j; ++s)
+        if (SiteClassSet1(s) == 5) gaps += SiteDiversitySet1(s);
+      tie_seen = tie_seen || std::fmod(gaps, n) == n / 2;
+      const float d = static_cast<float>(static_cast<double>(nAB * nab - nAb * naB) / (n * n));
+      const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
+      const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
+      const float r = static_cast<float>(d / std::sqrt(pA * pa * pB * pb));
+      const double dmax = d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
+      const bool complete = d > 0 ? (nAb == 0 || naB == 0) : d < 0 && (nAB == 0 || nab == 0);
+      const float d_prime = complete ? (d > 0 ? 1.0f : -1.0f) : static_cast<float>(d / dmax);
+      plain_lines.Add(CLng((j - i) - gaps / n) / 1000.0, std::fabs(static_cast<double>(d)),
+                      std::fabs(static_cast<double>(d_prime)), static_cast<double>(r * r));
+      double one = 0;
+      const float fp = ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one);
+      counts[0] += fp < 0.05f;
+      counts[1] += fp < static_cast<float>(alpha_b);
+      const float chi = static_cast<float>(static_cast<double>(n) * (nAB * nab - nAb * naB) * (nAB * nab - nAb * naB) /
+                                           (static_cast<double>(naB + nab) * (nAB + nAb) * (nAB + naB) * (nAb + nab)));
+      counts[2] += chi > 3.84145f;
+      counts[3] += IsChiSquareBonferroniSignificant(chi, alpha_b);
+    }
+  EXPECT_TRUE(tie_seen);
+  EXPECT_EQ(wide.counts, counts);
+  const std::string lines = FormatLdRegressionOnDistance(plain_lines);
+  ASSERT_GE(wide.text.size(), lines.size());
+  EXPECT_EQ(wide.text.substr(wide.text.size() - lines.size()), lines);
 }
 
 // Sk^2 and the target of R from the exact character compares of every pair of sequences.

@@ -188,8 +188,8 @@ TEST_F(GeneConversionWeights, LongSumsStayExact) {
   for (std::int32_t s = 10; s <= sites; s += 10) w[static_cast<std::size_t>(s)] = 0.95f;
   InstallWeights(sites, w);
   ConversionSets view;
-  view.class1 = &SiteClassSet1;
-  view.class2 = &SiteClassSet2;
+  view.class1 = &SiteClassSet1.Cells();
+  view.class2 = &SiteClassSet2.Cells();
   view.first = 1;
   view.last = sites;
   EXPECT_EQ(Format(PsiOverRegion(view, GeneConversionSiteMarks.data()).psi, "0.00000"), "0.09500");
