@@ -249,6 +249,10 @@ void VLMFile::CompleteTable() {
 
 bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   last_line_ = line;
+  // A blank or comment line holds no token: nothing to cut.
+  std::size_t lead = 0;
+  while (lead < lin.size() && (lin[lead] == ' ' || lin[lead] == '\t')) ++lead;
+  if (lead == lin.size() || lin[lead] == '\r' || lin[lead] == '#') return true;
   tokens_.clear();
   spelled_.clear();
   std::string_view rest(lin);
