@@ -128,15 +128,10 @@ bool VLMFile::readLine(std::string& text_line) {
   return true;
 }
 
-bool VLMFile::getToken(std::string_view& s, std::string& token) {
-  std::string_view view;
-  std::string scratch;
-  const bool result = getToken(s, view, scratch);
-  token.assign(result ? view : std::string_view());
-  return result;
-}
+namespace {
 
-bool VLMFile::getToken(std::string_view& s, std::string_view& token, std::string& scratch) {
+// The tokenizer, in this file so the grammar's loop can have it inline.
+inline bool CutToken(std::string_view& s, std::string_view& token, std::string& scratch) {
   // The token's characters are the run characters met before its end; any other character (not
   // a blank, a sign, CR or "#") is skipped. While they stand together the token views s.
   const char* start = nullptr;
@@ -188,6 +183,20 @@ bool VLMFile::getToken(std::string_view& s, std::string_view& token, std::string
     finish();
   else
     token = std::string_view();
+  return result;
+}
+
+}  // namespace
+
+bool VLMFile::getToken(std::string_view& s, std::string_view& token, std::string& scratch) {
+  return CutToken(s, token, scratch);
+}
+
+bool VLMFile::getToken(std::string_view& s, std::string& token) {
+  std::string_view view;
+  std::string scratch;
+  const bool result = getToken(s, view, scratch);
+  token.assign(result ? view : std::string_view());
   return result;
 }
 
@@ -257,7 +266,7 @@ bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   spelled_.clear();
   std::string_view rest(lin);
   std::string_view text;
-  while (getToken(rest, text, scratch_)) {
+  while (CutToken(rest, text, scratch_)) {
     Token t;
     t.kind = KeywordKind(text);
     if (t.kind < 0) {
