@@ -127,6 +127,7 @@ GCPrefUnPref::GCPrefUnPref() {
     for (std::size_t p = 0; p + 3 <= codons.size(); p += 4)
       t.sPrefUnPref(GetCodonIndex(codons.substr(p, 3)), 4);
     MarkFixedCodonStates(t);
+    index_.emplace(t.name(), i);
   }
   cursor_ = 1;
   builtin_count_ = kBuiltIn;
@@ -140,19 +141,15 @@ bool GCPrefUnPref::reservedTable(const std::string& id) const {
 
 std::int16_t GCPrefUnPref::CodPrefUnPref(std::int16_t& id, const std::string& name, CodPrefUnPrefRef& cpup,
                                          bool flag) const {
-  const std::int16_t n = num_gc_;
-  for (std::int16_t i = 1; i <= n; ++i) {
-    // The last characters first: names that share a stem, as numbered tables do, differ there.
-    const std::string& other = tables_[static_cast<std::size_t>(i)]->name();
-    if (other.size() != name.size() || (!name.empty() && other.back() != name.back()) || other != name) continue;
-    if (flag && reservedTable(name)) {
-      id = i;
-      return 2;
-    }
-    cpup = tables_[static_cast<std::size_t>(i)];
-    return 1;
+  const auto found = index_.find(name);
+  if (found == index_.end()) return 0;
+  const std::int16_t i = found->second;
+  if (flag && reservedTable(name)) {
+    id = i;
+    return 2;
   }
-  return 0;
+  cpup = tables_[static_cast<std::size_t>(i)];
+  return 1;
 }
 
 CodPrefUnPrefRef GCPrefUnPref::GiveMeTables(std::int16_t i) const {
@@ -180,6 +177,7 @@ void GCPrefUnPref::creatModifyGC(const std::string& name, const Array1<std::int1
         target = std::make_shared<::velmo::CodPrefUnPref>();
         tables_.push_back(target);
         ++num_gc_;
+        index_.emplace(name, num_gc_);
         break;
       case 2: tables_[static_cast<std::size_t>(id)]->sFile(value); return;
       default: break;

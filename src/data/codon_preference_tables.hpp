@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/array.hpp"
@@ -105,6 +106,9 @@ class GCPrefUnPref {
   void MarkFixedCodonStates(::velmo::CodPrefUnPref& table) const;
 
   std::vector<CodPrefUnPrefRef> tables_;  // 0 .. numGC
+  // The index of each name among tables 1 to numGC (its first table). Only the collection names
+  // its tables: at their creation, and a rebuild keeps the name.
+  std::unordered_map<std::string, std::int16_t> index_;
   std::int16_t num_gc_ = 0;
   std::int16_t builtin_count_ = 8;
   std::int16_t cursor_ = 1;

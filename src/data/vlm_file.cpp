@@ -1,5 +1,7 @@
 #include "data/vlm_file.hpp"
 
+#include <array>
+
 #include "data/genetic_code.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
@@ -27,24 +29,34 @@ enum Kind : int {
   kUnknown = 16,
 };
 
+// True when token, upper-cased, is the keyword (of the same length).
+bool IsKeyword(std::string_view token, std::string_view keyword) {
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if (UpperAscii(token[i]) != keyword[i]) return false;
+  return true;
+}
+
 // The kind of a keyword in any letter case (as its upper-cased text matches), -1 for any other
-// token; compared in place, without an upper-cased copy.
+// token; compared in place, without an upper-cased copy, and only with the keywords of its length.
 int KeywordKind(std::string_view token) {
-  static constexpr struct {
-    std::string_view text;
-    int kind;
-  } kKeywords[] = {{"BEGIN", kBegin},     {"END", kEnd},      {"CODONUSAGE", kCodonUsage},
-                   {":", kColon},         {";", kSemicolon},  {",", kComma},
-                   {"PREF*", kPref1},     {"PREF**", kPref2}, {"PREFUNPREFCODONS", kPrefUnPrefCodons},
-                   {"PREF***", kPref3},   {"=", kEquals},     {"GENETICCODE", kGeneticCode},
-                   {"UNKNOWN", kUnknown}};
-  for (const auto& k : kKeywords) {
-    if (k.text.size() != token.size()) continue;
-    std::size_t i = 0;
-    while (i < token.size() && UpperAscii(token[i]) == k.text[i]) ++i;
-    if (i == token.size()) return k.kind;
+  switch (token.size()) {
+    case 1:
+      switch (token[0]) {
+        case ':': return kColon;
+        case ';': return kSemicolon;
+        case ',': return kComma;
+        case '=': return kEquals;
+        default: return -1;
+      }
+    case 3: return IsKeyword(token, "END") ? kEnd : -1;
+    case 5: return IsKeyword(token, "BEGIN") ? kBegin : IsKeyword(token, "PREF*") ? kPref1 : -1;
+    case 6: return IsKeyword(token, "PREF**") ? kPref2 : -1;
+    case 7: return IsKeyword(token, "PREF***") ? kPref3 : IsKeyword(token, "UNKNOWN") ? kUnknown : -1;
+    case 10: return IsKeyword(token, "CODONUSAGE") ? kCodonUsage : -1;
+    case 11: return IsKeyword(token, "GENETICCODE") ? kGeneticCode : -1;
+    case 16: return IsKeyword(token, "PREFUNPREFCODONS") ? kPrefUnPrefCodons : -1;
+    default: return -1;
   }
-  return -1;
 }
 
 // Section number of a section keyword (0 when the kind is not one).
@@ -60,10 +72,16 @@ int SectionOf(int kind) {
 
 constexpr std::int16_t kSectionState[5] = {1, 4, 5, 6, 1};
 
-bool IsRunChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '.' ||
-         c == '_';
-}
+// Characters of a token run: letters, digits, "*", "." and "_".
+constexpr std::array<bool, 256> kRunChars = [] {
+  std::array<bool, 256> r{};
+  for (int c = 0; c < 256; ++c)
+    r[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                     c == '*' || c == '.' || c == '_';
+  return r;
+}();
+
+bool IsRunChar(char c) { return kRunChars[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -110,23 +128,39 @@ bool VLMFile::readLine(std::string& text_line) {
   return true;
 }
 
-bool VLMFile::getToken(std::string_view& s, std::string& token) {
-  token.clear();
+namespace {
+
+// The tokenizer, in this file so the grammar's loop can have it inline.
+inline bool CutToken(std::string_view& s, std::string_view& token, std::string& scratch) {
+  // The token's characters are the run characters met before its end; any other character (not
+  // a blank, a sign, CR or "#") is skipped. While they stand together the token views s.
+  const char* start = nullptr;
+  std::size_t length = 0;
+  bool joined = false;
+  auto finish = [&] { token = joined ? std::string_view(scratch) : std::string_view(start, length); };
   std::size_t i = 0;
   bool result = false;
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c == ' ' || c == '\t') {
-      if (!token.empty()) {
+      if (length != 0) {
         result = true;
         ++i;
         break;
       }
     } else if (IsRunChar(c)) {
-      token.push_back(c);
+      if (length == 0) {
+        start = s.data() + i;
+      } else if (!joined && start + length != s.data() + i) {
+        scratch.assign(start, length);
+        joined = true;
+      }
+      if (joined) scratch.push_back(c);
+      ++length;
     } else if (c == ':' || c == ',' || c == ';' || c == '=') {
-      if (token.empty()) {
-        token.push_back(c);
+      if (length == 0) {
+        start = s.data() + i;
+        length = 1;
         ++i;
       }
       result = true;
@@ -134,13 +168,35 @@ bool VLMFile::getToken(std::string_view& s, std::string& token) {
     } else if (c == '\r' || c == '#') {
       // Not consumed: the next call ends here at once.
       s = s.substr(i);
-      if (!token.empty()) return true;
+      if (length != 0) {
+        finish();
+        return true;
+      }
+      token = std::string_view();
       s = std::string_view();
       return false;
     }
   }
-  if (i >= s.size() && !result) result = !token.empty();
+  if (i >= s.size() && !result) result = length != 0;
   s = s.substr(std::min(i, s.size()));
+  if (result)
+    finish();
+  else
+    token = std::string_view();
+  return result;
+}
+
+}  // namespace
+
+bool VLMFile::getToken(std::string_view& s, std::string_view& token, std::string& scratch) {
+  return CutToken(s, token, scratch);
+}
+
+bool VLMFile::getToken(std::string_view& s, std::string& token) {
+  std::string_view view;
+  std::string scratch;
+  const bool result = getToken(s, view, scratch);
+  token.assign(result ? view : std::string_view());
   return result;
 }
 
@@ -202,20 +258,31 @@ void VLMFile::CompleteTable() {
 
 bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   last_line_ = line;
+  // A blank or comment line holds no token: nothing to cut.
+  std::size_t lead = 0;
+  while (lead < lin.size() && (lin[lead] == ' ' || lin[lead] == '\t')) ++lead;
+  if (lead == lin.size() || lin[lead] == '\r' || lin[lead] == '#') return true;
   tokens_.clear();
+  spelled_.clear();
   std::string_view rest(lin);
-  std::string text;
-  while (getToken(rest, text)) {
+  std::string_view text;
+  while (CutToken(rest, text, scratch_)) {
     Token t;
     t.kind = KeywordKind(text);
-    t.keyword = t.kind >= 0;
-    if (!t.keyword) t.text = text;
-    tokens_.push_back(std::move(t));
+    if (t.kind < 0) {
+      if (text.data() == scratch_.data()) {
+        t.spelled = static_cast<int>(spelled_.size());
+        spelled_.push_back(scratch_);
+      } else {
+        t.text = text;
+      }
+    }
+    tokens_.push_back(t);
   }
   const std::size_t n = tokens_.size();
   if (n == 0) return true;
-  auto kind = [this](std::size_t i) { return tokens_[i - 1].keyword ? tokens_[i - 1].kind : -1; };
-  auto plain = [this](std::size_t i) { return !tokens_[i - 1].keyword; };
+  auto kind = [this](std::size_t i) { return tokens_[i - 1].kind; };
+  auto plain = [this](std::size_t i) { return tokens_[i - 1].kind < 0; };
 
   switch (state_) {
     case 0:
@@ -232,12 +299,12 @@ bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
         return true;
       }
       if (n == 3 && kind(1) == kPrefUnPrefCodons && plain(2) && kind(3) == kEquals) {
-        name_ = tokens_[1].text;
+        name_.assign(TokenText(1));
         gc_ = 1;
       } else if (n == 6 && kind(1) == kPrefUnPrefCodons && kind(2) == kGeneticCode && kind(3) == kEquals &&
                  plain(4) && plain(5) && kind(6) == kEquals) {
-        name_ = tokens_[4].text;
-        gc_ = GeneticCodeFromName(UCase(tokens_[3].text));
+        name_.assign(TokenText(4));
+        gc_ = GeneticCodeFromName(UCase(TokenText(3)));
       } else {
         return ParserError(line);
       }
@@ -270,7 +337,7 @@ bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
           continue;
         }
         if (!plain(i)) return ParserError(line);
-        const std::string& codon = tokens_[i - 1].text;
+        const std::string_view codon = TokenText(i - 1);
         if (codon.size() != 3) return ParserError(line);
         const int index = CodonToIndex(codon);
         if (index < 0) return LexicalError(line);

@@ -52,6 +52,10 @@ class VLMFile {
   bool lexyacc(const std::string& lin, std::int32_t line);
   // Cuts the next token off the front of s; false when the line has no further token.
   static bool getToken(std::string_view& s, std::string& token);
+  // The same cut without a copy: token views the line itself when its characters stand together,
+  // else (characters the tokenizer skips stand inside it) it views `scratch`, which then holds
+  // its text.
+  static bool getToken(std::string_view& s, std::string_view& token, std::string& scratch);
 
   // Genetic-code number of an upper-cased code name after GENETICCODE (10 for any other name).
   [[nodiscard]] static std::int16_t GeneticCodeFromName(std::string_view upper_name);
@@ -59,11 +63,17 @@ class VLMFile {
   [[nodiscard]] static int CodonToIndex(std::string_view codon);
 
  private:
+  // A token of the current line: a keyword's kind, or -1 and its text, a view into the line or
+  // (for a token the tokenizer had to join) into spelled_[spelled].
   struct Token {
-    bool keyword = false;
-    std::string text;
     int kind = -1;
+    std::string_view text;
+    int spelled = -1;
   };
+  [[nodiscard]] std::string_view TokenText(std::size_t i) const {
+    const Token& t = tokens_[i];
+    return t.spelled < 0 ? t.text : std::string_view(spelled_[static_cast<std::size_t>(t.spelled)]);
+  }
   bool ParserError(std::int32_t line);
   bool LexicalError(std::int32_t line);
   void CompleteTable();
@@ -71,6 +81,8 @@ class VLMFile {
 
   VlmLineSource source_;
   std::vector<Token> tokens_;
+  std::vector<std::string> spelled_;  // joined tokens of the current line
+  std::string scratch_;
   std::int32_t state_ = 0;
   std::int16_t section_ = 0;
   bool end_flag_ = false;

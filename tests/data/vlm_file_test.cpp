@@ -90,6 +90,30 @@ TEST(VlmFileTest, BlockReadsTablesAndStopsAfterEnd) {
   EXPECT_FALSE(run.closed);
 }
 
+// Tokens with skipped characters inside reach the grammar joined (name, code name and codon), and
+// a table read again under its name is rebuilt in place, not added a second time.
+TEST(VlmFileTest, JoinedTokensAndATableReadTwice) {
+  RecordingHost rec;
+  BlockRun run({"PREFUNPREFCODONS GENETICCODE=mtDNA.M-am a-rather-long-table-name =",
+                "  PREF*: U-UU UUC;",
+                "PREFUNPREFCODONS arather$long%table&name =",
+                "  pref* : CCC ;",
+                "end;"});
+  EXPECT_TRUE(run.Run());
+  EXPECT_TRUE(rec.Messages().empty());
+  const auto& gc = run.parser.GC();
+  ASSERT_EQ(gc->numGC(), 9);
+  const auto t = gc->GiveMeTables(9);
+  EXPECT_EQ(t->name(), "aratherlongtablename");
+  EXPECT_EQ(t->GC(), 1);  // the second header names no code
+  EXPECT_EQ(t->prefUnPref(Codon("TTT")), 0);
+  EXPECT_EQ(t->prefUnPref(Codon("CCC")), 4);
+  std::int16_t id = 0;
+  CodPrefUnPrefRef found;
+  EXPECT_EQ(gc->CodPrefUnPref(id, "aratherlongtablename", found), 1);
+  EXPECT_EQ(found, t);
+}
+
 TEST(VlmFileTest, ErrorsShowTheirLineNumber) {
   struct {
     std::vector<std::string> lines;
