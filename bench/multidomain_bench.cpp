@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -187,34 +188,37 @@ bool AppendFiftyFiles() {
 }
 
 // The yardstick: the same cells of the 50 files, already in memory, copied once into rows
-// allocated at their final length, each square of 16 sites by 16 rows read a site's run of rows
-// at a time and turned over in vector registers; the edges of the matrix cell by cell.
+// allocated at their final length, one block each as the concatenation's rows are. Squares of 16
+// sites by 16 rows are read a site's run of rows at a time and turned over in vector registers,
+// 256 sites of a band of 16 rows at once, so that a page of a row is written 256 bytes at a time
+// rather than 16. The edges of the matrix go cell by cell.
 void CopyCellsOnce() {
   const std::size_t width = static_cast<std::size_t>(kConcatFiles) * kConcatSites;
   std::vector<std::unique_ptr<char[]>> rows(kConcatRows + 1);
   for (std::int32_t q = 1; q <= kConcatRows; ++q) rows[static_cast<std::size_t>(q)].reset(new char[width]);
   const velmo::SiteMatrix<char>& m = velmo::Set1Matrix;
   constexpr int k = velmo::kCellSquare;
+  constexpr long kTile = 16 * k;
+  const auto cell = [&rows](std::int32_t q, std::size_t at) -> char& { return rows[static_cast<std::size_t>(q)][at]; };
   for (int f = 0; f < kConcatFiles; ++f) {
     const std::size_t at = static_cast<std::size_t>(f) * kConcatSites;
-    long s0 = 1;
-    for (; s0 + k - 1 <= kConcatSites; s0 += k) {
+    const long whole = kConcatSites / k * k;  // sites in whole squares
+    for (long t0 = 1; t0 <= whole; t0 += kTile) {
+      const long t1 = std::min(whole + 1, t0 + kTile);
       std::int32_t q0 = 1;
-      for (; q0 + k - 1 <= kConcatRows; q0 += k) {
-        velmo::CellVector v[k];
-        for (int i = 0; i < k; ++i) std::memcpy(&v[i], m.Site(s0 + i) + q0, sizeof v[i]);
-        velmo::TurnCellSquare(v);
-        for (int r = 0; r < k; ++r)
-          std::memcpy(rows[static_cast<std::size_t>(q0 + r)].get() + at + static_cast<std::size_t>(s0 - 1), &v[r],
-                      sizeof v[r]);
-      }
+      for (; q0 + k - 1 <= kConcatRows; q0 += k)
+        for (long s0 = t0; s0 < t1; s0 += k) {
+          velmo::CellVector v[k];
+          for (int i = 0; i < k; ++i) std::memcpy(&v[i], m.Site(s0 + i) + q0, sizeof v[i]);
+          velmo::TurnCellSquare(v);
+          for (int r = 0; r < k; ++r)
+            std::memcpy(&cell(q0 + r, at + static_cast<std::size_t>(s0 - 1)), &v[r], sizeof v[r]);
+        }
       for (std::int32_t q = q0; q <= kConcatRows; ++q)
-        for (int i = 0; i < k; ++i)
-          rows[static_cast<std::size_t>(q)][at + static_cast<std::size_t>(s0 - 1 + i)] = m.Site(s0 + i)[q];
+        for (long s = t0; s < t1; ++s) cell(q, at + static_cast<std::size_t>(s - 1)) = m.Site(s)[q];
     }
-    for (long s = s0; s <= kConcatSites; ++s)
-      for (std::int32_t q = 1; q <= kConcatRows; ++q)
-        rows[static_cast<std::size_t>(q)][at + static_cast<std::size_t>(s - 1)] = m.Site(s)[q];
+    for (long s = whole + 1; s <= kConcatSites; ++s)
+      for (std::int32_t q = 1; q <= kConcatRows; ++q) cell(q, at + static_cast<std::size_t>(s - 1)) = m.Site(s)[q];
   }
   benchmark::DoNotOptimize(rows.data());
   benchmark::ClobberMemory();
