@@ -9,13 +9,17 @@
 //   per-site diversities the extraction has already worked out (no target; for comparison);
 // - 2,000 sequences x 20,000 sites, 10 domains, every row distinct: vs_pass, the haplotypes of the
 //   domains against one pass reading the domain sites of every row (target <= 2);
-// - appending 50 files of 1,000 x 5,000: vs_pass, against copying their cells once (target <= 3);
-//   peak_rss_mb the process's peak resident memory.
+// - appending 50 files of 1,000 x 5,000: vs_copy, against copying the same cells once into rows
+//   allocated at their final length (target <= 3); rss_growth_mb, the growth of the resident size
+//   over the appends alone, against limit_mb, the concatenated rows plus one file plus 32 MB.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -25,6 +29,7 @@
 
 #include "analyses/neutrality/multi_domain.hpp"
 #include "data/analysed_sets.hpp"
+#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "export/concatenation.hpp"
@@ -68,6 +73,8 @@ void Prepare(std::int32_t n, long sites, bool distinct_rows) {
   velmo::Array1<std::int16_t> unsettled;
   unsettled.ReDim(sites);
   for (long s = 1; s <= sites; ++s) unsettled(s) = 1;
+  velmo::Set1Names.ReDim(n);
+  for (std::int32_t q = 1; q <= n; ++q) velmo::Set1Names[q] = "s" + std::to_string(q);
   velmo::ClassifyRows(velmo::Set1Matrix, n, unsettled, 1, velmo::SiteClassSet1);
   velmo::DiversityOfRows(velmo::Set1Matrix, n, velmo::SiteClassSet1, velmo::SiteDiversitySet1);
   velmo::SiteCodonPosition.ReDim(sites);
@@ -162,37 +169,96 @@ void BM_DomainHaplotypes(benchmark::State& state) {
 }
 BENCHMARK(BM_DomainHaplotypes)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The 50 appends of one 1,000 x 5,000 file into fresh rows, as the dialog makes them.
+constexpr int kConcatFiles = 50;
+constexpr std::int32_t kConcatRows = 1000;
+constexpr long kConcatSites = 5000;
+
+// False when an append failed (its message is in the quiet host's events).
+bool AppendFiftyFiles() {
+  velmo::ResetConcatenation();
+  // New rows: assigning empty rows would keep the length the last run reserved.
+  velmo::Generated.GeneratedRows = std::vector<std::string>(kConcatRows + 1);
+  velmo::NetSites = 0;
+  for (int f = 1; f <= kConcatFiles; ++f) {
+    velmo::Concatenation().input_path = "/d/f" + std::to_string(f) + ".fas";
+    if (!velmo::AppendDataFileToConcatenation(f)) return false;
+  }
+  return true;
+}
+
+// The yardstick: the same cells of the 50 files, already in memory, copied once into rows
+// allocated at their final length, one block each as the concatenation's rows are. Squares of 16
+// sites by 16 rows are read a site's run of rows at a time and turned over in vector registers,
+// 256 sites of a band of 16 rows at once, so that a page of a row is written 256 bytes at a time
+// rather than 16. The edges of the matrix go cell by cell.
+void CopyCellsOnce() {
+  const std::size_t width = static_cast<std::size_t>(kConcatFiles) * kConcatSites;
+  std::vector<std::unique_ptr<char[]>> rows(kConcatRows + 1);
+  for (std::int32_t q = 1; q <= kConcatRows; ++q) rows[static_cast<std::size_t>(q)].reset(new char[width]);
+  const velmo::SiteMatrix<char>& m = velmo::Set1Matrix;
+  constexpr int k = velmo::kCellSquare;
+  constexpr long kTile = 16 * k;
+  const auto cell = [&rows](std::int32_t q, std::size_t at) -> char& { return rows[static_cast<std::size_t>(q)][at]; };
+  for (int f = 0; f < kConcatFiles; ++f) {
+    const std::size_t at = static_cast<std::size_t>(f) * kConcatSites;
+    const long whole = kConcatSites / k * k;  // sites in whole squares
+    for (long t0 = 1; t0 <= whole; t0 += kTile) {
+      const long t1 = std::min(whole + 1, t0 + kTile);
+      std::int32_t q0 = 1;
+      for (; q0 + k - 1 <= kConcatRows; q0 += k)
+        for (long s0 = t0; s0 < t1; s0 += k) {
+          velmo::CellVector v[k];
+          for (int i = 0; i < k; ++i) std::memcpy(&v[i], m.Site(s0 + i) + q0, sizeof v[i]);
+          velmo::TurnCellSquare(v);
+          for (int r = 0; r < k; ++r)
+            std::memcpy(&cell(q0 + r, at + static_cast<std::size_t>(s0 - 1)), &v[r], sizeof v[r]);
+        }
+      for (std::int32_t q = q0; q <= kConcatRows; ++q)
+        for (long s = t0; s < t1; ++s) cell(q, at + static_cast<std::size_t>(s - 1)) = m.Site(s)[q];
+    }
+    for (long s = whole + 1; s <= kConcatSites; ++s)
+      for (std::int32_t q = 1; q <= kConcatRows; ++q) cell(q, at + static_cast<std::size_t>(s - 1)) = m.Site(s)[q];
+  }
+  benchmark::DoNotOptimize(rows.data());
+  benchmark::ClobberMemory();
+}
+
 void BM_ConcatenationAppend(benchmark::State& state) {
-  (void)Quiet();
-  Prepare(1000, 5000, false);
-  std::vector<double> run, pass;
+  velmo::RecordingHost& host = Quiet();
+  Prepare(kConcatRows, kConcatSites, false);
+  std::vector<double> run, copy;
   for (auto _ : state) {
-    velmo::ResetConcatenation();
-    velmo::Generated.GeneratedRows.assign(1001, std::string());
-    velmo::NetSites = 0;
     double t0 = velmo::bench::CpuSeconds();
-    for (int f = 1; f <= 50; ++f) {
-      velmo::Concatenation().input_path = "/d/f" + std::to_string(f) + ".fas";
-      benchmark::DoNotOptimize(velmo::AppendDataFileToConcatenation(f));
+    if (!AppendFiftyFiles()) {
+      const auto shown = host.Messages();
+      state.SkipWithError(("an append failed: " + (shown.empty() ? std::string() : shown.back().text)).c_str());
+      return;
     }
     run.push_back(velmo::bench::CpuSeconds() - t0);
     t0 = velmo::bench::CpuSeconds();
-    {
-      std::vector<std::string> rows(1001);
-      for (int f = 1; f <= 50; ++f)
-        for (long s = 1; s <= 5000; ++s) {
-          const char* column = std::as_const(velmo::Set1Matrix).Site(s);
-          for (std::int32_t q = 1; q <= 1000; ++q) rows[static_cast<std::size_t>(q)].push_back(column[q]);
-        }
-      benchmark::DoNotOptimize(rows);
-    }
-    pass.push_back(velmo::bench::CpuSeconds() - t0);
+    CopyCellsOnce();
+    copy.push_back(velmo::bench::CpuSeconds() - t0);
   }
   using velmo::bench::MedianOf;
   state.counters["run_ms"] = MedianOf(run) * 1e3;
-  state.counters["pass_ms"] = MedianOf(pass) * 1e3;
-  state.counters["vs_pass"] = MedianOf(run) / MedianOf(pass);
-  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.counters["copy_ms"] = MedianOf(copy) * 1e3;
+  state.counters["vs_copy"] = MedianOf(run) / MedianOf(copy);
+  // Memory: the growth of the resident size over the 50 appends alone, from fresh rows and with
+  // freed memory given back to the system first, against the concatenated rows plus one file's
+  // cells plus 32 MB.
+  velmo::ResetConcatenation();
+  velmo::Generated.GeneratedRows = std::vector<std::string>();
+  if (velmo::bench::ResetPeakResident()) {
+    const double before = velmo::bench::ResidentBytes();
+    (void)AppendFiftyFiles();
+    const double mb = 1024.0 * 1024.0;
+    state.counters["rss_growth_mb"] = (velmo::bench::PeakResidentBytes() - before) / mb;
+    const double file = static_cast<double>(kConcatRows) * kConcatSites;
+    state.counters["limit_mb"] = (file * kConcatFiles + file) / mb + 32.0;
+  }
+  velmo::ResetConcatenation();
+  velmo::Generated.GeneratedRows = std::vector<std::string>();
 }
 BENCHMARK(BM_ConcatenationAppend)->Iterations(5)->Unit(benchmark::kMillisecond);
 

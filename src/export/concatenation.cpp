@@ -1,5 +1,6 @@
 #include "export/concatenation.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/large_block.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/windows.hpp"
@@ -228,25 +230,52 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     const std::string line = "   CharSet " + names.back() + " = " + CStr(d + 1) + "-" + CStr(d + c) + "   [PosTot = " +
                              CStr(d + 1) + "-" + CStr(total) + "]";
 
-    // The blocks of every sequence side by side (block j from (j - 1) x width), each cell copied
-    // once from the site-major set-1 matrix in squares of 16 sites by 16 rows; the positions past
-    // the file's sites keep the missing symbol.
+    // The file's cells are copied once from the site-major set-1 matrix in squares of 16 sites by
+    // 16 rows, a band of 16 rows at a time into a scratch that stays in the cache, and from there
+    // appended to the rows; the positions past the file's sites keep the missing symbol. A scratch
+    // of the whole file would cost a file's memory and a second pass over it in main memory.
     const auto w = static_cast<std::size_t>(width);
-    std::string blocks(static_cast<std::size_t>(n) * w, '?');
+    constexpr std::int32_t kBand = 16;
+    std::string band(static_cast<std::size_t>(std::min(n, kBand)) * w, '?');
     std::vector<std::int32_t> sites(static_cast<std::size_t>(c));
     for (std::int32_t s = RegionStart; s <= last; ++s) sites[static_cast<std::size_t>(s - RegionStart)] = s;
-    if (n >= 1 && c >= 1) NexusCellSymbols::Stored('?').FillRows(Set1Matrix, sites.data(), c, 1, n, blocks.data(), w);
     std::vector<std::string> labels = Set1TaxonLabels(n);
-    if (ConcatenationAppendProbe) ConcatenationAppendProbe();
 
     // Every allocation before any change, so that the rows grow together or not at all.
     std::vector<std::string>& rows = Generated.GeneratedRows;
     if (rows.size() != static_cast<std::size_t>(n) + 1) rows.resize(static_cast<std::size_t>(n) + 1);
-    for (std::int32_t j = 1; j <= n; ++j) rows[static_cast<std::size_t>(j)].reserve(static_cast<std::size_t>(total));
+    // A row that grows takes room for the files to come (its capacity doubles). The heap may hand
+    // that room out already touched, resident though unused; its far half, which the next files
+    // are the least likely to fill, is given back, so that the rows hold about their length in
+    // memory without the near pages, filled soon, costing a first touch again.
+    for (std::int32_t j = 1; j <= n; ++j) {
+      std::string& row = rows[static_cast<std::size_t>(j)];
+      const std::size_t had = row.capacity();
+      row.reserve(static_cast<std::size_t>(total));
+      const std::size_t spare = row.capacity() - row.size();  // past the terminator, plus its own
+      if (row.capacity() != had) ReleaseSparePages(row.data() + row.size() + 1 + spare / 2, spare - spare / 2);
+    }
     g_state.charset_lines.reserve(g_state.charset_lines.size() + 1);
     g_state.charset_names.reserve(g_state.charset_names.size() + 1);
     std::string kept_name = names.back();
-    for (std::int32_t j = 1; j <= n; ++j) rows[static_cast<std::size_t>(j)].append(blocks, static_cast<std::size_t>(j - 1) * w, w);
+    if (ConcatenationAppendProbe) ConcatenationAppendProbe();
+    try {
+      const NexusCellSymbols symbols = NexusCellSymbols::Stored('?');
+      for (std::int32_t j0 = 1; j0 <= n; j0 += kBand) {
+        const std::int32_t j1 = std::min(n, j0 + kBand - 1);
+        if (c >= 1) symbols.FillRows(Set1Matrix, sites.data(), c, j0, j1, band.data(), w);
+        for (std::int32_t j = j0; j <= j1; ++j)
+          rows[static_cast<std::size_t>(j)].append(band, static_cast<std::size_t>(j - j0) * w, w);
+      }
+    } catch (...) {
+      // The rows that have their block already give it back (shortening keeps their storage).
+      const auto kept = static_cast<std::size_t>(d);
+      for (std::int32_t j = 1; j <= n; ++j) {
+        std::string& row = rows[static_cast<std::size_t>(j)];
+        if (row.size() > kept) row.resize(kept);
+      }
+      throw;
+    }
     g_state.charset_lines.push_back(line);
     g_state.charset_names.push_back(std::move(kept_name));
     g_state.net_sites += c;

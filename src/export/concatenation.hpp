@@ -50,8 +50,8 @@ struct ConcatenationState {
 // A fresh state (the dialog loads for the command).
 void ResetConcatenation();
 
-// Called once a block of the appended file is built, before anything of the state changes, so
-// that a test can make the append fail there; empty in the program.
+// Called once the storage of the appended file is reserved, before anything of the state changes,
+// so that a test can make the append fail there; empty in the program.
 extern std::function<void()> ConcatenationAppendProbe;
 
 // OK of the dialog for code 32: the step's procedure.

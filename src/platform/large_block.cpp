@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace velmo {
 
@@ -46,6 +47,21 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
   else
     std::free(block);
+}
+
+void ReleaseSparePages(void* begin, std::size_t bytes) noexcept {
+#ifdef MADV_DONTNEED
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  if (page == 0 || page > (std::uintptr_t{1} << 30)) return;
+  const auto from = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (from + page - 1) / page * page;
+  const std::uintptr_t end = (from + bytes) / page * page;
+  // Only advice: where it is refused the pages simply stay.
+  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
 }
 
 }  // namespace velmo

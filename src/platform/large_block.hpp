@@ -13,6 +13,11 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 
 [[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+// Gives the system back the whole pages inside [begin, begin + bytes) of storage still held but
+// not in use (the spare room of a buffer that has grown): they stop counting as resident memory
+// and read as zeros when next touched. Memory handed out again by the heap may have been touched
+// before, so spare room reserved there would otherwise stay resident unused.
+void ReleaseSparePages(void* begin, std::size_t bytes) noexcept;
 
 // Asks the kernel to map the pages under bytes at p, fresh from the system, before they are first
 // written: one call in place of a page fault per page (storage of many heap-sized pieces, such as

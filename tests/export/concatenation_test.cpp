@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -79,6 +81,25 @@ TEST_F(ConcatenationTest, BlocksUnderRealAndFixedLength) {
       EXPECT_LE(Concatenation().net_sites, Concatenation().total_sites);
     }
   }
+}
+
+// More rows than are copied at a time, and more sites than a square holds: every row gets its
+// own cells under a cut and under a padded fixed length.
+TEST_F(ConcatenationTest, ManyRowsGetTheirOwnCells) {
+  std::vector<std::string> rows(37);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t s = 0; s < 40; ++s) rows[r] += "ACGT-"[(r * 7 + s * 3 + r * s) % 5];
+  NetSites = 20;
+  OpenFile(rows, "/x/a.fas", 5, 40);  // cut to sites 5..24
+  NetSites = 20;
+  ASSERT_TRUE(AppendDataFileToConcatenation(1));
+  OpenFile(rows, "/x/b.fas", 1, 9);  // padded after site 9
+  NetSites = 20;
+  ASSERT_TRUE(AppendDataFileToConcatenation(2));
+  ASSERT_EQ(Generated.GeneratedRows.size(), rows.size() + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(Generated.GeneratedRows[r + 1], rows[r].substr(4, 20) + rows[r].substr(0, 9) + std::string(11, '?'))
+        << r + 1;
 }
 
 TEST_F(ConcatenationTest, AFailedAppendChangesNothing) {
