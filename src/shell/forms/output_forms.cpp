@@ -47,7 +47,15 @@ void OpenAt(ui::Form& f, const WindowBox& place, ui::Control& content) {
   f.Move(place.left, place.top, place.width, place.height);
   if (narrower == 0 && lower == 0) return;
   content.Move(content.Left(), content.Top(), content.Width() - narrower, content.Height() - lower);
-  if (auto* grid = dynamic_cast<ui::Grid*>(&content)) grid->SetScrollBars(true);
+  auto* grid = dynamic_cast<ui::Grid*>(&content);
+  if (!grid) return;
+  grid->SetScrollBars(true);
+  // A grid made only shorter now scrolls down: its vertical scroll bar must not cover the end of
+  // its last column. It widens by the bar, keeping the place's right edge.
+  if (narrower > 0) return;
+  grid->WidenToColumns();
+  const int grown = f.Width() - place.width;
+  if (grown > 0) f.Move(std::max(0, place.left - grown), place.top);
 }
 
 // A small square marker: an outline, filled when selected.
