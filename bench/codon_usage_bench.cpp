@@ -222,17 +222,7 @@ const std::string& TableFile() {
 bool ReadTableFile(const std::string& path) {
   VLMFile file;
   if (!file.openFile(path, 1)) return false;
-  std::string line;
-  std::int32_t number = 1;
-  bool ok = true;
-  while (file.readLine(line)) {
-    if (!file.lexyacc(line, number)) {
-      ok = false;
-      break;
-    }
-    ++number;
-  }
-  ok = ok && file.final_fd();
+  const bool ok = file.readAllLines();
   file.closeFile();
   return ok && file.GC()->numGC() == 8 + 1000;
 }

@@ -215,17 +215,7 @@ bool CodonPreferenceTableEditor::LoadTableFile(const std::string& path) {
     MsgBox("Disk not ready. Data file: \r\r" + path, MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
     return false;
   }
-  std::string line;
-  std::int32_t number = 1;
-  bool ok = true;
-  while (file.readLine(line)) {
-    if (!file.lexyacc(line, number)) {
-      ok = false;
-      break;
-    }
-    ++number;
-  }
-  if (ok && !file.final_fd()) ok = false;  // the file ended inside a table (reported by the reader)
+  const bool ok = file.readAllLines();  // a file that ends inside a table is reported by the reader
   file.closeFile();
   if (!ok) {
     SetBusyIndicator(0);

@@ -351,4 +351,14 @@ bool VLMFile::lexyacc(const std::string& lin, std::int32_t line) {
   }
 }
 
+bool VLMFile::readAllLines() {
+  std::string line;
+  std::int32_t number = 1;
+  while (readLine(line)) {
+    if (!lexyacc(line, number)) return false;
+    ++number;
+  }
+  return final_fd();
+}
+
 }  // namespace velmo

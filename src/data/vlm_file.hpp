@@ -50,6 +50,9 @@ class VLMFile {
   // Applies one line (as readLine gave it) to the grammar; false after a lexical or parser error,
   // whose message ("Lexical error in # n" / "Parser error in # n") has been shown.
   bool lexyacc(const std::string& lin, std::int32_t line);
+  // Every line of the opened input through the grammar, numbered from 1; false after a lexical or
+  // parser error, or when the input ends inside a table.
+  bool readAllLines();
   // Cuts the next token off the front of s; false when the line has no further token.
   static bool getToken(std::string_view& s, std::string& token);
   // The same cut without a copy: token views the line itself when its characters stand together,

@@ -19,6 +19,21 @@
 namespace velmo {
 namespace {
 
+// The four haplotype counts of sites i and j, sequence by sequence over the set's cells.
+std::array<std::int32_t, 4> PlainPairTable(std::int32_t i, std::int32_t j, std::int32_t n) {
+  const char A = SiteVariantPair(i)[0], x = SiteVariantPair(i)[1];
+  const char B = SiteVariantPair(j)[0], y = SiteVariantPair(j)[1];
+  std::array<std::int32_t, 4> t{};
+  for (std::int32_t q = 1; q <= n; ++q) {
+    const char ci = Set1Matrix(i, q), cj = Set1Matrix(j, q);
+    if (ci == A && cj == B) ++t[0];
+    else if (ci == A && cj == y) ++t[1];
+    else if (ci == x && cj == B) ++t[2];
+    else if (ci == x && cj == y) ++t[3];
+  }
+  return t;
+}
+
 std::vector<std::string> RandomAlignment(std::mt19937& rng, int large = 0) {
   const int n = large > 0 ? large : 4 + static_cast<int>(rng() % 17), sites = 5 + static_cast<int>(rng() % 36);
   std::vector<std::string> rows(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(sites), 'A'));
@@ -74,16 +89,7 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
     for (std::size_t a = 0; a < entering.size(); ++a)
       for (std::size_t b = a + 1; b < entering.size(); ++b, ++p) {
         const std::int32_t i = entering[a], j = entering[b];
-        const char A = SiteVariantPair(i)[0], x = SiteVariantPair(i)[1];
-        const char B = SiteVariantPair(j)[0], y = SiteVariantPair(j)[1];
-        std::int32_t nAB = 0, nAb = 0, naB = 0, nab = 0;
-        for (std::int32_t q = 1; q <= n; ++q) {
-          const char ci = Set1Matrix(i, q), cj = Set1Matrix(j, q);
-          if (ci == A && cj == B) ++nAB;
-          else if (ci == A && cj == y) ++nAb;
-          else if (ci == x && cj == B) ++naB;
-          else if (ci == x && cj == y) ++nab;
-        }
+        const auto [nAB, nAb, naB, nab] = PlainPairTable(i, j, n);
         double gaps = 0;
         for (std::int32_t s = i; s <= j; ++s)
           if (SiteClassSet1(s) == 5) gaps += SiteDiversitySet1(s);
@@ -182,16 +188,7 @@ TEST_F(DifferentialTest, DeclinedTableAgainstThePlainPairSteps) {
   for (std::size_t a = 0; a < entering.size(); ++a)
     for (std::size_t b = a + 1; b < entering.size(); ++b) {
       const std::int32_t i = entering[a], j = entering[b];
-      const char A = SiteVariantPair(i)[0], x = SiteVariantPair(i)[1];
-      const char B = SiteVariantPair(j)[0], y = SiteVariantPair(j)[1];
-      std::int32_t nAB = 0, nAb = 0, naB = 0, nab = 0;
-      for (std::int32_t q = 1; q <= n; ++q) {
-        const char ci = Set1Matrix(i, q), cj = Set1Matrix(j, q);
-        if (ci == A && cj == B) ++nAB;
-        else if (ci == A && cj == y) ++nAb;
-        else if (ci == x && cj == B) ++naB;
-        else if (ci == x && cj == y) ++nab;
-      }
+      const auto [nAB, nAb, naB, nab] = PlainPairTable(i, j, n);
       double gaps = 0;
       for (std::int32_t s = i; s <= j; ++s)
         if (SiteClassSet1(s) == 5) gaps += SiteDiversitySet1(s);
