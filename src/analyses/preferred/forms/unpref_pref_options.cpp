@@ -66,7 +66,7 @@ UnPrefPrefOptions::UnPrefPrefOptions()
   Picture1.Move(kRightWidth - kPictureWidth - 120, 420, kPictureWidth, kPictureHeight);
   Picture2.SetPicture(Diagram("two_outgroups.png"));
   Picture4.SetPicture(Diagram("one_outgroup.png"));
-  Picture5.SetPicture(Diagram("one_species.png"));
+  Picture5.SetPicture(Diagram("one_population.png"));
   for (ui::PictureBox* p : {&Picture2, &Picture4, &Picture5}) {
     p->Move(0, 0, kPictureWidth, kPictureHeight);
     p->SetVisible(false);
