@@ -117,11 +117,13 @@ void ComputeTreePairwiseDifferences() {
   const std::int32_t root = 2 * n - 2;
   CoalPairwiseDifferences.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
   const std::vector<std::int32_t> count = LeafCounts();
-  std::vector<std::int32_t> order;
-  order.reserve(static_cast<std::size_t>(n));
+  // Scratch kept between replicates: the sample size is fixed for a run.
+  static std::vector<std::int32_t> order, start;
+  static std::vector<long long> up;
+  order.clear();
   AppendLeavesBelow(root, order);
-  std::vector<std::int32_t> start(static_cast<std::size_t>(2 * n - 1), 0);
-  std::vector<long long> up(static_cast<std::size_t>(2 * n - 1), 0);
+  start.assign(static_cast<std::size_t>(2 * n - 1), 0);
+  up.assign(static_cast<std::size_t>(2 * n - 1), 0);
   for (std::int32_t v = root; v >= n; --v) {
     const std::int32_t f = CoalTree[v].first;
     const std::int32_t s = CoalTree[v].second;
