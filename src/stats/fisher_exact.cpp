@@ -37,11 +37,11 @@ long ZeroStepsFromExtreme(long mode_steps, double error, Exponent exponent) {
 
 constexpr long kLargeTable = 1000;
 
-float FisherExact(long a, long b, long c, long d, double& one_tailed) {
+// lf holds ln i! for 0 <= i < size.
+float FisherExact(const double* lf, long size, long a, long b, long c, long d, double& one_tailed) {
   if (a < 0 || b < 0 || c < 0 || d < 0) RaiseError(kErrSubscript);
   const long n = a + b + c + d;
-  if (n >= LogFactorialTableSize()) RaiseError(kErrSubscript);
-  const double* lf = LogFactorialTableData();
+  if (n >= size) RaiseError(kErrSubscript);
   const double k = lf[a + c] + lf[b + d] + lf[a + b] + lf[c + d];
   auto exponent = [&](long x, long y, long z, long w) { return k - lf[x] - lf[y] - lf[z] - lf[w] - lf[n]; };
   // Every partial sum of an exponent lies within this bound; the table's elements each carry at
@@ -126,7 +126,20 @@ float FisherExact(long a, long b, long c, long d, double& one_tailed) {
 
 float ComputeFisherExactTest2x2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, double& one_tailed) {
   try {
-    return FisherExact(a, b, c, d, one_tailed);
+    return FisherExact(LogFactorialTableData(), LogFactorialTableSize(), a, b, c, d, one_tailed);
+  } catch (const std::exception&) {
+    ReportStatisticsFailure("Error computing Fisher Exact test");
+    return 0;
+  }
+}
+
+float ComputeFisherExactTest2x2FromSums(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                                        double& one_tailed) {
+  try {
+    const long n = static_cast<long>(a) + b + c + d;
+    if (n > kMaxLogFactorialIndex) RaiseError(kErrSubscript);
+    const std::int32_t through = static_cast<std::int32_t>(std::max(n, 0L));
+    return FisherExact(LogFactorialSumsThrough(through), through + 1L, a, b, c, d, one_tailed);
   } catch (const std::exception&) {
     ReportStatisticsFailure("Error computing Fisher Exact test");
     return 0;

@@ -13,4 +13,10 @@ namespace velmo {
 [[nodiscard]] float ComputeFisherExactTest2x2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                               double& one_tailed);
 
+// The same test for a total of at most 32767, read from the library's running sums of ln i!
+// instead of a table the caller builds: the same values, without the copy a build makes. A larger
+// total or a negative cell takes the failure road above.
+[[nodiscard]] float ComputeFisherExactTest2x2FromSums(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                                                      double& one_tailed);
+
 }  // namespace velmo

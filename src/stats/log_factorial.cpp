@@ -72,4 +72,9 @@ double LogFactorial(std::int32_t i) {
   return SumsUpTo(i)[static_cast<std::size_t>(i)];
 }
 
+const double* LogFactorialSumsThrough(std::int32_t n) {
+  CheckLogFactorialIndex(n);
+  return SumsUpTo(n).data();
+}
+
 }  // namespace velmo

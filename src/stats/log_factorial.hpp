@@ -21,6 +21,11 @@ void BuildLogFactorialTable(std::int32_t n);
 // The sums are the same additions in the same order as a build, so the values are identical.
 [[nodiscard]] double LogFactorial(std::int32_t i);
 
+// The running sums themselves for the indices 0 to n (0 <= n <= 32767, error 6 or 9 outside), for
+// a user that reads many of them once and needs no table of its own: no copy is made, and the
+// values are those a build for n would hold. Valid until the next call that grows the sums.
+[[nodiscard]] const double* LogFactorialSumsThrough(std::int32_t n);
+
 // The largest count the library's distributions (and LogFactorial) take.
 inline constexpr std::int32_t kMaxLogFactorialIndex = 32767;
 

@@ -10,7 +10,6 @@
 #include "shell/tool_reports.hpp"
 #include "stats/chi_square_tail.hpp"
 #include "stats/fisher_exact.hpp"
-#include "stats/log_factorial.hpp"
 #include "stats/marks.hpp"
 #include "stats/tables_2x2.hpp"
 #include "tools/tool_refusal.hpp"
@@ -101,10 +100,10 @@ bool RunIndependenceTests(IndependenceBoxes& boxes) {
   host().SetStatusText("Computing Independence Tests...");
   SetBusyIndicator(1);
 
-  BuildLogFactorialTable(a + b + c + d);
+  // The total is below 32767 (checked above), within the library's running sums of ln i!: the
+  // test reads them in place, so the click builds no table of its own.
   double one_tailed = 0;
-  const float two_tailed = ComputeFisherExactTest2x2(a, b, c, d, one_tailed);
-  BuildLogFactorialTable(1);
+  const float two_tailed = ComputeFisherExactTest2x2FromSums(a, b, c, d, one_tailed);
   boxes.fisher = "One-tailed test, P-value: " + Format(one_tailed, "0.000000") +
                  FormatPValueStars(static_cast<float>(one_tailed)) + NewLine + "Two-tailed test, P-value: " +
                  Format(two_tailed, "0.000000") + FormatPValueStars(two_tailed) + NewLine;

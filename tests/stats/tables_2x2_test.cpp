@@ -289,6 +289,11 @@ TEST(FisherExactTest, ShortenedWalksEqualThePlainWalk) {
     const float expected_two = plain(t.a, t.b, t.c, t.d, expected_one);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(two), std::bit_cast<std::uint32_t>(expected_two));
     EXPECT_EQ(std::bit_cast<std::uint64_t>(one), std::bit_cast<std::uint64_t>(expected_one));
+    // The road through the running sums reads the same values without the table.
+    double from_sums_one = -3;
+    const float from_sums = ComputeFisherExactTest2x2FromSums(t.a, t.b, t.c, t.d, from_sums_one);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(from_sums), std::bit_cast<std::uint32_t>(expected_two));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(from_sums_one), std::bit_cast<std::uint64_t>(expected_one));
   }
   BuildLogFactorialTable(1);
 }
@@ -311,6 +316,21 @@ TEST(FisherExactTest, FailuresShowTheirMessage) {
     EXPECT_EQ(messages[0].text, "Error computing Fisher Exact test");
     EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(messages[0].title, "Velmo");
+  }
+  // The running-sums road needs no table but stops at their bound.
+  struct {
+    const char* what;
+    int a, b, c, d;
+  } sums_cases[] = {{"total above 32767", 10000, 10000, 10000, 2768}, {"negative cell", 3, -1, 5, 6}};
+  for (const auto& c : sums_cases) {
+    ResetProgramState();
+    RecordingHost rec;
+    double one = 0.125;
+    EXPECT_EQ(ComputeFisherExactTest2x2FromSums(c.a, c.b, c.c, c.d, one), 0.0f) << c.what;
+    EXPECT_EQ(one, 0.125) << c.what;
+    EXPECT_EQ(AnalysisFailed, 1) << c.what;
+    ASSERT_EQ(rec.Messages().size(), 1u) << c.what;
+    EXPECT_EQ(rec.Messages()[0].text, "Error computing Fisher Exact test");
   }
   ResetProgramState();
 }
