@@ -9,6 +9,7 @@
 //   K 16,000, n 10,000, k 5,000: binomial_over_base and hypergeometric_over_base each at most 3;
 // - memory: the peak resident size during (b) and (c) grows by at most the table (32,767 doubles)
 //   plus 1 MB (counters *_rss_growth_mb against limit_mb).
+// Every time is the median of one call's processor time over the rounds.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -99,14 +100,18 @@ void BM_ToolsAgainstLogFactorialTable(benchmark::State& state) {
     // One untimed call of each, then the four in turn, round after round, so that the machine's
     // drift touches them alike.
     for (const auto* call : {&base, &fresh_table, &independence, &binomial, &hypergeometric}) (*call)();
-    double seconds[5] = {0, 0, 0, 0, 0};
+    // Each call's median over the rounds: a round that another process's memory traffic slowed
+    // down moves a sum but not a median.
+    std::vector<double> rounds[5];
     for (int r = 0; r < kRounds; ++r) {
-      seconds[0] += TimeCall(base);
-      seconds[1] += TimeCall(independence);
-      seconds[2] += TimeCall(binomial);
-      seconds[3] += TimeCall(hypergeometric);
-      seconds[4] += TimeCall(fresh_table);
+      rounds[0].push_back(TimeCall(base));
+      rounds[1].push_back(TimeCall(independence));
+      rounds[2].push_back(TimeCall(binomial));
+      rounds[3].push_back(TimeCall(hypergeometric));
+      rounds[4].push_back(TimeCall(fresh_table));
     }
+    double seconds[5];
+    for (int i = 0; i < 5; ++i) seconds[i] = bench::MedianOf(rounds[i]) * kRounds;
     const double independence_mb = PeakGrowthMb(independence), binomial_mb = PeakGrowthMb(binomial),
                  hypergeometric_mb = PeakGrowthMb(hypergeometric);
     if (!computed || InputRejected != 0) {
