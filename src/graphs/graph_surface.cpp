@@ -10,6 +10,24 @@ std::string Colour(DrawColour c) {
 }
 }  // namespace
 
+void GraphSurface::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) {
+  for (std::size_t i = 1; i < points; ++i) Line(xs[i - 1], ys[i - 1], xs[i], ys[i], c);
+}
+
+void RecordingSurface::KeepDrawing(const std::string& key) {
+  if (!keeps || mark_ > drawn.size()) return;  // nothing kept, or the recording emptied since the start
+  kept_[key].assign(drawn.begin() + static_cast<std::ptrdiff_t>(mark_), drawn.end());
+}
+
+bool RecordingSurface::RestoreDrawing(const std::string& key) {
+  if (!keeps) return false;
+  const auto at = kept_.find(key);
+  if (at == kept_.end()) return false;
+  drawn.insert(drawn.end(), at->second.begin(), at->second.end());
+  ++restored;
+  return true;
+}
+
 void RecordingSurface::Point(double x, double y, DrawColour c) {
   drawn.push_back("point " + Twips(x) + " " + Twips(y) + " " + Colour(c));
 }
