@@ -19,10 +19,13 @@ class Record {
     return *this;
   }
   Record& Twips(double v) { return Word(" ").Number(std::lround(v)); }
+  Record& Pen(int width, DrawStyle style) { return Word(" w=").Number(width).Word(" s=").Number(static_cast<int>(style)); }
   Record& Colour(DrawColour c) {
     return Word(" c=").Number(RedOf(c)).Word(",").Number(GreenOf(c)).Word(",").Number(BlueOf(c));
   }
-  [[nodiscard]] std::string Text() const { return std::string(buffer_, static_cast<std::size_t>(at_ - buffer_)); }
+  [[nodiscard]] std::string Text() const { return std::string(buffer_, Size()); }
+  [[nodiscard]] const char* Data() const { return buffer_; }
+  [[nodiscard]] std::size_t Size() const { return static_cast<std::size_t>(at_ - buffer_); }
 
  private:
   char* end() { return buffer_ + sizeof buffer_; }
@@ -53,17 +56,19 @@ void RecordingSurface::Point(double x, double y, DrawColour c) {
   drawn.push_back(Record("point").Twips(x).Twips(y).Colour(c).Text());
 }
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, DrawColour c) {
-  drawn.push_back(Record("line")
-                      .Twips(x1)
-                      .Twips(y1)
-                      .Twips(x2)
-                      .Twips(y2)
-                      .Colour(c)
-                      .Word(" w=")
-                      .Number(width_)
-                      .Word(" s=")
-                      .Number(static_cast<int>(style_))
-                      .Text());
+  drawn.push_back(Record("line").Twips(x1).Twips(y1).Twips(x2).Twips(y2).Colour(c).Pen(width_, style_).Text());
+}
+void RecordingSurface::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) {
+  if (points < 2) return;
+  Record tail("");
+  tail.Colour(c).Pen(width_, style_);
+  for (std::size_t i = 1; i < points; ++i) {
+    Record r("line");
+    r.Word(" ").Number(xs[i - 1]).Word(" ").Number(ys[i - 1]).Word(" ").Number(xs[i]).Word(" ").Number(ys[i]);
+    std::string& line = drawn.emplace_back();
+    line.reserve(r.Size() + tail.Size());
+    line.append(r.Data(), r.Size()).append(tail.Data(), tail.Size());
+  }
 }
 void RecordingSurface::Box(double x1, double y1, double x2, double y2, DrawColour c) {
   drawn.push_back(Record("box").Twips(x1).Twips(y1).Twips(x2).Twips(y2).Colour(c).Text());

@@ -82,6 +82,8 @@ class RecordingSurface final : public GraphSurface {
   DrawStyle LineStyle() const override { return style_; }
   void Point(double x, double y, DrawColour c) override;
   void Line(double x1, double y1, double x2, double y2, DrawColour c) override;
+  // The lines of a run as Line records them, their common colour and pen written once.
+  void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) override;
   void Box(double x1, double y1, double x2, double y2, DrawColour c) override;
   void Circle(double x, double y, double radius, DrawColour c) override;
   void Text(double x, double y, const std::string& text, DrawColour c) override;
