@@ -4,13 +4,17 @@
 // - triple_16349_vs_8000: the first drawing of the three-series divergence graph of 16,349
 //   windows against that of 8,000 windows (linear: at most 2.2);
 // - replay_vs_first: the replay of the 16,349-window triple graph against its first drawing
-//   (at most 0.6);
+//   (at most 0.6): shown again after another graph, it is drawn from the kept twips;
+// - replay_again_vs_first (picture only): the next replay of that graph under the same
+//   conditions, which puts back the picture the first replay kept;
 // - ld_16290_vs_8000: the R^2 scatter of 16,290 pairs with its regression line against 8,000
 //   pairs (at most 2.2);
 // - pdf_vs_screen (picture only): the colour printout of the 16,349-window triple graph to a PDF
 //   file against its first drawing on the screen's picture (at most 3);
 // - peak_over_frame_MB (picture only): peak resident memory with all eight divergence graphs of
-//   16,349 windows drawn, beyond the window with its empty frame (under 8).
+//   16,349 windows drawn, beyond the window with its empty frame (under 8);
+//   peak_kept_over_frame_MB the same once each of them has been replayed, so that the picture
+//   keeps eight finished pictures (kept_pictures_MB of them).
 // The *_met counters are 1 when the figure meets its target.
 #include <benchmark/benchmark.h>
 
@@ -150,7 +154,7 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
                                       [&] { return FirstDrawing(s, [] { Divergence(16349); }, '7'); });
     const double ld = PairedRatio([&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
                                   [&] { return FirstDrawing(s, [] { Pairs(16290); }, '6'); });
-    std::vector<double> replay, printout;
+    std::vector<double> replay, replay_again, printout;
     for (int r = 0; r < kRounds; ++r) {
       Divergence(16349);
       GraphWindow& w = s.Load();
@@ -161,6 +165,11 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       s.Forget();
       replay.push_back(again / first);
       if (!picture) continue;
+      w.DispatchGraphCommand('T', '1');
+      s.Forget();
+      const double restored = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
+      s.Forget();
+      replay_again.push_back(restored / first);
       ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Pdf, pdf);
       ui::TheQtPrinter().UseDefaultTarget();
       const double page = Seconds([&w] { w.OptPrint(1); });
@@ -174,6 +183,7 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
     state.counters["replay_vs_first"] = Median(replay);
     state.counters["replay_met"] = Median(replay) <= 0.6;
     if (picture) {
+      state.counters["replay_again_vs_first"] = Median(replay_again);
       state.counters["pdf_vs_screen"] = Median(printout);
       state.counters["pdf_met"] = Median(printout) <= 3;
       // The eight divergence graphs drawn one after the other in one window.
@@ -185,6 +195,14 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       const double peak = (bench::PeakResidentBytes() - frame) / 1e6;
       state.counters["peak_over_frame_MB"] = peak;
       state.counters["peak_met"] = peak < 8;
+      for (char digit = '1'; digit <= '8'; ++digit) {
+        w.DispatchGraphCommand('T', digit == '1' ? '2' : '1');
+        w.DispatchGraphCommand('T', digit);
+      }
+      const double kept_peak = (bench::PeakResidentBytes() - frame) / 1e6;
+      state.counters["peak_kept_over_frame_MB"] = kept_peak;
+      state.counters["peak_kept_met"] = kept_peak < 8;
+      state.counters["kept_pictures_MB"] = static_cast<double>(ui::The<Form8>().KeptPictureBytes()) / 1e6;
     }
   }
   std::filesystem::remove(pdf);

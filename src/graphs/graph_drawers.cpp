@@ -2,6 +2,7 @@
 // the linkage-disequilibrium scatter with its regression lines and marks, the mismatch and
 // spectrum curves and the polymorphism-and-divergence profile; each first drawing keeps its
 // points in whole twips, which the replays and the printouts draw again.
+#include <algorithm>
 #include <cmath>
 
 #include "data/run_state.hpp"
@@ -176,13 +177,50 @@ void GraphWindow::ReplaySeries(int slot, const std::array<DrawColour, 3>& c, boo
     }
     const DrawColour colour = c[static_cast<std::size_t>(k)];
     LegendLine(720 + 600 * k, colour);
+    if (n < 1) continue;
+    const std::int16_t* xs = cache_x_.data() + Slot(slot + k, 0);
+    const std::int16_t* ys = cache_y_.data() + Slot(slot + k, 0);
+    (void)Slot(slot + k, n);  // the whole series lies in the cache
+    // The lines since the last step of the gauge go to the surface as one run, drawn before
+    // the gauge moves on, so the picture stands as it did at every step.
+    std::int32_t from = 1;
     for (std::int32_t j = 1; j <= n; ++j) {
-      const double x = CacheX(slot + k, j), y = CacheY(slot + k, j);
-      if (j == 1) s.Point(x, y, colour);
-      else s.Line(CacheX(slot + k, j - 1), CacheY(slot + k, j - 1), x, y, colour);
-      Gauge(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)));
+      if (j == 1) s.Point(xs[1], ys[1], colour);
+      const long long p = std::min<long long>(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)), 100);
+      if (p != GaugePercent() || j == n) {
+        s.LineRun(xs + from, ys + from, static_cast<std::size_t>(j - from) + 1, colour);
+        from = j;
+      }
+      Gauge(p);
     }
   }
+}
+
+void GraphWindow::ReplaySeriesGauge(int slot) {
+  const std::int32_t n = GraphPointCount;
+  std::int64_t total = 0;
+  DrawColour a = 0, b = 0, d = 0;
+  GetSeriesColors(slot, a, b, d, total, 1);
+  if (total <= 0) total = 1;
+  const int series = HasThirdSeries(slot) ? 3 : HasSecondSeries(slot) ? 2 : 1;
+  for (int k = 0; k < series; ++k)
+    for (std::int32_t j = 1; j <= n; ++j) Gauge(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)));
+}
+
+std::string GraphWindow::KeptDrawingKey(const std::string& what) const {
+  std::string key = what + " load " + std::to_string(load_number_) + " points " + std::to_string(GraphPointCount) +
+                    " kind " + std::to_string(GraphKind) + " pen " + std::to_string(screen_.LineWidth()) + " " +
+                    std::to_string(static_cast<int>(screen_.LineStyle())) + " colours";
+  for (DrawColour c : palette) key += " " + std::to_string(c);
+  key += " radius " + std::to_string(LdRadius()) + " regression " + std::to_string(ld_regression_row) + " " +
+         std::to_string(ld_regression_line_width) + " " + std::to_string(ld_y_scale) + " " +
+         std::to_string(graph_minimum) + " " + std::to_string(graph_x_start) + " " + std::to_string(graph_x_end) +
+         " axis " + std::to_string(axis.x_start) + " " + std::to_string(axis.x_end) + " labels";
+  for (int i : {0, 8, 9, 10, 11}) {
+    const GraphLabel& l = labels_.Get(Lab(i));
+    key += " [" + std::string(l.visible ? "+" : "-") + l.caption + "]";
+  }
+  return key;
 }
 
 void GraphWindow::RedrawSeriesFromCache(int slot) {
@@ -195,7 +233,15 @@ void GraphWindow::RedrawSeriesFromCache(int slot) {
   GetSeriesColors(slot, c[0], c[1], c[2], total, 1);
   DrawGraphFrameAndAxes(1);
   if (!(graph_maximum > 0) && GraphKind < 5) DrawZeroLineLabels();
-  ReplaySeries(slot, c, false);
+  // The series as this window drew them last under the same conditions, else drawn again.
+  const std::string key = KeptDrawingKey("series " + std::to_string(slot));
+  if (screen_.RestoreDrawing(key)) {
+    ReplaySeriesGauge(slot);
+  } else {
+    screen_.StartKeptDrawing();
+    ReplaySeries(slot, c, false);
+    screen_.KeepDrawing(key);
+  }
   GaugeEnd();
   screen_.SetLineStyle(DrawStyle::Solid);
   screen_.SetLineWidth(1);
@@ -281,14 +327,24 @@ void GraphWindow::DrawLdScatterGraph(int selector) {
 void GraphWindow::RedrawLdScatterFromCache(int column) {
   GaugeStart();
   DrawGraphFrameAndAxes(0);
-  screen_.Circle(7550, 690, 50, palette[5]);
+  // The circles and lines as this window drew them last under the same conditions, else drawn
+  // again.
+  const std::string key = KeptDrawingKey("pairs " + std::to_string(column));
+  const bool restored = screen_.RestoreDrawing(key);
+  if (!restored) {
+    screen_.StartKeptDrawing();
+    screen_.Circle(7550, 690, 50, palette[5]);
+  }
   const int r = LdRadius();
   const std::int32_t n = GraphPointCount;
   for (std::int32_t j = 1; j <= n; ++j) {
-    screen_.Circle(CacheX(column, j), CacheY(column, j), r, palette[5]);
+    if (!restored) screen_.Circle(CacheX(column, j), CacheY(column, j), r, palette[5]);
     Gauge(Percent(j, n));
   }
-  if (RegressionFitted()) DrawRegressionLines(palette[8], palette[7]);
+  if (!restored) {
+    if (RegressionFitted()) DrawRegressionLines(palette[8], palette[7]);
+    screen_.KeepDrawing(key);
+  }
   GaugeEnd();
 }
 

@@ -139,6 +139,9 @@ void GraphWindow::SetCaptionsForKind() {
 }
 
 void GraphWindow::Load() {
+  static std::uint64_t loads = 0;
+  load_number_ = ++loads;
+  screen_.ForgetDrawings();
   shown_graph_index = -1;
   colour_scheme = 1;
   series_extremes_known.fill(0);

@@ -150,6 +150,12 @@ class GraphWindow {
   void RedrawSeriesFromCache(int slot);
   void PrintSeriesGraph(int slot, int colour_choice);
   void ReplaySeries(int slot, const std::array<DrawColour, 3>& c, bool printer);
+  // The gauge of a series replay, written as its drawing would write it.
+  void ReplaySeriesGauge(int slot);
+  // What decides the pixels of a screen replay of the graph kept under `what` (its first slot or
+  // its column) from the point where it is kept: the window's data, the colours, the pen, the
+  // circle size, the regression line and the labels over the picture.
+  [[nodiscard]] std::string KeptDrawingKey(const std::string& what) const;
   void GetSeriesColors(int selector, DrawColour& c1, DrawColour& c2, DrawColour& c3, std::int64_t& count,
                        int colour_flag) const;
   void LegendLine(double y, DrawColour c) { Target().Line(7200, y, 7700, y, c); }
@@ -182,6 +188,8 @@ class GraphWindow {
   std::int32_t cache_points_ = 0;
   int cache_slots_ = 0;
   int gauge_ = -1;
+  // Which load of a window the points belong to (no two loads share kept drawings).
+  std::uint64_t load_number_ = 0;
 };
 
 }  // namespace velmo::graphs

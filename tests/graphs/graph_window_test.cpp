@@ -15,6 +15,7 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
+#include "platform/host.hpp"
 #include "platform/printer.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
@@ -246,6 +247,81 @@ TEST_F(GraphWindowTest, ReplaysReadNoDataAndOneWindowIsAPoint) {
   EXPECT_EQ(one.graph_maximum, 0.03f);
   EXPECT_EQ(one.graph_minimum, 0.03f);
   (void)first;
+}
+
+// A surface that keeps its replays gets the kept calls back on the next replay under the same
+// conditions: exactly what drawing from the twips records, with the same labels, window state
+// and gauge; other colours record again.
+TEST_F(GraphWindowTest, AKeptReplayComesBackAsItsOwnDrawing) {
+  struct Case {
+    std::int16_t kind, output_kind;
+    int graph, other;
+  };
+  for (const Case& c : {Case{1, 2, 3, 1}, Case{2, 3, 7, 1}, Case{2, 3, 8, 6}, Case{2, 3, 5, 2}, Case{2, 3, 4, 7},
+                        Case{6, 11, 2, 1}, Case{7, 12, 3, 2}, Case{3, 4, 6, 2}, Case{3, 4, 4, 1}}) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " graph " + std::to_string(c.graph));
+    RegionStart = 1;
+    RegionEnd = 997;
+    OutputKind = c.output_kind;
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i < 40; ++i) {
+      const float t = static_cast<float>(i), v = 0.001f * static_cast<float>((i * 7) % 23);
+      if (c.kind == 3) rows.push_back({3.3f * t + 1, v, 2 * v, v, 0.5f + v, v, 0.5f + v});
+      else rows.push_back({3.3f * t + 2.7f, v - (c.kind >= 6 ? 0.01f : 0), v * 0.5f, v * 2, v * 3});
+    }
+    if (c.kind == 3) LdPlot(rows, {0, 1}, {{0.1, 0.01}, {0.2, 0.02}, {0.3, 0.03}, {0.5, 0.01}});
+    else Plot(c.kind, rows);
+    surface.keeps = true;
+    GraphWindow& w = Open();
+    // The drawing of the graph since its picture was cleared, its labels and its state.
+    auto since_clear = [this] {
+      const auto at = std::find(surface.drawn.rbegin(), surface.drawn.rend(), "clear");
+      return std::vector<std::string>(at.base() - 1, surface.drawn.end());
+    };
+    auto state = [this, &w] {
+      std::string out = std::to_string(w.graph_maximum) + " " + std::to_string(w.graph_minimum) + " " +
+                        std::to_string(w.drawn_cache_slot) + " " + std::to_string(w.shown_graph_index) + " " +
+                        std::to_string(GaugePercent());
+      for (LabelGroup g : {LabelGroup::Lh, LabelGroup::Lv})
+        for (int i = 0; i <= 5; ++i) {
+          const GraphLabel& l = labels.Get({g, i});
+          out += " [" + l.caption + " " + std::to_string(l.left) + " " + std::to_string(l.top) + (l.visible ? "+]" : "-]");
+        }
+      for (int i : {0, 8, 9, 10, 11}) out += " [" + labels.Get(Lab(i)).caption + (labels.Get(Lab(i)).visible ? "+]" : "-]");
+      return out;
+    };
+    Choose(c.graph);
+    Choose(c.other);
+    Choose(c.graph);
+    EXPECT_EQ(surface.restored, 0) << "the first replay draws";
+    const std::vector<std::string> drawn = since_clear();
+    const std::string drawn_state = state();
+    Choose(c.other);
+    Choose(c.graph);
+    EXPECT_EQ(surface.restored, 1) << "the second comes back";
+    EXPECT_EQ(since_clear(), drawn);
+    EXPECT_EQ(state(), drawn_state);
+    EXPECT_EQ(GaugePercent(), 100);
+    // Black and white records again, in black; back in colour the kept drawing returns.
+    window->DispatchGraphCommand('O', '5');
+    EXPECT_EQ(surface.restored, 1);
+    EXPECT_NE(since_clear(), drawn);
+    for (const std::string& l : since_clear())
+      if (l.rfind("line", 0) == 0 || l.rfind("circle", 0) == 0 || l.rfind("point", 0) == 0)
+        EXPECT_TRUE(l.find("c=0,0,0") != std::string::npos || l.find("c=192,192,192") != std::string::npos ||
+                    l.find("c=255,255,255") != std::string::npos)
+            << l;
+    window->DispatchGraphCommand('O', '6');
+    EXPECT_EQ(surface.restored, 2);
+    EXPECT_EQ(since_clear(), drawn);
+    // A plain recording refuses: the replay records its own calls, the same ones.
+    surface.keeps = false;
+    Choose(c.other);
+    Choose(c.graph);
+    EXPECT_EQ(surface.restored, 2);
+    EXPECT_EQ(since_clear(), drawn);
+    surface.restored = 0;
+  }
 }
 
 TEST_F(GraphWindowTest, AValueThatIsNotANumberEndsItsDrawingOnly) {

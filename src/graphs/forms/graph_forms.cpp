@@ -1,10 +1,13 @@
 #include "graphs/forms/graph_forms.hpp"
 
+#include <QWidget>
+
 #include <QFontMetricsF>
 #include <cmath>
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "graphs/forms/kept_pictures.hpp"
 #include "platform/host.hpp"
 #include "platform/ui/fonts.hpp"
 #include "platform/ui/help.hpp"
@@ -26,10 +29,12 @@ QColor ToColor(DrawColour c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
 const char* const kFontName = "MS Sans Serif";
 constexpr double kFontPoints = 8.25;
 
-// The picture as the drawers' surface.
-class PictureSurface final : public graphs::GraphSurface {
+}  // namespace
+
+// The picture as the drawers' surface, keeping the pictures of the last replays.
+class GraphPictureSurface final : public graphs::GraphSurface {
  public:
-  explicit PictureSurface(ui::PictureBox& p) : p_(p) {}
+  explicit GraphPictureSurface(ui::PictureBox& p) : p_(p) {}
   void SetLineWidth(int pixels) override { p_.SetDrawWidth(pixels); }
   int LineWidth() const override { return p_.DrawWidth(); }
   void SetLineStyle(DrawStyle style) override {
@@ -50,11 +55,34 @@ class PictureSurface final : public graphs::GraphSurface {
   double TextWidth(const std::string& text) const override { return p_.TextWidth(text); }
   void Clear() override { p_.Cls(); }
   void SetBackground(DrawColour c) override { p_.SetBackColor(ToColor(c)); }
+  void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) override {
+    p_.LineRun(xs, ys, points, ToColor(c));
+  }
+  void StartKeptDrawing() override { kept_.Start(p_.Image()); }
+  void KeepDrawing(const std::string& key) override {
+    kept_.Keep(key, p_.Image(), PixelRatio(), p_.current_x, p_.current_y);
+  }
+  bool RestoreDrawing(const std::string& key) override {
+    const KeptPictures::Kept* k = kept_.Find(key, p_.Image(), PixelRatio());
+    if (!k) return false;
+    p_.SetPicture(k->after.Picture());
+    p_.current_x = k->end_x;
+    p_.current_y = k->end_y;
+    ++restored;
+    return true;
+  }
+  void ForgetDrawings() override { kept_.Clear(); }
+  [[nodiscard]] const KeptPictures& Kept() const { return kept_; }
+  int restored = 0;
 
  private:
+  [[nodiscard]] double PixelRatio() const { return p_.Widget()->devicePixelRatioF() * p_.Image().devicePixelRatio(); }
   ui::PictureBox& p_;
   DrawStyle style_ = DrawStyle::Solid;
+  KeptPictures kept_;
 };
+
+namespace {
 
 const ui::HelpTopic help_graphs({1105, "Graph Window",
     "The graph window shows the plot data of the last analysis that prepared any: the sliding-window\r\n"
@@ -99,7 +127,7 @@ Form8::Form8() : Form(kName, "Graph", 8985, 5055, Kind::MdiChild) {
       l.SetVisible(false);
     });
   control.Move(120, 5580, 375, 375);
-  surface_ = std::make_unique<PictureSurface>(Pic1);
+  surface_ = std::make_unique<GraphPictureSurface>(Pic1);
   labels_.measure = [this](const std::string& text) {
     QFont f = ui::FormFont(kFontName, kFontPoints, true);
     const QFontMetricsF m(f, Pic1.Widget());
@@ -135,6 +163,10 @@ Form8::Form8() : Form(kName, "Graph", 8985, 5055, Kind::MdiChild) {
 }
 
 Form8::~Form8() = default;
+
+graphs::GraphSurface& Form8::Surface() { return *surface_; }
+int Form8::RestoredPictures() const { return surface_->restored; }
+std::size_t Form8::KeptPictureBytes() const { return surface_->Kept().Bytes(); }
 
 ui::Label& Form8::LabelOf(LabelId id) {
   switch (id.group) {

@@ -11,6 +11,8 @@
 
 namespace velmo {
 
+class GraphPictureSurface;
+
 class Form8 final : public ui::Form {
  public:
   static constexpr const char* kName = "Form8";
@@ -26,6 +28,11 @@ class Form8 final : public ui::Form {
   void PopUpGraphMenu();
   [[nodiscard]] bool LoadFailed() const { return load_failed_; }
   [[nodiscard]] graphs::GraphWindow& Graph() { return *window_; }
+  // The picture as the drawers see it; how many replays it put back from the pictures it kept,
+  // and the room those take.
+  [[nodiscard]] graphs::GraphSurface& Surface();
+  [[nodiscard]] int RestoredPictures() const;
+  [[nodiscard]] std::size_t KeptPictureBytes() const;
 
   ui::CommandButton opciones{*this, "opciones", -1, "Graphs..."};
   ui::PictureBox Pic1{*this, "Pic1"};
@@ -37,7 +44,7 @@ class Form8 final : public ui::Form {
  private:
   ui::Label& LabelOf(graphs::LabelId id);
   void Mirror(graphs::LabelId id, const graphs::GraphLabel& l);
-  std::unique_ptr<graphs::GraphSurface> surface_;
+  std::unique_ptr<GraphPictureSurface> surface_;
   graphs::GraphLabels labels_;
   std::unique_ptr<graphs::GraphWindow> window_;
   bool load_failed_ = false;

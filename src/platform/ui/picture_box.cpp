@@ -83,9 +83,7 @@ void PictureBox::SetTextAntialiasing(bool on) {
   font_.setStyleStrategy(on ? QFont::PreferDefault : QFont::NoAntialias);
 }
 
-void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c) {
-  EnsureSize();
-  QPainter p(&image_);
+QPen PictureBox::LinePen(const QColor& c) const {
   QPen pen(c, draw_width_);
   pen.setStyle(draw_style_ == DrawStyle::Dash      ? Qt::DashLine
                : draw_style_ == DrawStyle::Dot     ? Qt::DotLine
@@ -94,10 +92,28 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
   // Square ends would lengthen every dash and dot by the pen's width (a wide dotted line would
   // look dashed); a styled line has flat ends, as on the printed page.
   if (draw_style_ != DrawStyle::Solid) pen.setCapStyle(Qt::FlatCap);
-  p.setPen(pen);
+  return pen;
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c) {
+  EnsureSize();
+  QPainter p(&image_);
+  p.setPen(LinePen(c));
   p.drawLine(Map(x1, y1), Map(x2, y2));
   current_x = x2;
   current_y = y2;
+  Widget()->update();
+}
+void PictureBox::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, const QColor& c) {
+  if (points < 2) return;
+  EnsureSize();
+  QPainter p(&image_);
+  p.setPen(LinePen(c));
+  // Each line is stroked on its own, as Line strokes it: a dash pattern starts again at every
+  // line, which one polyline would not do.
+  for (std::size_t i = 1; i < points; ++i) p.drawLine(Map(xs[i - 1], ys[i - 1]), Map(xs[i], ys[i]));
+  current_x = xs[points - 1];
+  current_y = ys[points - 1];
   Widget()->update();
 }
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled) {

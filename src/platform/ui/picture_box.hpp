@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/printer.hpp"
@@ -36,6 +38,9 @@ class PictureBox : public Control, public Container {
   void SetFont(const std::string& name, double points, bool bold = false);
   void Line(double x1, double y1, double x2, double y2, const QColor& c);
   void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, fore_); }
+  // The lines joining `points` points in order, each drawn as Line draws it (its pattern
+  // starting afresh), with one painter for the run.
+  void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, const QColor& c);
   // A rectangle with the two corners; `filled` paints it in the colour.
   void Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled = false);
   void Circle(double x, double y, double radius, const QColor& c);
@@ -51,6 +56,7 @@ class PictureBox : public Control, public Container {
  private:
   friend class PictureWidget;
   QPointF Map(double x, double y) const;
+  [[nodiscard]] QPen LinePen(const QColor& c) const;
   double ScaleX(double d) const;
   double ScaleY(double d) const;
   void EnsureSize();

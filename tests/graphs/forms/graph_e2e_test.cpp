@@ -21,6 +21,7 @@
 #include "data/run_state.hpp"
 #include "graphs/forms/graph_forms.hpp"
 #include "platform/error.hpp"
+#include "platform/host.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/services.hpp"
 #include "platform/ui/help.hpp"
@@ -893,6 +894,123 @@ TEST_F(GraphEndToEndTest, GoldenPictures) {
     ExpectPictureGolden(Path(name + ".bmp"), c.golden);
     Step("close Form8\n", name + "_close.log");
   }
+}
+
+// A replay of a kept graph under the conditions of an earlier replay puts that replay's picture
+// back; it equals, pixel for pixel, the replay drawn again from the kept twips. New colours and a
+// resized picture draw again.
+TEST_F(GraphEndToEndTest, KeptPicturesComeBackOnlyUnderTheirOwnConditions) {
+  struct Case {
+    std::int16_t kind, output_kind;
+    char graph, other;
+  };
+  Start();
+  Step(Open("thousand.fas"), "open.log");
+  for (const Case& c : {Case{1, 2, '3', '1'}, Case{2, 3, '7', '1'}, Case{2, 3, '8', '6'}, Case{2, 3, '5', '2'},
+                        Case{4, 6, '1', '1'}, Case{5, 5, '1', '1'}, Case{6, 11, '2', '1'}, Case{7, 12, '3', '2'},
+                        Case{3, 4, '6', '2'}, Case{3, 4, '1', '4'}}) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " graph " + c.graph);
+    RegionStart = 1;
+    RegionEnd = 997;
+    // Midpoints that fall between whole twips, values with a sign for kinds 5 to 7.
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i < 300; ++i) {
+      const float t = static_cast<float>(i);
+      const float v = 0.001f * static_cast<float>((i * 7) % 23) - (c.kind >= 5 && c.kind <= 7 ? 0.01f : 0.0f);
+      if (c.kind == 3) rows.push_back({3.3f * t + 1, v, 2 * v, v, 0.5f + v, std::fabs(v), 0.5f + v});
+      else rows.push_back({3.3f * t + 2.7f, v, v * 0.5f, v * 2, v * 3});
+    }
+    Publish(c.kind, c.output_kind, rows);
+    if (c.kind == 3) {
+      LdSignificantFlags.ReDim(300);
+      LdSignificantFlags(5) = LdSignificantFlags(77) = 1;
+      LdRegressionCoefficients.ReDim(4, 1);
+      LdRegressionCoefficients(4, 0) = 0.5;
+      LdRegressionCoefficients(4, 1) = 0.01;
+    }
+    Step("popup cancel\nmenu grafics\n", "open_graph.log");
+    Form8& f = ui::The<Form8>();
+    const bool single = c.graph == c.other;
+    // Shows the graph again (after another graph, or for a kind of one graph after a round trip
+    // through black and white); how many pictures that put back.
+    auto again = [&] {
+      if (single) f.Send("O5");
+      else f.Send(std::string("T") + c.other);
+      const int before = f.RestoredPictures();
+      if (single) f.Send("O6");
+      else f.Send(std::string("T") + c.graph);
+      return f.RestoredPictures() - before;
+    };
+    f.Send(std::string("T") + c.graph);
+    EXPECT_EQ(again(), 0) << "the first replay draws from the twips";
+    const QImage kept = f.Pic1.Image().copy();
+    EXPECT_EQ(again(), 1) << "the next one puts its picture back";
+    EXPECT_EQ(GaugePercent(), 100);
+    const QImage back = f.Pic1.Image().copy();
+    EXPECT_TRUE(back == kept);
+    // Forced to draw from the twips, the replay draws the same pixels.
+    f.Surface().ForgetDrawings();
+    EXPECT_EQ(again(), 0);
+    EXPECT_TRUE(f.Pic1.Image() == back) << "the picture put back is the one the twips draw";
+    // Black and white draws in the new colours; the default colours then come back.
+    f.Send("O5");
+    const QImage white = f.Pic1.Image().copy();
+    const QColor series = c.kind == 3 ? QColor(255, 255, 0) : QColor(255, 0, 0);
+    bool coloured = false;
+    for (int y = 0; y < white.height() && !coloured; ++y)
+      for (int x = 0; x < white.width() && !coloured; ++x) coloured = white.pixelColor(x, y) == series;
+    EXPECT_FALSE(coloured) << "no pixel of the default series colour in black and white";
+    EXPECT_EQ(white.pixelColor(5, 5), QColor(255, 255, 255));
+    int before = f.RestoredPictures();
+    f.Send("O6");
+    EXPECT_EQ(f.RestoredPictures(), before + 1);
+    EXPECT_TRUE(f.Pic1.Image() == back);
+    if (c.kind == 3) {
+      // Marks drawn over the graph shown are no part of what comes back.
+      f.Send("O4");
+      EXPECT_FALSE(f.Pic1.Image() == back);
+      EXPECT_EQ(again(), 1);
+      EXPECT_TRUE(f.Pic1.Image() == back);
+    }
+    // A resized picture draws again.
+    f.Pic1.Move(180, 120, 8715 - 300, 4755);
+    EXPECT_EQ(again(), 0) << "a resize misses";
+    EXPECT_EQ(f.Pic1.Image().width(), back.width() - 20);
+    f.Pic1.Move(180, 120, 8715, 4755);
+    Step("close Form8\n", "close_graph.log");
+  }
+}
+
+// The lines of a run are the lines drawn one by one, in every style and width.
+TEST_F(GraphEndToEndTest, ALineRunDrawsItsLinesOneByOne) {
+  Start();
+  Step(Open("thousand.fas"), "open.log");
+  RegionStart = 1;
+  RegionEnd = 1000;
+  Publish(1, 2, {{100, 0.01f}, {500, 0.02f}});
+  Step("popup cancel\nmenu grafics\n", "open_graph.log");
+  ui::PictureBox& p = ui::The<Form8>().Pic1;
+  std::vector<std::int16_t> xs, ys;
+  for (int i = 0; i < 400; ++i) {
+    xs.push_back(static_cast<std::int16_t>(700 + 17 * i + (i % 3)));
+    ys.push_back(static_cast<std::int16_t>(300 + (i * 379) % 3700));
+  }
+  for (DrawStyle style : {DrawStyle::Solid, DrawStyle::Dash, DrawStyle::Dot, DrawStyle::DashDot})
+    for (int width : {1, 2, 3}) {
+      p.SetDrawStyle(style);
+      p.SetDrawWidth(width);
+      p.Cls();
+      for (std::size_t i = 1; i < xs.size(); ++i) p.Line(xs[i - 1], ys[i - 1], xs[i], ys[i], QColor(255, 0, 0));
+      const QImage one_by_one = p.Image().copy();
+      p.Cls();
+      p.LineRun(xs.data(), ys.data(), xs.size(), QColor(255, 0, 0));
+      EXPECT_TRUE(p.Image() == one_by_one) << static_cast<int>(style) << " " << width;
+      EXPECT_EQ(p.current_x, xs.back());
+      EXPECT_EQ(p.current_y, ys.back());
+    }
+  p.SetDrawStyle(DrawStyle::Solid);
+  p.SetDrawWidth(1);
+  Step("close Form8\n", "close_graph.log");
 }
 
 TEST_F(GraphEndToEndTest, OpenersAndHelpAreRegistered) {
