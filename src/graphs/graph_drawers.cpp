@@ -121,6 +121,7 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
   try {
     const std::int32_t n = GraphPointCount;
     const int passes = static_cast<int>(columns.size()) + 1;
+    std::vector<double> run_x, run_y;
     RangeSearch(columns, columns.size() > 1, passes);
     series_extremes[static_cast<std::size_t>(first_slot)] = graph_minimum;
     series_extremes[static_cast<std::size_t>(first_slot) + 12] = graph_maximum;
@@ -139,17 +140,25 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
       }
       const DrawColour c = palette[static_cast<std::size_t>(roles[k])];
       LegendLine(720 + 600 * static_cast<double>(k), c);
-      double px = 0, py = 0;
+      // The lines since the last step of the gauge go to the surface as one run, drawn before
+      // the gauge moves on, so the picture stands as it did at every step.
+      run_x.resize(static_cast<std::size_t>(n) + 1);
+      run_y.resize(static_cast<std::size_t>(n) + 1);
+      std::int32_t from = 1;
       for (std::int32_t i = 1; i <= n; ++i) {
         const double v = Data(columns[k], i);
         const double x = XOf(Data(1, i));
         const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
         Cache(first_slot + static_cast<int>(k), i, x, y);
+        run_x[static_cast<std::size_t>(i)] = x;
+        run_y[static_cast<std::size_t>(i)] = y;
         if (i == 1) screen_.Point(x, y, c);
-        else screen_.Line(px, py, x, y, c);
-        px = x;
-        py = y;
-        Gauge(Percent(static_cast<double>(k + 1) * n + i, static_cast<double>(passes) * n));
+        const long long p = std::min<long long>(Percent(static_cast<double>(k + 1) * n + i, static_cast<double>(passes) * n), 100);
+        if (p != GaugePercent() || i == n) {
+          screen_.LineRun(run_x.data() + from, run_y.data() + from, static_cast<std::size_t>(i - from) + 1, c);
+          from = i;
+        }
+        Gauge(p);
       }
     }
   } catch (...) {

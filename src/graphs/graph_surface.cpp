@@ -37,6 +37,9 @@ class Record {
 void GraphSurface::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) {
   for (std::size_t i = 1; i < points; ++i) Line(xs[i - 1], ys[i - 1], xs[i], ys[i], c);
 }
+void GraphSurface::LineRun(const double* xs, const double* ys, std::size_t points, DrawColour c) {
+  for (std::size_t i = 1; i < points; ++i) Line(xs[i - 1], ys[i - 1], xs[i], ys[i], c);
+}
 
 void RecordingSurface::KeepDrawing(const std::string& key) {
   if (!keeps || mark_ > drawn.size()) return;  // nothing kept, or the recording emptied since the start
@@ -58,17 +61,34 @@ void RecordingSurface::Point(double x, double y, DrawColour c) {
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, DrawColour c) {
   drawn.push_back(Record("line").Twips(x1).Twips(y1).Twips(x2).Twips(y2).Colour(c).Pen(width_, style_).Text());
 }
-void RecordingSurface::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) {
+namespace {
+// A coordinate in whole twips, as Record::Twips writes it.
+long long WholeTwips(std::int16_t v) { return v; }
+long long WholeTwips(double v) { return std::lround(v); }
+
+// The lines of a run as RecordingSurface::Line records them, their common tail made once.
+template <class Coordinate>
+void RecordRun(std::vector<std::string>& drawn, const Coordinate* xs, const Coordinate* ys, std::size_t points,
+               DrawColour c, int width, DrawStyle style) {
   if (points < 2) return;
   Record tail("");
-  tail.Colour(c).Pen(width_, style_);
+  tail.Colour(c).Pen(width, style);
   for (std::size_t i = 1; i < points; ++i) {
     Record r("line");
-    r.Word(" ").Number(xs[i - 1]).Word(" ").Number(ys[i - 1]).Word(" ").Number(xs[i]).Word(" ").Number(ys[i]);
+    r.Word(" ").Number(WholeTwips(xs[i - 1])).Word(" ").Number(WholeTwips(ys[i - 1]));
+    r.Word(" ").Number(WholeTwips(xs[i])).Word(" ").Number(WholeTwips(ys[i]));
     std::string& line = drawn.emplace_back();
     line.reserve(r.Size() + tail.Size());
     line.append(r.Data(), r.Size()).append(tail.Data(), tail.Size());
   }
+}
+}  // namespace
+
+void RecordingSurface::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) {
+  RecordRun(drawn, xs, ys, points, c, width_, style_);
+}
+void RecordingSurface::LineRun(const double* xs, const double* ys, std::size_t points, DrawColour c) {
+  RecordRun(drawn, xs, ys, points, c, width_, style_);
 }
 void RecordingSurface::Box(double x1, double y1, double x2, double y2, DrawColour c) {
   drawn.push_back(Record("box").Twips(x1).Twips(y1).Twips(x2).Twips(y2).Colour(c).Text());

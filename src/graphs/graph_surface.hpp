@@ -32,6 +32,8 @@ class GraphSurface {
   // The lines joining `points` points (whole twips) in order, each drawn as Line draws it, its
   // pattern starting afresh; a surface may draw the run faster, never differently.
   virtual void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c);
+  // The same for points anywhere (a first drawing's points, before they are kept in whole twips).
+  virtual void LineRun(const double* xs, const double* ys, std::size_t points, DrawColour c);
 
   // Kept drawings. A replay that draws the same points under the same conditions (everything
   // that decides its pixels, written into `key`) draws the same picture; a surface may keep what
@@ -84,6 +86,7 @@ class RecordingSurface final : public GraphSurface {
   void Line(double x1, double y1, double x2, double y2, DrawColour c) override;
   // The lines of a run as Line records them, their common colour and pen written once.
   void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) override;
+  void LineRun(const double* xs, const double* ys, std::size_t points, DrawColour c) override;
   void Box(double x1, double y1, double x2, double y2, DrawColour c) override;
   void Circle(double x, double y, double radius, DrawColour c) override;
   void Text(double x, double y, const std::string& text, DrawColour c) override;

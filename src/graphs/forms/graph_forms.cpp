@@ -58,6 +58,9 @@ class GraphPictureSurface final : public graphs::GraphSurface {
   void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, DrawColour c) override {
     p_.LineRun(xs, ys, points, ToColor(c));
   }
+  void LineRun(const double* xs, const double* ys, std::size_t points, DrawColour c) override {
+    p_.LineRun(xs, ys, points, ToColor(c));
+  }
   void StartKeptDrawing() override { kept_.Start(p_.Image()); }
   void KeepDrawing(const std::string& key) override {
     kept_.Keep(key, p_.Image(), PixelRatio(), p_.current_x, p_.current_y);

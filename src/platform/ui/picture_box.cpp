@@ -104,7 +104,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
   current_y = y2;
   Widget()->update();
 }
-void PictureBox::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, const QColor& c) {
+template <class Coordinate>
+void PictureBox::DrawLineRun(const Coordinate* xs, const Coordinate* ys, std::size_t points, const QColor& c) {
   if (points < 2) return;
   EnsureSize();
   QPainter p(&image_);
@@ -115,6 +116,12 @@ void PictureBox::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::si
   current_x = xs[points - 1];
   current_y = ys[points - 1];
   Widget()->update();
+}
+void PictureBox::LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, const QColor& c) {
+  DrawLineRun(xs, ys, points, c);
+}
+void PictureBox::LineRun(const double* xs, const double* ys, std::size_t points, const QColor& c) {
+  DrawLineRun(xs, ys, points, c);
 }
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled) {
   EnsureSize();

@@ -41,6 +41,7 @@ class PictureBox : public Control, public Container {
   // The lines joining `points` points in order, each drawn as Line draws it (its pattern
   // starting afresh), with one painter for the run.
   void LineRun(const std::int16_t* xs, const std::int16_t* ys, std::size_t points, const QColor& c);
+  void LineRun(const double* xs, const double* ys, std::size_t points, const QColor& c);
   // A rectangle with the two corners; `filled` paints it in the colour.
   void Box(double x1, double y1, double x2, double y2, const QColor& c, bool filled = false);
   void Circle(double x, double y, double radius, const QColor& c);
@@ -56,6 +57,8 @@ class PictureBox : public Control, public Container {
  private:
   friend class PictureWidget;
   QPointF Map(double x, double y) const;
+  template <class Coordinate>
+  void DrawLineRun(const Coordinate* xs, const Coordinate* ys, std::size_t points, const QColor& c);
   [[nodiscard]] QPen LinePen(const QColor& c) const;
   double ScaleX(double d) const;
   double ScaleY(double d) const;
