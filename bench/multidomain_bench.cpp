@@ -139,6 +139,16 @@ void BM_MultiDomainOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_MultiDomainOverview)->Iterations(9)->Unit(benchmark::kMillisecond);
 
+// The 2,000-domain overview alone, for profiling its per-domain costs (no yardstick, no ratio).
+void BM_MultiDomainOverviewOnly2000(benchmark::State& state) {
+  (void)Quiet();
+  Prepare(100, 1000000, false);
+  std::vector<double> d2000;
+  for (auto _ : state) d2000.push_back(TimedOverview(state, 2000));
+  state.counters["d2000_ms"] = velmo::bench::MedianOf(d2000) * 1e3;
+}
+BENCHMARK(BM_MultiDomainOverviewOnly2000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 void BM_DomainHaplotypes(benchmark::State& state) {
   (void)Quiet();
   Prepare(2000, 20000, true);

@@ -163,7 +163,9 @@ void ComputeDomainGCContent(std::int16_t domain) {
 
 double ComputeDomainHaplotypeDiversity(std::int16_t domain, std::int16_t& h, double& variance) {
   try {
-    std::vector<std::int32_t> compared;
+    // The list keeps its storage from domain to domain.
+    thread_local std::vector<std::int32_t> compared;
+    compared.clear();
     for (const std::int32_t s : DomainWalk(domain)) {
       const std::int16_t cls = SiteClassSet1(s);
       if (cls >= 1 && cls <= 4) compared.push_back(s);
