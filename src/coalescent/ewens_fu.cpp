@@ -120,13 +120,77 @@ bool FifteenDigits(double x, std::uint64_t& digits, int& exponent) {
   return false;
 }
 
+// 10^p as a double and what it leaves out (10^p - value, rounded), the value cut in two halves of
+// 26 bits whose products with another such half are exact, for p = 0 .. 38.
+struct TenPower {
+  double value, rest, high, low;
+};
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+constexpr std::array<TenPower, 39> kTenPowers = [] {
+  std::array<TenPower, 39> t{};
+  for (std::size_t p = 0; p < t.size(); ++p) {
+    const Units exact = Pow10(static_cast<int>(p));
+    const auto value = static_cast<double>(exact);
+    const double c = kSplitter * value;
+    const double high = c - (c - value);
+    t[p] = {value, static_cast<double>(exact - static_cast<Units>(value)), high, value - high};
+  }
+  return t;
+}();
+
+// FifteenDigits for x in [1e-24, 1e14) in plain double arithmetic: x 10^p as an unevaluated sum
+// of two doubles (the product with 10^p's value split exactly, Dekker's way, plus the product
+// with its rest), within 1e-15 of the exact value; the nearest whole number then follows unless
+// the exact value lies within 1/1024 of a half, or the digits near 10^14 or 10^15. False in those
+// cases (FifteenDigits decides them) and outside the range.
+bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
+  if (!(x >= 1e-24 && x < 1e14)) return false;
+  const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52) - 1022;  // x in [2^(e2-1), 2^e2)
+  int e10 = ((e2 - 1) * 1233) >> 12;  // about (e2 - 1) log10(2): the power of ten of x's first digit or next to it
+  constexpr double kLow = 100000000000000.0, kHigh = 1000000000000000.0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int p = 14 - e10;
+    if (p < 0 || p >= static_cast<int>(kTenPowers.size())) return false;
+    const TenPower& t = kTenPowers[static_cast<std::size_t>(p)];
+    const double product = x * t.value;
+    if (product < kLow - 2) {
+      --e10;
+      continue;
+    }
+    if (product > kHigh + 2) {
+      ++e10;
+      continue;
+    }
+    if (product < kLow + 2 || product > kHigh - 2) return false;
+    const double c = kSplitter * x;
+    const double x_high = c - (c - x), x_low = x - x_high;
+    const double error = ((x_high * t.high - product) + x_high * t.low + x_low * t.high) + x_low * t.low;
+    const double tail = error + x * t.rest;  // x 10^p - product, to about 1e-16
+    const double whole = (product + 0x1p52) - 0x1p52;  // product to the nearest whole number
+    const double fraction = (product - whole) + tail;
+    auto n = static_cast<std::uint64_t>(whole);
+    constexpr double kMargin = 1.0 / 1024;
+    if (fraction > 0.5 - kMargin) {
+      if (fraction < 0.5 + kMargin) return false;
+      ++n;
+    } else if (fraction < -0.5 + kMargin) {
+      if (fraction > -0.5 - kMargin) return false;
+      --n;
+    }
+    digits = n;
+    exponent = e10;
+    return true;
+  }
+  return false;
+}
+
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
 Units ToUnits(double x) {
   if (!(x > 0)) return 0;
   if (x < 9e-30) return 0;  // below 1e-29 after the rounding: under half a unit
   std::uint64_t mantissa = 0;  // below 10^15
   int exponent = 0;
-  if (!FifteenDigits(x, mantissa, exponent)) {
+  if (!QuickFifteenDigits(x, mantissa, exponent) && !FifteenDigits(x, mantissa, exponent)) {
     char buf[40];
     // d.dddddddddddddde[+-]XX: 15 significant digits, rounded as printf's "%.14e" rounds.
     const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);

@@ -165,5 +165,83 @@ TEST(EwensFu, TermsAreRoundedAsPrintfRoundsThem) {
   EXPECT_GT(checked, 30000);
 }
 
+// The sum P(K <= k) of one term x, worked out plainly: x as printf's "%.14e" writes it, that
+// decimal number to the nearest unit of 1e-28 (halves to even), the units read back by strtod.
+double PlainDecimalSum(double x) {
+  if (!(x > 0)) return 0;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.14e", x);
+  __int128 mantissa = 0;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+  const int shift = std::atoi(p + 1) - 14 + 28;  // x = mantissa 10^(shift - 28)
+  __int128 units = mantissa;
+  if (shift >= 0) {
+    for (int i = 0; i < shift; ++i) units *= 10;
+  } else if (shift < -20) {
+    units = 0;  // the mantissa is below 10^15: under half a unit
+  } else {
+    __int128 divisor = 1;
+    for (int i = 0; i < -shift; ++i) divisor *= 10;
+    units = mantissa / divisor;
+    const __int128 rest = mantissa % divisor;
+    if (2 * rest > divisor || (2 * rest == divisor && units % 2 != 0)) ++units;
+  }
+  std::string digits;
+  for (; units > 0; units /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(units % 10)));
+  return digits.empty() ? 0.0 : std::strtod((digits + "e-28").c_str(), nullptr);
+}
+
+// Terms of every size the sum meets, from below half a unit to above one: random values at every
+// power of ten, halves of the fifteenth digit (m / 2^k, many of them exact ties), the doubles next
+// to a power of ten and next to a half of the fifteenth digit, and Ewens terms of samples up to
+// 500. The sum of each term alone equals the plain one.
+TEST(EwensFu, DecimalSumOfEveryTermSize) {
+  std::vector<double> terms = {5e-30, 9e-30, 1e-29, 4.9999999999999e-29, 5e-29, 1.5e-28, 2.5e-28, 1e-24, 1e-14,
+                               1.00000000000000005e-14, 1e-8, 0.5, 1.0, 1.0000000000000002, 123456.78901234567};
+  std::mt19937_64 rng(3939);
+  for (int i = 0; i < 40000; ++i) {
+    const double unit = std::ldexp(static_cast<double>(rng() >> 11), -53);
+    terms.push_back(unit * std::pow(10.0, -static_cast<double>(rng() % 31)));
+    const int k = 24 + static_cast<int>(rng() % 100);
+    terms.push_back(std::ldexp(static_cast<double>(rng() % (std::uint64_t{1} << 40) | 1), -k));
+  }
+  for (int e = -30; e <= 5; ++e) {
+    const double power = std::pow(10.0, e);
+    for (double x = power, lower = power, upper = power; x == power; x = 0) {
+      for (int step = 0; step < 3; ++step) {
+        lower = std::nextafter(lower, 0.0);
+        upper = std::nextafter(upper, 2 * power);
+        terms.push_back(lower);
+        terms.push_back(upper);
+      }
+      terms.push_back(power);
+    }
+    for (int i = 0; i < 200; ++i) {
+      // (d + 1/2) 10^(e - 14): a half of the fifteenth digit, and its neighbours.
+      const double d = 100000000000000.0 + static_cast<double>(rng() % 900000000000000);
+      const double half = (d + 0.5) * std::pow(10.0, e - 14);
+      terms.push_back(half);
+      terms.push_back(std::nextafter(half, 0.0));
+      terms.push_back(std::nextafter(half, 1e300));
+    }
+  }
+  for (const int n : {2, 7, 100, 500}) {
+    for (const double theta : {0.01, 1.0, 12.6, 80.0}) {
+      double le = 0, eq = 0;
+      for (std::int16_t k = 1; k <= n; k = static_cast<std::int16_t>(k < 10 ? k + 1 : k * 3 / 2)) {
+        (void)ComputeFuFs(static_cast<std::int16_t>(n), k, theta, le, eq);
+        terms.push_back(eq);
+      }
+    }
+  }
+  for (const double x : terms) {
+    double le = -1, eq = -1;
+    (void)FuFsFromProbabilities({x}, le, eq);
+    ASSERT_EQ(le, PlainDecimalSum(x)) << std::hexfloat << x;
+  }
+}
+
 }  // namespace
 }  // namespace velmo
