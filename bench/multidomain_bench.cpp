@@ -139,15 +139,16 @@ void BM_MultiDomainOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_MultiDomainOverview)->Iterations(9)->Unit(benchmark::kMillisecond);
 
-// The 2,000-domain overview alone, for profiling its per-domain costs (no yardstick, no ratio).
-void BM_MultiDomainOverviewOnly2000(benchmark::State& state) {
+// One overview of the same sites alone, 2,000 or 1,000 domains, for profiling (perf record -g):
+// the difference of the two profiles is the domains' own cost. No yardstick, no ratio.
+void BM_MultiDomainOverviewAlone(benchmark::State& state) {
   (void)Quiet();
   Prepare(100, 1000000, false);
-  std::vector<double> d2000;
-  for (auto _ : state) d2000.push_back(TimedOverview(state, 2000));
-  state.counters["d2000_ms"] = velmo::bench::MedianOf(d2000) * 1e3;
+  std::vector<double> run;
+  for (auto _ : state) run.push_back(TimedOverview(state, state.range(0)));
+  state.counters["run_ms"] = velmo::bench::MedianOf(run) * 1e3;
 }
-BENCHMARK(BM_MultiDomainOverviewOnly2000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiDomainOverviewAlone)->Arg(2000)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DomainHaplotypes(benchmark::State& state) {
   (void)Quiet();

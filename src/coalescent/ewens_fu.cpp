@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
@@ -211,9 +212,29 @@ Units ToUnits(double x) {
   return static_cast<Units>(q);
 }
 
-// The nearest double to a count of units.
+// The nearest double to a count of units (halves to even, as strtod reads "u e-28"): u / 10^28 is
+// u / 5^28 scaled by 2^-28, and u / 5^28 is taken to 53 bits from a 128-bit quotient of 54 or 55
+// bits, its remainder deciding the halves. Counts of 2^120 or more go through the text.
 double ToDouble(Units u) {
   if (u <= 0) return 0.0;  // no digits to read (a count below zero has none either)
+  const auto v = static_cast<Wide>(u);
+  const auto bits_of = [](Wide w) {
+    const auto high = static_cast<std::uint64_t>(w >> 64);
+    return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(w));
+  };
+  if (const int length = bits_of(v); length <= 120) {
+    constexpr Wide kFive28 = kPowersOfFive[28];  // about 2^65.01
+    const int shift = 120 - length;
+    const Wide scaled = v << shift;  // in [2^119, 2^120)
+    const Wide quotient = scaled / kFive28;
+    const bool inexact = scaled % kFive28 != 0;
+    const int extra = bits_of(quotient) - 53;  // 1 or 2
+    auto mantissa = static_cast<std::uint64_t>(quotient >> extra);
+    const auto dropped = static_cast<std::uint64_t>(quotient) & ((std::uint64_t{1} << extra) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (extra - 1);
+    if (dropped > half || (dropped == half && (inexact || (mantissa & 1) != 0))) ++mantissa;
+    return std::ldexp(static_cast<double>(mantissa), extra - shift - 28);
+  }
   // The decimal digits of u, in parts of 18 from the lowest, then "e-28" read back.
   constexpr Units kPart = 1000000000000000000;
   std::uint64_t parts[3];
@@ -269,26 +290,19 @@ const std::vector<double>& MiddleLogSums() {
   return sums;
 }
 
-// P(K = c | n, theta) for c = 1..k, from the recursion
+// Rows 1 .. n of P(K = c | m, theta), from the recursion
 //   P(m, c) = P(m - 1, c) (m - 1) / (m + theta - 1) + theta / (m + theta - 1) P(m - 1, c - 1)
-// with P(m, 1) and P(m, m) in their closed forms. The table is filled one m at a time, each cell
-// from the row before, so every cell is the same double the recursion gives; the closed forms
-// take their log sums as running sums, which add the same terms in the same order as
-// EwensProbSingleAllele and EwensProbAllDistinct. Terms with c > n are 0.
-std::vector<double> EwensTerms(double theta, std::int32_t n, std::int32_t k) {
-  std::vector<double> terms;
-  terms.reserve(static_cast<std::size_t>(k));
-  if (k == 1 || n <= 1) {
-    terms.push_back(EwensProbSingleAllele(theta, n));
-    terms.resize(static_cast<std::size_t>(k), 0.0);
-    return terms;
-  }
-  const std::int32_t width = std::min(k, n);
+// with P(m, 1) and P(m, m) in their closed forms, cells 1 .. width of each row (2 <= width <= n);
+// `row` and `next` hold width + 2 cells each, zero. The table is filled one m at a time, each cell
+// from the row before, so every cell is the same double the recursion gives, however many cells
+// a vector of `Lanes` takes at once (each lane does the operations of one cell in the same
+// order); the closed forms take their log sums as running sums, which add the same terms in the
+// same order as EwensProbSingleAllele and EwensProbAllDistinct. Gives the array holding row n.
+template <class Lanes>
+[[gnu::always_inline]] inline double* FillEwensRows(double theta, std::int32_t n, std::int32_t width, double* row,
+                                                    double* next) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
   const double lt = Log(theta);
-  // Row m - 1 in `row`, row m written to `next`; two cells at a time, each lane doing the
-  // operations of one cell in the same order.
-  std::vector<double> row(static_cast<std::size_t>(width) + 2, 0.0), next(row.size(), 0.0);
-  using Pair = double __attribute__((vector_size(16)));
   double sum_log_theta = 0;  // over 0 <= i < m: Log(theta + i)
   double middle = 0;         // over 2 <= i < m: log(i)
   const std::vector<double>& middles = MiddleLogSums();
@@ -304,22 +318,61 @@ std::vector<double> EwensTerms(double theta, std::int32_t n, std::int32_t k) {
       const double before = m - 1;
       const auto top = static_cast<std::size_t>(std::min(m - 1, width));
       std::size_t i = 2;
-      const Pair pair_before = {before, before}, pair_denominator = {denominator, denominator},
-                 pair_from_fewer = {from_fewer, from_fewer};
-      for (; i + 1 <= top; i += 2) {
-        Pair same, fewer;
+      for (; i + kLanes - 1 <= top; i += kLanes) {
+        Lanes same, fewer;
         std::memcpy(&same, &row[i], sizeof same);
         std::memcpy(&fewer, &row[i - 1], sizeof fewer);
-        const Pair cell = same * pair_before / pair_denominator + pair_from_fewer * fewer;
+        const Lanes cell = same * before / denominator + from_fewer * fewer;
         std::memcpy(&next[i], &cell, sizeof cell);
       }
       for (; i <= top; ++i) next[i] = row[i] * before / denominator + from_fewer * row[i - 1];
     }
     next[1] = std::exp(lt + middle - sum_log_theta);
     if (m >= 2 && m <= width) next[static_cast<std::size_t>(m)] = std::exp(m * lt - sum_log_theta);
-    row.swap(next);
+    std::swap(row, next);
   }
-  terms.assign(row.begin() + 1, row.begin() + 1 + width);
+  return row;
+}
+
+using PairOfCells = double __attribute__((vector_size(16)));
+double* FillEwensRowsByPairs(double theta, std::int32_t n, std::int32_t width, double* row, double* next) {
+  return FillEwensRows<PairOfCells>(theta, n, width, row, next);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Four cells at a time where the processor has 256-bit vectors (AVX): the divisions, which bound
+// the table's time, then take half as many instructions; IEEE division, multiplication and
+// addition give the same doubles in either width (no fused operations: the build contracts none).
+using FourCells = double __attribute__((vector_size(32)));
+__attribute__((target("avx"))) double* FillEwensRowsByFours(double theta, std::int32_t n, std::int32_t width,
+                                                            double* row, double* next) {
+  return FillEwensRows<FourCells>(theta, n, width, row, next);
+}
+bool HasWideVectors() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  return avx;
+}
+#endif
+
+// P(K = c | n, theta) for c = 1..k; terms with c > n are 0. The terms, and the two rows of the
+// table, are lists kept from call to call (the overview asks for Fs once per domain).
+const std::vector<double>& EwensTerms(double theta, std::int32_t n, std::int32_t k) {
+  thread_local std::vector<double> terms, row, next;
+  terms.clear();
+  if (k == 1 || n <= 1) {
+    terms.push_back(EwensProbSingleAllele(theta, n));
+    terms.resize(static_cast<std::size_t>(k), 0.0);
+    return terms;
+  }
+  const std::int32_t width = std::min(k, n);
+  row.assign(static_cast<std::size_t>(width) + 2, 0.0);
+  next.assign(row.size(), 0.0);
+  const double* last = nullptr;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (HasWideVectors()) last = FillEwensRowsByFours(theta, n, width, row.data(), next.data());
+#endif
+  if (last == nullptr) last = FillEwensRowsByPairs(theta, n, width, row.data(), next.data());
+  terms.assign(last + 1, last + 1 + width);
   terms.resize(static_cast<std::size_t>(k), 0.0);
   return terms;
 }
@@ -350,8 +403,8 @@ double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, doub
 
 double ComputeFuFs(std::int16_t n, std::int16_t k, double theta, double& pLe, double& pEq) {
   try {
-    const std::vector<double> terms = k >= 1 ? EwensTerms(theta, n, k) : std::vector<double>{};
-    return FuFsFromProbabilities(terms, pLe, pEq);
+    static const std::vector<double> kNoTerms;
+    return FuFsFromProbabilities(k >= 1 ? EwensTerms(theta, n, k) : kNoTerms, pLe, pEq);
   } catch (const std::exception& e) {
     if (ErrorNumberOf(e) == kErrOutOfMemory)
       MsgBox(std::string("           Out of memory !!!") + std::string(kCrLf) + std::string(kCrLf) +

@@ -67,8 +67,7 @@ class Partition {
                      bit_lanes = SplatCell(static_cast<char>(bit));
     CellVector other{};
     unsigned char* key = key_.data();
-    long q = 1;
-    for (; q + kCellSquare - 1 <= n_; q += kCellSquare) {
+    const auto block = [&](long q) {
       CellVector cells, keys;
       std::memcpy(&cells, column + q, sizeof cells);
       std::memcpy(&keys, key + q, sizeof keys);
@@ -76,12 +75,19 @@ class Partition {
       other |= ~(is_first | (cells == second_lanes));
       keys |= ~is_first & bit_lanes;
       std::memcpy(key + q, &keys, sizeof keys);
-    }
+    };
     bool third = false;
-    for (; q <= n_; ++q) {
-      const char c = column[q];
-      third |= c != first && c != second;
-      key[q] |= c != first ? bit : 0;
+    if (n_ >= kCellSquare) {
+      long q = 1;
+      for (; q + kCellSquare - 1 <= n_; q += kCellSquare) block(q);
+      // The last rows in one block ending at row n: setting a bit twice leaves it set.
+      if (q <= n_) block(n_ - kCellSquare + 1);
+    } else {
+      for (long q = 1; q <= n_; ++q) {
+        const char c = column[q];
+        third |= c != first && c != second;
+        key[q] |= c != first ? bit : 0;
+      }
     }
     std::uint64_t lanes[2];
     std::memcpy(lanes, &other, sizeof lanes);
@@ -306,8 +312,11 @@ double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::i
                                   double& variance) {
   h = CheckInt16(static_cast<long long>(sizes.size()));
   double sum2 = 0, sum3 = 0;
+  // Divide's checks once: n is not 0 here, and a group size over n gives a finite share.
+  if (!sizes.empty()) (void)Divide(sizes.front(), n);
+  const double total = n;
   for (const std::int32_t size : sizes) {
-    const double p = Divide(size, n);
+    const double p = size / total;
     sum2 += p * p;
     sum3 += p * p * p;
   }
