@@ -121,31 +121,33 @@ bool FifteenDigits(double x, std::uint64_t& digits, int& exponent) {
   return false;
 }
 
-// 10^p as a double and what it leaves out (10^p - value, rounded), the value cut in two halves of
-// 26 bits whose products with another such half are exact, for p = 0 .. 38.
+// 5^p as a double and what it leaves out (5^p - value, rounded), the value cut in two halves of
+// 26 bits whose products with another such half are exact, and 2^p: 10^p = 2^p 5^p, for
+// p = 0 .. 44.
 struct TenPower {
-  double value, rest, high, low;
+  double value, rest, high, low, two;
 };
 constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-constexpr std::array<TenPower, 39> kTenPowers = [] {
-  std::array<TenPower, 39> t{};
+constexpr std::array<TenPower, 45> kTenPowers = [] {
+  std::array<TenPower, 45> t{};
   for (std::size_t p = 0; p < t.size(); ++p) {
-    const Units exact = Pow10(static_cast<int>(p));
+    const auto exact = static_cast<Units>(kPowersOfFive[p]);
     const auto value = static_cast<double>(exact);
     const double c = kSplitter * value;
     const double high = c - (c - value);
-    t[p] = {value, static_cast<double>(exact - static_cast<Units>(value)), high, value - high};
+    t[p] = {value, static_cast<double>(exact - static_cast<Units>(value)), high, value - high,
+            static_cast<double>(Units{1} << p)};
   }
   return t;
 }();
 
-// FifteenDigits for x in [1e-24, 1e14) in plain double arithmetic: x 10^p as an unevaluated sum
-// of two doubles (the product with 10^p's value split exactly, Dekker's way, plus the product
-// with its rest), within 1e-15 of the exact value; the nearest whole number then follows unless
-// the exact value lies within 1/1024 of a half, or the digits near 10^14 or 10^15. False in those
-// cases (FifteenDigits decides them) and outside the range.
+// FifteenDigits for x in [1e-30, 1e14) in plain double arithmetic: x 10^p = (x 2^p) 5^p, x 2^p
+// exact, as an unevaluated sum of two doubles (the product with 5^p's value split exactly,
+// Dekker's way, plus the product with its rest), within 1e-15 of the exact value; the nearest
+// whole number then follows unless the exact value lies within 1/1024 of a half, or the digits
+// near 10^14 or 10^15. False in those cases (FifteenDigits decides them) and outside the range.
 bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
-  if (!(x >= 1e-24 && x < 1e14)) return false;
+  if (!(x >= 1e-30 && x < 1e14)) return false;
   const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52) - 1022;  // x in [2^(e2-1), 2^e2)
   int e10 = ((e2 - 1) * 1233) >> 12;  // about (e2 - 1) log10(2): the power of ten of x's first digit or next to it
   constexpr double kLow = 100000000000000.0, kHigh = 1000000000000000.0;
@@ -153,7 +155,8 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
     const int p = 14 - e10;
     if (p < 0 || p >= static_cast<int>(kTenPowers.size())) return false;
     const TenPower& t = kTenPowers[static_cast<std::size_t>(p)];
-    const double product = x * t.value;
+    const double scaled = x * t.two;  // exact: a power of two
+    const double product = scaled * t.value;
     if (product < kLow - 2) {
       --e10;
       continue;
@@ -163,10 +166,10 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
       continue;
     }
     if (product < kLow + 2 || product > kHigh - 2) return false;
-    const double c = kSplitter * x;
-    const double x_high = c - (c - x), x_low = x - x_high;
+    const double c = kSplitter * scaled;
+    const double x_high = c - (c - scaled), x_low = scaled - x_high;
     const double error = ((x_high * t.high - product) + x_high * t.low + x_low * t.high) + x_low * t.low;
-    const double tail = error + x * t.rest;  // x 10^p - product, to about 1e-16
+    const double tail = error + scaled * t.rest;  // x 10^p - product, to about 1e-16
     const double whole = (product + 0x1p52) - 0x1p52;  // product to the nearest whole number
     const double fraction = (product - whole) + tail;
     auto n = static_cast<std::uint64_t>(whole);
@@ -184,6 +187,21 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
   }
   return false;
 }
+
+// m / 10^k to the nearest whole number, halves to even, for 1 <= k <= 16 (each k a constant
+// divisor, which the compiler turns into a multiplication).
+template <std::uint64_t kDivisor>
+std::uint64_t DivideRounded(std::uint64_t m) {
+  std::uint64_t q = m / kDivisor;
+  const std::uint64_t r = m % kDivisor;
+  if (2 * r > kDivisor || (2 * r == kDivisor && (q % 2) != 0)) ++q;
+  return q;
+}
+template <std::size_t... k>
+constexpr std::array<std::uint64_t (*)(std::uint64_t), sizeof...(k)> MakeDividers(std::index_sequence<k...>) {
+  return {&DivideRounded<static_cast<std::uint64_t>(Pow10(static_cast<int>(k) + 1))>...};
+}
+constexpr auto kDividers = MakeDividers(std::make_index_sequence<16>{});
 
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
 Units ToUnits(double x) {
@@ -205,11 +223,7 @@ Units ToUnits(double x) {
   if (shift >= 0)
     return static_cast<Units>(mantissa) * (shift < 39 ? kPowers[static_cast<std::size_t>(shift)] : Pow10(shift));
   if (shift < -16) return 0;  // below half a unit
-  const auto div = static_cast<std::uint64_t>(kPowers[static_cast<std::size_t>(-shift)]);
-  std::uint64_t q = mantissa / div;
-  const std::uint64_t r = mantissa % div;
-  if (2 * r > div || (2 * r == div && (q % 2) != 0)) ++q;
-  return static_cast<Units>(q);
+  return static_cast<Units>(kDividers[static_cast<std::size_t>(-shift - 1)](mantissa));
 }
 
 // The nearest double to a count of units (halves to even, as strtod reads "u e-28"): u / 10^28 is
