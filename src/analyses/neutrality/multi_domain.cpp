@@ -264,14 +264,27 @@ ResultGrid SetupDomainOverviewGrid() {
 }
 
 void CopyDomainGridToText(const ResultGrid& grid) {
-  TextOutputTrailer = NewLine + NewLine;
   long last = grid.rows - 1;
   while (last > 0 && grid.Cell(last, 0).empty()) --last;
   const std::string tab = ColumnSeparator;
+  // The text's length first, so that it is written into one block.
+  std::size_t length = 2 * NewLine.size();
   for (long r = 0; r <= last; ++r) {
-    for (long c = 0; c < grid.cols; ++c) TextOutputTrailer += grid.Cell(r, c) + tab;
-    TextOutputTrailer += NewLine;
+    for (long c = 0; c < grid.cols; ++c) length += grid.Cell(r, c).size() + tab.size();
+    length += NewLine.size();
   }
+  std::string text;
+  text.reserve(length);
+  text += NewLine;
+  text += NewLine;
+  for (long r = 0; r <= last; ++r) {
+    for (long c = 0; c < grid.cols; ++c) {
+      text += grid.Cell(r, c);
+      text += tab;
+    }
+    text += NewLine;
+  }
+  TextOutputTrailer = std::move(text);
 }
 
 namespace {
@@ -402,14 +415,23 @@ void ComputeDomainOverview() {
     const std::string file = Cut15(GetDataFileTitle(0));
     const std::string population = Cut15(ChosenSet1 < 1 ? std::string("All_Seqs") : SequenceSets(ChosenSet1).nombre());
     const long sets = DomainSets.Upper();
+    // The walks first: a domain is usable when its walk holds a site (IsDomainUsable). The table
+    // then takes its rows at once, as many as adding one per usable row beyond MinGridRows makes
+    // (up to the grid's capacity, where adding the next row raises its error as before).
+    std::vector<Walk> walks(static_cast<std::size_t>(std::max(sets, 0L)) + 1);
+    long usable = 0;
+    for (long d = 1; d <= sets; ++d) {
+      walks[static_cast<std::size_t>(d)] = DomainWalk(static_cast<std::int16_t>(d));
+      if (!walks[static_cast<std::size_t>(d)].empty()) ++usable;
+    }
+    if (usable > MinGridRows) grid.SetRowCount(std::min(usable + 1, std::max(grid.rows, ResultGridRowCapacity)));
     RowConstants constants;
     long r = 0;
     for (long d = 1; d <= sets; ++d) {
-      // A domain is usable when its walk holds a site (IsDomainUsable).
-      const Walk walk = DomainWalk(static_cast<std::int16_t>(d));
+      const Walk walk = walks[static_cast<std::size_t>(d)];
       if (walk.empty()) continue;
       ++r;
-      if (r > MinGridRows) grid.AddRow();
+      if (r >= grid.rows) grid.AddRow();
       WriteDomainRow(grid, r, static_cast<std::int16_t>(d), walk, file, population, constants);
     }
     AppendRegionSummary();
