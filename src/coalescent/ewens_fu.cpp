@@ -146,7 +146,7 @@ constexpr std::array<TenPower, 45> kTenPowers = [] {
 // Dekker's way, plus the product with its rest), within 1e-15 of the exact value; the nearest
 // whole number then follows unless the exact value lies within 1/1024 of a half, or the digits
 // near 10^14 or 10^15. False in those cases (FifteenDigits decides them) and outside the range.
-bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
+[[gnu::always_inline]] inline bool QuickFifteenDigits(double x, std::uint64_t& digits, int& exponent) {
   if (!(x >= 1e-30 && x < 1e14)) return false;
   const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52) - 1022;  // x in [2^(e2-1), 2^e2)
   int e10 = ((e2 - 1) * 1233) >> 12;  // about (e2 - 1) log10(2): the power of ten of x's first digit or next to it
@@ -204,7 +204,7 @@ constexpr std::array<std::uint64_t (*)(std::uint64_t), sizeof...(k)> MakeDivider
 constexpr auto kDividers = MakeDividers(std::make_index_sequence<16>{});
 
 // x >= 0 rounded to 15 significant digits, then to the nearest unit of 1e-28 (halves to even).
-Units ToUnits(double x) {
+[[gnu::always_inline]] inline Units ToUnits(double x) {
   if (!(x > 0)) return 0;
   if (x < 9e-30) return 0;  // below 1e-29 after the rounding: under half a unit
   std::uint64_t mantissa = 0;  // below 10^15
