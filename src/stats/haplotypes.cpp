@@ -315,8 +315,14 @@ double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::i
   // Divide's checks once: n is not 0 here, and a group size over n gives a finite share.
   if (!sizes.empty()) (void)Divide(sizes.front(), n);
   const double total = n;
+  // Groups of one size share their share (most groups are of one sequence).
+  std::int32_t last_size = -1;
+  double p = 0;
   for (const std::int32_t size : sizes) {
-    const double p = size / total;
+    if (size != last_size) {
+      p = size / total;
+      last_size = size;
+    }
     sum2 += p * p;
     sum3 += p * p * p;
   }

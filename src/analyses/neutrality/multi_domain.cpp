@@ -291,7 +291,7 @@ namespace {
 
 // What every row of one run shares, each part worked out at its first use in the run (where a
 // row would work it out, so that a failure comes at the same step): the sample's Tajima
-// constants, Fu and Li's constants from them, and the critical-value tables.
+// constants, Fu and Li's constants from them, the critical-value tables and the sample size's cell.
 class RowConstants {
  public:
   const TajimaConstants& Tajima(std::int32_t n) {
@@ -306,6 +306,11 @@ class RowConstants {
     if (!fu_li_tables_) InitFuLiCriticalTables();
     fu_li_tables_ = true;
   }
+  // The sample size's cell, the same in every row.
+  const std::string& SampleCell(std::int32_t n) {
+    if (!sample_cell_) sample_cell_ = FormatText(CStr(n), "@@@@@");
+    return *sample_cell_;
+  }
   // u_D, v_D, u_F and v_F.
   const std::array<double, 4>& FuLi(std::int32_t n, const TajimaConstants& c) {
     if (!fu_li_) {
@@ -319,6 +324,7 @@ class RowConstants {
  private:
   std::optional<TajimaConstants> tajima_;
   std::optional<std::array<double, 4>> fu_li_;
+  std::optional<std::string> sample_cell_;
   bool tajima_table_ = false, fu_li_tables_ = false;
 };
 
@@ -337,7 +343,7 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, Walk walk, const std:
   const double k = RegionDiversitySum;
   const std::int32_t s = RegionPolymorphicSites;
   const std::int32_t segs = UseSegregatingSites != 0 ? s : eta;
-  cell(4) = FormatText(CStr(n), "@@@@@");
+  cell(4) = constants.SampleCell(n);
   cell(5) = FormatText(CStr(sites), "@@@@@@@");
   cell(6) = FormatText(CStr(net), "@@@@@@@");
   cell(7) = FormatText(CStr(s), "@@@@@");
