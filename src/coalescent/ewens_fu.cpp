@@ -394,14 +394,15 @@ const std::vector<double>& EwensTerms(double theta, std::int32_t n, std::int32_t
 }  // namespace
 
 double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, double& pEq) {
-  Units sum = 0;
-  for (double p : terms) sum += ToUnits(p);
+  Units sum = 0, last_units = 0;
+  for (double p : terms) sum += last_units = ToUnits(p);
   const double last = terms.empty() ? 0.0 : terms.back();
   pLe = ToDouble(sum);
   pEq = last;
-  const Units q = sum - ToUnits(last);  // P(K < k)
+  const Units q = sum - last_units;  // P(K < k)
+  static const Units kSmall = ToUnits(1e-13);
   try {
-    if (q < ToUnits(1e-13)) {
+    if (q < kSmall) {
       if (q == 0) return kFuFsUndefined;
       return Log(ToDouble(kOne - q)) - Log(ToDouble(q));
     }
