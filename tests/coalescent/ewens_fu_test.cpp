@@ -290,24 +290,33 @@ std::vector<double> PlainEwensTerms(double theta, int n, int k) {
   return terms;
 }
 
-// Fs, P(K <= k) and P(K = k) equal, bit for bit, those of the plainly computed terms, whatever
-// number of cells the table computes at once: samples of 1 to 500 genes, k from 1 to n (every
-// remainder of the row length by two and by four), theta from 1e-6 to 1e6.
+// Fs, P(K <= k) and P(K = k) equal, bit for bit, those of the plainly computed terms, for each
+// number of cells the table computes at once that this processor offers: samples of 1 to 500
+// genes, k from 1 to n (every remainder of the row length by two, four and eight), theta from
+// 1e-6 to 1e6.
 TEST(EwensFu, TableEqualsThePlainRecursion) {
   RecordingHost host;
+  struct WidestAgain {
+    ~WidestAgain() { (void)LimitEwensTableLanes(8); }
+  } widest_again;
   int cases = 0;
-  for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 33, 100, 101, 257, 499, 500}) {
-    for (const int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, n / 2, n - 3, n - 2, n - 1, n}) {
-      if (k < 1 || k > n) continue;
-      for (const double theta : {1e-6, 0.01, 0.3, 1.0, 2.5, 12.6, 25.0, 99.5, 500.0, 1e6}) {
-        const std::vector<double> terms = PlainEwensTerms(theta, n, k);
-        double want_le = 0, want_eq = 0, le = 0, eq = 0;
-        const double want = FuFsFromProbabilities(terms, want_le, want_eq);
-        const double got = ComputeFuFs(static_cast<std::int16_t>(n), static_cast<std::int16_t>(k), theta, le, eq);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << n << " " << k << " " << theta;
-        ASSERT_EQ(le, want_le) << n << " " << k << " " << theta;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(eq), std::bit_cast<std::uint64_t>(want_eq)) << n << " " << k << " " << theta;
-        ++cases;
+  for (const int lanes : {2, 4, 8}) {
+    if (LimitEwensTableLanes(lanes) != lanes) continue;
+    for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 33, 100, 101, 257, 499, 500}) {
+      for (const int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, n / 2, n - 3, n - 2, n - 1, n}) {
+        if (k < 1 || k > n) continue;
+        for (const double theta : {1e-6, 0.01, 0.3, 1.0, 2.5, 12.6, 25.0, 99.5, 500.0, 1e6}) {
+          const std::vector<double> terms = PlainEwensTerms(theta, n, k);
+          double want_le = 0, want_eq = 0, le = 0, eq = 0;
+          const double want = FuFsFromProbabilities(terms, want_le, want_eq);
+          const double got = ComputeFuFs(static_cast<std::int16_t>(n), static_cast<std::int16_t>(k), theta, le, eq);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+              << lanes << " lanes: " << n << " " << k << " " << theta;
+          ASSERT_EQ(le, want_le) << lanes << " lanes: " << n << " " << k << " " << theta;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(eq), std::bit_cast<std::uint64_t>(want_eq))
+              << lanes << " lanes: " << n << " " << k << " " << theta;
+          ++cases;
+        }
       }
     }
   }
