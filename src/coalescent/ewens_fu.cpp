@@ -355,41 +355,32 @@ double* FillEwensRowsByPairs(double theta, std::int32_t n, std::int32_t width, d
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Four or eight cells at a time where the processor has 256-bit (AVX) or 512-bit (AVX-512)
-// vectors: the divisions, which bound the table's time, then take fewer instructions; IEEE
-// division, multiplication and addition give the same doubles in any width (no fused operations:
-// the build contracts none).
+// Four cells at a time where the processor has 256-bit vectors (AVX): the divisions, which bound
+// the table's time, then take half as many instructions; IEEE division, multiplication and
+// addition give the same doubles in either width (no fused operations: the build contracts none).
 #define VELMO_EWENS_WIDE_VECTORS 1
 using FourCells = double __attribute__((vector_size(32)));
 __attribute__((target("avx"))) double* FillEwensRowsByFours(double theta, std::int32_t n, std::int32_t width,
                                                             double* row, double* next) {
   return FillEwensRows<FourCells>(theta, n, width, row, next);
 }
-using EightCells = double __attribute__((vector_size(64)));
-__attribute__((target("avx512f"))) double* FillEwensRowsByEights(double theta, std::int32_t n, std::int32_t width,
-                                                                 double* row, double* next) {
-  return FillEwensRows<EightCells>(theta, n, width, row, next);
-}
 #endif
 
 // The widest vector the processor offers the table, in cells.
 int WidestTableLanes() {
 #ifdef VELMO_EWENS_WIDE_VECTORS
-  static const int lanes = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
+  static const int lanes = __builtin_cpu_supports("avx") ? 4 : 2;
   return lanes;
 #else
   return 2;
 #endif
 }
 
-int table_lane_limit = 8;
-StateReset reset_table_lane_limit([] { table_lane_limit = 8; });
+int table_lane_limit = 4;
+StateReset reset_table_lane_limit([] { table_lane_limit = 4; });
 
-// The cells the table works out at once: 8, 4 or 2.
-int TableLanes() {
-  const int lanes = std::min(WidestTableLanes(), table_lane_limit);
-  return lanes >= 8 ? 8 : lanes >= 4 ? 4 : 2;
-}
+// The cells the table works out at once: 4 or 2.
+int TableLanes() { return std::min(WidestTableLanes(), table_lane_limit) >= 4 ? 4 : 2; }
 
 // P(K = c | n, theta) for c = 1..k; terms with c > n are 0. The terms, and the two rows of the
 // table, are lists kept from call to call (the overview asks for Fs once per domain).
@@ -406,9 +397,7 @@ const std::vector<double>& EwensTerms(double theta, std::int32_t n, std::int32_t
   next.assign(row.size(), 0.0);
   const double* last = nullptr;
 #ifdef VELMO_EWENS_WIDE_VECTORS
-  const int lanes = TableLanes();
-  if (lanes == 8) last = FillEwensRowsByEights(theta, n, width, row.data(), next.data());
-  else if (lanes == 4) last = FillEwensRowsByFours(theta, n, width, row.data(), next.data());
+  if (TableLanes() == 4) last = FillEwensRowsByFours(theta, n, width, row.data(), next.data());
 #endif
   if (last == nullptr) last = FillEwensRowsByPairs(theta, n, width, row.data(), next.data());
   terms.assign(last + 1, last + 1 + width);

@@ -292,15 +292,15 @@ std::vector<double> PlainEwensTerms(double theta, int n, int k) {
 
 // Fs, P(K <= k) and P(K = k) equal, bit for bit, those of the plainly computed terms, for each
 // number of cells the table computes at once that this processor offers: samples of 1 to 500
-// genes, k from 1 to n (every remainder of the row length by two, four and eight), theta from
+// genes, k from 1 to n (every remainder of the row length by two and by four), theta from
 // 1e-6 to 1e6.
 TEST(EwensFu, TableEqualsThePlainRecursion) {
   RecordingHost host;
   struct WidestAgain {
-    ~WidestAgain() { (void)LimitEwensTableLanes(8); }
+    ~WidestAgain() { (void)LimitEwensTableLanes(4); }
   } widest_again;
   int cases = 0;
-  for (const int lanes : {2, 4, 8}) {
+  for (const int lanes : {2, 4}) {
     if (LimitEwensTableLanes(lanes) != lanes) continue;
     for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 33, 100, 101, 257, 499, 500}) {
       for (const int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, n / 2, n - 3, n - 2, n - 1, n}) {
