@@ -43,6 +43,7 @@ class Partition {
   // The groups as of the last Refine or Settle (sites gathered since then not counted).
   [[nodiscard]] long Groups() const { return static_cast<long>(founder_.size()); }
 
+  // Splits the groups by one site (after those gathered so far).
   void Refine(const char* column) {
     Settle();
     if (!Splits(column)) return;
@@ -298,7 +299,7 @@ std::vector<std::int32_t> GroupSet1HaplotypesAtSites(const std::vector<std::int3
   if (!sites.empty() && (sites.front() < 0 || sites.back() > Set1Matrix.Sites() || n > Set1Matrix.Sequences()))
     RaiseError(kErrSubscript);
   // Kept from call to call: the statistics of many small site sets (the domains of an overview)
-  // then allocate and clear no working lists of their own.
+  // then allocate no working lists of their own, and Settle's table keeps its cleared entries.
   thread_local Partition partition;
   partition.Reset(n);
   for (std::size_t i = 0; i < sites.size() && partition.Groups() < n; ++i)
@@ -312,7 +313,8 @@ double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::i
                                   double& variance) {
   h = CheckInt16(static_cast<long long>(sizes.size()));
   double sum2 = 0, sum3 = 0;
-  // Divide's checks once: n is not 0 here, and a group size over n gives a finite share.
+  // Divide's checks once: n = 0 raises its error at the first group as before; a group size over
+  // any other n is finite.
   if (!sizes.empty()) (void)Divide(sizes.front(), n);
   const double total = n;
   // Groups of one size share their share (most groups are of one sequence).
