@@ -7,6 +7,8 @@
 //   the same sites (target <= 3); d2000_vs_d1000: the 2,000-domain overview against the
 //   1,000-domain one (target <= 1.2); vs_summary_pass: against a pass that only adds up the
 //   per-site diversities the extraction has already worked out (no target; for comparison);
+//   BM_MultiDomainOverviewAlone/2000 and /1000 run one of the two overviews alone, for profiling
+//   (perf record -g): what the first costs more than the second is the domains' own cost;
 // - 2,000 sequences x 20,000 sites, 10 domains, every row distinct: vs_pass, the haplotypes of the
 //   domains against one pass reading the domain sites of every row (target <= 2);
 // - appending 50 files of 1,000 x 5,000: vs_copy, against copying the same cells once into rows
@@ -138,6 +140,17 @@ void BM_MultiDomainOverview(benchmark::State& state) {
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_MultiDomainOverview)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// One overview of the same sites alone, 2,000 or 1,000 domains, for profiling (perf record -g):
+// the difference of the two profiles is the domains' own cost. No yardstick, no ratio.
+void BM_MultiDomainOverviewAlone(benchmark::State& state) {
+  (void)Quiet();
+  Prepare(100, 1000000, false);
+  std::vector<double> run;
+  for (auto _ : state) run.push_back(TimedOverview(state, state.range(0)));
+  state.counters["run_ms"] = velmo::bench::MedianOf(run) * 1e3;
+}
+BENCHMARK(BM_MultiDomainOverviewAlone)->Arg(2000)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DomainHaplotypes(benchmark::State& state) {
   (void)Quiet();

@@ -23,6 +23,11 @@ inline constexpr double kFuFsFailed = 12345678;
 // that P(K < k) and its complement are exact; then the Fs rules. No message.
 [[nodiscard]] double FuFsFromProbabilities(const std::vector<double>& terms, double& pLe, double& pEq);
 
+// The table of ComputeFuFs works out this many cells at once at most (2 or 4; by default 4),
+// within what the processor's vectors take; every width gives the same doubles, and tests set
+// the limit to check each one. Gives the width then used. Program state (reset to 4).
+int LimitEwensTableLanes(int lanes);
+
 // E[K] = 1 + sum over i = 1..n-1 of theta / (theta + i).
 [[nodiscard]] double ComputeExpectedHaplotypeNumber(std::int16_t n, double theta);
 // P(K = n) and P(K = 1) in closed form; a theta <= 0 raises the runtime's error 5.

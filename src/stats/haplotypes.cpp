@@ -1,11 +1,14 @@
 #include "stats/haplotypes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
 #include "data/analysed_sets.hpp"
+#include "data/cell_square.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
@@ -18,16 +21,113 @@ namespace {
 // order of their first rows, and each refinement keeps that numbering rule, so the final ids list
 // the groups in founder order. A site is first checked row by row against each row's group
 // founder; only a site where some row differs from its founder is used to split groups.
+//
+// Sites of two characters can instead be gathered (Gather): each sets one bit of a per-row key,
+// a whole column at a time, and up to eight of them split the groups in one renumbering pass
+// (Settle) by (old group, key). The rows equal at every gathered site are those of equal keys, so
+// the groups after Settle are those of refining by each site in turn, numbered the same way.
 class Partition {
  public:
-  explicit Partition(long n) : n_(n), group_(static_cast<std::size_t>(n) + 1, 0), founder_{1} { code_.fill(-1); }
+  Partition() { code_.fill(-1); }
+  explicit Partition(long n) : Partition() { Reset(n); }
 
+  // One group of rows 1..n; the working lists keep their storage (and ids_ its -1 entries).
+  void Reset(long n) {
+    n_ = n;
+    group_.assign(static_cast<std::size_t>(n) + 1, 0);
+    founder_.assign(1, 1);
+    key_.assign(static_cast<std::size_t>(n) + 1, 0);
+    pending_ = 0;
+  }
+
+  // The groups as of the last Refine or Settle (sites gathered since then not counted).
   [[nodiscard]] long Groups() const { return static_cast<long>(founder_.size()); }
 
+  // Splits the groups by one site (after those gathered so far).
   void Refine(const char* column) {
+    Settle();
     if (!Splits(column)) return;
     // New ids in order of first appearance by row of (old group, nucleotide).
     if (!RefineByTable(column)) RefineByLists(column);
+  }
+
+  // A site's split, gathered into the rows' keys when its column holds two characters (a column
+  // of one character splits nothing); any other column is refined at once.
+  void Gather(const char* column) {
+    if (n_ < 2) return;
+    const char first = column[1];
+    long j = 2;
+    while (j <= n_ && column[j] == first) ++j;
+    if (j > n_) return;
+    const char second = column[j];
+    if (pending_ == 0) chunk_ = ChunkBits();
+    const auto bit = static_cast<unsigned char>(1u << pending_);
+    // Bit `bit` of a row's key: its character is not the first row's. `other` collects the rows
+    // holding a third character.
+    const CellVector first_lanes = SplatCell(first), second_lanes = SplatCell(second),
+                     bit_lanes = SplatCell(static_cast<char>(bit));
+    CellVector other{};
+    unsigned char* key = key_.data();
+    const auto block = [&](long q) {
+      CellVector cells, keys;
+      std::memcpy(&cells, column + q, sizeof cells);
+      std::memcpy(&keys, key + q, sizeof keys);
+      const CellVector is_first = cells == first_lanes;
+      other |= ~(is_first | (cells == second_lanes));
+      keys |= ~is_first & bit_lanes;
+      std::memcpy(key + q, &keys, sizeof keys);
+    };
+    bool third = false;
+    if (n_ >= kCellSquare) {
+      long q = 1;
+      for (; q + kCellSquare - 1 <= n_; q += kCellSquare) block(q);
+      // The last rows in one block ending at row n: setting a bit twice leaves it set.
+      if (q <= n_) block(n_ - kCellSquare + 1);
+    } else {
+      for (long q = 1; q <= n_; ++q) {
+        const char c = column[q];
+        third |= c != first && c != second;
+        key[q] |= c != first ? bit : 0;
+      }
+    }
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &other, sizeof lanes);
+    if (third || (lanes[0] | lanes[1]) != 0) {
+      for (long r = 1; r <= n_; ++r) key[r] &= static_cast<unsigned char>(~bit);
+      Refine(column);
+      return;
+    }
+    if (++pending_ == chunk_) Settle();
+  }
+
+  // Splits the groups by the sites gathered since the last Settle.
+  void Settle() {
+    if (pending_ == 0) return;
+    const std::size_t groups = founder_.size();
+    const int bits = pending_;
+    if (ids_.size() < (groups << bits)) ids_.resize(groups << bits, -1);
+    const auto rows = static_cast<std::size_t>(n_);
+    new_group_.resize(rows + 1);
+    founders_.resize(rows);
+    keys_.resize(rows);
+    std::int32_t fresh_id = 0;
+    for (std::size_t j = 1; j <= rows; ++j) {
+      const std::size_t at = (static_cast<std::size_t>(group_[j]) << bits) | key_[j];
+      key_[j] = 0;
+      const std::int32_t seen = ids_[at];
+      const bool fresh = seen < 0;
+      const std::int32_t id = fresh ? fresh_id : seen;
+      ids_[at] = id;
+      founders_[static_cast<std::size_t>(fresh_id)] = static_cast<long>(j);
+      keys_[static_cast<std::size_t>(fresh_id)] = at;
+      fresh_id += fresh ? 1 : 0;
+      new_group_[j] = id;
+    }
+    for (std::int32_t i = 0; i < fresh_id; ++i) ids_[keys_[static_cast<std::size_t>(i)]] = -1;
+    founders_.resize(static_cast<std::size_t>(fresh_id));
+    founder_.swap(founders_);
+    group_.swap(new_group_);
+    pending_ = 0;
   }
 
   [[nodiscard]] std::vector<std::vector<std::int32_t>> Members() const {
@@ -44,6 +144,15 @@ class Partition {
   }
 
  private:
+  // Sites gathered per Settle: eight while the table of (group, key) stays within
+  // max(65,536, 16 (n + 1)) entries, fewer once there are many groups (never below one).
+  [[nodiscard]] int ChunkBits() const {
+    const std::size_t limit = std::max<std::size_t>(std::size_t{1} << 16, 16 * (static_cast<std::size_t>(n_) + 1));
+    int bits = 8;
+    while (bits > 1 && (founder_.size() << bits) > limit) --bits;
+    return bits;
+  }
+
   // The pairs looked up in a table of old groups by the column's characters, numbered in order
   // of first appearance; false, having changed nothing, for a column of more than kKinds
   // characters. The table's entries are -1 between refinements: those used are reset.
@@ -125,9 +234,12 @@ class Partition {
     std::int32_t next;
   };
 
-  long n_;
+  long n_ = 0;
   std::vector<std::int32_t> group_;  // by row
   std::vector<long> founder_;        // by group id: its first row
+  std::vector<unsigned char> key_;   // by row: the bits of the sites gathered, 0 once settled
+  int pending_ = 0;                  // sites gathered since the last Settle
+  int chunk_ = 8;                    // sites gathered per Settle, chosen at the first of them
   // Working lists of Refine, kept from site to site.
   std::array<std::int8_t, 256> code_;  // kind of each character in the column, -1 unmet
   std::vector<std::int32_t> ids_;      // new id by (old group, kind), -1 while unseen
@@ -186,9 +298,13 @@ std::vector<std::int32_t> GroupSet1HaplotypesAtSites(const std::vector<std::int3
   if (n < 0) RaiseError(kErrSubscript);
   if (!sites.empty() && (sites.front() < 0 || sites.back() > Set1Matrix.Sites() || n > Set1Matrix.Sequences()))
     RaiseError(kErrSubscript);
-  Partition partition(n);
+  // Kept from call to call: the statistics of many small site sets (the domains of an overview)
+  // then allocate no working lists of their own, and Settle's table keeps its cleared entries.
+  thread_local Partition partition;
+  partition.Reset(n);
   for (std::size_t i = 0; i < sites.size() && partition.Groups() < n; ++i)
-    partition.Refine(std::as_const(Set1Matrix).Site(sites[i]));
+    partition.Gather(std::as_const(Set1Matrix).Site(sites[i]));
+  partition.Settle();
   if (n == 0) return {1};
   return partition.Sizes();
 }
@@ -197,8 +313,18 @@ double HaplotypeDiversityOfGroups(const std::vector<std::int32_t>& sizes, std::i
                                   double& variance) {
   h = CheckInt16(static_cast<long long>(sizes.size()));
   double sum2 = 0, sum3 = 0;
+  // Divide's checks once: n = 0 raises its error at the first group as before; a group size over
+  // any other n is finite.
+  if (!sizes.empty()) (void)Divide(sizes.front(), n);
+  const double total = n;
+  // Groups of one size share their share (most groups are of one sequence).
+  std::int32_t last_size = -1;
+  double p = 0;
   for (const std::int32_t size : sizes) {
-    const double p = Divide(size, n);
+    if (size != last_size) {
+      p = size / total;
+      last_size = size;
+    }
     sum2 += p * p;
     sum3 += p * p * p;
   }

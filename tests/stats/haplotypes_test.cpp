@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -157,6 +158,48 @@ TEST_F(HaplotypeTest, MatchesPlainGroupingOnRandomSets) {
     test::LoadSet1(rows);
     const int first = 1 + static_cast<int>(rng() % sites), last = first + static_cast<int>(rng() % (sites - first + 1));
     ASSERT_EQ(GroupSet1Haplotypes(first, last), PlainGroups(first, last)) << round;
+  }
+}
+
+// The grouping at listed sites against rows compared as strings of their listed characters,
+// groups in the order of their first rows. The cases mix columns of one, two and more characters
+// (a column of three or more, or of "-" and "?", is split site by site; columns of two characters
+// are gathered eight or fewer at a time), sample sizes below and above one vector of 16 rows,
+// and samples of more than 256 distinct rows, where fewer sites are gathered per pass. Calls of
+// several sizes follow one another, as the domains of one overview do.
+TEST_F(HaplotypeTest, GroupingAtSitesMatchesRowsComparedAsStrings) {
+  std::mt19937 rng(39);
+  for (int round = 0; round < 400; ++round) {
+    const int n = round % 50 == 49 ? 300 + static_cast<int>(rng() % 400) : 1 + static_cast<int>(rng() % 70);
+    const int sites = 1 + static_cast<int>(rng() % (round % 50 == 49 ? 40 : 30));
+    // Per site: how many characters it draws from (1 to 4), from which alphabet.
+    std::vector<std::string> rows(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(sites), 'A'));
+    for (int s = 0; s < sites; ++s) {
+      const int kinds = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 4 : 2));
+      const std::string alphabet = rng() % 5 == 0 ? "-?AC" : "ACGT";
+      const int offset = static_cast<int>(rng() % 4);
+      // Mostly one character with a few others, or an even mix.
+      const bool rare = rng() % 2 == 0;
+      for (auto& row : rows) {
+        int pick = static_cast<int>(rng() % static_cast<unsigned>(kinds));
+        if (rare && rng() % 6 != 0) pick = 0;
+        row[static_cast<std::size_t>(s)] = alphabet[static_cast<std::size_t>((offset + pick) % 4)];
+      }
+    }
+    test::LoadSet1(rows);
+    std::vector<std::int32_t> listed;
+    for (std::int32_t s = 1; s <= sites; ++s)
+      if (rng() % 4 != 0) listed.push_back(s);
+    std::map<std::string, std::size_t> order;
+    std::vector<std::int32_t> expected;
+    for (const auto& row : rows) {
+      std::string key;
+      for (const std::int32_t s : listed) key += row[static_cast<std::size_t>(s - 1)];
+      const auto [at, fresh] = order.emplace(key, expected.size());
+      if (fresh) expected.push_back(0);
+      ++expected[at->second];
+    }
+    ASSERT_EQ(GroupSet1HaplotypesAtSites(listed), expected) << "round " << round << ", n " << n;
   }
 }
 

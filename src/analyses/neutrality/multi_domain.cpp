@@ -82,18 +82,23 @@ bool IsDomainUsable(std::int16_t domain, std::int32_t& first, std::int32_t& last
   return true;
 }
 
-std::string GetDomainRangeSeparator(std::int16_t domain, std::int32_t first, std::int32_t last) {
+namespace {
+
+// The routines below on a domain walk already worked out (a row of the table works it out once).
+using Walk = std::span<const std::int32_t>;
+
+const char* RangeSeparatorOfWalk(Walk walk, std::int32_t first, std::int32_t last) {
   // Every site of the walk lies in the region; those between first and last are all of them.
   long count = 0;
-  for (const std::int32_t s : DomainWalk(domain))
+  for (const std::int32_t s : walk)
     if (s >= first && s <= last) ++count;
   return count == static_cast<long>(last) - first + 1 ? "-" : "..";
 }
 
-std::int32_t CountDomainSites(std::int16_t domain, std::int32_t& net_sites, std::int32_t& eta) {
+std::int32_t CountSitesOfWalk(Walk walk, std::int32_t& net_sites, std::int32_t& eta) {
   std::int32_t sites = 0, gaps = 0, s_count = 0, extra = 0;
   double k = 0;
-  for (const std::int32_t s : DomainWalk(domain)) {
+  for (const std::int32_t s : walk) {
     ++sites;
     const std::int16_t cls = SiteClassSet1(s);
     if (cls == 5) {
@@ -113,9 +118,9 @@ std::int32_t CountDomainSites(std::int16_t domain, std::int32_t& net_sites, std:
   return sites;
 }
 
-std::int32_t CountDomainSingletons(std::int16_t domain) {
+std::int32_t CountSingletonsOfWalk(Walk walk) {
   std::int32_t singletons = 0, extra = 0;
-  for (const std::int32_t s : DomainWalk(domain)) {
+  for (const std::int32_t s : walk) {
     const std::int16_t cls = SiteClassSet1(s);
     if (cls == 1) {
       ++singletons;
@@ -129,13 +134,12 @@ std::int32_t CountDomainSingletons(std::int16_t domain) {
   return UseSegregatingSites == 1 ? singletons - extra : singletons;
 }
 
-void ComputeDomainGCContent(std::int16_t domain) {
+void GCContentOfWalk(Walk walk) {
   DomainGCContent.ReDim(3);
   DomainGCSiteCounts.ReDim(3);
   // Whole counts, exact however many nucleotides they add up to.
   long long count[4] = {0, 0, 0, 0};
   long long gc[4] = {0, 0, 0, 0};
-  const auto walk = DomainWalk(domain);
   for (const std::int32_t s : walk) {
     const std::int16_t mark = DomainSiteMarks(s);
     if (mark == 10) ++count[1];
@@ -161,10 +165,12 @@ void ComputeDomainGCContent(std::int16_t domain) {
   }
 }
 
-double ComputeDomainHaplotypeDiversity(std::int16_t domain, std::int16_t& h, double& variance) {
+double HaplotypeDiversityOfWalk(Walk walk, std::int16_t& h, double& variance) {
   try {
-    std::vector<std::int32_t> compared;
-    for (const std::int32_t s : DomainWalk(domain)) {
+    // The list keeps its storage from domain to domain.
+    thread_local std::vector<std::int32_t> compared;
+    compared.clear();
+    for (const std::int32_t s : walk) {
       const std::int16_t cls = SiteClassSet1(s);
       if (cls >= 1 && cls <= 4) compared.push_back(s);
     }
@@ -173,6 +179,20 @@ double ComputeDomainHaplotypeDiversity(std::int16_t domain, std::int16_t& h, dou
     ReportStatisticsFailure("Error computing the Haplotype Diversity in Domains");
     return 0;
   }
+}
+
+}  // namespace
+
+std::string GetDomainRangeSeparator(std::int16_t domain, std::int32_t first, std::int32_t last) {
+  return RangeSeparatorOfWalk(DomainWalk(domain), first, last);
+}
+std::int32_t CountDomainSites(std::int16_t domain, std::int32_t& net_sites, std::int32_t& eta) {
+  return CountSitesOfWalk(DomainWalk(domain), net_sites, eta);
+}
+std::int32_t CountDomainSingletons(std::int16_t domain) { return CountSingletonsOfWalk(DomainWalk(domain)); }
+void ComputeDomainGCContent(std::int16_t domain) { GCContentOfWalk(DomainWalk(domain)); }
+double ComputeDomainHaplotypeDiversity(std::int16_t domain, std::int16_t& h, double& variance) {
+  return HaplotypeDiversityOfWalk(DomainWalk(domain), h, variance);
 }
 
 void AddTotalDomain() {
@@ -244,21 +264,34 @@ ResultGrid SetupDomainOverviewGrid() {
 }
 
 void CopyDomainGridToText(const ResultGrid& grid) {
-  TextOutputTrailer = NewLine + NewLine;
   long last = grid.rows - 1;
   while (last > 0 && grid.Cell(last, 0).empty()) --last;
   const std::string tab = ColumnSeparator;
+  // The text's length first, so that it is written into one block.
+  std::size_t length = 2 * NewLine.size();
   for (long r = 0; r <= last; ++r) {
-    for (long c = 0; c < grid.cols; ++c) TextOutputTrailer += grid.Cell(r, c) + tab;
-    TextOutputTrailer += NewLine;
+    for (long c = 0; c < grid.cols; ++c) length += grid.Cell(r, c).size() + tab.size();
+    length += NewLine.size();
   }
+  std::string text;
+  text.reserve(length);
+  text += NewLine;
+  text += NewLine;
+  for (long r = 0; r <= last; ++r) {
+    for (long c = 0; c < grid.cols; ++c) {
+      text += grid.Cell(r, c);
+      text += tab;
+    }
+    text += NewLine;
+  }
+  TextOutputTrailer = std::move(text);
 }
 
 namespace {
 
 // What every row of one run shares, each part worked out at its first use in the run (where a
 // row would work it out, so that a failure comes at the same step): the sample's Tajima
-// constants, Fu and Li's constants from them, and the critical-value tables.
+// constants, Fu and Li's constants from them, the critical-value tables and the sample size's cell.
 class RowConstants {
  public:
   const TajimaConstants& Tajima(std::int32_t n) {
@@ -273,6 +306,11 @@ class RowConstants {
     if (!fu_li_tables_) InitFuLiCriticalTables();
     fu_li_tables_ = true;
   }
+  // The sample size's cell, the same in every row.
+  const std::string& SampleCell(std::int32_t n) {
+    if (!sample_cell_) sample_cell_ = FormatText(CStr(n), "@@@@@");
+    return *sample_cell_;
+  }
   // u_D, v_D, u_F and v_F.
   const std::array<double, 4>& FuLi(std::int32_t n, const TajimaConstants& c) {
     if (!fu_li_) {
@@ -286,32 +324,33 @@ class RowConstants {
  private:
   std::optional<TajimaConstants> tajima_;
   std::optional<std::array<double, 4>> fu_li_;
+  std::optional<std::string> sample_cell_;
   bool tajima_table_ = false, fu_li_tables_ = false;
 };
 
-// One row of the table for domain d, whose sites in the region run from first to last.
-void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, std::int32_t last,
-                    const std::string& file, const std::string& population, RowConstants& constants) {
+// One row of the table for domain d, whose walk (not empty) runs from first to last.
+void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, Walk walk, const std::string& file,
+                    const std::string& population, RowConstants& constants) {
   const std::int32_t n = AnalysisSampleSize;
+  const std::int32_t first = walk.front(), last = walk.back();
   auto cell = [&](long c) -> std::string& { return g.Cell(r, c); };
   cell(0) = file;
   cell(1) = population;
   cell(2) = Cut15(DomainSets(d).Name);
-  const std::string separator = GetDomainRangeSeparator(d, first, last);
-  cell(3) = FormatText(CStr(first) + separator + CStr(last), "@@@@@@@@@@@@@");
+  cell(3) = FormatText(CStr(first) + RangeSeparatorOfWalk(walk, first, last) + CStr(last), "@@@@@@@@@@@@@");
   std::int32_t net = 0, eta = 0;
-  const std::int32_t sites = CountDomainSites(d, net, eta);
+  const std::int32_t sites = CountSitesOfWalk(walk, net, eta);
   const double k = RegionDiversitySum;
   const std::int32_t s = RegionPolymorphicSites;
   const std::int32_t segs = UseSegregatingSites != 0 ? s : eta;
-  cell(4) = FormatText(CStr(n), "@@@@@");
+  cell(4) = constants.SampleCell(n);
   cell(5) = FormatText(CStr(sites), "@@@@@@@");
   cell(6) = FormatText(CStr(net), "@@@@@@@");
   cell(7) = FormatText(CStr(s), "@@@@@");
   cell(8) = FormatText(CStr(eta), "@@@@@");
   std::int16_t h = 0;
   double variance = 0;
-  const double hd = ComputeDomainHaplotypeDiversity(d, h, variance);
+  const double hd = HaplotypeDiversityOfWalk(walk, h, variance);
   cell(9) = FormatText(CStr(h), "@@@@@");
   cell(10) = Fixed(hd, 3);
   cell(11) = Fixed(variance, 5);
@@ -328,7 +367,7 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
     cell(19) = FormatDomainStatistic(d_value);
     cell(20) = FormatText(TajimaDSignificanceMark(static_cast<float>(d_value)), "!@@@@");
     constants.FillFuLiTables();
-    const std::int32_t singletons = CountDomainSingletons(d);
+    const std::int32_t singletons = CountSingletonsOfWalk(walk);
     const auto& [u_d, v_d, u_f, v_f] = constants.FuLi(n, c);
     const double d_star = ComputeFuLiDStar(segs, singletons, c.a1, u_d, v_d);
     const double f_star = ComputeFuLiFStar(k, segs, singletons, u_f, v_f);
@@ -347,7 +386,7 @@ void WriteDomainRow(ResultGrid& g, long r, std::int16_t d, std::int32_t first, s
     const double fs = ComputeFuFs(CheckInt16(n), h, k, p_le, p_eq);
     cell(25) = fs == kFuFsFailed || fs == kFuFsUndefined ? "n.d." : Fixed(fs, 3, 8);
   }
-  ComputeDomainGCContent(d);
+  GCContentOfWalk(walk);
   for (int i = 1; i <= 3; ++i) cell(25 + i) = Fixed(DomainGCContent(i), 4);
 }
 
@@ -382,14 +421,24 @@ void ComputeDomainOverview() {
     const std::string file = Cut15(GetDataFileTitle(0));
     const std::string population = Cut15(ChosenSet1 < 1 ? std::string("All_Seqs") : SequenceSets(ChosenSet1).nombre());
     const long sets = DomainSets.Upper();
+    // The walks first: a domain is usable when its walk holds a site (IsDomainUsable). The table
+    // then takes its rows at once, as many as adding one per usable row beyond MinGridRows makes
+    // (up to the grid's capacity, where adding the next row raises its error as before).
+    std::vector<Walk> walks(static_cast<std::size_t>(std::max(sets, 0L)) + 1);
+    long usable = 0;
+    for (long d = 1; d <= sets; ++d) {
+      walks[static_cast<std::size_t>(d)] = DomainWalk(static_cast<std::int16_t>(d));
+      if (!walks[static_cast<std::size_t>(d)].empty()) ++usable;
+    }
+    if (usable > MinGridRows) grid.SetRowCount(std::min(usable + 1, std::max(grid.rows, ResultGridRowCapacity)));
     RowConstants constants;
     long r = 0;
     for (long d = 1; d <= sets; ++d) {
-      std::int32_t first = 0, last = 0;
-      if (!IsDomainUsable(static_cast<std::int16_t>(d), first, last)) continue;
+      const Walk walk = walks[static_cast<std::size_t>(d)];
+      if (walk.empty()) continue;
       ++r;
-      if (r > MinGridRows) grid.AddRow();
-      WriteDomainRow(grid, r, static_cast<std::int16_t>(d), first, last, file, population, constants);
+      if (r >= grid.rows) grid.AddRow();
+      WriteDomainRow(grid, r, static_cast<std::int16_t>(d), walk, file, population, constants);
     }
     AppendRegionSummary();
     SetBusyIndicator(0);

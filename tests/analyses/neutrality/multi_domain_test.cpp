@@ -214,6 +214,34 @@ TEST_F(MultiDomainTest, TwentyFiveDomainsGrowTheGrid) {
   EXPECT_EQ(test::Lines(TextOutputTrailer).size(), 2u + 26u + 1u);
 }
 
+// The table takes its rows at once; at the grid's capacity the row past it still fails the run,
+// and a capacity that holds them all is enough.
+TEST_F(MultiDomainTest, TheRowsStopAtTheGridCapacity) {
+  Open({"AACGTAACGTAACGTAACGTAACGT", "AGCGTAGCGTAGCGTAGCGTAGCGT", "AGCTTAGCTTAGCTTAGCTTAGCTT", "AACGAAACGAAACGAAACGAAACGA"});
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> sets;
+  for (std::int32_t s = 1; s <= 24; ++s) sets.push_back({"d" + std::to_string(s), {s}});
+  for (const long capacity : {25L, 26L}) {
+    SetDomains(sets);
+    result_output().Clear();
+    host_.Clear();
+    AnalysisFailed = 0;
+    ResultGridRowCapacity = capacity;
+    ComputeDomainOverview();
+    if (capacity == 25) {
+      EXPECT_EQ(AnalysisFailed, 1);
+      ASSERT_EQ(host_.Messages().size(), 1u);
+      EXPECT_EQ(host_.Messages()[0].text, "Error computing OVE in Domains.");
+      EXPECT_EQ(result_output().Grid(), nullptr);
+      EXPECT_EQ(DomainSets.Upper(), 24);  // Total_included gone again
+    } else {
+      EXPECT_EQ(AnalysisFailed, 0);
+      ASSERT_NE(result_output().Grid(), nullptr);
+      EXPECT_EQ(result_output().Grid()->rows, 26);
+      EXPECT_EQ(result_output().Grid()->Cell(25, 2), "Total_included ");
+    }
+  }
+}
+
 TEST_F(MultiDomainTest, SmallAndLargeSamplesLeaveTheirCellsUndetermined) {
   Open({"AACGT", "AGCGT", "AGCTT"});
   SetDomains({{"d", Range(1, 5)}});
