@@ -1,33 +1,71 @@
 #include "export/row_groups.hpp"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
+#include "platform/large_block.hpp"
 
 namespace velmo {
+namespace {
 
-void ForEachSymbolRow(const NexusCellSymbols& symbols, const std::function<void(std::int32_t, const char*)>& row,
-                      std::size_t groupBytes) {
+constexpr std::size_t kMostRowsInAGroup = 1024;
+
+char* Put(char* to, std::string_view text) {
+  if (!text.empty()) std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+}  // namespace
+
+void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
+                     const std::function<void(std::int32_t, char*, std::size_t)>& row, std::size_t groupBytes) {
   const std::int32_t ntax = NumSequences;
   const std::size_t nchar = static_cast<std::size_t>(std::max(NumSites, 0));
   std::vector<std::int32_t> sites(nchar);
   std::iota(sites.begin(), sites.end(), 1);
-  // A group of 64 rows reads each cache line of a site's column once (its cells lie together); a
-  // larger group only outgrows the processor's caches before its rows are written out.
-  constexpr std::size_t kRowsThatFillALine = 64;
-  const std::size_t fit = groupBytes / std::max<std::size_t>(nchar, 1);
-  const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, kRowsThatFillALine));
-  // Every cell of a group is laid out before it is read: the buffer is not cleared.
-  const std::unique_ptr<char[]> cells(new char[static_cast<std::size_t>(std::min(group, std::max(ntax, 1))) * nchar + 1]);
+  // The row's bytes: the lead less its counted part, then the counted characters in lines.
+  const std::size_t width = lines.width > 0 ? lines.width : std::max<std::size_t>(lines.phase + nchar, 1);
+  const std::size_t phase = std::min(lines.phase, lines.lead);
+  const std::size_t head = lines.lead - phase, counted = phase + nchar;
+  const std::size_t full = counted / width, rest = counted % width;
+  const std::size_t le = lines.lineEnd.size();
+  const bool lastLine = rest > 0 || lines.lastLineAlways || !lines.tail.empty();
+  const std::size_t rowBytes = head + counted + full * le + (lastLine ? lines.tail.size() + le : 0);
+  const std::size_t slot = rowBytes + lines.after.size();
+  // A group reads each site's run of its rows in whole cache lines, except the two at its ends,
+  // which the groups before and after it read again: the more rows a group holds, the fewer of
+  // those, up to the bytes a group may take.
+  const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(groupBytes / std::max<std::size_t>(slot, 1), 1, kMostRowsInAGroup));
+  const std::size_t bytes = slot * static_cast<std::size_t>(std::min(group, std::max(ntax, 1)));
+  // Large and written whole: huge pages, asked for at once, spare the first touch of each page.
+  struct Block {
+    char* p;
+    std::size_t size;
+    ~Block() { FreeLargeBlock(p, size); }
+  } block{static_cast<char*>(AllocateLargeBlock(bytes)), bytes};
+  PrefaultForWriting(block.p, bytes);
+  // What stays the same in every row, laid out once: the line ends, the tail and what follows.
+  for (char* s = block.p; s < block.p + bytes; s += slot) {
+    for (std::size_t k = 1; k <= full; ++k) Put(s + head + k * width + (k - 1) * le, lines.lineEnd);
+    if (lastLine) Put(Put(s + head + counted + full * le, lines.tail), lines.lineEnd);
+    Put(s + rowBytes, lines.after);
+  }
+  const CellLineBreaks breaks{width, phase, lines.lineEnd};
+  // Row 1's cells, read once for every group.
+  std::vector<char> references(nchar);
+  if (ntax >= 1)
+    for (std::size_t s = 0; s < nchar; ++s) references[s] = SequenceMatrix.Site(static_cast<long>(s) + 1)[1];
   for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
     const std::int32_t r1 = std::min(ntax, r0 + group - 1);
     if (nchar > 0)
-      symbols.FillRows(SequenceMatrix, sites.data(), static_cast<std::int32_t>(nchar), r0, r1, cells.get(), nchar);
-    for (std::int32_t r = r0; r <= r1; ++r) row(r, cells.get() + static_cast<std::size_t>(r - r0) * nchar);
+      symbols.FillRows(SequenceMatrix, sites.data(), static_cast<std::int32_t>(nchar), r0, r1, block.p + lines.lead,
+                       slot, breaks, references.data());
+    for (std::int32_t r = r0; r <= r1; ++r)
+      row(r, block.p + static_cast<std::size_t>(r - r0) * slot, r == ntax ? rowBytes : slot);
   }
 }
 
