@@ -103,8 +103,17 @@ void BM_export_copy_block(benchmark::State& st) {
     block.push_back('\0');
   }
   const std::string path = bench::TempPath("copy.nex"), copy_path = bench::TempPath("copy-base.nex");
-  std::vector<double> writer, baseline;
+  std::vector<double> writer, baseline, floor;
   for (auto _ : st) {
+    // The replace-write alone: the same 10 MB in one write.
+    const double t2 = bench::CpuSeconds();
+    {
+      SafeFileWriter out;
+      out.Open(path);
+      out.Write(block);
+      out.Commit();
+    }
+    floor.push_back(bench::CpuSeconds() - t2);
     const double t0 = bench::CpuSeconds();
     {
       SafeFileWriter out;
@@ -125,6 +134,7 @@ void BM_export_copy_block(benchmark::State& st) {
   st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
   st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
   st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
+  st.counters["replace_write_vs_baseline"] = MedianOf(floor) / MedianOf(baseline);
 }
 
 // 32,767 labels, half of them equal to another, made unique, against building them.
@@ -162,3 +172,33 @@ BENCHMARK(BM_export_write)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
+// TEMP profiling
+namespace {
+void BM_export_profile(benchmark::State& st) {
+  Prepare(1000, 300000);
+  const auto format = st.range(0);
+  const std::string path = velmo::bench::TempPath("prof.out");
+  std::vector<double> times, commits;
+  for (auto _ : st) {
+    const double t0 = bench::CpuSeconds();
+    SafeFileWriter out;
+    out.Open(path);
+    switch (format) {
+      case 0: WriteFastaFile(out); break;
+      case 1: WriteMegaFile(out); break;
+      case 2: WriteNbrfFile(out); break;
+      case 3: WriteNexusFile(out, 1); break;
+      default: WritePhylipFile(out); break;
+    }
+    const double t1 = bench::CpuSeconds();
+    out.Commit();
+    times.push_back(bench::CpuSeconds() - t0);
+    commits.push_back(bench::CpuSeconds() - t1);
+  }
+  std::remove(path.c_str());
+  st.counters["med"] = MedianOf(times) * 1e3;
+  st.counters["min"] = *std::min_element(times.begin(), times.end()) * 1e3;
+  st.counters["commit_med"] = MedianOf(commits) * 1e3;
+}
+}
+BENCHMARK(BM_export_profile)->Arg(0)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond);
