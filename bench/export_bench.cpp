@@ -7,6 +7,9 @@
 //   (rss_growth_MB against rss_allowed_MB);
 //   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
 //   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
+// The block of laid-out rows is kept from one export to the next, so the growth of the timed
+// exports is small: the first export's, which takes the block, is first_rss_growth_MB.
+// BM_export_writer_alone runs only the writer, for a profiler.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,28 +159,15 @@ void BM_export_unique_labels(benchmark::State& st) {
   st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
 }
 
-}  // namespace
-
-BENCHMARK(BM_export_write)
-    ->Args({0, 1000, 300000, 0})
-    ->Args({1, 1000, 300000, 0})
-    ->Args({2, 1000, 300000, 0})
-    ->Args({3, 1000, 300000, 0})
-    ->Args({3, 1000, 300000, 60})
-    ->Args({4, 1000, 300000, 0})
-    ->Args({3, 2000, 300000, 0})
-    ->Args({3, 1000, 600000, 0})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
-// TEMP profiling
-namespace {
-void BM_export_profile(benchmark::State& st) {
+// The writer alone, many times over, for a profiler (the other cases spend most of their run
+// preparing the alignment and timing the stream): format as in BM_export_write, NEXUS
+// sequential; counters the median and least processor time of a write and of its Commit.
+void BM_export_writer_alone(benchmark::State& st) {
   Prepare(1000, 300000);
   const auto format = st.range(0);
-  const std::string path = velmo::bench::TempPath("prof.out");
+  FileInterleaved[1] = 0;
+  FileBlockWidth[1] = 0;
+  const std::string path = bench::TempPath("alone.out");
   std::vector<double> times, commits;
   for (auto _ : st) {
     const double t0 = bench::CpuSeconds();
@@ -196,9 +186,25 @@ void BM_export_profile(benchmark::State& st) {
     commits.push_back(bench::CpuSeconds() - t1);
   }
   std::remove(path.c_str());
-  st.counters["med"] = MedianOf(times) * 1e3;
-  st.counters["min"] = *std::min_element(times.begin(), times.end()) * 1e3;
-  st.counters["commit_med"] = MedianOf(commits) * 1e3;
+  st.counters["cpu_ms"] = MedianOf(times) * 1e3;
+  st.counters["least_cpu_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
+  st.counters["commit_cpu_ms"] = MedianOf(commits) * 1e3;
 }
-}
-BENCHMARK(BM_export_profile)->Arg(0)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK(BM_export_write)
+    ->Args({0, 1000, 300000, 0})
+    ->Args({1, 1000, 300000, 0})
+    ->Args({2, 1000, 300000, 0})
+    ->Args({3, 1000, 300000, 0})
+    ->Args({3, 1000, 300000, 60})
+    ->Args({4, 1000, 300000, 0})
+    ->Args({3, 2000, 300000, 0})
+    ->Args({3, 1000, 600000, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_writer_alone)->Arg(0)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -60,6 +60,9 @@ char* Put(char* to, std::string_view text) {
 
 void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
                      const std::function<void(std::int32_t, char*, std::size_t)>& row, std::size_t groupBytes) {
+  // Read through the const accessors: the working alignment shares its cells with the alignment
+  // as read, and a write access would give it a copy of its own.
+  const SiteMatrix<char>& matrix = SequenceMatrix;
   const std::int32_t ntax = NumSequences;
   const std::size_t nchar = static_cast<std::size_t>(std::max(NumSites, 0));
   // The row's bytes: the lead less its counted part, then the counted characters in lines.
@@ -89,11 +92,11 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   std::vector<char>& references = g_scratch.references;
   references.resize(nchar);
   if (ntax >= 1)
-    for (std::size_t s = 0; s < nchar; ++s) references[s] = SequenceMatrix.Site(static_cast<long>(s) + 1)[1];
+    for (std::size_t s = 0; s < nchar; ++s) references[s] = matrix.Site(static_cast<long>(s) + 1)[1];
   for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
     const std::int32_t r1 = std::min(ntax, r0 + group - 1);
     if (nchar > 0)
-      symbols.FillRows(SequenceMatrix, sites, static_cast<std::int32_t>(nchar), r0, r1, block + lines.lead,
+      symbols.FillRows(matrix, sites, static_cast<std::int32_t>(nchar), r0, r1, block + lines.lead,
                        slot, breaks, references.data());
     for (std::int32_t r = r0; r <= r1; ++r)
       row(r, block + static_cast<std::size_t>(r - r0) * slot, r == ntax ? rowBytes : slot);

@@ -1,7 +1,8 @@
 // Rows laid out straight into their lines against the same rows built the plain way, a cell and
 // a line at a time: gaps, missing cells, match symbols and RNA at the edges of the lines (59, 60
 // and 61 sites of 60 a line, 1 site, none), of the 16 x 16 squares the matrix is turned in, and of
-// the groups of rows (one row per group, a short last group), under each line end.
+// the groups of rows (one row per group, a short last group), under each line end; the matrix is
+// only read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,11 +34,12 @@ std::string LeadOf(std::int32_t r, std::size_t lead) {
 
 // The row the plain way: each cell by the one-cell rule, then broken into lines.
 std::string PlainRow(std::int32_t r, const RowLines& lines, bool stored, char missing) {
+  const SiteMatrix<char>& m = SequenceMatrix;
   std::string cells;
   for (std::int32_t s = 1; s <= NumSites; ++s) {
-    const char cell = SequenceMatrix(s, r);
+    const char cell = m(s, r);
     std::string one;
-    cells += stored ? (cell == '?' ? missing : cell) : GetNexusCellSymbol(cell, SequenceMatrix(s, 1), one, 1, r)[0];
+    cells += stored ? (cell == '?' ? missing : cell) : GetNexusCellSymbol(cell, m(s, 1), one, 1, r)[0];
   }
   const std::string lead = LeadOf(r, lines.lead);
   const std::string counted = lead.substr(lines.lead - lines.phase) + cells;
@@ -114,6 +116,8 @@ TEST_F(RowGroupsTest, LaidOutRowsEqualThePlainRows) {
               groupBytes);
           ASSERT_EQ(got, want) << layout.what << ", " << sites << " sites, " << rows << " rows, group of "
                                << groupBytes << " bytes";
+          // Read, never written: the working alignment still shares the cells of the one read.
+          ASSERT_TRUE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix)) << layout.what;
         }
       }
     }
