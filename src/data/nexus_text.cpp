@@ -209,7 +209,10 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
     int before = kLanes;
     if constexpr (G != 0)
       before = static_cast<int>(std::min<std::size_t>(kLanes, width - (phase + static_cast<std::size_t>(i0)) % width));
-    const bool whole = ni == kLanes && (G >= 0 || before == kLanes);
+    // Stored as one run of ni bytes when no break falls among them; a full square a break cuts
+    // by the two stores below; else cell by cell.
+    const bool run = before >= ni;
+    const bool whole = run || (ni == kLanes && G > 0);
     if (!whole)
       for (std::int32_t i = 0; i < ni; ++i) places[i] = place(static_cast<std::size_t>(i0 + i)) - at;
     for (std::int32_t r0 = first; r0 <= last; r0 += kLanes) {
@@ -241,8 +244,11 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
       if (!whole) {
         for (std::int32_t r = 0; r < nr; ++r)
           for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + places[i]] = v[r][i];
-      } else if (G <= 0 || before == kLanes) {
+      } else if (run && ni == kLanes) {
         for (std::int32_t r = 0; r < nr; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+      } else if (run) {
+        for (std::int32_t r = 0; r < nr; ++r)
+          std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
       } else if constexpr (G > 0) {
         // A line end after `before` cells: the 16 + G bytes from the square's first cell are
         // the cells below it, the line end and the rest, stored as their first 16 bytes and
