@@ -15,7 +15,6 @@
 namespace velmo {
 namespace {
 
-
 std::string StoredName(std::int32_t i) { return RTrim(SequenceNames[i].str()); }
 
 // Blanks and tabs as "_"; an empty name as "Seq_XXX", as the NEXUS and MEGA names have it, since
