@@ -3,7 +3,8 @@
 // times both, one after the other, so that both meet the same load; one untimed pass of each
 // first makes the files exist and the system make room for them. Counters: the medians of
 // processor time (cpu_ms, baseline_cpu_ms) and their ratio (vs_baseline), the growth of peak
-// resident memory during the writer (rss_growth_MB) and the file's size (file_MB). The time
+// resident memory during the writer (rss_growth_MB; first_rss_growth_MB for the untimed first
+// pass, which takes whatever the writer keeps for later passes) and the file's size (file_MB). The time
 // shown is the writer's.
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,10 @@ void CompareWithStream(benchmark::State& st, const std::string& name, Write writ
     write(out);
     out.Commit();
   };
+  (void)ResetPeakResident();
+  const double first_before = ResidentBytes();
   written();
+  const double first_growth = PeakResidentBytes() - first_before;
   const std::string bytes = ReadWholeFile(out_path);
   const auto copy = [&] {
     std::ofstream f(copy_path, std::ios::binary);
@@ -60,6 +64,7 @@ void CompareWithStream(benchmark::State& st, const std::string& name, Write writ
   st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
   st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
   st.counters["rss_growth_MB"] = growth / kMB;
+  st.counters["first_rss_growth_MB"] = first_growth / kMB;
   st.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
 }
 

@@ -7,6 +7,9 @@
 //   (rss_growth_MB against rss_allowed_MB);
 //   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
 //   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
+// The block of laid-out rows is kept from one export to the next, so the growth of the timed
+// exports is small: the first export's, which takes the block, is first_rss_growth_MB.
+// BM_export_writer_alone runs only the writer, for a profiler.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,8 +106,17 @@ void BM_export_copy_block(benchmark::State& st) {
     block.push_back('\0');
   }
   const std::string path = bench::TempPath("copy.nex"), copy_path = bench::TempPath("copy-base.nex");
-  std::vector<double> writer, baseline;
+  std::vector<double> writer, baseline, floor;
   for (auto _ : st) {
+    // The replace-write alone: the same 10 MB in one write.
+    const double t2 = bench::CpuSeconds();
+    {
+      SafeFileWriter out;
+      out.Open(path);
+      out.Write(block);
+      out.Commit();
+    }
+    floor.push_back(bench::CpuSeconds() - t2);
     const double t0 = bench::CpuSeconds();
     {
       SafeFileWriter out;
@@ -125,6 +137,7 @@ void BM_export_copy_block(benchmark::State& st) {
   st.counters["cpu_ms"] = MedianOf(writer) * 1e3;
   st.counters["baseline_cpu_ms"] = MedianOf(baseline) * 1e3;
   st.counters["vs_baseline"] = MedianOf(writer) / MedianOf(baseline);
+  st.counters["replace_write_vs_baseline"] = MedianOf(floor) / MedianOf(baseline);
 }
 
 // 32,767 labels, half of them equal to another, made unique, against building them.
@@ -146,6 +159,38 @@ void BM_export_unique_labels(benchmark::State& st) {
   st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
 }
 
+// The writer alone, many times over, for a profiler (the other cases spend most of their run
+// preparing the alignment and timing the stream): format as in BM_export_write, NEXUS
+// sequential; counters the median and least processor time of a write and of its Commit.
+void BM_export_writer_alone(benchmark::State& st) {
+  Prepare(1000, 300000);
+  const auto format = st.range(0);
+  FileInterleaved[1] = 0;
+  FileBlockWidth[1] = 0;
+  const std::string path = bench::TempPath("alone.out");
+  std::vector<double> times, commits;
+  for (auto _ : st) {
+    const double t0 = bench::CpuSeconds();
+    SafeFileWriter out;
+    out.Open(path);
+    switch (format) {
+      case 0: WriteFastaFile(out); break;
+      case 1: WriteMegaFile(out); break;
+      case 2: WriteNbrfFile(out); break;
+      case 3: WriteNexusFile(out, 1); break;
+      default: WritePhylipFile(out); break;
+    }
+    const double t1 = bench::CpuSeconds();
+    out.Commit();
+    times.push_back(bench::CpuSeconds() - t0);
+    commits.push_back(bench::CpuSeconds() - t1);
+  }
+  std::remove(path.c_str());
+  st.counters["cpu_ms"] = MedianOf(times) * 1e3;
+  st.counters["least_cpu_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
+  st.counters["commit_cpu_ms"] = MedianOf(commits) * 1e3;
+}
+
 }  // namespace
 
 BENCHMARK(BM_export_write)
@@ -162,3 +207,4 @@ BENCHMARK(BM_export_write)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_writer_alone)->Arg(0)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "data/nexus_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/analysed_sets.hpp"
@@ -89,43 +90,138 @@ NexusCellSymbols::NexusCellSymbols(std::int16_t slot)
 
 void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
                                 std::int32_t first, std::int32_t last, char* out, std::size_t stride) const {
+  Fill<0>(m, sites, count, first, last, out, stride, {}, nullptr);
+}
+
+void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
+                                std::int32_t first, std::int32_t last, char* out, std::size_t stride,
+                                const CellLineBreaks& lines, const char* references) const {
+  // No width or no line end: one line. Lines shorter than a square or line ends of other lengths
+  // are stored cell by cell in the squares a break cuts.
+  if (lines.width == 0 || lines.lineEnd.empty()) {
+    Fill<0>(m, sites, count, first, last, out, stride, {}, references);
+  } else if (lines.width >= static_cast<std::size_t>(kLanes) && lines.lineEnd.size() == 1) {
+    Fill<1>(m, sites, count, first, last, out, stride, lines, references);
+  } else if (lines.width >= static_cast<std::size_t>(kLanes) && lines.lineEnd.size() == 2) {
+    Fill<2>(m, sites, count, first, last, out, stride, lines, references);
+  } else {
+    Fill<-1>(m, sites, count, first, last, out, stride, lines, references);
+  }
+}
+
+namespace {
+
+// -1 in the lanes below k (k from -16 to 32), 0 in the others.
+CellVector LanesBelow(int k) noexcept {
+  static const auto table = [] {
+    std::array<signed char, 64> t{};
+    for (int x = 0; x < 32; ++x) t[static_cast<std::size_t>(x)] = -1;
+    return t;
+  }();
+  CellVector v;
+  std::memcpy(&v, table.data() + 32 - k, sizeof v);
+  return v;
+}
+
+// Lane j holds lane j - G of v, or lane j + G: the whole vector shifted by G bytes (zeros come
+// in, in lanes the callers mask off).
+template <int G>
+CellVector LanesUp(CellVector v) noexcept {
+  const CellVector zero{};
+  if constexpr (G == 1)
+    return __builtin_shufflevector(v, zero, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  else
+    return __builtin_shufflevector(v, zero, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+}
+template <int G>
+CellVector LanesDown(CellVector v) noexcept {
+  const CellVector zero{};
+  if constexpr (G == 1)
+    return __builtin_shufflevector(v, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+  else
+    return __builtin_shufflevector(v, zero, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16);
+}
+
+}  // namespace
+
+template <int G>
+void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
+                            std::int32_t first, std::int32_t last, char* out, std::size_t stride,
+                            const CellLineBreaks& lines, const char* references) const {
   if (first > last || count < 1) return;
   if (first < 1 || last > m.Sequences()) RaiseError(kErrSubscript);
+  // Where the i-th listed site's cell goes in its row: past a line end after every `width`
+  // characters of the line, the first line already holding `phase` of them.
+  const std::size_t width = lines.width, phase = lines.phase % std::max<std::size_t>(width, 1);
+  const std::size_t breakBytes = lines.lineEnd.size();
+  const auto place = [&](std::size_t i) -> std::size_t {
+    if constexpr (G == 0)
+      return i;
+    else
+      return i + (phase + i) / width * breakBytes;
+  };
+  // The line end in the lanes from s on (s from -G to 16), for a square a break cuts.
+  std::array<signed char, 48> endAt{};
+  if constexpr (G > 0) std::memcpy(endAt.data() + 16, lines.lineEnd.data(), G);
+  const auto lineEndFrom = [&endAt](int s) {
+    CellVector v;
+    std::memcpy(&v, endAt.data() + 16 - s, sizeof v);
+    return v;
+  };
+  // A square of 16 rows may read past the last of them where the matrix goes on (the next
+  // site's column): the cells beyond `last` are turned but not stored.
+  const char* const end = m.Site(m.Sites()) + m.Sequences() + 1;
   // The rules of Symbol as selections applied in reverse order of precedence, so that the last
   // one that holds decides, as the first test that holds does there. A site whose reference cell
   // is a gap or missing gives no match symbol (a cell equal to it keeps its own symbol), so the
-  // match selection can come last; with the usual symbols it is the only one.
-  const bool plain = gap_ == '-' && missing_ == '?' && !rna_;
+  // match selection can come last. A selection that changes no cell is left out: with the usual
+  // symbols only the match selection is made, in the flat files only the missing one.
+  const bool map_t = rna_, map_missing = missing_ != '?', map_gap = gap_ != '-';
   const CellVector t = SplatCell('T'), t_symbol = SplatCell(rna_ ? 'U' : 'T');
   const CellVector query = SplatCell('?'), missing = SplatCell(missing_);
   const CellVector dash = SplatCell('-'), gap = SplatCell(gap_), match = SplatCell(match_);
   const char* columns[kLanes];
   char refs[kLanes];
+  std::size_t places[kLanes];
   CellVector match_on[kLanes], ref[kLanes], v[kLanes];
   for (std::int32_t i0 = 0; i0 < count; i0 += kLanes) {
     const std::int32_t ni = std::min(kLanes, count - i0);
     // A short last block repeats its first site in the lanes past its end, which are not stored.
     for (std::int32_t i = 0; i < kLanes; ++i) {
       columns[i] = m.Site(sites[i0 + (i < ni ? i : 0)]);
-      refs[i] = columns[i][1];
+      refs[i] = references != nullptr ? references[i0 + (i < ni ? i : 0)] : columns[i][1];
       ref[i] = SplatCell(refs[i]);
       match_on[i] = SplatCell(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
     }
+    const char* farthest = columns[0];
+    for (std::int32_t i = 1; i < kLanes; ++i) farthest = std::max(farthest, columns[i]);
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
     for (std::int32_t i = i0 + kLanes; i < std::min(count, i0 + 2 * kLanes); ++i) {
       const char* next = m.Site(sites[i]);
-      __builtin_prefetch(next + 1);
+      if (references == nullptr || first == 1) __builtin_prefetch(next + 1);
       const std::int32_t until = std::min(last, first + kAhead);
       for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
       __builtin_prefetch(next + until);
     }
+    // The square's first cell in its row and the cells before the next line end (a break inside
+    // the square when fewer than 16).
+    const std::size_t at = place(static_cast<std::size_t>(i0));
+    int before = kLanes;
+    if constexpr (G != 0)
+      before = static_cast<int>(std::min<std::size_t>(kLanes, width - (phase + static_cast<std::size_t>(i0)) % width));
+    // Stored as one run of ni bytes when no break falls among them; a full square a break cuts
+    // by the two stores below; else cell by cell.
+    const bool run = before >= ni;
+    const bool whole = run || (ni == kLanes && G > 0);
+    if (!whole)
+      for (std::int32_t i = 0; i < ni; ++i) places[i] = place(static_cast<std::size_t>(i0 + i)) - at;
     for (std::int32_t r0 = first; r0 <= last; r0 += kLanes) {
       const std::int32_t nr = std::min(kLanes, last - r0 + 1);
-      char* rows = out + static_cast<std::size_t>(r0 - first) * stride + static_cast<std::size_t>(i0);
-      if (nr < kLanes) {  // the last rows of the range: cell by cell
+      char* rows = out + static_cast<std::size_t>(r0 - first) * stride + at;
+      if (nr < kLanes && farthest + r0 + kLanes > end) {  // the matrix's last rows: cell by cell
         for (std::int32_t r = 0; r < nr; ++r)
           for (std::int32_t i = 0; i < ni; ++i)
-            rows[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)] =
+            rows[static_cast<std::size_t>(r) * stride + (place(static_cast<std::size_t>(i0 + i)) - at)] =
                 Symbol(columns[i][r0 + r], refs[i], r0 + r == 1);
         continue;
       }
@@ -136,21 +232,38 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
         CellVector c;
         std::memcpy(&c, columns[i] + r0, sizeof c);
         CellVector x = c;
-        if (!plain) {
-          x = PickCells(c == t, t_symbol, x);
-          x = PickCells(c == query, missing, x);
-          x = PickCells(c == dash, gap, x);
-        }
-        v[i] = PickCells((c == ref[i]) & match_on[i], match, x);
+        if (map_t) x = PickCells(c == t, t_symbol, x);
+        if (map_missing) x = PickCells(c == query, missing, x);
+        if (map_gap) x = PickCells(c == dash, gap, x);
+        if (use_match_) x = PickCells((c == ref[i]) & match_on[i], match, x);
+        v[i] = x;
         if (r0 == 1) v[i][0] = Symbol(refs[i], refs[i], true);  // the reference row itself
       }
       // Lane k of site i becomes lane i of row k.
       TurnCellSquare(v);
-      if (ni == kLanes)
-        for (std::int32_t r = 0; r < kLanes; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
-      else
-        for (std::int32_t r = 0; r < kLanes; ++r)
+      if (!whole) {
+        for (std::int32_t r = 0; r < nr; ++r)
+          for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + places[i]] = v[r][i];
+      } else if (run && ni == kLanes) {
+        for (std::int32_t r = 0; r < nr; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+      } else if (run) {
+        for (std::int32_t r = 0; r < nr; ++r)
           std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
+      } else if constexpr (G > 0) {
+        // A line end after `before` cells: the 16 + G bytes from the square's first cell are
+        // the cells below it, the line end and the rest, stored as their first 16 bytes and
+        // their last 16 (which agree where they overlap).
+        const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
+        const CellVector tailCells = LanesBelow(before - G);
+        const CellVector endInHead = lineEndFrom(before), endInTail = lineEndFrom(before - G);
+        for (std::int32_t r = 0; r < nr; ++r) {
+          const CellVector head = PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
+          const CellVector rest = PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
+          char* p = rows + static_cast<std::size_t>(r) * stride;
+          std::memcpy(p, &head, sizeof head);
+          std::memcpy(p + G, &rest, sizeof rest);
+        }
+      }
     }
   }
 }

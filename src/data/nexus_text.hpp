@@ -4,6 +4,7 @@
 // command, the two ruler comments over a stretch of positions, the CODESET line and the program's
 // own block. The whole-file writers build on these; a file written with them reads back through
 // the program's NEXUS reader and through other NEXUS readers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@
 namespace velmo {
 
 class SafeFileWriter;
+
+// Rows broken into lines: a line end after every `width` characters of a row, its first line
+// already holding `phase` characters before the first cell (a name counted in the line).
+struct CellLineBreaks {
+  std::size_t width = 0;
+  std::size_t phase = 0;
+  std::string_view lineEnd;
+};
 
 // The program's version as files name it.
 inline constexpr std::string_view kNexusProgramVersion = "Ver. 1.00.0";
@@ -54,9 +63,24 @@ class NexusCellSymbols {
   // vector registers, so no cell costs a read of its own across the matrix.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                 std::int32_t last, char* out, std::size_t stride) const;
+  // The same with the rows broken into lines as they stand in a file: the i-th site's cell goes
+  // to i + (phase + i) / width * lineEnd.size() from the row's start, after the line ends
+  // before it. The line ends themselves are the caller's (the rows' bytes between the lines;
+  // they may be written over with the same bytes). references, when given, holds row 1's cell
+  // of each listed site, read once by a caller that fills many groups of rows, so that a group
+  // reads no cache line of row 1 of its own.
+  void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
+                std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
+                const char* references = nullptr) const;
 
  private:
   NexusCellSymbols() = default;
+  // FillRows for line ends of G bytes (0: no breaks; -1: lines shorter than a square or other
+  // line ends, cell by cell where a break falls).
+  template <int G>
+  void Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
+            std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
+            const char* references) const;
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';

@@ -1,6 +1,7 @@
 #include "export/flat_writers.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
@@ -13,8 +14,6 @@
 
 namespace velmo {
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
 
 std::string StoredName(std::int32_t i) { return RTrim(SequenceNames[i].str()); }
 
@@ -33,28 +32,32 @@ std::string Banner() {
 
 void Line(SafeFileWriter& out, std::string_view text) { PutLineCopy(out, text, kCrLf); }
 
-std::string_view Cells(const char* cells) { return {cells, static_cast<std::size_t>(NumSites)}; }
-
 void RaiseRowGauge(std::int32_t i) { (void)RaiseGauge(static_cast<int>(100.0 * i / NumSequences)); }
 
-// The row in lines of `width`, each written with CR LF; `tail` goes after the last cell. block is
-// the caller's buffer, kept from row to row so that its memory is not taken afresh for each.
-void WriteLines(SafeFileWriter& out, std::string& block, std::string_view row, std::size_t width,
-                bool writeEmptyLast, std::string_view tail) {
-  block.clear();
-  block.reserve(row.size() + (row.size() / width + 2) * 2 + tail.size());
-  std::size_t at = 0;
-  for (; at + width <= row.size(); at += width) {
-    block.append(row.substr(at, width));
-    block += kCrLf;
-  }
-  const std::size_t rest = row.size() - at;
-  if (rest > 0 || writeEmptyLast || !tail.empty()) {
-    block.append(row.substr(at, rest));
-    block += tail;
-    block += kCrLf;
-  }
-  out.Write(block);
+// The rows in lines of `width`, each with CR LF; `tail` after the last cell.
+RowLines FlatLines(std::size_t width, std::string_view tail = {}, bool lastLineAlways = false) {
+  RowLines lines;
+  lines.width = width;
+  lines.lineEnd = kCrLf;
+  lines.tail = tail;
+  lines.lastLineAlways = lastLineAlways;
+  return lines;
+}
+
+// The rows with the lines before each (heads, indexed from row 1 at 0), each row written at once
+// with its head: the lead is as long as the longest head, each head set against its row's first
+// cell.
+void WriteHeadedRows(SafeFileWriter& out, const NexusCellSymbols& symbols, RowLines lines,
+                     const std::vector<std::string>& heads) {
+  lines.lead = 0;
+  for (const std::string& h : heads) lines.lead = std::max(lines.lead, h.size());
+  ForEachLinedRow(symbols, lines, [&](std::int32_t i, char* row, std::size_t size) {
+    const std::string& head = heads[static_cast<std::size_t>(i) - 1];
+    const std::size_t skip = lines.lead - head.size();
+    std::memcpy(row + skip, head.data(), head.size());
+    out.Write({row + skip, size - skip});
+    RaiseRowGauge(i);
+  });
 }
 
 }  // namespace
@@ -85,51 +88,48 @@ std::vector<std::string> MegaLabels() {
 
 void WriteFastaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
-  std::string block;
-  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
+  std::vector<std::string> heads;
+  heads.reserve(labels.size());
+  for (std::int32_t i = 1; i <= NumSequences; ++i) {
     std::string head = ">" + labels[static_cast<std::size_t>(i) - 1];
     if (i == 1) head += "   [by Velmo " + std::string(kNexusProgramVersion) + ", from file: " +
                         NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "     " + NexusDateText() + "]";
-    Line(out, head);
-    WriteLines(out, block, Cells(cells), 60, true, {});
-    RaiseRowGauge(i);
-  });
+    heads.push_back(head.append(kCrLf));
+  }
+  WriteHeadedRows(out, NexusCellSymbols::Stored('N'), FlatLines(60, {}, true), heads);
 }
 
 void WriteNbrfFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = FastaLabels();
-  std::string block;
-  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
-    Line(out, ">DL;" + labels[static_cast<std::size_t>(i) - 1]);
-    Line(out, i == 1 ? Banner() : "Sequence: " + std::to_string(i));
-    WriteLines(out, block, Cells(cells), 70, false, "*");
-    RaiseRowGauge(i);
-  });
+  std::vector<std::string> heads;
+  heads.reserve(labels.size());
+  for (std::int32_t i = 1; i <= NumSequences; ++i)
+    heads.push_back(">DL;" + labels[static_cast<std::size_t>(i) - 1] + std::string(kCrLf) +
+                    (i == 1 ? Banner() : "Sequence: " + std::to_string(i)) + std::string(kCrLf));
+  WriteHeadedRows(out, NexusCellSymbols::Stored('N'), FlatLines(70, "*"), heads);
 }
 
 void WriteMegaFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = MegaLabels();
   Line(out, "#MEGA ");
   Line(out, "TITLE: " + Banner());
-  std::string block;
-  ForEachSymbolRow(NexusCellSymbols::Stored('?'), [&](std::int32_t i, const char* cells) {
-    Line(out, "#" + labels[static_cast<std::size_t>(i) - 1]);
-    WriteLines(out, block, Cells(cells), 70, false, {});
-    RaiseRowGauge(i);
-  });
+  std::vector<std::string> heads;
+  heads.reserve(labels.size());
+  for (const std::string& label : labels) heads.push_back("#" + label + std::string(kCrLf));
+  WriteHeadedRows(out, NexusCellSymbols::Stored('?'), FlatLines(70), heads);
 }
 
 void WritePhylipFile(SafeFileWriter& out) {
   const std::vector<std::string> labels = PhylipLabels();
   Line(out, std::to_string(NumSequences) + " " + std::to_string(NumSites));
-  std::string row, block;
-  row.reserve(10 + static_cast<std::size_t>(NumSites));
-  ForEachSymbolRow(NexusCellSymbols::Stored('N'), [&](std::int32_t i, const char* cells) {
-    row = labels[static_cast<std::size_t>(i) - 1];
-    row.resize(10, ' ');
-    row.append(Cells(cells));
-    // One line of up to 40,000 characters, the name included; longer rows go on in further lines.
-    WriteLines(out, block, row, 40000, false, {});
+  // Lines of up to 40,000 characters, the name of 10 included; longer rows go on in further lines.
+  RowLines lines = FlatLines(40000);
+  lines.lead = lines.phase = 10;
+  ForEachLinedRow(NexusCellSymbols::Stored('N'), lines, [&](std::int32_t i, char* row, std::size_t size) {
+    const std::string& label = labels[static_cast<std::size_t>(i) - 1];
+    std::memset(row, ' ', 10);
+    std::memcpy(row, label.data(), std::min<std::size_t>(label.size(), 10));
+    out.Write({row, size});
     RaiseRowGauge(i);
   });
 }

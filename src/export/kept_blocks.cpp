@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
+#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "platform/text_file.hpp"
@@ -98,18 +98,27 @@ namespace {
 
 bool IsLineBreakByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 
-// The first line break (NUL, CR or LF) of p at or after i, n when none: eight bytes a step where
-// the words are little-endian. In each word a byte equal to a break byte becomes zero, and the
-// lowest byte flagged by the zero-byte test is always a true zero (the test errs only above one).
+constexpr std::size_t kWordBytes = 8;
+constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+
+// The bytes of a little-endian word equal to a break byte (NUL, CR or LF), flagged in their high
+// bits: a byte equal to one becomes zero, and the lowest byte the zero-byte test flags is always a
+// true zero (the test errs only above one).
+std::uint64_t LineBreakBytes(std::uint64_t w) {
+  const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  return zero_bytes(w) | zero_bytes(w ^ (kOnes * '\r')) | zero_bytes(w ^ (kOnes * '\n'));
+}
+// The place of the first flagged byte of a little-endian word, 8 when none is.
+std::size_t FirstFlaggedByte(std::uint64_t flags) { return static_cast<std::size_t>(std::countr_zero(flags) >> 3); }
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The first line break (NUL, CR or LF) of p at or after i, n when none: eight bytes a step.
 std::size_t NextLineBreak(const char* p, std::size_t i, std::size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-    const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    for (; i + 8 <= n; i += 8) {
+  if constexpr (kLittleEndian) {
+    for (; i + kWordBytes <= n; i += kWordBytes) {
       std::uint64_t w;
       std::memcpy(&w, p + i, sizeof w);
-      const std::uint64_t t = zero_bytes(w) | zero_bytes(w ^ (kOnes * '\r')) | zero_bytes(w ^ (kOnes * '\n'));
-      if (t != 0) return i + static_cast<std::size_t>(std::countr_zero(t) >> 3);
+      if (const std::uint64_t t = LineBreakBytes(w); t != 0) return i + FirstFlaggedByte(t);
     }
   }
   while (i < n && !IsLineBreakByte(p[i])) ++i;
@@ -142,19 +151,55 @@ std::string MapNexusLineBreaks(std::string_view text, std::string_view lineEnd) 
 }
 
 void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {
-  // One pass maps the text into one buffer reserved for the most it can become (every byte a
-  // break taking the whole line end; pages never written are never taken), then one write, so
-  // that the file's way to the disk starts once for the whole block.
-  const std::size_t most = text.size() * std::max<std::size_t>(lineEnd.size(), 1) + lineEnd.size();
-  const std::unique_ptr<char[]> out = std::make_unique_for_overwrite<char[]>(most);
-  std::size_t used = 0;
-  const auto put = [&](const char* p, std::size_t n) {
-    std::memcpy(out.get() + used, p, n);
-    used += n;
-  };
-  ForEachMappedPiece(text, lineEnd, put);
-  put(lineEnd.data(), lineEnd.size());
-  file.Write({out.get(), used});
+  // One pass lays the text out straight in the file's buffer, a piece at a time: each step copies
+  // 16 bytes at once and then looks for a break among them; at a break the line end goes in its
+  // place, the bytes after it copied again by the next step. A piece of the text takes at most
+  // the line end's length times its bytes (and a step past its end), plus the 16 bytes a step
+  // may write past what it keeps. Where words are not little-endian, a byte at a time.
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const std::size_t le = std::max<std::size_t>(lineEnd.size(), 1);
+  constexpr std::size_t kStep = sizeof(CellVector);
+  const std::size_t piece = (SafeFileWriter::kRoomBytes - 2 * kStep) / le - kStep;
+  const CellVector nul = SplatCell('\0'), cr = SplatCell('\r'), lf = SplatCell('\n');
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t stop = std::min(n, i + piece);
+    char* const start = file.Room((stop - i + kStep) * le + kStep);
+    char* o = start;
+    while (i < stop) {
+      if (kLittleEndian && lineEnd.size() <= kStep && i + kStep <= n) {
+        // Without a branch on the break, which no predictor foresees: the line end is written
+        // after the step's bytes whether there is a break or not (the next step writes over it
+        // when there is none), and the counts move by what the break takes.
+        CellVector v;
+        std::memcpy(&v, p + i, sizeof v);
+        std::memcpy(o, &v, sizeof v);
+        const CellVector hit = (v == nul) | (v == cr) | (v == lf);
+        std::uint64_t half[2];
+        std::memcpy(half, &hit, sizeof half);
+        const std::size_t low = FirstFlaggedByte(half[0]), high = FirstFlaggedByte(half[1]);
+        const std::size_t k = low < 8 ? low : 8 + high;  // 16: no break
+        const bool broken = k < kStep;
+        i += k;
+        o += k;
+        std::memcpy(o, lineEnd.data(), lineEnd.size());
+        const std::size_t at = broken ? i : i - 1;  // a byte of the text either way
+        const bool pair = broken && p[at] == '\r' && at + 1 < n && p[std::min(at + 1, n - 1)] == '\n';
+        i += static_cast<std::size_t>(broken) + static_cast<std::size_t>(pair);
+        o += broken ? lineEnd.size() : 0;
+        continue;
+      }
+      if (!IsLineBreakByte(p[i])) {  // the last bytes one at a time
+        *o++ = p[i++];
+        continue;
+      }
+      for (const char c : lineEnd) *o++ = c;
+      if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+      ++i;
+    }
+    file.Wrote(static_cast<std::size_t>(o - start));
+  }
+  file.Write(lineEnd);
 }
 
 void CopyBracketComments(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {

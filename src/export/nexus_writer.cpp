@@ -1,6 +1,7 @@
 #include "export/nexus_writer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "data/codon_usage_block.hpp"
@@ -93,20 +94,17 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
   std::vector<char> cellsOf;
   std::string out;
   if (!interleaved) {
-    ForEachSymbolRow(
-        symbols,
-        [&](std::int32_t r, const char* row) {
-          out.clear();
-          out.reserve(lead + static_cast<std::size_t>(nchar) +
-                      (static_cast<std::size_t>(nchar) / kSequentialLine + 2) * lineEnd.size());
-          if (r > 1) out += lineEnd;  // the empty line between two rows
-          out += padded(r);
-          for (std::int32_t j = 0; j < nchar; j += kSequentialLine) {
-            const std::int32_t n = std::min(kSequentialLine, nchar - j);
-            out.append(row + j, static_cast<std::size_t>(n));
-            out += lineEnd;
-          }
-          file.Write(out);
+    // Rows broken after every 70 sites, an empty line between two rows.
+    RowLines lines;
+    lines.lead = lead;
+    lines.width = kSequentialLine;
+    lines.lineEnd = lineEnd;
+    lines.after = lineEnd;
+    ForEachLinedRow(
+        symbols, lines,
+        [&](std::int32_t r, char* row, std::size_t size) {
+          std::memcpy(row, padded(r).data(), lead);
+          file.Write({row, size});
           (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
         },
         groupBytes);

@@ -1,33 +1,105 @@
 #include "export/row_groups.hpp"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
+#include "platform/large_block.hpp"
+#include "platform/state.hpp"
 
 namespace velmo {
+namespace {
 
-void ForEachSymbolRow(const NexusCellSymbols& symbols, const std::function<void(std::int32_t, const char*)>& row,
-                      std::size_t groupBytes) {
+constexpr std::size_t kMostRowsInAGroup = 1024;
+
+// What a layout needs besides the matrix, kept from one export to the next: here fresh pages
+// cost far more than writing into pages already held, and exporting a large file again takes the
+// same block. Given back when the program's state is reset.
+struct Scratch {
+  char* rows = nullptr;  // the group's rows, huge pages where the block is large
+  std::size_t size = 0;
+  std::vector<std::int32_t> sites;  // 1, 2, 3, ...
+  std::vector<char> references;     // row 1's cells
+  ~Scratch() { Release(); }
+  void Release() noexcept {
+    FreeLargeBlock(std::exchange(rows, nullptr), std::exchange(size, 0));
+    sites = {};
+    references = {};
+  }
+  char* Rows(std::size_t bytes) {
+    if (bytes > size) {
+      Release();
+      rows = static_cast<char*>(AllocateLargeBlock(bytes));
+      size = bytes;
+      // Asked for at once: one call in place of a fault per page.
+      PrefaultForWriting(rows, bytes);
+    }
+    return rows;
+  }
+  const std::int32_t* Sites(std::size_t n) {
+    if (sites.size() < n) {
+      sites.resize(n);
+      std::iota(sites.begin(), sites.end(), 1);
+    }
+    return sites.data();
+  }
+};
+Scratch g_scratch;
+const StateReset reset_scratch([] { g_scratch.Release(); });
+
+char* Put(char* to, std::string_view text) {
+  if (!text.empty()) std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+}  // namespace
+
+void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
+                     const std::function<void(std::int32_t, char*, std::size_t)>& row, std::size_t groupBytes) {
+  // Read through the const accessors: the working alignment shares its cells with the alignment
+  // as read, and a write access would give it a copy of its own.
+  const SiteMatrix<char>& matrix = SequenceMatrix;
   const std::int32_t ntax = NumSequences;
   const std::size_t nchar = static_cast<std::size_t>(std::max(NumSites, 0));
-  std::vector<std::int32_t> sites(nchar);
-  std::iota(sites.begin(), sites.end(), 1);
-  // A group of 64 rows reads each cache line of a site's column once (its cells lie together); a
-  // larger group only outgrows the processor's caches before its rows are written out.
-  constexpr std::size_t kRowsThatFillALine = 64;
-  const std::size_t fit = groupBytes / std::max<std::size_t>(nchar, 1);
-  const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, kRowsThatFillALine));
-  // Every cell of a group is laid out before it is read: the buffer is not cleared.
-  const std::unique_ptr<char[]> cells(new char[static_cast<std::size_t>(std::min(group, std::max(ntax, 1))) * nchar + 1]);
+  // The row's bytes: the lead less its counted part, then the counted characters in lines.
+  const std::size_t width = lines.width > 0 ? lines.width : std::max<std::size_t>(lines.phase + nchar, 1);
+  const std::size_t phase = std::min(lines.phase, lines.lead);
+  const std::size_t head = lines.lead - phase, counted = phase + nchar;
+  const std::size_t full = counted / width, rest = counted % width;
+  const std::size_t le = lines.lineEnd.size();
+  const bool lastLine = rest > 0 || lines.lastLineAlways || !lines.tail.empty();
+  const std::size_t rowBytes = head + counted + full * le + (lastLine ? lines.tail.size() + le : 0);
+  const std::size_t slot = rowBytes + lines.after.size();
+  // A group reads each site's run of its rows in whole cache lines, except the two at its ends,
+  // which the groups before and after it read again: the more rows a group holds, the fewer of
+  // those, up to the bytes a group may take.
+  const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(groupBytes / std::max<std::size_t>(slot, 1), 1, kMostRowsInAGroup));
+  const std::size_t bytes = slot * static_cast<std::size_t>(std::min(group, std::max(ntax, 1)));
+  char* const block = g_scratch.Rows(bytes);
+  const std::int32_t* const sites = g_scratch.Sites(nchar);
+  // What stays the same in every row, laid out once: the line ends, the tail and what follows.
+  for (char* s = block; s < block + bytes; s += slot) {
+    for (std::size_t k = 1; k <= full; ++k) Put(s + head + k * width + (k - 1) * le, lines.lineEnd);
+    if (lastLine) Put(Put(s + head + counted + full * le, lines.tail), lines.lineEnd);
+    Put(s + rowBytes, lines.after);
+  }
+  const CellLineBreaks breaks{width, phase, lines.lineEnd};
+  // Row 1's cells, read once for every group.
+  std::vector<char>& references = g_scratch.references;
+  references.resize(nchar);
+  if (ntax >= 1)
+    for (std::size_t s = 0; s < nchar; ++s) references[s] = matrix.Site(static_cast<long>(s) + 1)[1];
   for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
     const std::int32_t r1 = std::min(ntax, r0 + group - 1);
     if (nchar > 0)
-      symbols.FillRows(SequenceMatrix, sites.data(), static_cast<std::int32_t>(nchar), r0, r1, cells.get(), nchar);
-    for (std::int32_t r = r0; r <= r1; ++r) row(r, cells.get() + static_cast<std::size_t>(r - r0) * nchar);
+      symbols.FillRows(matrix, sites, static_cast<std::int32_t>(nchar), r0, r1, block + lines.lead,
+                       slot, breaks, references.data());
+    for (std::int32_t r = r0; r <= r1; ++r)
+      row(r, block + static_cast<std::size_t>(r - r0) * slot, r == ntax ? rowBytes : slot);
   }
 }
 

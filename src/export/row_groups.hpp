@@ -1,17 +1,37 @@
 #pragma once
 // Whole rows of the included sequences laid out a group at a time across the site-major matrix,
-// so that each site's column is read in long runs, not a cell at a time.
+// so that each site's column is read in long runs, not a cell at a time, straight into the lines
+// the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace velmo {
 
 class NexusCellSymbols;
 
-// Calls row(i, cells) for the sequences i = 1..NumSequences in order, cells holding the symbols
-// of sites 1..NumSites; the rows are laid out in groups of at most groupBytes and 64 rows.
-void ForEachSymbolRow(const NexusCellSymbols& symbols, const std::function<void(std::int32_t, const char*)>& row,
-                      std::size_t groupBytes = std::size_t{64} << 20);
+// How a row stands in the file: `lead` bytes before its first cell (a name column the caller
+// fills), then the cells in lines of `width` characters, each ended by `lineEnd`, the first line
+// counting the last `phase` bytes of the lead among its characters. The last, shorter line gets
+// `tail` after its cells and a line end; it is written when it holds a cell, a tail, or when
+// `lastLineAlways` (an empty line after a row that fills its lines). `after` follows every row
+// but the last (the empty line between two rows).
+struct RowLines {
+  std::size_t lead = 0;
+  std::size_t phase = 0;
+  std::size_t width = 0;
+  std::string_view lineEnd;
+  std::string_view tail;
+  bool lastLineAlways = false;
+  std::string_view after;
+};
+
+// Calls row(i, bytes, size) for the sequences i = 1..NumSequences in order: bytes holds the row
+// as the file has it, sites 1..NumSites, its first `lead` bytes for the caller to fill before it
+// writes the `size` bytes. The rows are laid out in groups of at most groupBytes and 64 rows.
+void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
+                     const std::function<void(std::int32_t, char*, std::size_t)>& row,
+                     std::size_t groupBytes = std::size_t{64} << 20);
 
 }  // namespace velmo

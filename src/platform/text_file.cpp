@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -197,6 +198,23 @@ constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
 // the device, so a writer of many medium writes hints once for several of them.
 constexpr std::int64_t kSyncHintBytes = std::int64_t{8} << 20;
 
+// One writer's buffer kept for the next writer: fresh pages cost more than the bytes put in them.
+std::mutex g_spare_buffer_mutex;
+std::unique_ptr<char[]> g_spare_buffer;
+
+std::unique_ptr<char[]> TakeWriterBuffer() {
+  {
+    const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
+    if (g_spare_buffer) return std::move(g_spare_buffer);
+  }
+  return std::make_unique_for_overwrite<char[]>(kWriterBuffer);
+}
+
+void KeepWriterBuffer(std::unique_ptr<char[]> buffer) noexcept {
+  const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
+  if (!g_spare_buffer) g_spare_buffer = std::move(buffer);
+}
+
 std::optional<SafeFileWriter::Road> g_forced_road;
 const StateReset reset_forced_road([] { g_forced_road.reset(); });
 // Cleared once an unnamed file could not be linked to its name in this process (a /proc without
@@ -296,7 +314,10 @@ bool ReplaceWithTemporary(const std::string& temp, const std::string& target) no
 
 void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_road = road; }
 
-SafeFileWriter::~SafeFileWriter() { Abandon(); }
+SafeFileWriter::~SafeFileWriter() {
+  Abandon();
+  if (buffer_) KeepWriterBuffer(std::move(buffer_));
+}
 
 void SafeFileWriter::Open(const std::string& path) {
   Abandon();
@@ -310,7 +331,7 @@ void SafeFileWriter::Open(const std::string& path) {
   if (fd_ < 0) fd_ = CreateNamedTemporary(path, temp_);
   if (fd_ < 0) RaiseError(errno == EEXIST ? kErrPathAccess : OpenErrorNumber(errno));
   // Writers that put many short lines then cost a system call a megabyte.
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
+  if (!buffer_) buffer_ = TakeWriterBuffer();
   buffered_ = 0;
   written_ = 0;
   hinted_ = 0;
@@ -347,6 +368,13 @@ void SafeFileWriter::Write(std::string_view bytes) {
   if (bytes.size() > kWriterBuffer - buffered_) FlushBuffer();
   std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
   buffered_ += bytes.size();
+}
+
+char* SafeFileWriter::Room(std::size_t n) {
+  static_assert(kRoomBytes <= kWriterBuffer);
+  if (fd_ < 0 || n > kRoomBytes) RaiseError(kErrBadFileName);
+  if (n > kWriterBuffer - buffered_) FlushBuffer();
+  return buffer_.get() + buffered_;
 }
 
 void SafeFileWriter::WriteLine(std::string_view text, LineEnding ending) {

@@ -121,8 +121,8 @@ TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
 
 // The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
 // settings and site lists, at the edges of the squares the rows are turned in (ranges of 1, 15,
-// 16 and 17 rows or sites and more), with row 1 inside the range or not; nothing outside the
-// given places is written.
+// 16 and 17 rows or sites and more), with row 1 inside the range or not, on one line or broken
+// into lines; nothing outside the given places is written.
 TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
   std::mt19937 gen(1102);
   const std::string common = "ACGT-?";
@@ -151,16 +151,40 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
     const auto count = static_cast<std::int32_t>(list.size());
     const std::int32_t first = gen() % 3 == 0 ? 1 : pick(static_cast<std::uint32_t>(n));
     const std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(n - first + 1));
-    const std::size_t stride = static_cast<std::size_t>(count) + gen() % 5;
+    // Half the trials break the rows into lines (widths around a square's 16 and longer, line
+    // ends of one to three bytes, the first line partly filled); the line ends are the caller's.
+    CellLineBreaks lines;
+    std::string lineEnd;
+    if ((trial / 2) % 2) {
+      static const std::vector<std::size_t> widths = {1, 5, 15, 16, 17, 31, 60, 70};
+      lines.width = widths[gen() % widths.size()];
+      lines.phase = gen() % lines.width;
+      lineEnd = std::string("\r\n~").substr(0, 1 + gen() % 3);
+      lines.lineEnd = lineEnd;
+    }
+    const auto place = [&](std::int32_t i) {
+      const auto at = static_cast<std::size_t>(i);
+      return lines.width == 0 ? at : at + (lines.phase + at) / lines.width * lineEnd.size();
+    };
+    const std::size_t stride = place(count) + lineEnd.size() + gen() % 5;
     std::string out(stride * static_cast<std::size_t>(last - first + 1) + 3, '#');
-    symbols.FillRows(m, list.data(), count, first, last, out.data(), stride);
     std::string want(out.size(), '#');
+    // The line ends laid out first, as the callers do; they stay as they are.
+    for (std::int32_t r = first; r <= last; ++r)
+      for (std::int32_t i = 1; i < count && lines.width > 0; ++i)
+        if ((lines.phase + static_cast<std::size_t>(i)) % lines.width == 0)
+          for (std::size_t b = 0; b < lineEnd.size(); ++b)
+            out[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] =
+                want[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] = lineEnd[b];
+    if (lines.width > 0)
+      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride, lines);
+    else
+      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride);
     for (std::int32_t r = first; r <= last; ++r)
       for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t site = list[static_cast<std::size_t>(i)];
         std::string one;
-        want[static_cast<std::size_t>(r - first) * stride + static_cast<std::size_t>(i)] =
-            GetNexusCellSymbol(m(site, r), m(site, 1), one, 1, r)[0];
+        want[static_cast<std::size_t>(r - first) * stride + place(i)] = GetNexusCellSymbol(m(site, r), m(site, 1), one, 1, r)[0];
       }
     ASSERT_EQ(out, want) << "trial " << trial << ": " << n << " rows, " << count << " sites, rows " << first << "-"
                          << last;

@@ -123,11 +123,18 @@ TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {
   }
   ASSERT_GT(big.size(), 4'000'000u);
   EXPECT_EQ(MapNexusLineBreaks(big, "\r\n"), expected);
+  testing::TempFolder dir;
+  const std::string path = dir.Write("big.nex", "");
+  SafeFileWriter out;
+  out.Open(path);
+  CopyNexusCommandText(out, big, "\r\n");
+  out.Commit();
+  EXPECT_EQ(ReadWholeFile(path), expected + "\r\n");
 }
 
-// The break search takes eight bytes a step: every break byte at every place of a word, next to
-// bytes one above or below it, bytes from 128 up and a lone last byte are mapped as a plain walk
-// over the bytes maps them, for the three line ends, as text and (some) written to a file.
+// The break search takes eight or 16 bytes a step: every break byte at every place of a word, next
+// to bytes one above or below it, bytes from 128 up and a lone last byte are mapped as a plain walk
+// over the bytes maps them, for the three line ends, as text and written to a file.
 TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
   const auto plain = [](const std::string& text, const std::string& end) {
     std::string out;
@@ -157,19 +164,26 @@ TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
     for (char& c : t) c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(gen)];
     texts.push_back(t);
   }
+  // And a text of 2 MB of these bytes, whose pieces in the file's buffer end at every kind of
+  // byte, a CR LF pair across two of them included.
+  std::string large;
+  while (large.size() < (2u << 20)) large += texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(gen)];
+  texts.push_back(large);
   testing::TempFolder dir;
   const std::string path = dir.Write("k.nex", "");
-  for (const std::string end : {"\r\n", "\r", "\n"})
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      const std::string& t = texts[k];
+  for (const std::string end : {"\r\n", "\r", "\n"}) {
+    // The file road for all of them in one file, the way a file of many kept blocks is written.
+    SafeFileWriter out;
+    out.Open(path);
+    std::string want;
+    for (const std::string& t : texts) {
       EXPECT_EQ(MapNexusLineBreaks(t, end), plain(t, end));
-      if (k % 24 != 0) continue;  // the file road for some, each write being synced
-      SafeFileWriter out;
-      out.Open(path);
       CopyNexusCommandText(out, t, end);
-      out.Commit();
-      EXPECT_EQ(ReadWholeFile(path), plain(t, end) + end);
+      want += plain(t, end) + end;
     }
+    out.Commit();
+    EXPECT_TRUE(ReadWholeFile(path) == want) << "line end of " << end.size() << " bytes";  // megabytes: not printed
+  }
 }
 
 TEST(KeptTextTest, CommentsAndBlockNames) {
