@@ -101,6 +101,9 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
     for (std::int32_t r = r0; r <= r1; ++r)
       row(r, block + static_cast<std::size_t>(r - r0) * slot, r == ntax ? rowBytes : slot);
   }
+  // The block waits for the next export without holding memory the system may need: every
+  // export lays out its line ends afresh, so pages taken meanwhile lose nothing.
+  OfferSparePages(g_scratch.rows, g_scratch.size);
 }
 
 }  // namespace velmo

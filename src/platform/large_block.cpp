@@ -49,15 +49,31 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
     std::free(block);
 }
 
-void ReleaseSparePages(void* begin, std::size_t bytes) noexcept {
-#ifdef MADV_DONTNEED
+namespace {
+// Advice on the whole pages inside [begin, begin + bytes); only advice: where it is refused the
+// pages simply stay.
+[[maybe_unused]] void AdviseWholePages(void* begin, std::size_t bytes, int advice) noexcept {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   if (page == 0 || page > (std::uintptr_t{1} << 30)) return;
   const auto from = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t first = (from + page - 1) / page * page;
   const std::uintptr_t end = (from + bytes) / page * page;
-  // Only advice: where it is refused the pages simply stay.
-  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+}  // namespace
+
+void ReleaseSparePages(void* begin, std::size_t bytes) noexcept {
+#ifdef MADV_DONTNEED
+  AdviseWholePages(begin, bytes, MADV_DONTNEED);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
+void OfferSparePages(void* begin, std::size_t bytes) noexcept {
+#ifdef MADV_FREE
+  AdviseWholePages(begin, bytes, MADV_FREE);
 #else
   (void)begin;
   (void)bytes;

@@ -18,6 +18,11 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // and read as zeros when next touched. Memory handed out again by the heap may have been touched
 // before, so spare room reserved there would otherwise stay resident unused.
 void ReleaseSparePages(void* begin, std::size_t bytes) noexcept;
+// Lets the system take back the whole pages inside [begin, begin + bytes) whenever it runs short
+// of memory, and leaves them in place until then: a buffer kept for its next use holds nothing
+// the system needs, and that use finds the pages still mapped unless they were taken. The
+// contents are unspecified afterwards (taken pages read as zeros).
+void OfferSparePages(void* begin, std::size_t bytes) noexcept;
 
 // Asks the kernel to map the pages under bytes at p, fresh from the system, before they are first
 // written: one call in place of a page fault per page (storage of many heap-sized pieces, such as
