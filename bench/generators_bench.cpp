@@ -30,10 +30,13 @@
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/derived_nexus.hpp"
+#include "data/nexus_text.hpp"
 #include "data/run_state.hpp"
 #include "data/site_classes.hpp"
 #include "export/derived_files.hpp"
 #include "export/generator_state.hpp"
+#include "shell/derived_file_save.hpp"
 #include "export/haplotype_file.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/text_file.hpp"
@@ -244,8 +247,106 @@ void BM_generators_write(benchmark::State& st) {
   st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * columns / kMB + 32.0;
 }
 
+// For profiling one writer (not part of the figures: the name does not match BM_generators): the
+// same setup as BM_generators_write, then only the writer through its replace-write, many times,
+// so that a profile of the whole run is mostly the writer's.
+void PROFILE_generators_writer(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1), 50, 3, 0);
+  const long kind = st.range(2);
+  AnalysisOptionA = 1;
+  AnalysisOptionB = kind == 1 ? 3 : 1;
+  if (kind == 1) BuildPolymorphicSitesTable();
+  std::int16_t h = 0;
+  if (kind == 2 || kind == 3) {
+    (void)SearchHaplotypes(RegionStart, RegionEnd, 1, h);
+    SelectHaplotypeFileSites();
+  }
+  if (kind == 4) TranslateSequencesToProtein();
+  const std::string path = bench::TempPath("generators-profile");
+  std::vector<double> times, floors, chunks;
+  std::string bytes;
+  for (auto _ : st) {
+    if (!bytes.empty()) {
+      const double f0 = bench::CpuSeconds();
+      SafeFileWriter out;
+      out.Open(path + "-floor");
+      out.Write(bytes);
+      out.Commit();
+      floors.push_back(bench::CpuSeconds() - f0);
+      const double c0 = bench::CpuSeconds();
+      SafeFileWriter chunked;
+      chunked.Open(path + "-floor");
+      for (std::size_t at = 0; at < bytes.size(); at += 256 << 10)
+        chunked.Write(std::string_view(bytes).substr(at, 256 << 10));
+      chunked.Commit();
+      chunks.push_back(bench::CpuSeconds() - c0);
+    }
+    const double t0 = bench::CpuSeconds();
+    SafeFileWriter out;
+    out.Open(path);
+    switch (kind) {
+      case 1: WritePolymorphicSitesNexusFile(out, 1); break;
+      case 2: WriteHaplotypeNexusFile(out, h); break;
+      case 3: WriteRoehlDataFile(out, h); break;
+      case 4: WriteProteinNexusFile(out, 1); break;
+      default: WriteReverseComplementNexusFile(out, 1); break;
+    }
+    out.Commit();
+    times.push_back(bench::CpuSeconds() - t0);
+    if (bytes.empty()) bytes = ReadWholeFile(path);
+  }
+  std::remove(path.c_str());
+  std::remove((path + "-floor").c_str());
+  st.counters["cpu_ms"] = bench::MedianOf(times) * 1e3;
+  if (!floors.empty()) st.counters["one_write_ms"] = bench::MedianOf(floors) * 1e3;
+  if (!chunks.empty()) st.counters["chunked_write_ms"] = bench::MedianOf(chunks) * 1e3;
+  if (kind == 1 || kind == 4) {
+    // The cell rule alone over the row texts, into a buffer that stays in cache.
+    const DerivedCellLanes lanes(DerivedCellRule::Nexus(1));
+    const std::int32_t n = AnalysisSampleSize;
+    const std::size_t width = Generated.GeneratedRows[1].size();
+    std::vector<char> out(width * 4);
+    std::vector<double> apply;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double a0 = bench::CpuSeconds();
+      for (std::int32_t r = 1; r <= n; ++r)
+        lanes.Apply(Generated.GeneratedRows[r].data(), Generated.GeneratedRows[1].data(), out.data() + (r % 4) * width,
+                    static_cast<std::int32_t>(width), r == 1);
+      benchmark::DoNotOptimize(out.data());
+      apply.push_back(bench::CpuSeconds() - a0);
+    }
+    st.counters["rule_only_ms"] = bench::MedianOf(apply) * 1e3;
+    // The matrix block alone, with and without its labels.
+    const std::vector<std::string> names = Set1TaxonLabels(n);
+    for (const bool labels : {true, false}) {
+      std::vector<double> matrix;
+      for (int pass = 0; pass < 20; ++pass) {
+        DerivedMatrix spec;
+        spec.rows = &Generated.GeneratedRows;
+        spec.rule = DerivedCellRule::Nexus(1);
+        if (labels) spec.char_labels = &Generated.GeneratedSitePositions;
+        const double m0 = bench::CpuSeconds();
+        SafeFileWriter out;
+        out.Open(path);
+        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", spec);
+        out.Commit();
+        matrix.push_back(bench::CpuSeconds() - m0);
+      }
+      st.counters[labels ? "matrix_ms" : "matrix_no_labels_ms"] = bench::MedianOf(matrix) * 1e3;
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(PROFILE_generators_writer)
+    ->Args({1000, 300000, 1})
+    ->Args({1000, 300000, 2})
+    ->Args({1000, 300000, 3})
+    ->Args({1000, 300000, 4})
+    ->Args({1000, 30000, 5})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_generators_haplotypes)
     ->Args({5000, 20000, 50})
     ->Args({10000, 20000, 50})

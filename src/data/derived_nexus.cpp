@@ -29,6 +29,14 @@ std::int32_t RowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
   return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
 }
 
+// Row texts are turned row by row, so their groups need not hold whole squares: a group small
+// enough to stay in the processor's cache until it is written, of at least one row.
+constexpr std::size_t kTextGroupBytes = std::size_t{256} << 10;
+std::int32_t TextRowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
+  const std::size_t rows = std::max<std::size_t>(1, groupBytes / std::max<std::size_t>(rowBytes, 1));
+  return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
+}
+
 char FirstChar(const std::string& s, char fallback) { return s.empty() ? fallback : s.front(); }
 
 DerivedCellRule IdentityRule() {
@@ -73,27 +81,42 @@ DerivedCellLanes::DerivedCellLanes(const DerivedCellRule& rule) noexcept : rule_
     }
 }
 
-void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, std::int32_t cells,
-                             bool first_row) const noexcept {
-  const bool match = rule_.use_match && !first_row;
-  if (changes_ > kMostChanges) {
-    for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+namespace {
+
+// The table's changes over sixteen lanes: each changed byte is one selection; the bytes are
+// distinct, so their order does not matter.
+template <int K>
+inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVector* to) noexcept {
+  CellVector x = c;
+  for (int k = 0; k < K; ++k) x = PickCells(c == from[k], to[k], x);
+  return x;
+}
+
+// Sixteen-cell runs from the cells' rows: how far ahead (in rows) a walk down the columns asks
+// for their cells, and the bytes of a cache line.
+constexpr std::int32_t kAhead = 256;
+constexpr std::int32_t kLine = 64;
+
+}  // namespace
+
+template <int K>
+void DerivedCellLanes::ApplyWith(const char* in, const char* reference, char* out, std::int32_t cells,
+                                 bool match) const noexcept {
+  if (K == 0 && !match) {
+    if (out != in && cells > 0) std::memmove(out, in, static_cast<std::size_t>(cells));
     return;
   }
-  // Each byte the table changes is one selection; the bytes are distinct, so their order does not
-  // matter. The match symbol comes last, as Symbol tests it first, and never for a gap or missing
-  // cell.
-  CellVector from[kMostChanges], to[kMostChanges];
-  for (int k = 0; k < changes_; ++k) {
+  CellVector from[K + 1], to[K + 1];
+  for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
     to[k] = SplatCell(to_[k]);
   }
+  // The match symbol comes last, as Symbol tests it first, and never for a gap or missing cell.
   const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
   const auto turn = [&](const char* c16, const char* r16, char* o16) {
     CellVector c;
     std::memcpy(&c, c16, sizeof c);
-    CellVector x = c;
-    for (int k = 0; k < changes_; ++k) x = PickCells(c == from[k], to[k], x);
+    CellVector x = MapLanes<K>(c, from, to);
     if (match) {
       CellVector r;
       std::memcpy(&r, r16, sizeof r);
@@ -102,7 +125,14 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
     std::memcpy(o16, &x, sizeof x);
   };
   std::int32_t i = 0;
-  for (; i + kCellSquare <= cells; i += kCellSquare) turn(in + i, match ? reference + i : nullptr, out + i);
+  for (; i + kCellSquare <= cells; i += kCellSquare) {
+    // A row is a long run in memory of its own: ask for its cells a few lines ahead.
+    if ((i & (kLine - 1)) == 0) {
+      __builtin_prefetch(in + i + 8 * kLine);
+      if (match) __builtin_prefetch(reference + i + 8 * kLine);
+    }
+    turn(in + i, match ? reference + i : nullptr, out + i);
+  }
   if (i < cells) {
     // The last cells through a copy of sixteen (the lanes past them are not stored).
     const std::size_t rest = static_cast<std::size_t>(cells - i);
@@ -112,6 +142,159 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
     turn(c16, r16, o16);
     std::memcpy(out + i, o16, rest);
   }
+}
+
+void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, std::int32_t cells,
+                             bool first_row) const noexcept {
+  const bool match = rule_.use_match && !first_row;
+  switch (changes_) {
+    case 0: return ApplyWith<0>(in, reference, out, cells, match);
+    case 1: return ApplyWith<1>(in, reference, out, cells, match);
+    case 2: return ApplyWith<2>(in, reference, out, cells, match);
+    case 3: return ApplyWith<3>(in, reference, out, cells, match);
+    case 4: return ApplyWith<4>(in, reference, out, cells, match);
+    case 5: return ApplyWith<5>(in, reference, out, cells, match);
+    case 6: return ApplyWith<6>(in, reference, out, cells, match);
+    case 7: return ApplyWith<7>(in, reference, out, cells, match);
+    case 8: return ApplyWith<8>(in, reference, out, cells, match);
+    default:
+      for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+  }
+}
+
+template <int K>
+void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                                    const std::int32_t* rows, std::int32_t count, std::int32_t reference,
+                                    const char* blank, char* out, std::size_t stride) const {
+  const std::int32_t first = rows[0], last = rows[count - 1];
+  // The output row of each matrix row from first to last (-1: not written), and whether a square
+  // of sixteen rows holds any written row.
+  const std::int32_t span = last - first + 1;
+  std::vector<std::int32_t> slot(static_cast<std::size_t>(span), -1);
+  std::vector<char> wanted(static_cast<std::size_t>((span + kCellSquare - 1) / kCellSquare), 0);
+  for (std::int32_t o = 0; o < count; ++o) {
+    slot[static_cast<std::size_t>(rows[o] - first)] = o;
+    wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
+  }
+  const bool use_match = rule_.use_match;
+  const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
+  CellVector from[K + 1], to[K + 1];
+  for (int k = 0; k < K; ++k) {
+    from[k] = SplatCell(static_cast<char>(from_[k]));
+    to[k] = SplatCell(to_[k]);
+  }
+  const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
+  const char* columns[kCellSquare];
+  char refs[kCellSquare], blanks[kCellSquare];
+  CellVector ref[kCellSquare], match_on[kCellSquare], blank_on[kCellSquare], v[kCellSquare];
+  const auto cellAt = [&](std::int32_t i, std::int32_t r) { return blanks[i] ? '-' : columns[i][r]; };
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kCellSquare) {
+    const std::int32_t ni = std::min(kCellSquare, nsites - i0);
+    // A short last block repeats its first site in the lanes past its end, which are not stored.
+    for (std::int32_t i = 0; i < kCellSquare; ++i) {
+      const std::int32_t at = i0 + (i < ni ? i : 0);
+      columns[i] = m.Site(sites[at]);
+      blanks[i] = blank != nullptr && blank[at] != 0;
+      refs[i] = reference >= 1 ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
+      ref[i] = SplatCell(refs[i]);
+      match_on[i] = SplatCell(use_match && reference >= 1 && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+      blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
+    }
+    // The next sites' runs lie far apart in memory: ask for them while these are turned.
+    for (std::int32_t i = i0 + kCellSquare; i < std::min(nsites, i0 + 2 * kCellSquare); ++i) {
+      const char* next = m.Site(sites[i]);
+      const std::int32_t until = std::min(last, first + kAhead);
+      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
+      __builtin_prefetch(next + until);
+    }
+    for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
+      if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
+      const std::int32_t nr = std::min(kCellSquare, last - r0 + 1);
+      if (nr < kCellSquare) {  // the last rows of the range: cell by cell
+        for (std::int32_t r = 0; r < nr; ++r) {
+          const std::int32_t o = slot[static_cast<std::size_t>(r0 - first + r)];
+          if (o < 0) continue;
+          char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
+          for (std::int32_t i = 0; i < ni; ++i)
+            to_row[i] = rule_.Symbol(cellAt(i, r0 + r), refs[i], r0 + r == reference || reference < 1);
+        }
+        continue;
+      }
+      // Down a long run, ask a few lines ahead in each column.
+      if (r0 + kAhead <= last)
+        for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+      for (std::int32_t i = 0; i < kCellSquare; ++i) {
+        CellVector c;
+        std::memcpy(&c, columns[i] + r0, sizeof c);
+        c = PickCells(blank_on[i], dash, c);
+        CellVector x = MapLanes<K>(c, from, to);
+        if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
+        v[i] = x;
+      }
+      // The reference row keeps its own symbols.
+      if (use_match && reference_inside && reference >= r0 && reference < r0 + kCellSquare)
+        for (std::int32_t i = 0; i < kCellSquare; ++i)
+          v[i][reference - r0] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[i])]);
+      // Lane k of site i becomes lane i of row k.
+      TurnCellSquare(v);
+      const std::int32_t* slots = slot.data() + (r0 - first);
+      for (std::int32_t r = 0; r < kCellSquare; ++r) {
+        if (slots[r] < 0) continue;
+        char* to_row = out + static_cast<std::size_t>(slots[r]) * stride + static_cast<std::size_t>(i0);
+        if (ni == kCellSquare) std::memcpy(to_row, &v[r], sizeof v[r]);
+        else std::memcpy(to_row, &v[r], static_cast<std::size_t>(ni));
+      }
+    }
+  }
+}
+
+void DerivedCellLanes::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                                const std::int32_t* rows, std::int32_t count, std::int32_t reference,
+                                const char* blank, char* out, std::size_t stride) const {
+  if (count < 1 || nsites < 1) return;
+  for (std::int32_t o = 0; o < count; ++o)
+    if (rows[o] < 1 || rows[o] > m.Sequences() || (o > 0 && rows[o] <= rows[o - 1])) RaiseError(kErrSubscript);
+  if (reference > m.Sequences()) RaiseError(kErrSubscript);
+  switch (changes_) {
+    case 0: return FillRowsWith<0>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 1: return FillRowsWith<1>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 2: return FillRowsWith<2>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 3: return FillRowsWith<3>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 4: return FillRowsWith<4>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 5: return FillRowsWith<5>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 6: return FillRowsWith<6>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 7: return FillRowsWith<7>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 8: return FillRowsWith<8>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    default: {
+      // A rule of many changes: cell by cell, the rows still in output order.
+      for (std::int32_t o = 0; o < count; ++o) {
+        char* to_row = out + static_cast<std::size_t>(o) * stride;
+        for (std::int32_t i = 0; i < nsites; ++i) {
+          const bool b = blank != nullptr && blank[i] != 0;
+          const char c = b ? '-' : m(sites[i], rows[o]);
+          const char r = reference >= 1 ? (b ? '-' : m(sites[i], reference)) : '\0';
+          to_row[i] = rule_.Symbol(c, r, rows[o] == reference || reference < 1);
+        }
+      }
+    }
+  }
+}
+
+char* DerivedScratch(std::size_t bytes) {
+  struct Kept {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    ~Kept() { FreeLargeBlock(bytes, size); }
+  };
+  static thread_local Kept kept;
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (kept.size < bytes || (kept.size > kKeptScratchBytes && bytes <= kKeptScratchBytes)) {
+    FreeLargeBlock(std::exchange(kept.bytes, nullptr), std::exchange(kept.size, 0));
+    kept.bytes = static_cast<char*>(AllocateLargeBlock(bytes));
+    kept.size = bytes;
+    PrefaultForWriting(kept.bytes, bytes);
+  }
+  return kept.bytes;
 }
 
 RowBlock::RowBlock(std::int32_t count, std::size_t width)
@@ -223,20 +406,23 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   const SiteMatrix<char>& m = Set1Matrix;
   const std::size_t lead = width + 2;
   const DerivedCellLanes lanes(spec.rule);
-  // Under a rule over the set-1 sites, row 1's stored cells are the reference of every group.
-  std::string reference;
   const auto textOf = [&spec](std::int32_t r) -> const char* {
     return spec.rows != nullptr ? (*spec.rows)[static_cast<std::size_t>(r)].data() : spec.row_block->Row(r);
   };
-  if (!texts && spec.rule_over_sites && spec.rule.use_match && ntax >= 1 && nchar > 0) {
-    reference.resize(static_cast<std::size_t>(nchar));
-    for (std::int32_t i = 0; i < nchar; ++i) reference[static_cast<std::size_t>(i)] = m(spec.sites[i], 1);
+  // Under a rule over the set-1 sites, the set row of each taxon; taxon 1's cells are the
+  // reference of every group.
+  std::vector<std::int32_t> ownRows;
+  const std::int32_t* taxonRows = spec.taxon_rows;
+  if (!texts && spec.rule_over_sites && taxonRows == nullptr) {
+    ownRows.resize(static_cast<std::size_t>(std::max(ntax, 0)));
+    for (std::int32_t r = 1; r <= ntax; ++r) ownRows[static_cast<std::size_t>(r - 1)] = r;
+    taxonRows = ownRows.data();
   }
   // Row texts need no long runs down the matrix's columns: their groups stay in cache. Under a
-  // rule over the sites a group of a few megabytes still reads a cache line of each column at a
-  // time, and takes no huge pages.
-  if (texts) groupBytes = std::min(groupBytes, kRowGatherBytes);
-  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, 2 * kRowGatherBytes);
+  // rule over the sites a group of a few megabytes reads a few cache lines of each column at a
+  // time, in the block kept from one file to the next.
+  if (texts) groupBytes = std::min(groupBytes, kTextGroupBytes);
+  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, kSiteGatherBytes);
 
   // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
   // its padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and
@@ -248,7 +434,10 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   struct Block {
     char* bytes = nullptr;
     std::size_t size = 0;
-    ~Block() { FreeLargeBlock(bytes, size); }
+    bool scratch = false;
+    ~Block() {
+      if (!scratch) FreeLargeBlock(bytes, size);
+    }
   } rows;
   struct Layout {
     std::int32_t r0 = 0, r1 = -1;
@@ -260,11 +449,15 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t used = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
     if (rows.size < used) {
-      FreeLargeBlock(std::exchange(rows.bytes, nullptr), std::exchange(rows.size, 0));
+      if (!rows.scratch) FreeLargeBlock(rows.bytes, rows.size);
+      rows.bytes = nullptr;
+      rows.size = 0;
       laidOut = Layout{};
-      rows.bytes = static_cast<char*>(AllocateLargeBlock(used));
+      // A block of a few megabytes is the kept one; a larger one is this matrix's own.
+      rows.scratch = used <= kKeptScratchBytes;
+      rows.bytes = rows.scratch ? DerivedScratch(used) : static_cast<char*>(AllocateLargeBlock(used));
       rows.size = used;
-      PrefaultForWriting(rows.bytes, used);
+      if (!rows.scratch) PrefaultForWriting(rows.bytes, used);
     }
     const Layout layout{r0, r1, slotLength};
     if (!(layout == laidOut))
@@ -282,13 +475,9 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       if (!texts && !spec.rule_over_sites) {
         symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
       } else if (!texts) {
-        // The stored cells first, then the rule over each row in place.
-        NexusCellSymbols::Stored('?').FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
-        const char* ref = reference.empty() ? nullptr : reference.data() + (from - 1);
-        for (std::int32_t r = r0; r <= r1; ++r) {
-          char* out = rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead;
-          lanes.Apply(out, ref, out, cells, r == 1);
-        }
+        // Straight from the matrix under the rule.
+        lanes.FillRows(m, spec.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
+                       spec.blank_sites != nullptr ? spec.blank_sites + (from - 1) : nullptr, rows.bytes + lead, slotLength);
       } else {
         const char* ref = textOf(1) + (from - 1);
         for (std::int32_t r = r0; r <= r1; ++r) {
@@ -303,7 +492,8 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   if (!blocks_apart) {
     if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
     const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
-    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size());
+    const std::size_t rowBytes = lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size();
+    const std::int32_t group = texts ? TextRowsPerGroup(groupBytes, rowBytes) : RowsPerGroup(groupBytes, rowBytes);
     for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
       const std::int32_t r1 = r0 + std::min(ntax - r0, group - 1);
       writeRows(r0, r1, 1, nchar, after);
@@ -312,7 +502,8 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     }
   } else {
     const std::int32_t blocks = (nchar + w - 1) / w;
-    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(w) + lineEnd.size());
+    const std::size_t rowBytes = lead + static_cast<std::size_t>(w) + lineEnd.size();
+    const std::int32_t group = texts ? TextRowsPerGroup(groupBytes, rowBytes) : RowsPerGroup(groupBytes, rowBytes);
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
