@@ -16,6 +16,7 @@
 //   temporary file synced and renamed) against the std::ofstream.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -300,6 +301,8 @@ void PROFILE_generators_writer(benchmark::State& st) {
   st.counters["cpu_ms"] = bench::MedianOf(times) * 1e3;
   if (!floors.empty()) st.counters["one_write_ms"] = bench::MedianOf(floors) * 1e3;
   if (!chunks.empty()) st.counters["chunked_write_ms"] = bench::MedianOf(chunks) * 1e3;
+  st.counters["interleaved"] = bytes.find("INTERLEAVE") != std::string::npos;
+  st.counters["lines"] = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\n'));
   if (kind == 1 || kind == 4) {
     // The cell rule alone over the row texts, into a buffer that stays in cache.
     const DerivedCellLanes lanes(DerivedCellRule::Nexus(1));
@@ -316,14 +319,32 @@ void PROFILE_generators_writer(benchmark::State& st) {
       apply.push_back(bench::CpuSeconds() - a0);
     }
     st.counters["rule_only_ms"] = bench::MedianOf(apply) * 1e3;
+    // The same over blocks of 60 columns, all the rows of a block after another.
+    std::vector<const char*> texts;
+    for (std::int32_t r = 1; r <= n; ++r) texts.push_back(Generated.GeneratedRows[r].data());
+    std::vector<char> block(static_cast<std::size_t>(n) * 72);
+    std::vector<double> blocks;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double b0 = bench::CpuSeconds();
+      for (std::size_t from = 0; from < width; from += 60)
+        lanes.ApplyRows(texts.data(), from, n, texts[0], 0, static_cast<std::int32_t>(std::min<std::size_t>(60, width - from)),
+                        block.data(), 72);
+      benchmark::DoNotOptimize(block.data());
+      blocks.push_back(bench::CpuSeconds() - b0);
+    }
+    st.counters["rule_in_blocks_ms"] = bench::MedianOf(blocks) * 1e3;
     // The matrix block alone, with and without its labels.
     const std::vector<std::string> names = Set1TaxonLabels(n);
-    for (const bool labels : {true, false}) {
+    for (const int variant : {0, 1, 2}) {
+      if (kind != 1 && variant == 0) continue;
+      const bool labels = variant == 0;
       std::vector<double> matrix;
       for (int pass = 0; pass < 20; ++pass) {
         DerivedMatrix spec;
         spec.rows = &Generated.GeneratedRows;
         spec.rule = DerivedCellRule::Nexus(1);
+        if (variant == 2)
+          for (int c = 0; c < 256; ++c) spec.rule.table[c] = static_cast<char>(c);
         if (labels) spec.char_labels = &Generated.GeneratedSitePositions;
         const double m0 = bench::CpuSeconds();
         SafeFileWriter out;
@@ -332,7 +353,7 @@ void PROFILE_generators_writer(benchmark::State& st) {
         out.Commit();
         matrix.push_back(bench::CpuSeconds() - m0);
       }
-      st.counters[labels ? "matrix_ms" : "matrix_no_labels_ms"] = bench::MedianOf(matrix) * 1e3;
+      st.counters[variant == 0 ? "matrix_ms" : variant == 1 ? "matrix_no_labels_ms" : "matrix_copied_ms"] = bench::MedianOf(matrix) * 1e3;
     }
   }
 }

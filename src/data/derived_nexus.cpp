@@ -1,6 +1,7 @@
 #include "data/derived_nexus.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -32,6 +33,8 @@ std::int32_t RowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
 // Row texts are turned row by row, so their groups need not hold whole squares: a group small
 // enough to stay in the processor's cache until it is written, of at least one row.
 constexpr std::size_t kTextGroupBytes = std::size_t{256} << 10;
+// The matrix's lines are written in pieces of about this size (larger when a group of rows is).
+constexpr std::size_t kPendingBytes = std::size_t{512} << 10;
 std::int32_t TextRowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
   const std::size_t rows = std::max<std::size_t>(1, groupBytes / std::max<std::size_t>(rowBytes, 1));
   return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
@@ -45,27 +48,36 @@ DerivedCellRule IdentityRule() {
   return r;
 }
 
-void WriteRulers(SafeFileWriter& file, std::size_t width, std::int32_t first, std::int32_t last,
-                 const std::string& lineEnd) {
-  auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
-  PutLine(file, numbers, lineEnd);
-  PutLine(file, marks, lineEnd);
-}
-
 // The labels "\t[j]\tnt_site", five to a line.
 void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, std::int32_t nchar,
                      const std::string& lineEnd) {
-  PutLineCopy(file, "CHARLABELS", lineEnd);
-  std::string line;
+  // All the lines in one text, written in large pieces.
+  std::string text = "CHARLABELS";
+  text += lineEnd;
+  text.reserve(text.size() + static_cast<std::size_t>(std::max(nchar, 0)) * 24 + 2 * lineEnd.size() + 1);
+  char number[16];
+  const auto put = [&](std::int32_t x) {
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, x);
+    (void)ec;
+    text.append(number, end);
+  };
   for (std::int32_t j = 1; j <= nchar; ++j) {
-    line += "\t[" + std::to_string(j) + "]\tnt_" + std::to_string(sites[j]);
+    text += "\t[";
+    put(j);
+    text += "]\tnt_";
+    put(sites[j]);
     if (j % 5 == 0 || j == nchar) {
-      PutLine(file, line, lineEnd);
-      line.clear();
+      text += lineEnd;
+      if (text.size() >= kTextGroupBytes) {
+        file.Write(text);
+        text.clear();
+      }
     }
   }
-  PutLineCopy(file, ";", lineEnd);
-  PutLineCopy(file, "", lineEnd);
+  text += ";";
+  text += lineEnd;
+  text += lineEnd;
+  file.Write(text);
 }
 
 }  // namespace
@@ -159,6 +171,70 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
     case 8: return ApplyWith<8>(in, reference, out, cells, match);
     default:
       for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+  }
+}
+
+template <int K>
+void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count,
+                                     const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
+                                     std::size_t stride) const noexcept {
+  CellVector from[K + 1], to[K + 1];
+  for (int k = 0; k < K; ++k) {
+    from[k] = SplatCell(static_cast<char>(from_[k]));
+    to[k] = SplatCell(to_[k]);
+  }
+  const bool use_match = rule_.use_match;
+  const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
+  const char* ref = reference + offset;
+  const auto turn = [&](const char* in, char* o16, std::int32_t i, bool match) {
+    CellVector c;
+    std::memcpy(&c, in + i, sizeof c);
+    CellVector x = MapLanes<K>(c, from, to);
+    if (match) {
+      CellVector r;
+      std::memcpy(&r, ref + i, sizeof r);
+      x = PickCells((c == r) & (c != dash) & (c != query), symbol, x);
+    }
+    std::memcpy(o16 + i, &x, sizeof x);
+  };
+  for (std::int32_t o = 0; o < count; ++o) {
+    const char* in = rows[o] + offset;
+    char* to_row = out + static_cast<std::size_t>(o) * stride;
+    const bool match = use_match && o != first_row;
+    // The rows lie apart in memory, too many for the processor to follow each as a run of its
+    // own: ask for a later row's cells while this one is turned, and for the cells of this row's
+    // next runs (the next blocks of an interleaved matrix), which are read after all the rows.
+    if (o + 8 < count) __builtin_prefetch(rows[o + 8] + offset);
+    __builtin_prefetch(in + cells + kLine);
+    if (cells > kLine) __builtin_prefetch(in + 2 * kLine);
+    if (cells < kCellSquare) {
+      for (std::int32_t i = 0; i < cells; ++i) to_row[i] = rule_.Symbol(in[i], match ? ref[i] : '\0', !match);
+      continue;
+    }
+    std::int32_t i = 0;
+    for (; i + kCellSquare <= cells; i += kCellSquare) turn(in, to_row, i, match);
+    // The last cells as the sixteen that end the run: the lanes turned twice get the same symbol.
+    if (i < cells) turn(in, to_row, cells - kCellSquare, match);
+  }
+}
+
+void DerivedCellLanes::ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count,
+                                 const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
+                                 std::size_t stride) const noexcept {
+  if (count < 1 || cells < 1) return;
+  switch (changes_) {
+    case 0: return ApplyRowsWith<0>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 1: return ApplyRowsWith<1>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 2: return ApplyRowsWith<2>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 3: return ApplyRowsWith<3>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 4: return ApplyRowsWith<4>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 5: return ApplyRowsWith<5>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 6: return ApplyRowsWith<6>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 7: return ApplyRowsWith<7>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 8: return ApplyRowsWith<8>(rows, offset, count, reference, first_row, cells, out, stride);
+    default:
+      for (std::int32_t o = 0; o < count; ++o)
+        Apply(rows[o] + offset, reference + offset, out + static_cast<std::size_t>(o) * stride, cells, o == first_row);
   }
 }
 
@@ -409,6 +485,12 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   const auto textOf = [&spec](std::int32_t r) -> const char* {
     return spec.rows != nullptr ? (*spec.rows)[static_cast<std::size_t>(r)].data() : spec.row_block->Row(r);
   };
+  // The row texts of taxa 1..ntax.
+  std::vector<const char*> rowTexts;
+  if (texts) {
+    rowTexts.resize(static_cast<std::size_t>(std::max(ntax, 0)));
+    for (std::int32_t r = 1; r <= ntax; ++r) rowTexts[static_cast<std::size_t>(r - 1)] = textOf(r);
+  }
   // Under a rule over the set-1 sites, the set row of each taxon; taxon 1's cells are the
   // reference of every group.
   std::vector<std::int32_t> ownRows;
@@ -424,73 +506,100 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   if (texts) groupBytes = std::min(groupBytes, kTextGroupBytes);
   else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, kSiteGatherBytes);
 
-  // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
-  // its padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and
-  // `after` (the empty line between long rows). Written at once, without the last row's `after`
-  // when it ends the matrix. The names and line ends stay in place from one call to the next with
-  // the same rows and slots (the blocks of an interleaved matrix), so only the cells are laid out
-  // again. Large: a group of long rows is megabytes, and huge pages spare their first touch
-  // thousands of page faults. Every byte written is laid out first, so the block is not cleared.
-  struct Block {
+  // The matrix's lines gather in one buffer and go to the file a few hundred kilobytes at a time
+  // (or a group of rows at a time when a group is larger): the short blocks of an interleaved
+  // matrix and their rulers cost no write each. A buffer of a few megabytes is the kept one, so
+  // a file written again finds its pages mapped; a larger one is this matrix's own, its huge
+  // pages sparing their first touch thousands of page faults. Every byte written is laid out
+  // first, so the buffer is not cleared.
+  struct Pending {
     char* bytes = nullptr;
     std::size_t size = 0;
+    std::size_t used = 0;
     bool scratch = false;
-    ~Block() {
+    ~Pending() {
       if (!scratch) FreeLargeBlock(bytes, size);
     }
-  } rows;
-  struct Layout {
-    std::int32_t r0 = 0, r1 = -1;
-    std::size_t slotLength = 0;
-    bool operator==(const Layout&) const = default;
-  } laidOut;
+  } out;
+  // Room past the laid-out bytes for the names' whole-width copies.
+  constexpr std::size_t kLeadCopy = 32;
+  const auto flush = [&] {
+    if (out.used > 0) file.Write(std::string_view(out.bytes, out.used));
+    out.used = 0;
+  };
+  // Room for n more bytes (and kLeadCopy past them) at out.bytes + out.used.
+  const auto room = [&](std::size_t n) -> char* {
+    if (out.used + n + kLeadCopy > out.size) {
+      flush();
+      if (n + kLeadCopy > out.size) {
+        const std::size_t size = std::max(n + kLeadCopy, kPendingBytes);
+        if (!out.scratch) FreeLargeBlock(out.bytes, out.size);
+        out.bytes = nullptr;
+        out.size = 0;
+        out.scratch = size <= kKeptScratchBytes;
+        out.bytes = out.scratch ? DerivedScratch(size) : static_cast<char*>(AllocateLargeBlock(size));
+        out.size = size;
+        if (!out.scratch) PrefaultForWriting(out.bytes, size);
+      }
+    }
+    return out.bytes + out.used;
+  };
+  const auto append = [&](std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    out.used += text.size();
+  };
+  const auto appendRulers = [&](std::int32_t first, std::int32_t last) {
+    auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
+    append(numbers);
+    append(lineEnd);
+    append(marks);
+    append(lineEnd);
+  };
+  // Each taxon's name padded to the name column, kLeadCopy wide (blanks past the column) when the
+  // column fits in it, so that it is laid out with one copy of a fixed width.
+  const std::size_t leadStride = std::max(lead, kLeadCopy);
+  std::string leads(leadStride * static_cast<std::size_t>(std::max(ntax, 0)), ' ');
+  for (std::int32_t r = 1; r <= ntax; ++r) {
+    const std::string& name = names[static_cast<std::size_t>(r)];
+    std::memcpy(leads.data() + leadStride * static_cast<std::size_t>(r - 1), name.data(), name.size());
+  }
+
+  // Rows r0..r1 laid out at the end of the buffer as the file holds them: each row's slot of
+  // slotLength bytes is its padded name, `cells` symbols of the columns from `from` (1-based) on,
+  // the line end and `after` (the empty line between long rows), without the last row's `after`
+  // when it ends the matrix. A name is copied kLeadCopy wide: the blanks past its column land on
+  // bytes laid out after it (its cells and line end, the next row's name) or past the end.
   const auto writeRows = [&](std::int32_t r0, std::int32_t r1, std::int32_t from, std::int32_t cells,
                              std::string_view after) {
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t used = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
-    if (rows.size < used) {
-      if (!rows.scratch) FreeLargeBlock(rows.bytes, rows.size);
-      rows.bytes = nullptr;
-      rows.size = 0;
-      laidOut = Layout{};
-      // A block of a few megabytes is the kept one; a larger one is this matrix's own.
-      rows.scratch = used <= kKeptScratchBytes;
-      rows.bytes = rows.scratch ? DerivedScratch(used) : static_cast<char*>(AllocateLargeBlock(used));
-      rows.size = used;
-      if (!rows.scratch) PrefaultForWriting(rows.bytes, used);
+    char* const block = room(used);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      char* p = block + slotLength * static_cast<std::size_t>(r - r0);
+      const char* name = leads.data() + leadStride * static_cast<std::size_t>(r - 1);
+      if (lead <= kLeadCopy) std::memcpy(p, name, kLeadCopy);
+      else std::memcpy(p, name, lead);
+      p += lead + static_cast<std::size_t>(cells);
+      std::memcpy(p, lineEnd.data(), lineEnd.size());
+      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
     }
-    const Layout layout{r0, r1, slotLength};
-    if (!(layout == laidOut))
-      for (std::int32_t r = r0; r <= r1; ++r) {
-        char* p = rows.bytes + slotLength * static_cast<std::size_t>(r - r0);
-        const std::string& name = names[static_cast<std::size_t>(r)];
-        std::memset(p, ' ', lead);
-        std::memcpy(p, name.data(), name.size());
-        p += lead + static_cast<std::size_t>(cells);
-        std::memcpy(p, lineEnd.data(), lineEnd.size());
-        if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
-      }
-    laidOut = layout;
     if (cells > 0) {
       if (!texts && !spec.rule_over_sites) {
-        symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
+        symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, block + lead, slotLength);
       } else if (!texts) {
         // Straight from the matrix under the rule.
         lanes.FillRows(m, spec.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
-                       spec.blank_sites != nullptr ? spec.blank_sites + (from - 1) : nullptr, rows.bytes + lead, slotLength);
+                       spec.blank_sites != nullptr ? spec.blank_sites + (from - 1) : nullptr, block + lead, slotLength);
       } else {
-        const char* ref = textOf(1) + (from - 1);
-        for (std::int32_t r = r0; r <= r1; ++r) {
-          const char* in = textOf(r) + (from - 1);
-          lanes.Apply(in, ref, rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead, cells, r == 1);
-        }
+        lanes.ApplyRows(rowTexts.data() + (r0 - 1), static_cast<std::size_t>(from - 1), r1 - r0 + 1, rowTexts[0], 1 - r0, cells,
+                        block + lead, slotLength);
       }
     }
-    file.Write(std::string_view(rows.bytes, r1 == ntax ? used - after.size() : used));
+    out.used += r1 == ntax ? used - after.size() : used;
   };
 
   if (!blocks_apart) {
-    if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
+    if (nchar < 1000) appendRulers(1, nchar);
     const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
     const std::size_t rowBytes = lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size();
     const std::int32_t group = texts ? TextRowsPerGroup(groupBytes, rowBytes) : RowsPerGroup(groupBytes, rowBytes);
@@ -507,13 +616,14 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
-      WriteRulers(file, width, first, last, lineEnd);
+      appendRulers(first, last);
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
         writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
-      if (b + 1 < blocks) PutLineCopy(file, "", lineEnd);
+      if (b + 1 < blocks) append(lineEnd);
       if (spec.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }
   }
+  flush();
   PutLineCopy(file, ";", lineEnd);
   PutLineCopy(file, "END;", lineEnd);
   PutLineCopy(file, "", lineEnd);

@@ -49,6 +49,12 @@ class DerivedCellLanes {
   void Apply(const char* in, const char* reference, char* out, std::int32_t cells, bool first_row) const noexcept;
   // True when every cell keeps its byte (no byte changed, no match symbol): Apply is a copy.
   [[nodiscard]] bool Copies() const noexcept { return changes_ == 0 && !rule_.use_match; }
+  // Apply over `count` rows at once: row o's cells rows[o][offset..offset+cells) go to
+  // out + o * stride, row o == first_row taking no match symbol, reference + offset the match
+  // reference of the others. out never overlaps the rows. For the short runs of an interleaved
+  // block the rule is read once for all the rows.
+  void ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
+                 std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
   // The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of the site-major matrix
   // m at the `sites` (nsites of them), straight from the matrix: the o-th row's symbol at the i-th
   // site goes to out[o * stride + i]. The match symbol's reference is row `reference`'s cell,
@@ -63,6 +69,9 @@ class DerivedCellLanes {
   static constexpr int kMostChanges = 8;
   template <int K>
   void ApplyWith(const char* in, const char* reference, char* out, std::int32_t cells, bool match) const noexcept;
+  template <int K>
+  void ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
+                     std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
   template <int K>
   void FillRowsWith(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
                     std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
