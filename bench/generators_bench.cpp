@@ -303,6 +303,25 @@ void PROFILE_generators_writer(benchmark::State& st) {
   if (!chunks.empty()) st.counters["chunked_write_ms"] = bench::MedianOf(chunks) * 1e3;
   st.counters["interleaved"] = bytes.find("INTERLEAVE") != std::string::npos;
   st.counters["lines"] = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (kind == 3) {
+    // The haplotypes' rows alone, straight from the matrix into a block of lines.
+    std::vector<std::int32_t> rows;
+    for (std::int16_t k = 1; k <= h; ++k) rows.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
+    DerivedCellRule identity;
+    for (int c = 0; c < 256; ++c) identity.table[c] = static_cast<char>(c);
+    const DerivedCellLanes lanes(identity);
+    const std::int32_t nchar = Generated.GeneratedColumnCount;
+    std::vector<char> lines(rows.size() * (static_cast<std::size_t>(nchar) + 12));
+    std::vector<double> gather;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double g0 = bench::CpuSeconds();
+      lanes.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, rows.data(), h, 0, nullptr, lines.data() + 7,
+                     static_cast<std::size_t>(nchar) + 12);
+      benchmark::DoNotOptimize(lines.data());
+      gather.push_back(bench::CpuSeconds() - g0);
+    }
+    st.counters["gather_only_ms"] = bench::MedianOf(gather) * 1e3;
+  }
   if (kind == 1 || kind == 4) {
     // The cell rule alone over the row texts, into a buffer that stays in cache.
     const DerivedCellLanes lanes(DerivedCellRule::Nexus(1));

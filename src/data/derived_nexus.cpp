@@ -95,13 +95,18 @@ DerivedCellLanes::DerivedCellLanes(const DerivedCellRule& rule) noexcept : rule_
 
 namespace {
 
-// The table's changes over sixteen lanes: each changed byte is one selection; the bytes are
-// distinct, so their order does not matter.
+// The table's changes over sixteen lanes. The changed bytes are distinct, so a lane equals at
+// most one of them: each change adds its difference (from ^ to) in the lanes equal to its byte,
+// and one exclusive or turns those lanes into their new bytes. `change` holds the differences.
 template <int K>
-inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVector* to) noexcept {
-  CellVector x = c;
-  for (int k = 0; k < K; ++k) x = PickCells(c == from[k], to[k], x);
-  return x;
+inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVector* change) noexcept {
+  if constexpr (K == 0) {
+    return c;
+  } else {
+    CellVector d = (c == from[0]) & change[0];
+    for (int k = 1; k < K; ++k) d |= (c == from[k]) & change[k];
+    return c ^ d;
+  }
 }
 
 // Sixteen-cell runs from the cells' rows: how far ahead (in rows) a walk down the columns asks
@@ -118,17 +123,17 @@ void DerivedCellLanes::ApplyWith(const char* in, const char* reference, char* ou
     if (out != in && cells > 0) std::memmove(out, in, static_cast<std::size_t>(cells));
     return;
   }
-  CellVector from[K + 1], to[K + 1];
+  CellVector from[K + 1], change[K + 1];
   for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
-    to[k] = SplatCell(to_[k]);
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
   // The match symbol comes last, as Symbol tests it first, and never for a gap or missing cell.
   const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
   const auto turn = [&](const char* c16, const char* r16, char* o16) {
     CellVector c;
     std::memcpy(&c, c16, sizeof c);
-    CellVector x = MapLanes<K>(c, from, to);
+    CellVector x = MapLanes<K>(c, from, change);
     if (match) {
       CellVector r;
       std::memcpy(&r, r16, sizeof r);
@@ -178,10 +183,10 @@ template <int K>
 void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count,
                                      const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
                                      std::size_t stride) const noexcept {
-  CellVector from[K + 1], to[K + 1];
+  CellVector from[K + 1], change[K + 1];
   for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
-    to[k] = SplatCell(to_[k]);
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
   const bool use_match = rule_.use_match;
   const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
@@ -189,7 +194,7 @@ void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset
   const auto turn = [&](const char* in, char* o16, std::int32_t i, bool match) {
     CellVector c;
     std::memcpy(&c, in + i, sizeof c);
-    CellVector x = MapLanes<K>(c, from, to);
+    CellVector x = MapLanes<K>(c, from, change);
     if (match) {
       CellVector r;
       std::memcpy(&r, ref + i, sizeof r);
@@ -254,10 +259,10 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
   }
   const bool use_match = rule_.use_match;
   const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
-  CellVector from[K + 1], to[K + 1];
+  CellVector from[K + 1], change[K + 1];
   for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
-    to[k] = SplatCell(to_[k]);
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
   const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
   const char* columns[kCellSquare];
@@ -303,7 +308,7 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
         CellVector c;
         std::memcpy(&c, columns[i] + r0, sizeof c);
         c = PickCells(blank_on[i], dash, c);
-        CellVector x = MapLanes<K>(c, from, to);
+        CellVector x = MapLanes<K>(c, from, change);
         if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
         v[i] = x;
       }
