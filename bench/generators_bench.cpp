@@ -250,7 +250,12 @@ void BM_generators_write(benchmark::State& st) {
 
 // For profiling one writer (not part of the figures: the name does not match BM_generators): the
 // same setup as BM_generators_write, then only the writer through its replace-write, many times,
-// so that a profile of the whole run is mostly the writer's.
+// so that a profile of the whole run is mostly the writer's (run it under `perf record`). Its
+// counters split the writer's processor time: cpu_ms the writer, one_write_ms and
+// chunked_write_ms the same bytes through the replace-write in one write and in 256 KB pieces
+// (what the file system costs), gather_only_ms (Roehl) the haplotypes' rows laid out from the
+// matrix alone, rule_only_ms and rule_in_blocks_ms (polymorphic sites, protein) the cell rule over
+// the row texts whole and in blocks of 60 columns, matrix_*_ms the matrix block alone.
 void PROFILE_generators_writer(benchmark::State& st) {
   Prepare(st.range(0), st.range(1), 50, 3, 0);
   const long kind = st.range(2);

@@ -108,7 +108,7 @@ inline constexpr std::size_t kRowGatherBytes = std::size_t{1} << 20;
 
 // The bytes of rows laid out at a time straight from the matrix under a cell rule (never fewer
 // than 16 rows): long runs down each column, and a block kept from one file to the next.
-inline constexpr std::size_t kSiteGatherBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kSiteGatherBytes = std::size_t{2} << 20;
 
 // Storage of at least `bytes` for laying out a derived file's rows, valid until the next call.
 // Up to kKeptScratchBytes it is kept from one file to the next (its pages are mapped once, not
