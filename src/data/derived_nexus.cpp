@@ -258,6 +258,7 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
   }
   const bool use_match = rule_.use_match;
+  const std::int32_t rowsInColumn = static_cast<std::int32_t>(m.Sequences());
   const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
   CellVector from[K + 1], change[K + 1];
   for (int k = 0; k < K; ++k) {
@@ -291,7 +292,11 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
       if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
       const std::int32_t nr = std::min(kCellSquare, last - r0 + 1);
-      if (nr < kCellSquare) {  // the last rows of the range: cell by cell
+      // A short last square is read as sixteen rows of the columns all the same: from r0 while the
+      // columns go on, else the sixteen ending at its last row; only its own rows are stored.
+      std::int32_t base = r0;
+      if (nr < kCellSquare && r0 + kCellSquare - 1 > rowsInColumn) base = last - kCellSquare + 1;
+      if (base < 1) {  // a matrix of fewer than sixteen rows: cell by cell
         for (std::int32_t r = 0; r < nr; ++r) {
           const std::int32_t o = slot[static_cast<std::size_t>(r0 - first + r)];
           if (o < 0) continue;
@@ -306,22 +311,24 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
         for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
       for (std::int32_t i = 0; i < kCellSquare; ++i) {
         CellVector c;
-        std::memcpy(&c, columns[i] + r0, sizeof c);
+        std::memcpy(&c, columns[i] + base, sizeof c);
         c = PickCells(blank_on[i], dash, c);
         CellVector x = MapLanes<K>(c, from, change);
         if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
         v[i] = x;
       }
       // The reference row keeps its own symbols.
-      if (use_match && reference_inside && reference >= r0 && reference < r0 + kCellSquare)
+      if (use_match && reference_inside && reference >= base && reference < base + kCellSquare)
         for (std::int32_t i = 0; i < kCellSquare; ++i)
-          v[i][reference - r0] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[i])]);
+          v[i][reference - base] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[i])]);
       // Lane k of site i becomes lane i of row k.
       TurnCellSquare(v);
-      const std::int32_t* slots = slot.data() + (r0 - first);
       for (std::int32_t r = 0; r < kCellSquare; ++r) {
-        if (slots[r] < 0) continue;
-        char* to_row = out + static_cast<std::size_t>(slots[r]) * stride + static_cast<std::size_t>(i0);
+        const std::int32_t row = base + r;
+        if (row < r0 || row > last) continue;
+        const std::int32_t o = slot[static_cast<std::size_t>(row - first)];
+        if (o < 0) continue;
+        char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
         if (ni == kCellSquare) std::memcpy(to_row, &v[r], sizeof v[r]);
         else std::memcpy(to_row, &v[r], static_cast<std::size_t>(ni));
       }
