@@ -250,7 +250,7 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     const std::int32_t group = static_cast<std::int32_t>(
         std::min<std::size_t>(std::max<std::size_t>(kSiteGatherBytes / slotLength / 16 * 16, 16), static_cast<std::size_t>(h)));
     char* const lines = DerivedScratch(slotLength * static_cast<std::size_t>(group));
-    for (std::int16_t k0 = 1; k0 <= h; k0 = static_cast<std::int16_t>(k0 + group)) {
+    for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
       const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);
       for (std::int32_t o = 0; o < count; ++o) {
         char* p = lines + slotLength * static_cast<std::size_t>(o);

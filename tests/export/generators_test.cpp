@@ -746,6 +746,36 @@ TEST_F(GeneratorsTest, RoehlFields) {
   }
 }
 
+// The Roehl lines laid out straight from the matrix are the first members' cells, "?" as "N",
+// between the name and frequency fields, for haplotypes numbered as the search numbers them.
+TEST_F(GeneratorsTest, RoehlLinesFromTheMatrix) {
+  std::mt19937 gen(204);
+  std::vector<std::string> rows(37);
+  for (auto& row : rows)
+    for (int s = 0; s < 45; ++s) row += s % 5 == 0 && gen() % 4 == 0 ? "-?"[gen() % 2] : "ACGT"[gen() % 4];
+  for (std::size_t q = 7; q < rows.size(); q += 4) rows[q] = rows[q - 6];
+  Analyse(rows);
+  std::int16_t h = 0;
+  (void)SearchHaplotypes(1, NumSites, 2, h);
+  AnalysisOptionA = 2;
+  AnalysisOptionB = 1;
+  SelectHaplotypeFileSites();
+  ASSERT_GT(h, 16);
+  const std::string text = WriteWith([&](SafeFileWriter& out) { WriteRoehlDataFile(out, h); });
+  std::string want;
+  for (std::int16_t k = 1; k <= h; ++k) {
+    const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
+    std::string line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
+    for (std::int32_t j = 1; j <= Generated.GeneratedColumnCount; ++j)
+      line += MissingToN(Set1Matrix(Generated.GeneratedSitePositions[j], members.front()));
+    want += line + FormatText(std::to_string(members.size()), "@@@") + "\r\n";
+  }
+  const std::size_t at = text.find("H_1 ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at, want.size()), want);
+  EXPECT_EQ(text.substr(at + want.size(), 2), "\r\n");
+}
+
 TEST_F(GeneratorsTest, RoehlLimits) {
   Analyse({"A", "C"});
   const struct {
