@@ -202,6 +202,21 @@ void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset
     }
     std::memcpy(o16 + i, &x, sizeof x);
   };
+  // A short run (an interleaved block) has a few sixteen-cell places, the same in every row:
+  // the reference's cells there, and whether each may give the match symbol (never a gap or
+  // missing reference, so never a gap or missing cell), are read once for all the rows.
+  constexpr int kShortPlaces = 5;
+  std::int32_t places[kShortPlaces];
+  int nplaces = 0;
+  CellVector place_ref[kShortPlaces], place_on[kShortPlaces];
+  if (cells >= kCellSquare && cells <= (kShortPlaces - 1) * kCellSquare) {
+    for (std::int32_t i = 0; i + kCellSquare <= cells; i += kCellSquare) places[nplaces++] = i;
+    if (cells % kCellSquare != 0) places[nplaces++] = cells - kCellSquare;
+    for (int p = 0; p < nplaces && use_match; ++p) {
+      std::memcpy(&place_ref[p], ref + places[p], sizeof place_ref[p]);
+      place_on[p] = (place_ref[p] != dash) & (place_ref[p] != query);
+    }
+  }
   for (std::int32_t o = 0; o < count; ++o) {
     const char* in = rows[o] + offset;
     char* to_row = out + static_cast<std::size_t>(o) * stride;
@@ -212,6 +227,16 @@ void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset
     if (o + 8 < count) __builtin_prefetch(rows[o + 8] + offset);
     __builtin_prefetch(in + cells + kLine);
     if (cells > kLine) __builtin_prefetch(in + 2 * kLine);
+    if (nplaces > 0) {
+      for (int p = 0; p < nplaces; ++p) {
+        CellVector c;
+        std::memcpy(&c, in + places[p], sizeof c);
+        CellVector x = MapLanes<K>(c, from, change);
+        if (match) x = PickCells((c == place_ref[p]) & place_on[p], symbol, x);
+        std::memcpy(to_row + places[p], &x, sizeof x);
+      }
+      continue;
+    }
     if (cells < kCellSquare) {
       for (std::int32_t i = 0; i < cells; ++i) to_row[i] = rule_.Symbol(in[i], match ? ref[i] : '\0', !match);
       continue;

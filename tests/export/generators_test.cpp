@@ -363,6 +363,23 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
         lanes.Apply(in.data(), ref.data(), in.data(), length, first);
         EXPECT_EQ(in, want) << "rule " << k << " length " << length << " in place";
       }
+    // Many rows at once, from an offset into each (the blocks of an interleaved matrix), the
+    // first of them as the row that takes no match symbol.
+    for (std::int32_t length = 1; length <= 90; length += length < 40 ? 1 : 7) {
+      std::vector<std::string> texts(3);
+      for (auto& t : texts)
+        for (std::int32_t i = 0; i < length + 5; ++i) t += cells[gen() % cells.size()];
+      texts[1] = texts[0];
+      const char* rows[] = {texts[0].data(), texts[1].data(), texts[2].data()};
+      const std::size_t stride = static_cast<std::size_t>(length) + 2;
+      std::string out(3 * stride, '#'), want(3 * stride, '#');
+      lanes.ApplyRows(rows, 5, 3, texts[0].data(), 0, length, out.data(), stride);
+      for (std::size_t o = 0; o < 3; ++o)
+        for (std::int32_t i = 0; i < length; ++i)
+          want[o * stride + static_cast<std::size_t>(i)] =
+              rules[k].Symbol(texts[o][static_cast<std::size_t>(5 + i)], texts[0][static_cast<std::size_t>(5 + i)], o == 0);
+      EXPECT_EQ(out, want) << "rule " << k << " rows of " << length;
+    }
   }
 }
 
