@@ -16,6 +16,7 @@
 //   temporary file synced and renamed) against the std::ofstream.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -30,10 +31,13 @@
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
+#include "data/derived_nexus.hpp"
+#include "data/nexus_text.hpp"
 #include "data/run_state.hpp"
 #include "data/site_classes.hpp"
 #include "export/derived_files.hpp"
 #include "export/generator_state.hpp"
+#include "shell/derived_file_save.hpp"
 #include "export/haplotype_file.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/text_file.hpp"
@@ -244,8 +248,150 @@ void BM_generators_write(benchmark::State& st) {
   st.counters["rss_allowed_MB"] = static_cast<double>(AnalysisSampleSize) * columns / kMB + 32.0;
 }
 
+// For profiling one writer (not part of the figures: the name does not match BM_generators): the
+// same setup as BM_generators_write, then only the writer through its replace-write, many times,
+// so that a profile of the whole run is mostly the writer's (run it under `perf record`). Its
+// counters split the writer's processor time: cpu_ms the writer, one_write_ms and
+// chunked_write_ms the same bytes through the replace-write in one write and in 256 KB pieces
+// (what the file system costs), gather_only_ms (Roehl) the haplotypes' rows laid out from the
+// matrix alone, rule_only_ms and rule_in_blocks_ms (polymorphic sites, protein) the cell rule over
+// the row texts whole and in blocks of 60 columns, matrix_*_ms the matrix block alone.
+void PROFILE_generators_writer(benchmark::State& st) {
+  Prepare(st.range(0), st.range(1), 50, 3, 0);
+  const long kind = st.range(2);
+  AnalysisOptionA = 1;
+  AnalysisOptionB = kind == 1 ? 3 : 1;
+  if (kind == 1) BuildPolymorphicSitesTable();
+  std::int16_t h = 0;
+  if (kind == 2 || kind == 3) {
+    (void)SearchHaplotypes(RegionStart, RegionEnd, 1, h);
+    SelectHaplotypeFileSites();
+  }
+  if (kind == 4) TranslateSequencesToProtein();
+  const std::string path = bench::TempPath("generators-profile");
+  std::vector<double> times, floors, chunks;
+  std::string bytes;
+  for (auto _ : st) {
+    if (!bytes.empty()) {
+      const double f0 = bench::CpuSeconds();
+      SafeFileWriter out;
+      out.Open(path + "-floor");
+      out.Write(bytes);
+      out.Commit();
+      floors.push_back(bench::CpuSeconds() - f0);
+      const double c0 = bench::CpuSeconds();
+      SafeFileWriter chunked;
+      chunked.Open(path + "-floor");
+      for (std::size_t at = 0; at < bytes.size(); at += 256 << 10)
+        chunked.Write(std::string_view(bytes).substr(at, 256 << 10));
+      chunked.Commit();
+      chunks.push_back(bench::CpuSeconds() - c0);
+    }
+    const double t0 = bench::CpuSeconds();
+    SafeFileWriter out;
+    out.Open(path);
+    switch (kind) {
+      case 1: WritePolymorphicSitesNexusFile(out, 1); break;
+      case 2: WriteHaplotypeNexusFile(out, h); break;
+      case 3: WriteRoehlDataFile(out, h); break;
+      case 4: WriteProteinNexusFile(out, 1); break;
+      default: WriteReverseComplementNexusFile(out, 1); break;
+    }
+    out.Commit();
+    times.push_back(bench::CpuSeconds() - t0);
+    if (bytes.empty()) bytes = ReadWholeFile(path);
+  }
+  std::remove(path.c_str());
+  std::remove((path + "-floor").c_str());
+  st.counters["cpu_ms"] = bench::MedianOf(times) * 1e3;
+  if (!floors.empty()) st.counters["one_write_ms"] = bench::MedianOf(floors) * 1e3;
+  if (!chunks.empty()) st.counters["chunked_write_ms"] = bench::MedianOf(chunks) * 1e3;
+  st.counters["interleaved"] = bytes.find("INTERLEAVE") != std::string::npos;
+  st.counters["lines"] = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (kind == 3) {
+    // The haplotypes' rows alone, straight from the matrix into a block of lines.
+    std::vector<std::int32_t> rows;
+    for (std::int16_t k = 1; k <= h; ++k) rows.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
+    DerivedCellRule identity;
+    for (int c = 0; c < 256; ++c) identity.table[c] = static_cast<char>(c);
+    const DerivedCellLanes lanes(identity);
+    const std::int32_t nchar = Generated.GeneratedColumnCount;
+    std::vector<char> lines(rows.size() * (static_cast<std::size_t>(nchar) + 12));
+    std::vector<double> gather;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double g0 = bench::CpuSeconds();
+      lanes.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, rows.data(), h, 0, nullptr, lines.data() + 7,
+                     static_cast<std::size_t>(nchar) + 12);
+      benchmark::DoNotOptimize(lines.data());
+      gather.push_back(bench::CpuSeconds() - g0);
+    }
+    st.counters["gather_only_ms"] = bench::MedianOf(gather) * 1e3;
+  }
+  if (kind == 1 || kind == 4) {
+    // The cell rule alone over the row texts, into a buffer that stays in cache.
+    const DerivedCellLanes lanes(DerivedCellRule::Nexus(1));
+    const std::int32_t n = AnalysisSampleSize;
+    const std::size_t width = Generated.GeneratedRows[1].size();
+    std::vector<char> out(width * 4);
+    std::vector<double> apply;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double a0 = bench::CpuSeconds();
+      for (std::int32_t r = 1; r <= n; ++r)
+        lanes.Apply(Generated.GeneratedRows[r].data(), Generated.GeneratedRows[1].data(), out.data() + (r % 4) * width,
+                    static_cast<std::int32_t>(width), r == 1);
+      benchmark::DoNotOptimize(out.data());
+      apply.push_back(bench::CpuSeconds() - a0);
+    }
+    st.counters["rule_only_ms"] = bench::MedianOf(apply) * 1e3;
+    // The same over blocks of 60 columns, all the rows of a block after another.
+    std::vector<const char*> texts;
+    for (std::int32_t r = 1; r <= n; ++r) texts.push_back(Generated.GeneratedRows[r].data());
+    std::vector<char> block(static_cast<std::size_t>(n) * 72);
+    std::vector<double> blocks;
+    for (int pass = 0; pass < 20; ++pass) {
+      const double b0 = bench::CpuSeconds();
+      for (std::size_t from = 0; from < width; from += 60)
+        lanes.ApplyRows(texts.data(), from, n, texts[0], 0, static_cast<std::int32_t>(std::min<std::size_t>(60, width - from)),
+                        block.data(), 72);
+      benchmark::DoNotOptimize(block.data());
+      blocks.push_back(bench::CpuSeconds() - b0);
+    }
+    st.counters["rule_in_blocks_ms"] = bench::MedianOf(blocks) * 1e3;
+    // The matrix block alone, with and without its labels.
+    const std::vector<std::string> names = Set1TaxonLabels(n);
+    for (const int variant : {0, 1, 2}) {
+      if (kind != 1 && variant == 0) continue;
+      const bool labels = variant == 0;
+      std::vector<double> matrix;
+      for (int pass = 0; pass < 20; ++pass) {
+        DerivedMatrix spec;
+        spec.rows = &Generated.GeneratedRows;
+        spec.rule = DerivedCellRule::Nexus(1);
+        if (variant == 2)
+          for (int c = 0; c < 256; ++c) spec.rule.table[c] = static_cast<char>(c);
+        if (labels) spec.char_labels = &Generated.GeneratedSitePositions;
+        const double m0 = bench::CpuSeconds();
+        SafeFileWriter out;
+        out.Open(path);
+        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", spec);
+        out.Commit();
+        matrix.push_back(bench::CpuSeconds() - m0);
+      }
+      st.counters[variant == 0 ? "matrix_ms" : variant == 1 ? "matrix_no_labels_ms" : "matrix_copied_ms"] = bench::MedianOf(matrix) * 1e3;
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(PROFILE_generators_writer)
+    ->Args({1000, 300000, 1})
+    ->Args({1000, 300000, 2})
+    ->Args({1000, 300000, 3})
+    ->Args({1000, 300000, 4})
+    ->Args({1000, 30000, 5})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_generators_haplotypes)
     ->Args({5000, 20000, 50})
     ->Args({10000, 20000, 50})

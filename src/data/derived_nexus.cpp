@@ -1,6 +1,7 @@
 #include "data/derived_nexus.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -29,6 +30,16 @@ std::int32_t RowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
   return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
 }
 
+// Row texts are turned row by row, so their groups need not hold whole squares: a group small
+// enough to stay in the processor's cache until it is written, of at least one row.
+constexpr std::size_t kTextGroupBytes = std::size_t{256} << 10;
+// The matrix's lines are written in pieces of about this size (larger when a group of rows is).
+constexpr std::size_t kPendingBytes = std::size_t{512} << 10;
+std::int32_t TextRowsPerGroup(std::size_t groupBytes, std::size_t rowBytes) {
+  const std::size_t rows = std::max<std::size_t>(1, groupBytes / std::max<std::size_t>(rowBytes, 1));
+  return static_cast<std::int32_t>(std::min<std::size_t>(rows, std::size_t{1} << 30));
+}
+
 char FirstChar(const std::string& s, char fallback) { return s.empty() ? fallback : s.front(); }
 
 DerivedCellRule IdentityRule() {
@@ -37,27 +48,36 @@ DerivedCellRule IdentityRule() {
   return r;
 }
 
-void WriteRulers(SafeFileWriter& file, std::size_t width, std::int32_t first, std::int32_t last,
-                 const std::string& lineEnd) {
-  auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
-  PutLine(file, numbers, lineEnd);
-  PutLine(file, marks, lineEnd);
-}
-
 // The labels "\t[j]\tnt_site", five to a line.
 void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, std::int32_t nchar,
                      const std::string& lineEnd) {
-  PutLineCopy(file, "CHARLABELS", lineEnd);
-  std::string line;
+  // All the lines in one text, written in large pieces.
+  std::string text = "CHARLABELS";
+  text += lineEnd;
+  text.reserve(text.size() + static_cast<std::size_t>(std::max(nchar, 0)) * 24 + 2 * lineEnd.size() + 1);
+  char number[16];
+  const auto put = [&](std::int32_t x) {
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, x);
+    (void)ec;
+    text.append(number, end);
+  };
   for (std::int32_t j = 1; j <= nchar; ++j) {
-    line += "\t[" + std::to_string(j) + "]\tnt_" + std::to_string(sites[j]);
+    text += "\t[";
+    put(j);
+    text += "]\tnt_";
+    put(sites[j]);
     if (j % 5 == 0 || j == nchar) {
-      PutLine(file, line, lineEnd);
-      line.clear();
+      text += lineEnd;
+      if (text.size() >= kTextGroupBytes) {
+        file.Write(text);
+        text.clear();
+      }
     }
   }
-  PutLineCopy(file, ";", lineEnd);
-  PutLineCopy(file, "", lineEnd);
+  text += ";";
+  text += lineEnd;
+  text += lineEnd;
+  file.Write(text);
 }
 
 }  // namespace
@@ -73,27 +93,47 @@ DerivedCellLanes::DerivedCellLanes(const DerivedCellRule& rule) noexcept : rule_
     }
 }
 
-void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, std::int32_t cells,
-                             bool first_row) const noexcept {
-  const bool match = rule_.use_match && !first_row;
-  if (changes_ > kMostChanges) {
-    for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+namespace {
+
+// The table's changes over sixteen lanes. The changed bytes are distinct, so a lane equals at
+// most one of them: each change adds its difference (from ^ to) in the lanes equal to its byte,
+// and one exclusive or turns those lanes into their new bytes. `change` holds the differences.
+template <int K>
+inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVector* change) noexcept {
+  if constexpr (K == 0) {
+    return c;
+  } else {
+    CellVector d = (c == from[0]) & change[0];
+    for (int k = 1; k < K; ++k) d |= (c == from[k]) & change[k];
+    return c ^ d;
+  }
+}
+
+// Sixteen-cell runs from the cells' rows: how far ahead (in rows) a walk down the columns asks
+// for their cells, and the bytes of a cache line.
+constexpr std::int32_t kAhead = 256;
+constexpr std::int32_t kLine = 64;
+
+}  // namespace
+
+template <int K>
+void DerivedCellLanes::ApplyWith(const char* in, const char* reference, char* out, std::int32_t cells,
+                                 bool match) const noexcept {
+  if (K == 0 && !match) {
+    if (out != in && cells > 0) std::memmove(out, in, static_cast<std::size_t>(cells));
     return;
   }
-  // Each byte the table changes is one selection; the bytes are distinct, so their order does not
-  // matter. The match symbol comes last, as Symbol tests it first, and never for a gap or missing
-  // cell.
-  CellVector from[kMostChanges], to[kMostChanges];
-  for (int k = 0; k < changes_; ++k) {
+  CellVector from[K + 1], change[K + 1];
+  for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
-    to[k] = SplatCell(to_[k]);
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
+  // The match symbol comes last, as Symbol tests it first, and never for a gap or missing cell.
   const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
   const auto turn = [&](const char* c16, const char* r16, char* o16) {
     CellVector c;
     std::memcpy(&c, c16, sizeof c);
-    CellVector x = c;
-    for (int k = 0; k < changes_; ++k) x = PickCells(c == from[k], to[k], x);
+    CellVector x = MapLanes<K>(c, from, change);
     if (match) {
       CellVector r;
       std::memcpy(&r, r16, sizeof r);
@@ -102,7 +142,14 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
     std::memcpy(o16, &x, sizeof x);
   };
   std::int32_t i = 0;
-  for (; i + kCellSquare <= cells; i += kCellSquare) turn(in + i, match ? reference + i : nullptr, out + i);
+  for (; i + kCellSquare <= cells; i += kCellSquare) {
+    // A row is a long run in memory of its own: ask for its cells a few lines ahead.
+    if ((i & (kLine - 1)) == 0) {
+      __builtin_prefetch(in + i + 8 * kLine);
+      if (match) __builtin_prefetch(reference + i + 8 * kLine);
+    }
+    turn(in + i, match ? reference + i : nullptr, out + i);
+  }
   if (i < cells) {
     // The last cells through a copy of sixteen (the lanes past them are not stored).
     const std::size_t rest = static_cast<std::size_t>(cells - i);
@@ -112,6 +159,255 @@ void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, s
     turn(c16, r16, o16);
     std::memcpy(out + i, o16, rest);
   }
+}
+
+void DerivedCellLanes::Apply(const char* in, const char* reference, char* out, std::int32_t cells,
+                             bool first_row) const noexcept {
+  const bool match = rule_.use_match && !first_row;
+  switch (changes_) {
+    case 0: return ApplyWith<0>(in, reference, out, cells, match);
+    case 1: return ApplyWith<1>(in, reference, out, cells, match);
+    case 2: return ApplyWith<2>(in, reference, out, cells, match);
+    case 3: return ApplyWith<3>(in, reference, out, cells, match);
+    case 4: return ApplyWith<4>(in, reference, out, cells, match);
+    case 5: return ApplyWith<5>(in, reference, out, cells, match);
+    case 6: return ApplyWith<6>(in, reference, out, cells, match);
+    case 7: return ApplyWith<7>(in, reference, out, cells, match);
+    case 8: return ApplyWith<8>(in, reference, out, cells, match);
+    default:
+      for (std::int32_t i = 0; i < cells; ++i) out[i] = rule_.Symbol(in[i], match ? reference[i] : '\0', !match);
+  }
+}
+
+template <int K>
+void DerivedCellLanes::ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count,
+                                     const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
+                                     std::size_t stride) const noexcept {
+  CellVector from[K + 1], change[K + 1];
+  for (int k = 0; k < K; ++k) {
+    from[k] = SplatCell(static_cast<char>(from_[k]));
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
+  }
+  const bool use_match = rule_.use_match;
+  const CellVector dash = SplatCell('-'), query = SplatCell('?'), symbol = SplatCell(rule_.match);
+  const char* ref = reference + offset;
+  const auto turn = [&](const char* in, char* o16, std::int32_t i, bool match) {
+    CellVector c;
+    std::memcpy(&c, in + i, sizeof c);
+    CellVector x = MapLanes<K>(c, from, change);
+    if (match) {
+      CellVector r;
+      std::memcpy(&r, ref + i, sizeof r);
+      x = PickCells((c == r) & (c != dash) & (c != query), symbol, x);
+    }
+    std::memcpy(o16 + i, &x, sizeof x);
+  };
+  // A short run (an interleaved block) has a few sixteen-cell places, the same in every row:
+  // the reference's cells there, and whether each may give the match symbol (never a gap or
+  // missing reference, so never a gap or missing cell), are read once for all the rows.
+  constexpr int kShortPlaces = 5;
+  std::int32_t places[kShortPlaces];
+  int nplaces = 0;
+  CellVector place_ref[kShortPlaces], place_on[kShortPlaces];
+  if (cells >= kCellSquare && cells <= (kShortPlaces - 1) * kCellSquare) {
+    for (std::int32_t i = 0; i + kCellSquare <= cells; i += kCellSquare) places[nplaces++] = i;
+    if (cells % kCellSquare != 0) places[nplaces++] = cells - kCellSquare;
+    for (int p = 0; p < nplaces && use_match; ++p) {
+      std::memcpy(&place_ref[p], ref + places[p], sizeof place_ref[p]);
+      place_on[p] = (place_ref[p] != dash) & (place_ref[p] != query);
+    }
+  }
+  for (std::int32_t o = 0; o < count; ++o) {
+    const char* in = rows[o] + offset;
+    char* to_row = out + static_cast<std::size_t>(o) * stride;
+    const bool match = use_match && o != first_row;
+    // The rows lie apart in memory, too many for the processor to follow each as a run of its
+    // own: ask for a later row's cells while this one is turned, and for the cells of this row's
+    // next runs (the next blocks of an interleaved matrix), which are read after all the rows.
+    if (o + 8 < count) __builtin_prefetch(rows[o + 8] + offset);
+    __builtin_prefetch(in + cells + kLine);
+    if (cells > kLine) __builtin_prefetch(in + 2 * kLine);
+    if (nplaces > 0) {
+      for (int p = 0; p < nplaces; ++p) {
+        CellVector c;
+        std::memcpy(&c, in + places[p], sizeof c);
+        CellVector x = MapLanes<K>(c, from, change);
+        if (match) x = PickCells((c == place_ref[p]) & place_on[p], symbol, x);
+        std::memcpy(to_row + places[p], &x, sizeof x);
+      }
+      continue;
+    }
+    if (cells < kCellSquare) {
+      for (std::int32_t i = 0; i < cells; ++i) to_row[i] = rule_.Symbol(in[i], match ? ref[i] : '\0', !match);
+      continue;
+    }
+    std::int32_t i = 0;
+    for (; i + kCellSquare <= cells; i += kCellSquare) turn(in, to_row, i, match);
+    // The last cells as the sixteen that end the run: the lanes turned twice get the same symbol.
+    if (i < cells) turn(in, to_row, cells - kCellSquare, match);
+  }
+}
+
+void DerivedCellLanes::ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count,
+                                 const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
+                                 std::size_t stride) const noexcept {
+  if (count < 1 || cells < 1) return;
+  switch (changes_) {
+    case 0: return ApplyRowsWith<0>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 1: return ApplyRowsWith<1>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 2: return ApplyRowsWith<2>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 3: return ApplyRowsWith<3>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 4: return ApplyRowsWith<4>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 5: return ApplyRowsWith<5>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 6: return ApplyRowsWith<6>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 7: return ApplyRowsWith<7>(rows, offset, count, reference, first_row, cells, out, stride);
+    case 8: return ApplyRowsWith<8>(rows, offset, count, reference, first_row, cells, out, stride);
+    default:
+      for (std::int32_t o = 0; o < count; ++o)
+        Apply(rows[o] + offset, reference + offset, out + static_cast<std::size_t>(o) * stride, cells, o == first_row);
+  }
+}
+
+template <int K>
+void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                                    const std::int32_t* rows, std::int32_t count, std::int32_t reference,
+                                    const char* blank, char* out, std::size_t stride) const {
+  const std::int32_t first = rows[0], last = rows[count - 1];
+  // The output row of each matrix row from first to last (-1: not written), and whether a square
+  // of sixteen rows holds any written row.
+  const std::int32_t span = last - first + 1;
+  std::vector<std::int32_t> slot(static_cast<std::size_t>(span), -1);
+  std::vector<char> wanted(static_cast<std::size_t>((span + kCellSquare - 1) / kCellSquare), 0);
+  for (std::int32_t o = 0; o < count; ++o) {
+    slot[static_cast<std::size_t>(rows[o] - first)] = o;
+    wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
+  }
+  const bool use_match = rule_.use_match;
+  const std::int32_t rowsInColumn = static_cast<std::int32_t>(m.Sequences());
+  const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
+  CellVector from[K + 1], change[K + 1];
+  for (int k = 0; k < K; ++k) {
+    from[k] = SplatCell(static_cast<char>(from_[k]));
+    change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
+  }
+  const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
+  const char* columns[kCellSquare];
+  char refs[kCellSquare], blanks[kCellSquare];
+  CellVector ref[kCellSquare], match_on[kCellSquare], blank_on[kCellSquare], v[kCellSquare];
+  const auto cellAt = [&](std::int32_t i, std::int32_t r) { return blanks[i] ? '-' : columns[i][r]; };
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kCellSquare) {
+    const std::int32_t ni = std::min(kCellSquare, nsites - i0);
+    // A short last block repeats its first site in the lanes past its end, which are not stored.
+    for (std::int32_t i = 0; i < kCellSquare; ++i) {
+      const std::int32_t at = i0 + (i < ni ? i : 0);
+      columns[i] = m.Site(sites[at]);
+      blanks[i] = blank != nullptr && blank[at] != 0;
+      refs[i] = reference >= 1 ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
+      ref[i] = SplatCell(refs[i]);
+      match_on[i] = SplatCell(use_match && reference >= 1 && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+      blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
+    }
+    // The next sites' runs lie far apart in memory: ask for them while these are turned.
+    for (std::int32_t i = i0 + kCellSquare; i < std::min(nsites, i0 + 2 * kCellSquare); ++i) {
+      const char* next = m.Site(sites[i]);
+      const std::int32_t until = std::min(last, first + kAhead);
+      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
+      __builtin_prefetch(next + until);
+    }
+    for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
+      if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
+      const std::int32_t nr = std::min(kCellSquare, last - r0 + 1);
+      // A short last square is read as sixteen rows of the columns all the same: from r0 while the
+      // columns go on, else the sixteen ending at its last row; only its own rows are stored.
+      std::int32_t base = r0;
+      if (nr < kCellSquare && r0 + kCellSquare - 1 > rowsInColumn) base = last - kCellSquare + 1;
+      if (base < 1) {  // a matrix of fewer than sixteen rows: cell by cell
+        for (std::int32_t r = 0; r < nr; ++r) {
+          const std::int32_t o = slot[static_cast<std::size_t>(r0 - first + r)];
+          if (o < 0) continue;
+          char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
+          for (std::int32_t i = 0; i < ni; ++i)
+            to_row[i] = rule_.Symbol(cellAt(i, r0 + r), refs[i], r0 + r == reference || reference < 1);
+        }
+        continue;
+      }
+      // Down a long run, ask a few lines ahead in each column.
+      if (r0 + kAhead <= last)
+        for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+      for (std::int32_t i = 0; i < kCellSquare; ++i) {
+        CellVector c;
+        std::memcpy(&c, columns[i] + base, sizeof c);
+        c = PickCells(blank_on[i], dash, c);
+        CellVector x = MapLanes<K>(c, from, change);
+        if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
+        v[i] = x;
+      }
+      // The reference row keeps its own symbols.
+      if (use_match && reference_inside && reference >= base && reference < base + kCellSquare)
+        for (std::int32_t i = 0; i < kCellSquare; ++i)
+          v[i][reference - base] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[i])]);
+      // Lane k of site i becomes lane i of row k.
+      TurnCellSquare(v);
+      for (std::int32_t r = 0; r < kCellSquare; ++r) {
+        const std::int32_t row = base + r;
+        if (row < r0 || row > last) continue;
+        const std::int32_t o = slot[static_cast<std::size_t>(row - first)];
+        if (o < 0) continue;
+        char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
+        if (ni == kCellSquare) std::memcpy(to_row, &v[r], sizeof v[r]);
+        else std::memcpy(to_row, &v[r], static_cast<std::size_t>(ni));
+      }
+    }
+  }
+}
+
+void DerivedCellLanes::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                                const std::int32_t* rows, std::int32_t count, std::int32_t reference,
+                                const char* blank, char* out, std::size_t stride) const {
+  if (count < 1 || nsites < 1) return;
+  for (std::int32_t o = 0; o < count; ++o)
+    if (rows[o] < 1 || rows[o] > m.Sequences() || (o > 0 && rows[o] <= rows[o - 1])) RaiseError(kErrSubscript);
+  if (reference > m.Sequences()) RaiseError(kErrSubscript);
+  switch (changes_) {
+    case 0: return FillRowsWith<0>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 1: return FillRowsWith<1>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 2: return FillRowsWith<2>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 3: return FillRowsWith<3>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 4: return FillRowsWith<4>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 5: return FillRowsWith<5>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 6: return FillRowsWith<6>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 7: return FillRowsWith<7>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    case 8: return FillRowsWith<8>(m, sites, nsites, rows, count, reference, blank, out, stride);
+    default: {
+      // A rule of many changes: cell by cell, the rows still in output order.
+      for (std::int32_t o = 0; o < count; ++o) {
+        char* to_row = out + static_cast<std::size_t>(o) * stride;
+        for (std::int32_t i = 0; i < nsites; ++i) {
+          const bool b = blank != nullptr && blank[i] != 0;
+          const char c = b ? '-' : m(sites[i], rows[o]);
+          const char r = reference >= 1 ? (b ? '-' : m(sites[i], reference)) : '\0';
+          to_row[i] = rule_.Symbol(c, r, rows[o] == reference || reference < 1);
+        }
+      }
+    }
+  }
+}
+
+char* DerivedScratch(std::size_t bytes) {
+  struct Kept {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    ~Kept() { FreeLargeBlock(bytes, size); }
+  };
+  static thread_local Kept kept;
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (kept.size < bytes || (kept.size > kKeptScratchBytes && bytes <= kKeptScratchBytes)) {
+    FreeLargeBlock(std::exchange(kept.bytes, nullptr), std::exchange(kept.size, 0));
+    kept.bytes = static_cast<char*>(AllocateLargeBlock(bytes));
+    kept.size = bytes;
+    PrefaultForWriting(kept.bytes, bytes);
+  }
+  return kept.bytes;
 }
 
 RowBlock::RowBlock(std::int32_t count, std::size_t width)
@@ -223,87 +519,127 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   const SiteMatrix<char>& m = Set1Matrix;
   const std::size_t lead = width + 2;
   const DerivedCellLanes lanes(spec.rule);
-  // Under a rule over the set-1 sites, row 1's stored cells are the reference of every group.
-  std::string reference;
   const auto textOf = [&spec](std::int32_t r) -> const char* {
     return spec.rows != nullptr ? (*spec.rows)[static_cast<std::size_t>(r)].data() : spec.row_block->Row(r);
   };
-  if (!texts && spec.rule_over_sites && spec.rule.use_match && ntax >= 1 && nchar > 0) {
-    reference.resize(static_cast<std::size_t>(nchar));
-    for (std::int32_t i = 0; i < nchar; ++i) reference[static_cast<std::size_t>(i)] = m(spec.sites[i], 1);
+  // The row texts of taxa 1..ntax.
+  std::vector<const char*> rowTexts;
+  if (texts) {
+    rowTexts.resize(static_cast<std::size_t>(std::max(ntax, 0)));
+    for (std::int32_t r = 1; r <= ntax; ++r) rowTexts[static_cast<std::size_t>(r - 1)] = textOf(r);
+  }
+  // Under a rule over the set-1 sites, the set row of each taxon; taxon 1's cells are the
+  // reference of every group.
+  std::vector<std::int32_t> ownRows;
+  const std::int32_t* taxonRows = spec.taxon_rows;
+  if (!texts && spec.rule_over_sites && taxonRows == nullptr) {
+    ownRows.resize(static_cast<std::size_t>(std::max(ntax, 0)));
+    for (std::int32_t r = 1; r <= ntax; ++r) ownRows[static_cast<std::size_t>(r - 1)] = r;
+    taxonRows = ownRows.data();
   }
   // Row texts need no long runs down the matrix's columns: their groups stay in cache. Under a
-  // rule over the sites a group of a few megabytes still reads a cache line of each column at a
-  // time, and takes no huge pages.
-  if (texts) groupBytes = std::min(groupBytes, kRowGatherBytes);
-  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, 2 * kRowGatherBytes);
+  // rule over the sites a group of a few megabytes reads a few cache lines of each column at a
+  // time, in the block kept from one file to the next.
+  if (texts) groupBytes = std::min(groupBytes, kTextGroupBytes);
+  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, kSiteGatherBytes);
 
-  // Rows r0..r1 laid out in `rows` as the file holds them: each row's slot of slotLength bytes is
-  // its padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and
-  // `after` (the empty line between long rows). Written at once, without the last row's `after`
-  // when it ends the matrix. The names and line ends stay in place from one call to the next with
-  // the same rows and slots (the blocks of an interleaved matrix), so only the cells are laid out
-  // again. Large: a group of long rows is megabytes, and huge pages spare their first touch
-  // thousands of page faults. Every byte written is laid out first, so the block is not cleared.
-  struct Block {
+  // The matrix's lines gather in one buffer and go to the file a few hundred kilobytes at a time
+  // (or a group of rows at a time when a group is larger): the short blocks of an interleaved
+  // matrix and their rulers cost no write each. A buffer of a few megabytes is the kept one, so
+  // a file written again finds its pages mapped; a larger one is this matrix's own, its huge
+  // pages sparing their first touch thousands of page faults. Every byte written is laid out
+  // first, so the buffer is not cleared.
+  struct Pending {
     char* bytes = nullptr;
     std::size_t size = 0;
-    ~Block() { FreeLargeBlock(bytes, size); }
-  } rows;
-  struct Layout {
-    std::int32_t r0 = 0, r1 = -1;
-    std::size_t slotLength = 0;
-    bool operator==(const Layout&) const = default;
-  } laidOut;
+    std::size_t used = 0;
+    bool scratch = false;
+    ~Pending() {
+      if (!scratch) FreeLargeBlock(bytes, size);
+    }
+  } out;
+  // Room past the laid-out bytes for the names' whole-width copies.
+  constexpr std::size_t kLeadCopy = 32;
+  const auto flush = [&] {
+    if (out.used > 0) file.Write(std::string_view(out.bytes, out.used));
+    out.used = 0;
+  };
+  // Room for n more bytes (and kLeadCopy past them) at out.bytes + out.used.
+  const auto room = [&](std::size_t n) -> char* {
+    if (out.used + n + kLeadCopy > out.size) {
+      flush();
+      if (n + kLeadCopy > out.size) {
+        const std::size_t size = std::max(n + kLeadCopy, kPendingBytes);
+        if (!out.scratch) FreeLargeBlock(out.bytes, out.size);
+        out.bytes = nullptr;
+        out.size = 0;
+        out.scratch = size <= kKeptScratchBytes;
+        out.bytes = out.scratch ? DerivedScratch(size) : static_cast<char*>(AllocateLargeBlock(size));
+        out.size = size;
+        if (!out.scratch) PrefaultForWriting(out.bytes, size);
+      }
+    }
+    return out.bytes + out.used;
+  };
+  const auto append = [&](std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    out.used += text.size();
+  };
+  const auto appendRulers = [&](std::int32_t first, std::int32_t last) {
+    auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
+    append(numbers);
+    append(lineEnd);
+    append(marks);
+    append(lineEnd);
+  };
+  // Each taxon's name padded to the name column, kLeadCopy wide (blanks past the column) when the
+  // column fits in it, so that it is laid out with one copy of a fixed width.
+  const std::size_t leadStride = std::max(lead, kLeadCopy);
+  std::string leads(leadStride * static_cast<std::size_t>(std::max(ntax, 0)), ' ');
+  for (std::int32_t r = 1; r <= ntax; ++r) {
+    const std::string& name = names[static_cast<std::size_t>(r)];
+    std::memcpy(leads.data() + leadStride * static_cast<std::size_t>(r - 1), name.data(), name.size());
+  }
+
+  // Rows r0..r1 laid out at the end of the buffer as the file holds them: each row's slot of
+  // slotLength bytes is its padded name, `cells` symbols of the columns from `from` (1-based) on,
+  // the line end and `after` (the empty line between long rows), without the last row's `after`
+  // when it ends the matrix. A name is copied kLeadCopy wide: the blanks past its column land on
+  // bytes laid out after it (its cells and line end, the next row's name) or past the end.
   const auto writeRows = [&](std::int32_t r0, std::int32_t r1, std::int32_t from, std::int32_t cells,
                              std::string_view after) {
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t used = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
-    if (rows.size < used) {
-      FreeLargeBlock(std::exchange(rows.bytes, nullptr), std::exchange(rows.size, 0));
-      laidOut = Layout{};
-      rows.bytes = static_cast<char*>(AllocateLargeBlock(used));
-      rows.size = used;
-      PrefaultForWriting(rows.bytes, used);
+    char* const block = room(used);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      char* p = block + slotLength * static_cast<std::size_t>(r - r0);
+      const char* name = leads.data() + leadStride * static_cast<std::size_t>(r - 1);
+      if (lead <= kLeadCopy) std::memcpy(p, name, kLeadCopy);
+      else std::memcpy(p, name, lead);
+      p += lead + static_cast<std::size_t>(cells);
+      std::memcpy(p, lineEnd.data(), lineEnd.size());
+      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
     }
-    const Layout layout{r0, r1, slotLength};
-    if (!(layout == laidOut))
-      for (std::int32_t r = r0; r <= r1; ++r) {
-        char* p = rows.bytes + slotLength * static_cast<std::size_t>(r - r0);
-        const std::string& name = names[static_cast<std::size_t>(r)];
-        std::memset(p, ' ', lead);
-        std::memcpy(p, name.data(), name.size());
-        p += lead + static_cast<std::size_t>(cells);
-        std::memcpy(p, lineEnd.data(), lineEnd.size());
-        if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
-      }
-    laidOut = layout;
     if (cells > 0) {
       if (!texts && !spec.rule_over_sites) {
-        symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
+        symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, block + lead, slotLength);
       } else if (!texts) {
-        // The stored cells first, then the rule over each row in place.
-        NexusCellSymbols::Stored('?').FillRows(m, spec.sites + (from - 1), cells, r0, r1, rows.bytes + lead, slotLength);
-        const char* ref = reference.empty() ? nullptr : reference.data() + (from - 1);
-        for (std::int32_t r = r0; r <= r1; ++r) {
-          char* out = rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead;
-          lanes.Apply(out, ref, out, cells, r == 1);
-        }
+        // Straight from the matrix under the rule.
+        lanes.FillRows(m, spec.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
+                       spec.blank_sites != nullptr ? spec.blank_sites + (from - 1) : nullptr, block + lead, slotLength);
       } else {
-        const char* ref = textOf(1) + (from - 1);
-        for (std::int32_t r = r0; r <= r1; ++r) {
-          const char* in = textOf(r) + (from - 1);
-          lanes.Apply(in, ref, rows.bytes + slotLength * static_cast<std::size_t>(r - r0) + lead, cells, r == 1);
-        }
+        lanes.ApplyRows(rowTexts.data() + (r0 - 1), static_cast<std::size_t>(from - 1), r1 - r0 + 1, rowTexts[0], 1 - r0, cells,
+                        block + lead, slotLength);
       }
     }
-    file.Write(std::string_view(rows.bytes, r1 == ntax ? used - after.size() : used));
+    out.used += r1 == ntax ? used - after.size() : used;
   };
 
   if (!blocks_apart) {
-    if (nchar < 1000) WriteRulers(file, width, 1, nchar, lineEnd);
+    if (nchar < 1000) appendRulers(1, nchar);
     const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
-    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size());
+    const std::size_t rowBytes = lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size();
+    const std::int32_t group = texts ? TextRowsPerGroup(groupBytes, rowBytes) : RowsPerGroup(groupBytes, rowBytes);
     for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
       const std::int32_t r1 = r0 + std::min(ntax - r0, group - 1);
       writeRows(r0, r1, 1, nchar, after);
@@ -312,17 +648,19 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     }
   } else {
     const std::int32_t blocks = (nchar + w - 1) / w;
-    const std::int32_t group = RowsPerGroup(groupBytes, lead + static_cast<std::size_t>(w) + lineEnd.size());
+    const std::size_t rowBytes = lead + static_cast<std::size_t>(w) + lineEnd.size();
+    const std::int32_t group = texts ? TextRowsPerGroup(groupBytes, rowBytes) : RowsPerGroup(groupBytes, rowBytes);
     for (std::int32_t b = 0; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
-      WriteRulers(file, width, first, last, lineEnd);
+      appendRulers(first, last);
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
         writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
-      if (b + 1 < blocks) PutLineCopy(file, "", lineEnd);
+      if (b + 1 < blocks) append(lineEnd);
       if (spec.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }
   }
+  flush();
   PutLineCopy(file, ";", lineEnd);
   PutLineCopy(file, "END;", lineEnd);
   PutLineCopy(file, "", lineEnd);

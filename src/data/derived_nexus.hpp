@@ -47,9 +47,34 @@ class DerivedCellLanes {
   // out[i] := rule.Symbol(in[i], reference[i], first_row) for i < cells; out may be in. reference
   // is read only when the rule uses the match symbol and first_row is false.
   void Apply(const char* in, const char* reference, char* out, std::int32_t cells, bool first_row) const noexcept;
+  // True when every cell keeps its byte (no byte changed, no match symbol): Apply is a copy.
+  [[nodiscard]] bool Copies() const noexcept { return changes_ == 0 && !rule_.use_match; }
+  // Apply over `count` rows at once: row o's cells rows[o][offset..offset+cells) go to
+  // out + o * stride, row o == first_row taking no match symbol, reference + offset the match
+  // reference of the others. out never overlaps the rows. For the short runs of an interleaved
+  // block the rule is read once for all the rows.
+  void ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
+                 std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
+  // The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of the site-major matrix
+  // m at the `sites` (nsites of them), straight from the matrix: the o-th row's symbol at the i-th
+  // site goes to out[o * stride + i]. The match symbol's reference is row `reference`'s cell,
+  // which keeps its own symbol (the first row's); a site i with blank[i] nonzero (blank may be
+  // null) is read as a gap in every row. The cells are taken in squares of 16 rows by 16 sites,
+  // turned over in vector registers with the rule applied on the way, so no cell costs a read of
+  // its own across the matrix and the rows need no copy of their own.
+  void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
+                std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
 
  private:
   static constexpr int kMostChanges = 8;
+  template <int K>
+  void ApplyWith(const char* in, const char* reference, char* out, std::int32_t cells, bool match) const noexcept;
+  template <int K>
+  void ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
+                     std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
+  template <int K>
+  void FillRowsWith(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
+                    std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
   DerivedCellRule rule_;
   int changes_ = 0;
   unsigned char from_[kMostChanges] = {};
@@ -81,6 +106,16 @@ class RowBlock {
 // that stays in the processor's cache.
 inline constexpr std::size_t kRowGatherBytes = std::size_t{1} << 20;
 
+// The bytes of rows laid out at a time straight from the matrix under a cell rule (never fewer
+// than 16 rows): long runs down each column, and a block kept from one file to the next.
+inline constexpr std::size_t kSiteGatherBytes = std::size_t{2} << 20;
+
+// Storage of at least `bytes` for laying out a derived file's rows, valid until the next call.
+// Up to kKeptScratchBytes it is kept from one file to the next (its pages are mapped once, not
+// at each file); a larger one is given back at the next call.
+inline constexpr std::size_t kKeptScratchBytes = std::size_t{16} << 20;
+[[nodiscard]] char* DerivedScratch(std::size_t bytes);
+
 // Calls row(r, cells) for the rows first..last (first >= 1) of the site-major matrix m in order,
 // cells holding row r's stored cells at the `count` sites. The rows are laid out a group at a time
 // through the 16 x 16 squares of NexusCellSymbols::FillRows, so no cell costs a read of its own
@@ -95,6 +130,10 @@ struct DerivedMatrix {
   // rule, or under `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar
   // characters each; `rows` or `row_block`) under `rule`.
   const std::int32_t* sites = nullptr;
+  // With sites and rule_over_sites: taxon t is set-1 row taxon_rows[t - 1] (ascending; null: row
+  // t), and blank_sites[j - 1] nonzero (when given) writes column j as a gap in every row.
+  const std::int32_t* taxon_rows = nullptr;
+  const char* blank_sites = nullptr;
   const std::vector<std::string>* rows = nullptr;
   // The row texts in one block instead (rows 1..ntax, at least nchar wide).
   const RowBlock* row_block = nullptr;

@@ -1,6 +1,7 @@
 #include "export/haplotype_file.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -99,6 +100,21 @@ std::unique_ptr<RowBlock> HaplotypeRowsAtGeneratedSites(std::int16_t h, bool gap
   return rows;
 }
 
+// The first rows of haplotypes 1..h when they ascend (the search's numbering) and there is a
+// column to write: firstRows[k - 1] is haplotype k's.
+bool HaplotypesInRowOrder(std::int16_t h, std::vector<std::int32_t>& firstRows) {
+  firstRows.clear();
+  if (h < 1 || Generated.GeneratedColumnCount < 1) return false;
+  for (std::int16_t k = 1; k <= h; ++k) {
+    const std::vector<std::int32_t>& members = Generated.HaplotypeMembers.at(static_cast<std::size_t>(k));
+    if (members.empty()) return false;
+    const std::int32_t r = members.front();
+    if (r < 1 || r > Set1Matrix.Sequences() || (!firstRows.empty() && r <= firstRows.back())) return false;
+    firstRows.push_back(r);
+  }
+  return true;
+}
+
 std::string HaplotypeOutOfMemoryText() {
   return "           Out of memory !!!" + NewLine + NewLine +
          "Try to reduce the number of programs running, or try to increase the RAM or virtual memory.";
@@ -137,11 +153,28 @@ void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
   WriteDerivedNexusTaxaHeader(file, slot, names, h, nchar, le);
 
   // Each haplotype's row is its first member's cells; with gaps not considered and every site
-  // written, a site with a gap or missing datum is a gap in every row.
-  const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, gaps == 1 && invariable == 2);
+  // written, a site with a gap or missing datum is a gap in every row. Haplotypes numbered by
+  // their first rows (as the search numbers them) are written straight from the matrix; any other
+  // numbering through a block of their rows.
+  const bool gapColumns = gaps == 1 && invariable == 2;
   DerivedMatrix matrix;
-  matrix.row_block = rows.get();
   matrix.rule = DerivedCellRule::Nexus(slot);
+  std::unique_ptr<RowBlock> rows;
+  std::vector<std::int32_t> firstRows;
+  std::vector<char> blank;
+  if (HaplotypesInRowOrder(h, firstRows)) {
+    matrix.sites = &Generated.GeneratedSitePositions[1];
+    matrix.taxon_rows = firstRows.data();
+    matrix.rule_over_sites = true;
+    if (gapColumns) {
+      blank.resize(static_cast<std::size_t>(std::max(nchar, 0)));
+      for (std::int32_t j = 1; j <= nchar; ++j) blank[static_cast<std::size_t>(j - 1)] = SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5;
+      matrix.blank_sites = blank.data();
+    }
+  } else {
+    rows = HaplotypeRowsAtGeneratedSites(h, gapColumns);
+    matrix.row_block = rows.get();
+  }
   const bool labels = gaps == 3 || invariable != 2;
   if (labels) matrix.char_labels = &Generated.GeneratedSitePositions;
   WriteDerivedNexusMatrix(file, slot, h, nchar, names, le, matrix);
@@ -167,48 +200,69 @@ void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
 void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
   const std::string le = "\r\n";
   const std::int32_t nchar = Generated.GeneratedColumnCount;
-  std::vector<std::string> digits(static_cast<std::size_t>(nchar) + 1);
-  for (std::int32_t j = 1; j <= nchar; ++j)
-    digits[static_cast<std::size_t>(j)] = std::to_string(Generated.GeneratedSitePositions[j]);
-  for (std::size_t k = 0; k < 6; ++k) {
-    std::string line(7, ' ');
-    line.reserve(7 + static_cast<std::size_t>(nchar));
+  // The six header lines: the site numbers' digits written downwards, one column per site.
+  {
+    const std::size_t width = 7 + static_cast<std::size_t>(std::max(nchar, 0));
+    std::string lines(6 * (width + le.size()), ' ');
+    for (std::size_t k = 0; k < 6; ++k) lines.replace((k + 1) * (width + le.size()) - le.size(), le.size(), le);
+    char digits[16];
     for (std::int32_t j = 1; j <= nchar; ++j) {
-      const std::string& d = digits[static_cast<std::size_t>(j)];
-      line += k < d.size() ? d[k] : ' ';
+      const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, Generated.GeneratedSitePositions[j]);
+      (void)ec;
+      const std::size_t length = static_cast<std::size_t>(end - digits);
+      for (std::size_t k = 0; k < 6 && k < length; ++k) lines[k * (width + le.size()) + 6 + static_cast<std::size_t>(j)] = digits[k];
     }
-    PutLine(file, line, le);
+    file.Write(lines);
   }
   // The cells as stored, "?" as "N" (MissingToN).
   DerivedCellRule missingAsN;
   for (int c = 0; c < 256; ++c) missingAsN.table[c] = MissingToN(static_cast<char>(c));
   const DerivedCellLanes cells(missingAsN);
+  const auto nameOf = [](std::int16_t k) { return FormatText("H_" + std::to_string(k), "!@@@@@@") + " "; };
+  const auto frequencyOf = [](std::int16_t k) {
+    return FormatText(std::to_string(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].size()), "@@@");
+  };
   std::string line;
   const auto putHaplotype = [&](std::int16_t k, const char* row) {
-    const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
-    line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
+    line = nameOf(k);
     const std::size_t lead = line.size();
     line.resize(lead + static_cast<std::size_t>(nchar));
     cells.Apply(row, nullptr, line.data() + lead, nchar, true);
-    line += FormatText(std::to_string(members.size()), "@@@");
+    line += frequencyOf(k);
     PutLine(file, line, le);
     (void)RaiseGauge(static_cast<int>(100.0 * k / h));
   };
-  // Haplotypes numbered by their first rows, as the search numbers them, are written as the
-  // rows are laid out; any other numbering through the rows of every haplotype.
-  bool inRowOrder = nchar > 0;
-  for (std::int16_t k = 2; k <= h && inRowOrder; ++k)
-    inRowOrder = Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front() >
-                 Generated.HaplotypeMembers[static_cast<std::size_t>(k - 1)].front();
-  if (inRowOrder && h >= 1) {
-    std::vector<std::int16_t> haplotypeOf(static_cast<std::size_t>(AnalysisSampleSize) + 1, 0);
-    for (std::int16_t k = 1; k <= h; ++k)
-      haplotypeOf.at(static_cast<std::size_t>(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front())) = k;
-    ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar,
-                      Generated.HaplotypeMembers[1].front(), Generated.HaplotypeMembers[static_cast<std::size_t>(h)].front(),
-                      [&](std::int32_t r, const char* row) {
-                        if (const std::int16_t k = haplotypeOf[static_cast<std::size_t>(r)]; k != 0) putHaplotype(k, row);
-                      });
+  // Haplotypes numbered by their first rows, as the search numbers them, are laid out straight
+  // from the matrix into their lines, a group of lines at a time, when every name field is seven
+  // characters and every frequency three (always within the file's limits); any other numbering
+  // or field through the rows of every haplotype.
+  std::vector<std::int32_t> firstRows;
+  std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int16_t>(h, 0)) + 1), frequencies(names.size());
+  bool fixedFields = true;
+  for (std::int16_t k = 1; k <= h && fixedFields; ++k) {
+    names[static_cast<std::size_t>(k)] = nameOf(k);
+    frequencies[static_cast<std::size_t>(k)] = frequencyOf(k);
+    fixedFields = names[static_cast<std::size_t>(k)].size() == 7 && frequencies[static_cast<std::size_t>(k)].size() == 3;
+  }
+  if (fixedFields && HaplotypesInRowOrder(h, firstRows)) {
+    constexpr std::size_t kLead = 7, kTail = 3;
+    const std::size_t slotLength = kLead + static_cast<std::size_t>(nchar) + kTail + le.size();
+    const std::int32_t group = static_cast<std::int32_t>(
+        std::min<std::size_t>(std::max<std::size_t>(kSiteGatherBytes / slotLength / 16 * 16, 16), static_cast<std::size_t>(h)));
+    char* const lines = DerivedScratch(slotLength * static_cast<std::size_t>(group));
+    for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
+      const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);
+      for (std::int32_t o = 0; o < count; ++o) {
+        char* p = lines + slotLength * static_cast<std::size_t>(o);
+        std::memcpy(p, names[static_cast<std::size_t>(k0 + o)].data(), kLead);
+        std::memcpy(p + kLead + static_cast<std::size_t>(nchar), frequencies[static_cast<std::size_t>(k0 + o)].data(), kTail);
+        std::memcpy(p + kLead + static_cast<std::size_t>(nchar) + kTail, le.data(), le.size());
+      }
+      cells.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, firstRows.data() + (k0 - 1), count, 0, nullptr,
+                     lines + kLead, slotLength);
+      file.Write(std::string_view(lines, slotLength * static_cast<std::size_t>(count)));
+      for (std::int32_t o = 0; o < count; ++o) (void)RaiseGauge(static_cast<int>(100.0 * (k0 + o) / h));
+    }
   } else {
     const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, false);
     for (std::int16_t k = 1; k <= h; ++k) putHaplotype(k, rows->Row(k));

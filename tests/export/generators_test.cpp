@@ -363,6 +363,128 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
         lanes.Apply(in.data(), ref.data(), in.data(), length, first);
         EXPECT_EQ(in, want) << "rule " << k << " length " << length << " in place";
       }
+    // Many rows at once, from an offset into each (the blocks of an interleaved matrix), the
+    // first of them as the row that takes no match symbol.
+    for (std::int32_t length = 1; length <= 90; length += length < 40 ? 1 : 7) {
+      std::vector<std::string> texts(3);
+      for (auto& t : texts)
+        for (std::int32_t i = 0; i < length + 5; ++i) t += cells[gen() % cells.size()];
+      texts[1] = texts[0];
+      const char* rows[] = {texts[0].data(), texts[1].data(), texts[2].data()};
+      const std::size_t stride = static_cast<std::size_t>(length) + 2;
+      std::string out(3 * stride, '#'), want(3 * stride, '#');
+      lanes.ApplyRows(rows, 5, 3, texts[0].data(), 0, length, out.data(), stride);
+      for (std::size_t o = 0; o < 3; ++o)
+        for (std::int32_t i = 0; i < length; ++i)
+          want[o * stride + static_cast<std::size_t>(i)] =
+              rules[k].Symbol(texts[o][static_cast<std::size_t>(5 + i)], texts[0][static_cast<std::size_t>(5 + i)], o == 0);
+      EXPECT_EQ(out, want) << "rule " << k << " rows of " << length;
+    }
+  }
+}
+
+// The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
+// the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
+// gapped), columns read as gaps, and counts of rows and sites on and off multiples of sixteen.
+TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
+  std::mt19937 gen(1616);
+  const std::string cells = "ACGT-?";
+  for (const std::int32_t n : {1, 15, 16, 17, 40}) {
+    const std::int32_t sites = 37;
+    std::vector<std::string> rows(static_cast<std::size_t>(n));
+    for (auto& row : rows)
+      for (std::int32_t s = 0; s < sites; ++s) row += cells[gen() % cells.size()];
+    if (n > 1) rows[1] = rows[0];  // a row equal to the reference: match symbols throughout
+    Analyse(rows);
+    FileGapChar[1] = "~";
+    FileMissingChar[1] = "N";
+    for (const int variant : {0, 1, 2, 3}) {
+      FileUseMatchChar[1] = variant % 2;
+      FileIsRna[1] = variant / 2;
+      DerivedCellRule many = DerivedCellRule::Nexus(1);
+      for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);
+      DerivedCellRule asN;
+      for (int c = 0; c < 256; ++c) asN.table[c] = MissingToN(static_cast<char>(c));
+      const DerivedCellRule rules[] = {DerivedCellRule::Nexus(1), DerivedCellRule::Complement(1),
+                                       DerivedCellRule::Protein(1, '?', '-', '.'), many, asN};
+      for (const DerivedCellRule& rule : rules) {
+        const DerivedCellLanes lanes(rule);
+        for (const int choice : {0, 1, 2}) {
+          // All rows; every other row from row 1; a few rows not from row 1 (reference row 3).
+          std::vector<std::int32_t> chosen;
+          for (std::int32_t r = 1; r <= n; ++r)
+            if (choice == 0 || (choice == 1 && r % 2 == 1) || (choice == 2 && r >= 3 && gen() % 3 != 0)) chosen.push_back(r);
+          if (chosen.empty()) continue;
+          const std::int32_t reference = chosen.front();
+          std::vector<std::int32_t> at;
+          for (std::int32_t s = sites; s >= 1; s -= 1 + static_cast<std::int32_t>(gen() % 2)) at.push_back(s);
+          std::vector<char> blank(at.size());
+          for (auto& b : blank) b = gen() % 5 == 0;
+          for (const bool withBlank : {false, true}) {
+            const std::size_t stride = at.size() + 3;
+            std::string out(stride * chosen.size(), '#');
+            lanes.FillRows(Set1Matrix, at.data(), static_cast<std::int32_t>(at.size()), chosen.data(),
+                           static_cast<std::int32_t>(chosen.size()), reference, withBlank ? blank.data() : nullptr, out.data(),
+                           stride);
+            std::string want(out.size(), '#');
+            for (std::size_t o = 0; o < chosen.size(); ++o)
+              for (std::size_t i = 0; i < at.size(); ++i) {
+                const bool b = withBlank && blank[i] != 0;
+                const char c = b ? '-' : Set1Matrix(at[i], chosen[o]);
+                const char ref = b ? '-' : Set1Matrix(at[i], reference);
+                want[o * stride + i] = rule.Symbol(c, ref, chosen[o] == reference);
+              }
+            EXPECT_EQ(out, want) << "rows " << n << " variant " << variant << " choice " << choice << " blank " << withBlank;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A haplotype file written straight from the matrix holds the bytes of the same matrix written
+// from the haplotypes' row texts (the gaps-not-considered columns too, and the match symbol).
+TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
+  std::mt19937 gen(30);
+  // Every sixth site holds gaps and missing data; the others vary among the bases.
+  std::vector<std::string> rows(40);
+  for (auto& row : rows)
+    for (int s = 0; s < 170; ++s) row += s % 6 == 0 && gen() % 3 == 0 ? "-?"[gen() % 2] : "ACGT"[gen() % 4];
+  for (std::size_t q = 5; q < rows.size(); q += 3) rows[q] = rows[q - 5];
+  for (const int interleaved : {0, 1}) {
+    Analyse(rows);
+    FileUseMatchChar[1] = 1;
+    FileInterleaved[1] = interleaved;
+    FileBlockWidth[1] = 60;
+    std::int16_t h = 0;
+    (void)SearchHaplotypes(1, NumSites, 1, h);
+    AnalysisOptionA = 1;
+    AnalysisOptionB = 2;
+    SelectHaplotypeFileSites();
+    const std::int32_t nchar = Generated.GeneratedColumnCount;
+    std::vector<std::string> names(static_cast<std::size_t>(h) + 1), texts(names.size());
+    std::vector<std::int32_t> first;
+    std::vector<char> blank;
+    for (std::int32_t j = 1; j <= nchar; ++j) blank.push_back(SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5);
+    for (std::int16_t k = 1; k <= h; ++k) {
+      names[static_cast<std::size_t>(k)] = "Hap_" + std::to_string(k);
+      first.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
+      for (std::int32_t j = 1; j <= nchar; ++j)
+        texts[static_cast<std::size_t>(k)] += blank[static_cast<std::size_t>(j - 1)] ? '-' : Set1Matrix(Generated.GeneratedSitePositions[j], first.back());
+    }
+    ASSERT_GT(h, 16);
+    DerivedMatrix straight, plain;
+    straight.sites = &Generated.GeneratedSitePositions[1];
+    straight.taxon_rows = first.data();
+    straight.blank_sites = blank.data();
+    straight.rule_over_sites = true;
+    straight.rule = plain.rule = DerivedCellRule::Nexus(1);
+    plain.rows = &texts;
+    const auto write = [&](const DerivedMatrix& m, std::size_t group) {
+      return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m, group); });
+    };
+    for (const std::size_t group : {std::size_t{1}, std::size_t{4096}, kMatrixGroupBytes})
+      EXPECT_EQ(write(straight, group), write(plain, group)) << "interleaved " << interleaved << " group " << group;
   }
 }
 
@@ -639,6 +761,36 @@ TEST_F(GeneratorsTest, RoehlFields) {
     for (int i = 0; i < 125; ++i) full += "10";
     EXPECT_EQ(text.substr(text.find("\r\n\r\n") + 4), full + "\r\n" + (columns == 126 ? "10\r\n" : "")) << columns;
   }
+}
+
+// The Roehl lines laid out straight from the matrix are the first members' cells, "?" as "N",
+// between the name and frequency fields, for haplotypes numbered as the search numbers them.
+TEST_F(GeneratorsTest, RoehlLinesFromTheMatrix) {
+  std::mt19937 gen(204);
+  std::vector<std::string> rows(37);
+  for (auto& row : rows)
+    for (int s = 0; s < 45; ++s) row += s % 5 == 0 && gen() % 4 == 0 ? "-?"[gen() % 2] : "ACGT"[gen() % 4];
+  for (std::size_t q = 7; q < rows.size(); q += 4) rows[q] = rows[q - 6];
+  Analyse(rows);
+  std::int16_t h = 0;
+  (void)SearchHaplotypes(1, NumSites, 2, h);
+  AnalysisOptionA = 2;
+  AnalysisOptionB = 1;
+  SelectHaplotypeFileSites();
+  ASSERT_GT(h, 16);
+  const std::string text = WriteWith([&](SafeFileWriter& out) { WriteRoehlDataFile(out, h); });
+  std::string want;
+  for (std::int16_t k = 1; k <= h; ++k) {
+    const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
+    std::string line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
+    for (std::int32_t j = 1; j <= Generated.GeneratedColumnCount; ++j)
+      line += MissingToN(Set1Matrix(Generated.GeneratedSitePositions[j], members.front()));
+    want += line + FormatText(std::to_string(members.size()), "@@@") + "\r\n";
+  }
+  const std::size_t at = text.find("H_1 ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at, want.size()), want);
+  EXPECT_EQ(text.substr(at + want.size(), 2), "\r\n");
 }
 
 TEST_F(GeneratorsTest, RoehlLimits) {
