@@ -67,22 +67,25 @@ void Prepare(long n, long sites) {
   FileUseMatchChar(1) = 1;
 }
 
-// Format 0 FASTA, 1 MEGA, 2 NBRF, 3 NEXUS, 4 PHYLIP; for NEXUS, range(3) is the block width (0
+// Format 0 FASTA, 1 MEGA, 2 NBRF, 3 NEXUS, 4 PHYLIP.
+void WriteFormat(SafeFileWriter& out, long format) {
+  switch (format) {
+    case 0: WriteFastaFile(out); break;
+    case 1: WriteMegaFile(out); break;
+    case 2: WriteNbrfFile(out); break;
+    case 3: WriteNexusFile(out, 1); break;
+    default: WritePhylipFile(out); break;
+  }
+}
+
+// Format as above; for NEXUS, range(3) is the block width (0
 // sequential). Counters: cpu_ms, baseline_cpu_ms, vs_baseline, rss_growth_MB, rss_allowed_MB.
 void BM_export_write(benchmark::State& st) {
   Prepare(st.range(1), st.range(2));
   const auto format = st.range(0);
   FileInterleaved[1] = static_cast<std::int16_t>(st.range(3) > 0 ? 1 : 0);
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(3));
-  bench::CompareWithStream(st, "export.out", [format](SafeFileWriter& out) {
-    switch (format) {
-      case 0: WriteFastaFile(out); break;
-      case 1: WriteMegaFile(out); break;
-      case 2: WriteNbrfFile(out); break;
-      case 3: WriteNexusFile(out, 1); break;
-      default: WritePhylipFile(out); break;
-    }
-  });
+  bench::CompareWithStream(st, "export.out", [format](SafeFileWriter& out) { WriteFormat(out, format); });
   FileInterleaved[1] = 0;
   FileBlockWidth[1] = 0;
   st.counters["rss_allowed_MB"] = 64.0 + 32.0;
@@ -173,13 +176,7 @@ void BM_export_writer_alone(benchmark::State& st) {
     const double t0 = bench::CpuSeconds();
     SafeFileWriter out;
     out.Open(path);
-    switch (format) {
-      case 0: WriteFastaFile(out); break;
-      case 1: WriteMegaFile(out); break;
-      case 2: WriteNbrfFile(out); break;
-      case 3: WriteNexusFile(out, 1); break;
-      default: WritePhylipFile(out); break;
-    }
+    WriteFormat(out, format);
     const double t1 = bench::CpuSeconds();
     out.Commit();
     times.push_back(bench::CpuSeconds() - t0);

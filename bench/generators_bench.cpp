@@ -211,10 +211,10 @@ double ReplaceWriteFloor(const std::string& bytes) {
   return bench::MedianOf(safe) / bench::MedianOf(plain);
 }
 
-// The writers through their save roads, the dialog answered with the benchmark's file.
-void BM_generators_write(benchmark::State& st) {
-  Prepare(st.range(0), st.range(1), 50, 3, 0);
-  const long kind = st.range(2);
+// The alignment and what writer `kind` writes from (1 polymorphic sites, 2 haplotype NEXUS,
+// 3 Roehl, 4 protein, 5 reverse complement): the number of haplotypes for 2 and 3.
+std::int16_t PrepareWriter(long n, long sites, long kind) {
+  Prepare(n, sites, 50, 3, 0);
   AnalysisOptionA = 1;
   AnalysisOptionB = kind == 1 ? 3 : 1;
   if (kind == 1) BuildPolymorphicSitesTable();
@@ -224,15 +224,24 @@ void BM_generators_write(benchmark::State& st) {
     SelectHaplotypeFileSites();
   }
   if (kind == 4) TranslateSequencesToProtein();
-  const auto write = [&](SafeFileWriter& out) {
-    switch (kind) {
-      case 1: WritePolymorphicSitesNexusFile(out, 1); break;
-      case 2: WriteHaplotypeNexusFile(out, h); break;
-      case 3: WriteRoehlDataFile(out, h); break;
-      case 4: WriteProteinNexusFile(out, 1); break;
-      default: WriteReverseComplementNexusFile(out, 1); break;
-    }
-  };
+  return h;
+}
+
+void WriteKind(SafeFileWriter& out, long kind, std::int16_t h) {
+  switch (kind) {
+    case 1: WritePolymorphicSitesNexusFile(out, 1); break;
+    case 2: WriteHaplotypeNexusFile(out, h); break;
+    case 3: WriteRoehlDataFile(out, h); break;
+    case 4: WriteProteinNexusFile(out, 1); break;
+    default: WriteReverseComplementNexusFile(out, 1); break;
+  }
+}
+
+// The writers through their save roads, the dialog answered with the benchmark's file.
+void BM_generators_write(benchmark::State& st) {
+  const long kind = st.range(2);
+  const std::int16_t h = PrepareWriter(st.range(0), st.range(1), kind);
+  const auto write = [&](SafeFileWriter& out) { WriteKind(out, kind, h); };
   bench::CompareWithStream(st, "generators-write", write);
   {
     const std::string path = bench::TempPath("generators-floor");
@@ -257,17 +266,8 @@ void BM_generators_write(benchmark::State& st) {
 // matrix alone, rule_only_ms and rule_in_blocks_ms (polymorphic sites, protein) the cell rule over
 // the row texts whole and in blocks of 60 columns, matrix_*_ms the matrix block alone.
 void PROFILE_generators_writer(benchmark::State& st) {
-  Prepare(st.range(0), st.range(1), 50, 3, 0);
   const long kind = st.range(2);
-  AnalysisOptionA = 1;
-  AnalysisOptionB = kind == 1 ? 3 : 1;
-  if (kind == 1) BuildPolymorphicSitesTable();
-  std::int16_t h = 0;
-  if (kind == 2 || kind == 3) {
-    (void)SearchHaplotypes(RegionStart, RegionEnd, 1, h);
-    SelectHaplotypeFileSites();
-  }
-  if (kind == 4) TranslateSequencesToProtein();
+  const std::int16_t h = PrepareWriter(st.range(0), st.range(1), kind);
   const std::string path = bench::TempPath("generators-profile");
   std::vector<double> times, floors, chunks;
   std::string bytes;
@@ -290,13 +290,7 @@ void PROFILE_generators_writer(benchmark::State& st) {
     const double t0 = bench::CpuSeconds();
     SafeFileWriter out;
     out.Open(path);
-    switch (kind) {
-      case 1: WritePolymorphicSitesNexusFile(out, 1); break;
-      case 2: WriteHaplotypeNexusFile(out, h); break;
-      case 3: WriteRoehlDataFile(out, h); break;
-      case 4: WriteProteinNexusFile(out, 1); break;
-      default: WriteReverseComplementNexusFile(out, 1); break;
-    }
+    WriteKind(out, kind, h);
     out.Commit();
     times.push_back(bench::CpuSeconds() - t0);
     if (bytes.empty()) bytes = ReadWholeFile(path);

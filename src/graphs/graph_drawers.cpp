@@ -170,14 +170,20 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
   screen_.SetLineWidth(1);
 }
 
-void GraphWindow::ReplaySeries(int slot, const std::array<DrawColour, 3>& c, bool printer) {
-  GraphSurface& s = Target();
-  const std::int32_t n = GraphPointCount;
+// The points a replay of the kept graph at `slot` goes through (its gauge's 100 %) and its number
+// of series.
+std::pair<std::int64_t, int> GraphWindow::ReplayExtent(int slot) {
   std::int64_t total = 0;
   DrawColour a = 0, b = 0, d = 0;
   GetSeriesColors(slot, a, b, d, total, 1);
   if (total <= 0) total = 1;
-  const int series = HasThirdSeries(slot) ? 3 : HasSecondSeries(slot) ? 2 : 1;
+  return {total, HasThirdSeries(slot) ? 3 : HasSecondSeries(slot) ? 2 : 1};
+}
+
+void GraphWindow::ReplaySeries(int slot, const std::array<DrawColour, 3>& c, bool printer) {
+  GraphSurface& s = Target();
+  const std::int32_t n = GraphPointCount;
+  const auto [total, series] = ReplayExtent(slot);
   for (int k = 0; k < series; ++k) {
     if (k == 1) s.SetLineStyle(DrawStyle::Dash);
     if (k == 2) {
@@ -207,11 +213,7 @@ void GraphWindow::ReplaySeries(int slot, const std::array<DrawColour, 3>& c, boo
 
 void GraphWindow::ReplaySeriesGauge(int slot) {
   const std::int32_t n = GraphPointCount;
-  std::int64_t total = 0;
-  DrawColour a = 0, b = 0, d = 0;
-  GetSeriesColors(slot, a, b, d, total, 1);
-  if (total <= 0) total = 1;
-  const int series = HasThirdSeries(slot) ? 3 : HasSecondSeries(slot) ? 2 : 1;
+  const auto [total, series] = ReplayExtent(slot);
   for (int k = 0; k < series; ++k)
     for (std::int32_t j = 1; j <= n; ++j) Gauge(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,7 @@ class GraphWindow {
   void ReplaySeries(int slot, const std::array<DrawColour, 3>& c, bool printer);
   // The gauge of a series replay, written as its drawing would write it.
   void ReplaySeriesGauge(int slot);
+  std::pair<std::int64_t, int> ReplayExtent(int slot);
   // What decides the pixels of a screen replay of the graph kept under `what` (its first slot or
   // its column) from the point where it is kept: the window's data, the colours, the pen, the
   // circle size, the regression line and the labels over the picture.

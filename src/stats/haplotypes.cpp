@@ -27,6 +27,19 @@ namespace {
 // (Settle) by (old group, key). The rows equal at every gathered site are those of equal keys, so
 // the groups after Settle are those of refining by each site in turn, numbered the same way.
 class Partition {
+  // Row j joins the new group of the rows before it with the same key (old group and what the
+  // split reads), or starts the next new group.
+  void JoinGroup(std::size_t j, std::size_t key, std::int32_t& fresh_id) {
+    const std::int32_t seen = ids_[key];
+    const bool fresh = seen < 0;
+    const std::int32_t id = fresh ? fresh_id : seen;
+    ids_[key] = id;
+    founders_[static_cast<std::size_t>(fresh_id)] = static_cast<long>(j);
+    keys_[static_cast<std::size_t>(fresh_id)] = key;
+    fresh_id += fresh ? 1 : 0;
+    new_group_[j] = id;
+  }
+
  public:
   Partition() { code_.fill(-1); }
   explicit Partition(long n) : Partition() { Reset(n); }
@@ -114,14 +127,7 @@ class Partition {
     for (std::size_t j = 1; j <= rows; ++j) {
       const std::size_t at = (static_cast<std::size_t>(group_[j]) << bits) | key_[j];
       key_[j] = 0;
-      const std::int32_t seen = ids_[at];
-      const bool fresh = seen < 0;
-      const std::int32_t id = fresh ? fresh_id : seen;
-      ids_[at] = id;
-      founders_[static_cast<std::size_t>(fresh_id)] = static_cast<long>(j);
-      keys_[static_cast<std::size_t>(fresh_id)] = at;
-      fresh_id += fresh ? 1 : 0;
-      new_group_[j] = id;
+      JoinGroup(j, at, fresh_id);
     }
     for (std::int32_t i = 0; i < fresh_id; ++i) ids_[keys_[static_cast<std::size_t>(i)]] = -1;
     founders_.resize(static_cast<std::size_t>(fresh_id));
@@ -180,14 +186,7 @@ class Partition {
         kinds_met[kinds++] = character;
       }
       const std::size_t key = static_cast<std::size_t>(group_[j]) * kKinds + static_cast<std::size_t>(kind);
-      const std::int32_t seen = ids_[key];
-      const bool fresh = seen < 0;
-      const std::int32_t id = fresh ? fresh_id : seen;
-      ids_[key] = id;
-      founders_[static_cast<std::size_t>(fresh_id)] = static_cast<long>(j);
-      keys_[static_cast<std::size_t>(fresh_id)] = key;
-      fresh_id += fresh ? 1 : 0;
-      new_group_[j] = id;
+      JoinGroup(j, key, fresh_id);
     }
     for (std::int32_t i = 0; i < fresh_id; ++i) ids_[keys_[static_cast<std::size_t>(i)]] = -1;
     for (std::size_t i = 0; i < kinds; ++i) code_[kinds_met[i]] = -1;
