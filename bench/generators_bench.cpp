@@ -358,16 +358,16 @@ void PROFILE_generators_writer(benchmark::State& st) {
       const bool labels = variant == 0;
       std::vector<double> matrix;
       for (int pass = 0; pass < 20; ++pass) {
-        DerivedMatrix spec;
-        spec.rows = &Generated.GeneratedRows;
-        spec.rule = DerivedCellRule::Nexus(1);
+        DerivedMatrix derived;
+        derived.rows = &Generated.GeneratedRows;
+        derived.rule = DerivedCellRule::Nexus(1);
         if (variant == 2)
-          for (int c = 0; c < 256; ++c) spec.rule.table[c] = static_cast<char>(c);
-        if (labels) spec.char_labels = &Generated.GeneratedSitePositions;
+          for (int c = 0; c < 256; ++c) derived.rule.table[c] = static_cast<char>(c);
+        if (labels) derived.char_labels = &Generated.GeneratedSitePositions;
         const double m0 = bench::CpuSeconds();
         SafeFileWriter out;
         out.Open(path);
-        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", spec);
+        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", derived);
         out.Commit();
         matrix.push_back(bench::CpuSeconds() - m0);
       }

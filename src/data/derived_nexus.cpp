@@ -494,33 +494,33 @@ void WriteDerivedNexusTaxaHeader(SafeFileWriter& file, std::int16_t slot, const 
 
 void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                              const std::vector<std::string>& names, const std::string& lineEnd,
-                             const DerivedMatrix& spec, std::size_t groupBytes) {
+                             const DerivedMatrix& derived, std::size_t groupBytes) {
   std::size_t width = 3;
   for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
   const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] < nchar && FileBlockWidth[slot] > 0;
-  const bool blocks_apart = interleaved && !spec.single_block;
+  const bool blocks_apart = interleaved && !derived.single_block;
   const std::int32_t w = blocks_apart ? FileBlockWidth[slot] : nchar;
-  PutLineCopy(file, spec.format ? spec.format(interleaved) : FormatNexusFormatCommand(slot, interleaved), lineEnd);
-  if (spec.empty_line_after_format) PutLineCopy(file, "", lineEnd);
-  if (spec.char_labels != nullptr) WriteCharLabels(file, *spec.char_labels, nchar, lineEnd);
+  PutLineCopy(file, derived.format ? derived.format(interleaved) : FormatNexusFormatCommand(slot, interleaved), lineEnd);
+  if (derived.empty_line_after_format) PutLineCopy(file, "", lineEnd);
+  if (derived.char_labels != nullptr) WriteCharLabels(file, *derived.char_labels, nchar, lineEnd);
   PutLineCopy(file, "MATRIX", lineEnd);
-  const bool texts = spec.rows != nullptr || spec.row_block != nullptr;
-  if (spec.rows != nullptr) {
-    if (static_cast<std::int32_t>(spec.rows->size()) <= ntax) RaiseError(kErrSubscript);
+  const bool texts = derived.rows != nullptr || derived.row_block != nullptr;
+  if (derived.rows != nullptr) {
+    if (static_cast<std::int32_t>(derived.rows->size()) <= ntax) RaiseError(kErrSubscript);
     for (std::int32_t r = 1; r <= ntax; ++r)
-      if (static_cast<std::int32_t>((*spec.rows)[static_cast<std::size_t>(r)].size()) < nchar) RaiseError(kErrSubscript);
-  } else if (spec.row_block != nullptr) {
-    if (spec.row_block->Count() < ntax || (ntax > 0 && spec.row_block->Width() < static_cast<std::size_t>(std::max(nchar, 0))))
+      if (static_cast<std::int32_t>((*derived.rows)[static_cast<std::size_t>(r)].size()) < nchar) RaiseError(kErrSubscript);
+  } else if (derived.row_block != nullptr) {
+    if (derived.row_block->Count() < ntax || (ntax > 0 && derived.row_block->Width() < static_cast<std::size_t>(std::max(nchar, 0))))
       RaiseError(kErrSubscript);
-  } else if (nchar > 0 && spec.sites == nullptr) {
+  } else if (nchar > 0 && derived.sites == nullptr) {
     RaiseError(kErrSubscript);
   }
   const NexusCellSymbols symbols(slot);
   const SiteMatrix<char>& m = Set1Matrix;
   const std::size_t lead = width + 2;
-  const DerivedCellLanes lanes(spec.rule);
-  const auto textOf = [&spec](std::int32_t r) -> const char* {
-    return spec.rows != nullptr ? (*spec.rows)[static_cast<std::size_t>(r)].data() : spec.row_block->Row(r);
+  const DerivedCellLanes lanes(derived.rule);
+  const auto textOf = [&derived](std::int32_t r) -> const char* {
+    return derived.rows != nullptr ? (*derived.rows)[static_cast<std::size_t>(r)].data() : derived.row_block->Row(r);
   };
   // The row texts of taxa 1..ntax.
   std::vector<const char*> rowTexts;
@@ -531,8 +531,8 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   // Under a rule over the set-1 sites, the set row of each taxon; taxon 1's cells are the
   // reference of every group.
   std::vector<std::int32_t> ownRows;
-  const std::int32_t* taxonRows = spec.taxon_rows;
-  if (!texts && spec.rule_over_sites && taxonRows == nullptr) {
+  const std::int32_t* taxonRows = derived.taxon_rows;
+  if (!texts && derived.rule_over_sites && taxonRows == nullptr) {
     ownRows.resize(static_cast<std::size_t>(std::max(ntax, 0)));
     for (std::int32_t r = 1; r <= ntax; ++r) ownRows[static_cast<std::size_t>(r - 1)] = r;
     taxonRows = ownRows.data();
@@ -541,7 +541,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   // rule over the sites a group of a few megabytes reads a few cache lines of each column at a
   // time, in the block kept from one file to the next.
   if (texts) groupBytes = std::min(groupBytes, kTextGroupBytes);
-  else if (spec.rule_over_sites) groupBytes = std::min(groupBytes, kSiteGatherBytes);
+  else if (derived.rule_over_sites) groupBytes = std::min(groupBytes, kSiteGatherBytes);
 
   // The matrix's lines gather in one buffer and go to the file a few hundred kilobytes at a time
   // (or a group of rows at a time when a group is larger): the short blocks of an interleaved
@@ -621,12 +621,12 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
     }
     if (cells > 0) {
-      if (!texts && !spec.rule_over_sites) {
-        symbols.FillRows(m, spec.sites + (from - 1), cells, r0, r1, block + lead, slotLength);
+      if (!texts && !derived.rule_over_sites) {
+        symbols.FillRows(m, derived.sites + (from - 1), cells, r0, r1, block + lead, slotLength);
       } else if (!texts) {
         // Straight from the matrix under the rule.
-        lanes.FillRows(m, spec.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
-                       spec.blank_sites != nullptr ? spec.blank_sites + (from - 1) : nullptr, block + lead, slotLength);
+        lanes.FillRows(m, derived.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
+                       derived.blank_sites != nullptr ? derived.blank_sites + (from - 1) : nullptr, block + lead, slotLength);
       } else {
         lanes.ApplyRows(rowTexts.data() + (r0 - 1), static_cast<std::size_t>(from - 1), r1 - r0 + 1, rowTexts[0], 1 - r0, cells,
                         block + lead, slotLength);
@@ -643,7 +643,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
       const std::int32_t r1 = r0 + std::min(ntax - r0, group - 1);
       writeRows(r0, r1, 1, nchar, after);
-      if (spec.gauge)
+      if (derived.gauge)
         for (std::int32_t r = r0; r <= r1; ++r) (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
     }
   } else {
@@ -657,7 +657,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
         writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
       if (b + 1 < blocks) append(lineEnd);
-      if (spec.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
+      if (derived.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }
   }
   flush();

@@ -70,8 +70,8 @@ INTRON = [
 ]
 
 
-def site_column(spec, n=10):
-    base, changes, close, distant = spec
+def site_column(column, n=10):
+    base, changes, close, distant = column
     rows = [base] * n
     for i, b in changes.items():
         rows[i - 1] = b
@@ -83,14 +83,14 @@ def sample_rows():
     def add(column):
         for i, c in enumerate(column):
             rows[i] += c
-    for spec in FLANK:
-        add(site_column(spec))
+    for column in FLANK:
+        add(site_column(column))
     for codon in CODONS[:20]:
         add(codon_column_text(codon))
     first_two = [c[:2] for c in CODONS[20]]
     add(first_two)
-    for spec in INTRON:
-        add(site_column(spec))
+    for column in INTRON:
+        add(site_column(column))
     add([c[2] for c in CODONS[20]])
     for codon in CODONS[21:]:
         add(codon_column_text(codon))
