@@ -394,20 +394,8 @@ void DerivedCellLanes::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
 }
 
 char* DerivedScratch(std::size_t bytes) {
-  struct Kept {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    ~Kept() { FreeLargeBlock(bytes, size); }
-  };
-  static thread_local Kept kept;
-  bytes = std::max<std::size_t>(bytes, 1);
-  if (kept.size < bytes || (kept.size > kKeptScratchBytes && bytes <= kKeptScratchBytes)) {
-    FreeLargeBlock(std::exchange(kept.bytes, nullptr), std::exchange(kept.size, 0));
-    kept.bytes = static_cast<char*>(AllocateLargeBlock(bytes));
-    kept.size = bytes;
-    PrefaultForWriting(kept.bytes, bytes);
-  }
-  return kept.bytes;
+  static thread_local KeptBlock kept;
+  return kept.Room(bytes, kKeptScratchBytes);
 }
 
 RowBlock::RowBlock(std::int32_t count, std::size_t width)

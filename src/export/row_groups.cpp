@@ -20,25 +20,13 @@ constexpr std::size_t kMostRowsInAGroup = 1024;
 // cost far more than writing into pages already held, and exporting a large file again takes the
 // same block. Given back when the program's state is reset.
 struct Scratch {
-  char* rows = nullptr;  // the group's rows, huge pages where the block is large
-  std::size_t size = 0;
+  KeptBlock rows;                   // the group's rows, huge pages where the block is large
   std::vector<std::int32_t> sites;  // 1, 2, 3, ...
   std::vector<char> references;     // row 1's cells
-  ~Scratch() { Release(); }
   void Release() noexcept {
-    FreeLargeBlock(std::exchange(rows, nullptr), std::exchange(size, 0));
+    rows.Release();
     sites = {};
     references = {};
-  }
-  char* Rows(std::size_t bytes) {
-    if (bytes > size) {
-      Release();
-      rows = static_cast<char*>(AllocateLargeBlock(bytes));
-      size = bytes;
-      // Asked for at once: one call in place of a fault per page.
-      PrefaultForWriting(rows, bytes);
-    }
-    return rows;
   }
   const std::int32_t* Sites(std::size_t n) {
     if (sites.size() < n) {
@@ -79,7 +67,7 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   // those, up to the bytes a group may take.
   const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(groupBytes / std::max<std::size_t>(slot, 1), 1, kMostRowsInAGroup));
   const std::size_t bytes = slot * static_cast<std::size_t>(std::min(group, std::max(ntax, 1)));
-  char* const block = g_scratch.Rows(bytes);
+  char* const block = g_scratch.rows.Room(bytes);
   const std::int32_t* const sites = g_scratch.Sites(nchar);
   // What stays the same in every row, laid out once: the line ends, the tail and what follows.
   for (char* s = block; s < block + bytes; s += slot) {
@@ -103,7 +91,7 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   }
   // The block waits for the next export without holding memory the system may need: every
   // export lays out its line ends afresh, so pages taken meanwhile lose nothing.
-  OfferSparePages(g_scratch.rows, g_scratch.size);
+  g_scratch.rows.Offer();
 }
 
 }  // namespace velmo

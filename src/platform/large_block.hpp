@@ -30,6 +30,28 @@ void OfferSparePages(void* begin, std::size_t bytes) noexcept;
 // unchanged, and where the kernel does not offer it the pages come at first touch as usual.
 void PrefaultForWriting(void* p, std::size_t bytes) noexcept;
 
+// Storage kept from one use to the next: a use finds its pages already mapped, which on a loaded
+// or virtual machine costs far less than taking fresh ones. Contents are unspecified at each use.
+class KeptBlock {
+ public:
+  KeptBlock() noexcept = default;
+  KeptBlock(const KeptBlock&) = delete;
+  KeptBlock& operator=(const KeptBlock&) = delete;
+  ~KeptBlock() { Release(); }
+
+  // At least `bytes` (at least 1) of storage: the block kept when it is large enough, otherwise a
+  // new one in its place, mapped at once. A block above `keep_at_most` is given up for a request
+  // within that bound, so that one large use does not hold its storage for every later small one.
+  [[nodiscard]] char* Room(std::size_t bytes, std::size_t keep_at_most = static_cast<std::size_t>(-1));
+  void Release() noexcept;
+  // Lets the system take the block's pages until its next use (OfferSparePages).
+  void Offer() noexcept;
+
+ private:
+  char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 template <class T>
 struct LargeBlockAllocator {
   using value_type = T;
