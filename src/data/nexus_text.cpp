@@ -55,10 +55,12 @@ std::string TaxSetLine(std::int16_t set, const Array1<std::int32_t>& number) {
 
 // Sixteen cells at once (a comparison gives -1 in each equal lane, 0 elsewhere).
 constexpr std::int32_t kLanes = kCellSquare;
-// How far ahead (in rows) a walk down the columns asks for their cells, and the bytes of a cache
-// line.
-constexpr std::int32_t kAhead = 256;
+// The squares of a tile (side by side), and the bytes of a cache line.
+constexpr std::int32_t kTileSquares = 16;
 constexpr std::int32_t kLine = 64;
+
+// Asks for the cache line holding p in the second-level cache, without waiting for it.
+inline void PrefetchToSecondCache(const char* p) noexcept { __builtin_prefetch(p, 0, 2); }
 
 }  // namespace
 
@@ -180,88 +182,134 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
   const CellVector t = SplatCell('T'), t_symbol = SplatCell(rna_ ? 'U' : 'T');
   const CellVector query = SplatCell('?'), missing = SplatCell(missing_);
   const CellVector dash = SplatCell('-'), gap = SplatCell(gap_), match = SplatCell(match_);
-  const char* columns[kLanes];
-  char refs[kLanes];
-  std::size_t places[kLanes];
-  CellVector match_on[kLanes], ref[kLanes], v[kLanes];
-  for (std::int32_t i0 = 0; i0 < count; i0 += kLanes) {
-    const std::int32_t ni = std::min(kLanes, count - i0);
-    // A short last block repeats its first site in the lanes past its end, which are not stored.
-    for (std::int32_t i = 0; i < kLanes; ++i) {
-      columns[i] = m.Site(sites[i0 + (i < ni ? i : 0)]);
-      refs[i] = references != nullptr ? references[i0 + (i < ni ? i : 0)] : columns[i][1];
-      ref[i] = SplatCell(refs[i]);
-      match_on[i] = SplatCell(use_match_ && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
-    }
-    const char* farthest = columns[0];
-    for (std::int32_t i = 1; i < kLanes; ++i) farthest = std::max(farthest, columns[i]);
-    // The next sites' runs lie far apart in memory: ask for them while these are turned.
-    for (std::int32_t i = i0 + kLanes; i < std::min(count, i0 + 2 * kLanes); ++i) {
-      const char* next = m.Site(sites[i]);
-      if (references == nullptr || first == 1) __builtin_prefetch(next + 1);
-      const std::int32_t until = std::min(last, first + kAhead);
-      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
-      __builtin_prefetch(next + until);
-    }
-    // The square's first cell in its row and the cells before the next line end (a break inside
-    // the square when fewer than 16).
-    const std::size_t at = place(static_cast<std::size_t>(i0));
-    int before = kLanes;
-    if constexpr (G != 0)
-      before = static_cast<int>(std::min<std::size_t>(kLanes, width - (phase + static_cast<std::size_t>(i0)) % width));
-    // Stored as one run of ni bytes when no break falls among them; a full square a break cuts
-    // by the two stores below; else cell by cell.
-    const bool run = before >= ni;
-    const bool whole = run || (ni == kLanes && G > 0);
-    if (!whole)
-      for (std::int32_t i = 0; i < ni; ++i) places[i] = place(static_cast<std::size_t>(i0 + i)) - at;
-    for (std::int32_t r0 = first; r0 <= last; r0 += kLanes) {
-      const std::int32_t nr = std::min(kLanes, last - r0 + 1);
-      char* rows = out + static_cast<std::size_t>(r0 - first) * stride + at;
-      if (nr < kLanes && farthest + r0 + kLanes > end) {  // the matrix's last rows: cell by cell
-        for (std::int32_t r = 0; r < nr; ++r)
-          for (std::int32_t i = 0; i < ni; ++i)
-            rows[static_cast<std::size_t>(r) * stride + (place(static_cast<std::size_t>(i0 + i)) - at)] =
-                Symbol(columns[i][r0 + r], refs[i], r0 + r == 1);
-        continue;
-      }
-      // Down a long run, ask a few lines ahead in each column.
-      if (r0 + kAhead <= last)
-        for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+  // The squares are taken a tile of up to kTileSquares side by side at a time, and the tile's
+  // rows 16 at a time: each row's cells of the tile are stored in one stretch while its lines
+  // are in the nearest cache, and each column's run of the rows is read down in order.
+  struct Square {
+    const char* columns[kLanes];
+    char refs[kLanes];
+    std::size_t places[kLanes];
+    CellVector match_on[kLanes], ref[kLanes];
+    const char* farthest;
+    std::size_t at;
+    std::int32_t ni;
+    int before;
+    bool run, whole;
+  };
+  Square squares[kTileSquares];
+  CellVector v[kLanes];
+  const std::int32_t tileSites = kTileSquares * kLanes;
+  for (std::int32_t t0 = 0; t0 < count; t0 += tileSites) {
+    const std::int32_t nt = (std::min(tileSites, count - t0) + kLanes - 1) / kLanes;
+    for (std::int32_t b = 0; b < nt; ++b) {
+      Square& q = squares[b];
+      const std::int32_t i0 = t0 + b * kLanes;
+      q.ni = std::min(kLanes, count - i0);
+      // A short last square repeats its first site in the lanes past its end, which are not
+      // stored.
       for (std::int32_t i = 0; i < kLanes; ++i) {
-        CellVector c;
-        std::memcpy(&c, columns[i] + r0, sizeof c);
-        CellVector x = c;
-        if (map_t) x = PickCells(c == t, t_symbol, x);
-        if (map_missing) x = PickCells(c == query, missing, x);
-        if (map_gap) x = PickCells(c == dash, gap, x);
-        if (use_match_) x = PickCells((c == ref[i]) & match_on[i], match, x);
-        v[i] = x;
-        if (r0 == 1) v[i][0] = Symbol(refs[i], refs[i], true);  // the reference row itself
+        q.columns[i] = m.Site(sites[i0 + (i < q.ni ? i : 0)]);
+        q.refs[i] = references != nullptr ? references[i0 + (i < q.ni ? i : 0)] : q.columns[i][1];
+        q.ref[i] = SplatCell(q.refs[i]);
+        q.match_on[i] = SplatCell(use_match_ && q.refs[i] != '-' && q.refs[i] != '?' ? -1 : 0);
       }
-      // Lane k of site i becomes lane i of row k.
-      TurnCellSquare(v);
-      if (!whole) {
-        for (std::int32_t r = 0; r < nr; ++r)
-          for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + places[i]] = v[r][i];
-      } else if (run && ni == kLanes) {
-        for (std::int32_t r = 0; r < nr; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
-      } else if (run) {
-        for (std::int32_t r = 0; r < nr; ++r)
-          std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
-      } else if constexpr (G > 0) {
-        // A line end after `before` cells: the 16 + G bytes from the square's first cell are
-        // the cells below it, the line end and the rest, stored as their first 16 bytes and
-        // their last 16 (which agree where they overlap).
-        const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
-        const CellVector tailCells = LanesBelow(before - G);
-        const CellVector endInHead = lineEndFrom(before), endInTail = lineEndFrom(before - G);
+      q.farthest = q.columns[0];
+      for (std::int32_t i = 1; i < kLanes; ++i) q.farthest = std::max(q.farthest, q.columns[i]);
+      // The square's first cell in its row and the cells before the next line end (a break
+      // inside the square when fewer than 16). Stored as one run of ni bytes when no break falls
+      // among them; a full square a break cuts by two stores; else cell by cell.
+      q.at = place(static_cast<std::size_t>(i0));
+      q.before = kLanes;
+      if constexpr (G != 0)
+        q.before =
+            static_cast<int>(std::min<std::size_t>(kLanes, width - (phase + static_cast<std::size_t>(i0)) % width));
+      q.run = q.before >= q.ni;
+      q.whole = q.run || (q.ni == kLanes && G > 0);
+      if (!q.whole)
+        for (std::int32_t i = 0; i < q.ni; ++i) q.places[i] = place(static_cast<std::size_t>(i0 + i)) - q.at;
+    }
+    const std::int32_t nextTile = t0 + tileSites;
+    std::int32_t step = 0;
+    for (std::int32_t r0 = first; r0 <= last; r0 += kLanes, ++step) {
+      const std::int32_t nr = std::min(kLanes, last - r0 + 1);
+      // The next tile's runs lie far apart in memory and its rows' lines are not in the cache:
+      // while this tile is turned, ask for them a share at each step, the runs into the second
+      // cache (the step before a run is read asks for its line in the first), the lines of these
+      // rows that the next tile stores into the first, for writing.
+      if (nextTile < count) {
+        const std::int32_t steps = (last - first) / kLanes + 1;
+        const std::int32_t nextCols = std::min(tileSites, count - nextTile);
+        const std::int32_t per = (nextCols + steps - 1) / steps;
+        for (std::int32_t j = step * per; j < std::min(nextCols, (step + 1) * per); ++j) {
+          const char* next = m.Site(sites[nextTile + j]);
+          if (references == nullptr || first == 1) PrefetchToSecondCache(next + 1);
+          for (std::int32_t r = first; r < last; r += kLine) PrefetchToSecondCache(next + r);
+          PrefetchToSecondCache(next + last);
+        }
+        const std::size_t from = place(static_cast<std::size_t>(nextTile));
+        const std::size_t to = place(static_cast<std::size_t>(nextTile + nextCols - 1)) + 1;
         for (std::int32_t r = 0; r < nr; ++r) {
-          const CellVector head = PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
-          const CellVector rest = PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
-          char* p = rows + static_cast<std::size_t>(r) * stride;
-          std::memcpy(p, &head, sizeof head);
-          std::memcpy(p + G, &rest, sizeof rest);
+          const char* row = out + static_cast<std::size_t>(r0 - first + r) * stride;
+          const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + to);
+          for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + from) & ~std::uintptr_t{kLine - 1}; line < end;
+               line += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
+        }
+      }
+      for (std::int32_t b = 0; b < nt; ++b) {
+        Square& q = squares[b];
+        const std::int32_t ni = q.ni;
+        char* rows = out + static_cast<std::size_t>(r0 - first) * stride + q.at;
+        if (nr < kLanes && q.farthest + r0 + kLanes > end) {  // the matrix's last rows: cell by cell
+          const std::size_t i0 = static_cast<std::size_t>(t0 + b * kLanes);
+          for (std::int32_t r = 0; r < nr; ++r)
+            for (std::int32_t i = 0; i < ni; ++i)
+              rows[static_cast<std::size_t>(r) * stride + (place(i0 + static_cast<std::size_t>(i)) - q.at)] =
+                  Symbol(q.columns[i][r0 + r], q.refs[i], r0 + r == 1);
+          continue;
+        }
+        // Down the columns, ask for the line after the one being read.
+        if (((r0 - first) & (kLine - 1)) == 0 && r0 + kLine + kLanes <= last)
+          for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kLine + kLanes);
+        for (std::int32_t i = 0; i < kLanes; ++i) {
+          CellVector c;
+          std::memcpy(&c, q.columns[i] + r0, sizeof c);
+          CellVector x = c;
+          if (map_t) x = PickCells(c == t, t_symbol, x);
+          if (map_missing) x = PickCells(c == query, missing, x);
+          if (map_gap) x = PickCells(c == dash, gap, x);
+          if (use_match_) x = PickCells((c == q.ref[i]) & q.match_on[i], match, x);
+          v[i] = x;
+          if (r0 == 1) v[i][0] = Symbol(q.refs[i], q.refs[i], true);  // the reference row itself
+        }
+        // Lane k of site i becomes lane i of row k.
+        TurnCellSquare(v);
+        if (!q.whole) {
+          for (std::int32_t r = 0; r < nr; ++r)
+            for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + q.places[i]] = v[r][i];
+        } else if (q.run && ni == kLanes) {
+          for (std::int32_t r = 0; r < nr; ++r)
+            std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+        } else if (q.run) {
+          for (std::int32_t r = 0; r < nr; ++r)
+            std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
+        } else if constexpr (G > 0) {
+          // A line end after `before` cells: the 16 + G bytes from the square's first cell are
+          // the cells below it, the line end and the rest, stored as their first 16 bytes and
+          // their last 16 (which agree where they overlap).
+          const int before = q.before;
+          const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
+          const CellVector tailCells = LanesBelow(before - G);
+          const CellVector endInHead = lineEndFrom(before), endInTail = lineEndFrom(before - G);
+          for (std::int32_t r = 0; r < nr; ++r) {
+            const CellVector head =
+                PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
+            const CellVector rest =
+                PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
+            char* p = rows + static_cast<std::size_t>(r) * stride;
+            std::memcpy(p, &head, sizeof head);
+            std::memcpy(p + G, &rest, sizeof rest);
+          }
         }
       }
     }

@@ -121,8 +121,8 @@ TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
 
 // The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
 // settings and site lists, at the edges of the squares the rows are turned in (ranges of 1, 15,
-// 16 and 17 rows or sites and more), with row 1 inside the range or not, on one line or broken
-// into lines; nothing outside the given places is written.
+// 16 and 17 rows or sites and more, and lists of hundreds of sites), with row 1 inside the range
+// or not, on one line or broken into lines; nothing outside the given places is written.
 TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
   std::mt19937 gen(1102);
   const std::string common = "ACGT-?";
@@ -145,7 +145,10 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
         m(s, r) = monomorphic && r > 1 && gen() % 8 ? m(s, 1) : from[gen() % from.size()];
       }
     }
-    std::vector<std::int32_t> list(static_cast<std::size_t>(trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
+    // Some lists run over many squares side by side (the rows are walked a few hundred sites at a
+    // time), ending inside such a stretch or at its edge.
+    const std::int32_t wide = trial % 11 == 0 ? (trial % 3 == 0 ? 256 * (1 + trial % 2) : 200 + pick(500)) : 0;
+    std::vector<std::int32_t> list(static_cast<std::size_t>(wide > 0 ? wide : trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
     for (std::int32_t& site : list) site = pick(static_cast<std::uint32_t>(sites));
     if (trial % 2) std::sort(list.begin(), list.end());
     const auto count = static_cast<std::int32_t>(list.size());
