@@ -163,13 +163,13 @@ void BM_export_unique_labels(benchmark::State& st) {
 }
 
 // The writer alone, many times over, for a profiler (the other cases spend most of their run
-// preparing the alignment and timing the stream): format as in BM_export_write, NEXUS
-// sequential; counters the median and least processor time of a write and of its Commit.
+// preparing the alignment and timing the stream): format and NEXUS block width as in
+// BM_export_write; counters the median and least processor time of a write and of its Commit.
 void BM_export_writer_alone(benchmark::State& st) {
   Prepare(1000, 300000);
   const auto format = st.range(0);
-  FileInterleaved[1] = 0;
-  FileBlockWidth[1] = 0;
+  FileInterleaved[1] = static_cast<std::int16_t>(st.range(1) > 0 ? 1 : 0);
+  FileBlockWidth[1] = static_cast<std::int32_t>(st.range(1));
   const std::string path = bench::TempPath("alone.out");
   std::vector<double> times, commits;
   for (auto _ : st) {
@@ -186,6 +186,8 @@ void BM_export_writer_alone(benchmark::State& st) {
   st.counters["cpu_ms"] = MedianOf(times) * 1e3;
   st.counters["least_cpu_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
   st.counters["commit_cpu_ms"] = MedianOf(commits) * 1e3;
+  FileInterleaved[1] = 0;
+  FileBlockWidth[1] = 0;
 }
 
 }  // namespace
@@ -204,4 +206,4 @@ BENCHMARK(BM_export_write)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_writer_alone)->Arg(0)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_writer_alone)->Args({0, 0})->Args({3, 0})->Args({3, 60})->Iterations(15)->Unit(benchmark::kMillisecond);

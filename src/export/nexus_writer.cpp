@@ -86,13 +86,14 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
     paddedNames[static_cast<std::size_t>(r)].resize(lead, ' ');
   }
   const auto padded = [&](std::int32_t r) -> const std::string& { return paddedNames[static_cast<std::size_t>(r)]; };
-  // The symbols of a group of rows, laid out row after row across the site-major matrix.
-  const auto groupRows = [&](std::size_t cells) {
-    const std::size_t fit = groupBytes / std::max<std::size_t>(cells, 1);
+  // How many rows of rowBytes each a group lays out across the site-major matrix.
+  const auto groupRows = [&](std::size_t rowBytes) {
+    const std::size_t fit = groupBytes / std::max<std::size_t>(rowBytes, 1);
     return static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, 1u << 20));
   };
-  std::vector<char> cellsOf;
-  std::string out;
+  std::vector<char> rowsOf;
+  std::int32_t laidFrom = 0, laidTo = 0;
+  std::size_t laidBytes = 0;
   if (!interleaved) {
     // Rows broken after every 70 sites, an empty line between two rows.
     RowLines lines;
@@ -118,20 +119,26 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
       auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(b), first, last);
       PutLine(file, numbers, lineEnd);
       PutLine(file, marks, lineEnd);
-      const std::int32_t group = groupRows(static_cast<std::size_t>(cells));
+      // Each row of a group as the file has it: its padded name, the block's cells and the line
+      // end. Names and line ends stay from one block to the next while the rows and the width
+      // do, so a block costs only its cells and one write.
+      const std::size_t rowBytes = lead + static_cast<std::size_t>(cells) + lineEnd.size();
+      const std::int32_t group = groupRows(rowBytes);
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
         const std::int32_t r1 = std::min(ntax, r0 + group - 1);
-        cellsOf.resize(static_cast<std::size_t>(r1 - r0 + 1) * static_cast<std::size_t>(cells));
-        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, cellsOf.data(),
-                         static_cast<std::size_t>(cells));
-        out.clear();
-        for (std::int32_t r = r0; r <= r1; ++r) {
-          out += padded(r);
-          out.append(cellsOf.data() + static_cast<std::size_t>(r - r0) * static_cast<std::size_t>(cells),
-                     static_cast<std::size_t>(cells));
-          out += lineEnd;
+        if (r0 != laidFrom || r1 != laidTo || rowBytes != laidBytes) {
+          rowsOf.resize(static_cast<std::size_t>(r1 - r0 + 1) * rowBytes);
+          for (std::int32_t r = r0; r <= r1; ++r) {
+            char* row = rowsOf.data() + static_cast<std::size_t>(r - r0) * rowBytes;
+            std::memcpy(row, padded(r).data(), lead);
+            std::memcpy(row + rowBytes - lineEnd.size(), lineEnd.data(), lineEnd.size());
+          }
+          laidFrom = r0;
+          laidTo = r1;
+          laidBytes = rowBytes;
         }
-        file.Write(out);
+        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, rowsOf.data() + lead, rowBytes);
+        file.Write({rowsOf.data(), rowsOf.size()});
       }
       if (a + 1 < blocks) PutLineCopy(file, "", lineEnd);
       (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));

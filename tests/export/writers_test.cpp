@@ -162,6 +162,38 @@ TEST_F(WritersTest, SequentialAndInterleavedNexusMatrix) {
   }
 }
 
+// Interleaved blocks hold each row's cells in order under its padded name, whatever the rows a
+// group lays out at once: one group for all rows, a row at a time, two rows at a time, and a last
+// block shorter than the others (its rows laid out anew).
+TEST_F(WritersTest, InterleavedBlocksHoldEveryRowWhateverTheGroups) {
+  const std::vector<std::string> rows = {std::string(65, 'A') + std::string(65, 'C'), std::string(130, 'G'),
+                                         "ACGT-?" + std::string(124, 'T'), std::string(129, 'C') + "A",
+                                         std::string(130, 'A')};
+  Alignment(rows, {"a", "bb", "ccc", "dddd", "eeeeeeee"});
+  FileInterleaved(1) = 1;
+  FileBlockWidth(1) = 60;
+  const std::vector<std::string> names = NexusTaxonLabels();
+  const auto matrix = [&](std::size_t groupBytes) {
+    return Write([&](SafeFileWriter& out) { WriteNexusMatrix(out, 1, 5, 130, names, "\r\n", groupBytes); });
+  };
+  const std::string whole = matrix(std::size_t{64} << 20);
+  // Each row's lines of cells after the name column (the longest name and two blanks), joined.
+  std::vector<std::string> joined(5);
+  for (const std::string& line : Lines(whole))
+    for (std::size_t r = 0; r < 5; ++r)
+      if (line.size() > 10 && line.substr(0, 10) == (names[r + 1] + std::string(10, ' ')).substr(0, 10))
+        joined[r] += line.substr(10);
+  for (std::size_t r = 0; r < 5; ++r) {
+    std::string want = rows[r];
+    if (r > 0)
+      for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i] == rows[0][i] && want[i] != '-' && want[i] != '?') want[i] = '.';
+    EXPECT_EQ(joined[r], want) << names[r + 1];
+  }
+  EXPECT_EQ(matrix(1), whole);
+  EXPECT_EQ(matrix(2 * 72), whole);
+}
+
 TEST_F(WritersTest, NexusNamesCodesAndLocations) {
   Alignment({"ACGT", "ACGA"}, {"5'UTR x", "plain"});
   const std::string quoted = Nexus();
