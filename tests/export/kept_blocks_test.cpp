@@ -132,9 +132,10 @@ TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {
   EXPECT_EQ(ReadWholeFile(path), expected + "\r\n");
 }
 
-// The break search takes eight or 16 bytes a step: every break byte at every place of a word, next
-// to bytes one above or below it, bytes from 128 up and a lone last byte are mapped as a plain walk
-// over the bytes maps them, for the three line ends, as text and written to a file.
+// The break search takes 8, 16 or 64 bytes a step: every break byte at every place of a word, next
+// to bytes one above or below it, bytes from 128 up, a lone last byte and a CR LF pair at every
+// place of a 64-byte block (across two of them too) are mapped as a plain walk over the bytes maps
+// them, for the three line ends, as text and written to a file.
 TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
   const auto plain = [](const std::string& text, const std::string& end) {
     std::string out;
@@ -159,6 +160,13 @@ TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
       texts.push_back(t);
       texts.push_back(t.substr(0, at + 1));
     }
+  for (std::size_t at = 0; at < 140; ++at) {
+    std::string t(300, 'x');
+    t[at] = '\r';
+    t[at + 1] = '\n';
+    t[at + 70] = '\0';
+    texts.push_back(t);
+  }
   for (int r = 0; r < 200; ++r) {
     std::string t(std::uniform_int_distribution<int>(0, 40)(gen), ' ');
     for (char& c : t) c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(gen)];
