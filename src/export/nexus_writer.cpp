@@ -92,8 +92,9 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
     return static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, 1u << 20));
   };
   std::vector<char> rowsOf;
+  std::string head;
   std::int32_t laidFrom = 0, laidTo = 0;
-  std::size_t laidBytes = 0;
+  std::size_t laidBytes = 0, headRoom = 0;
   if (!interleaved) {
     // Rows broken after every 70 sites, an empty line between two rows.
     RowLines lines;
@@ -116,20 +117,27 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
       const std::int32_t last = std::min(nchar, static_cast<std::int32_t>(std::min<std::int64_t>(
                                                     static_cast<std::int64_t>(w) * (a + 1), nchar)));
       const std::int32_t cells = last - first + 1;
+      // The block's head: the empty line after the block before, and the rulers.
       auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(b), first, last);
-      PutLine(file, numbers, lineEnd);
-      PutLine(file, marks, lineEnd);
+      head.clear();
+      if (a > 0) head += lineEnd;
+      head.append(numbers).append(lineEnd).append(marks).append(lineEnd);
       // Each row of a group as the file has it: its padded name, the block's cells and the line
-      // end. Names and line ends stay from one block to the next while the rows and the width
-      // do, so a block costs only its cells and one write.
+      // end, after room for the head. Names and line ends stay from one block to the next while
+      // the rows and the width do, so a block costs only its cells and one write.
       const std::size_t rowBytes = lead + static_cast<std::size_t>(cells) + lineEnd.size();
       const std::int32_t group = groupRows(rowBytes);
+      if (head.size() > headRoom) {
+        headRoom = 2 * head.size();
+        laidBytes = 0;
+      }
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
         const std::int32_t r1 = std::min(ntax, r0 + group - 1);
+        const std::size_t bytes = static_cast<std::size_t>(r1 - r0 + 1) * rowBytes;
         if (r0 != laidFrom || r1 != laidTo || rowBytes != laidBytes) {
-          rowsOf.resize(static_cast<std::size_t>(r1 - r0 + 1) * rowBytes);
+          rowsOf.resize(headRoom + bytes);
           for (std::int32_t r = r0; r <= r1; ++r) {
-            char* row = rowsOf.data() + static_cast<std::size_t>(r - r0) * rowBytes;
+            char* row = rowsOf.data() + headRoom + static_cast<std::size_t>(r - r0) * rowBytes;
             std::memcpy(row, padded(r).data(), lead);
             std::memcpy(row + rowBytes - lineEnd.size(), lineEnd.data(), lineEnd.size());
           }
@@ -137,10 +145,12 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
           laidTo = r1;
           laidBytes = rowBytes;
         }
-        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, rowsOf.data() + lead, rowBytes);
-        file.Write({rowsOf.data(), rowsOf.size()});
+        char* const rows = rowsOf.data() + headRoom;
+        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, rows + lead, rowBytes);
+        const std::size_t before = r0 == 1 ? head.size() : 0;
+        std::memcpy(rows - before, head.data(), before);
+        file.Write({rows - before, before + bytes});
       }
-      if (a + 1 < blocks) PutLineCopy(file, "", lineEnd);
       (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }
   }
