@@ -202,7 +202,7 @@ BENCHMARK(BM_export_write)
     ->Args({3, 2000, 300000, 0})
     ->Args({3, 1000, 600000, 0})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
