@@ -15,8 +15,18 @@
 //   16,349 windows drawn, beyond the window with its empty frame (under 8);
 //   peak_kept_over_frame_MB the same once each of them has been replayed, so that the picture
 //   keeps eight finished pictures (kept_pictures_MB of them).
-// The *_met counters are 1 when the figure meets its target.
+// The *_met counters are 1 when the figure meets its target; the *_ms counters are the medians
+// of the times the ratios compare.
+//
+// Every drawing is measured with warm memory: while the figures run, the process keeps the heap
+// memory it frees instead of handing it back to the system. Otherwise which drawing of a pair
+// gets pages the system must map afresh (a page fault costs here several times the recording of
+// the lines on that page) depends on the sizes the allocator saw before: the 2.3 MB that the
+// recording of 16,349 windows frees lie above the allocator's threshold for giving memory back
+// and the 1.1 MB of 8,000 windows below it, so the larger drawing alone paid for its memory
+// again each time and the ratio measured the allocator, not the drawers.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,21 +95,29 @@ class Surface {
   // Loads the window on the present plot data (the empty frame).
   virtual GraphWindow& Load() = 0;
   virtual void Forget() {}  // drops what a recording kept
+  // Paired rounds per figure: a recorded drawing takes a few milliseconds, where a time slice
+  // lost to another process weighs much, so it takes more.
+  [[nodiscard]] virtual int Rounds() const { return 7; }
 };
 
+// One recording for the whole run, emptied after every drawing as the tests empty theirs: a new
+// recording for every load would give each drawing the memory that the previous recording
+// handed back to the system, and the page faults of that fresh memory (costlier here than the
+// recording of the lines on it) would fall on one drawing of a pair or on both by chance.
 class Recording final : public Surface {
  public:
   GraphWindow& Load() override {
-    surface_ = std::make_unique<RecordingSurface>();
+    surface_.drawn.clear();
     labels_ = std::make_unique<GraphLabels>();
-    window_ = std::make_unique<GraphWindow>(*surface_, *labels_);
+    window_ = std::make_unique<GraphWindow>(surface_, *labels_);
     window_->Load();
     return *window_;
   }
-  void Forget() override { surface_->drawn.clear(); }
+  void Forget() override { surface_.drawn.clear(); }
+  int Rounds() const override { return 21; }
 
  private:
-  std::unique_ptr<RecordingSurface> surface_;
+  RecordingSurface surface_;
   std::unique_ptr<GraphLabels> labels_;
   std::unique_ptr<GraphWindow> window_;
 };
@@ -113,6 +131,19 @@ class Picture final : public Surface {
   }
 };
 
+// Holds freed heap memory in the process while it lives; then gives the allocator back its
+// default threshold and the system the memory held.
+class WarmMemory {
+ public:
+  WarmMemory() { mallopt(M_TRIM_THRESHOLD, 1 << 30); }
+  ~WarmMemory() {
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+  }
+  WarmMemory(const WarmMemory&) = delete;
+  WarmMemory& operator=(const WarmMemory&) = delete;
+};
+
 double Seconds(const std::function<void()>& f) {
   const double t0 = bench::CpuSeconds();
   f();
@@ -124,8 +155,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-constexpr int kRounds = 5;
-
 // The first drawing of a graph (command digit) on freshly loaded plot data.
 double FirstDrawing(Surface& s, const std::function<void()>& data, char digit) {
   data();
@@ -135,14 +164,22 @@ double FirstDrawing(Surface& s, const std::function<void()>& data, char digit) {
   return t;
 }
 
-// Median over rounds of the ratio of b to a, a and b alternating.
-double PairedRatio(const std::function<double()>& a, const std::function<double()>& b) {
-  std::vector<double> ratios;
-  for (int r = 0; r < kRounds; ++r) {
-    const double ta = a(), tb = b();
-    ratios.push_back(tb / ta);
+// Median over rounds of the ratio of b to a, a and b alternating, after one round not counted
+// (the first drawings of a run also fault in the memory and code that every later one reuses);
+// with the medians of the times of a and b in milliseconds.
+struct Paired {
+  double ratio, a_ms, b_ms;
+};
+Paired PairedRatio(int rounds, const std::function<double()>& a, const std::function<double()>& b) {
+  std::vector<double> ratios, ta, tb;
+  (void)a();
+  (void)b();
+  for (int r = 0; r < rounds; ++r) {
+    ta.push_back(a());
+    tb.push_back(b());
+    ratios.push_back(tb.back() / ta.back());
   }
-  return Median(ratios);
+  return {Median(ratios), Median(ta) * 1e3, Median(tb) * 1e3};
 }
 
 void Figures(benchmark::State& state, Surface& s, bool picture) {
@@ -150,12 +187,13 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
   RecordingHost quiet;  // the printout's message and the gauges go nowhere
   const std::string pdf = (std::filesystem::temp_directory_path() / "velmo_graph_bench.pdf").string();
   for (auto _ : state) {
-    const double triple = PairedRatio([&] { return FirstDrawing(s, [] { Divergence(8000); }, '7'); },
+    auto warm = std::make_unique<WarmMemory>();  // the times; memory is measured as it comes
+    const Paired triple = PairedRatio(s.Rounds(), [&] { return FirstDrawing(s, [] { Divergence(8000); }, '7'); },
                                       [&] { return FirstDrawing(s, [] { Divergence(16349); }, '7'); });
-    const double ld = PairedRatio([&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
+    const Paired ld = PairedRatio(s.Rounds(), [&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
                                   [&] { return FirstDrawing(s, [] { Pairs(16290); }, '6'); });
-    std::vector<double> replay, replay_again, printout;
-    for (int r = 0; r < kRounds; ++r) {
+    std::vector<double> replay, replay_again, printout, first_ms, replay_ms;
+    for (int r = 0; r < s.Rounds(); ++r) {
       Divergence(16349);
       GraphWindow& w = s.Load();
       const double first = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
@@ -164,6 +202,8 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       const double again = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
       s.Forget();
       replay.push_back(again / first);
+      first_ms.push_back(first * 1e3);
+      replay_ms.push_back(again * 1e3);
       if (!picture) continue;
       w.DispatchGraphCommand('T', '1');
       s.Forget();
@@ -176,16 +216,21 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Printer);
       printout.push_back(page / first);
     }
-    state.counters["triple_16349_vs_8000"] = triple;
-    state.counters["triple_met"] = triple <= 2.2;
-    state.counters["ld_16290_vs_8000"] = ld;
-    state.counters["ld_met"] = ld <= 2.2;
+    state.counters["triple_16349_vs_8000"] = triple.ratio;
+    state.counters["triple_met"] = triple.ratio <= 2.2;
+    state.counters["triple_8000_ms"] = triple.a_ms;
+    state.counters["triple_16349_ms"] = triple.b_ms;
+    state.counters["ld_16290_vs_8000"] = ld.ratio;
+    state.counters["ld_met"] = ld.ratio <= 2.2;
+    state.counters["first_ms"] = Median(first_ms);
+    state.counters["replay_ms"] = Median(replay_ms);
     state.counters["replay_vs_first"] = Median(replay);
     state.counters["replay_met"] = Median(replay) <= 0.6;
     if (picture) {
       state.counters["replay_again_vs_first"] = Median(replay_again);
       state.counters["pdf_vs_screen"] = Median(printout);
       state.counters["pdf_met"] = Median(printout) <= 3;
+      warm.reset();
       // The eight divergence graphs drawn one after the other in one window.
       Divergence(16349);
       GraphWindow& w = s.Load();

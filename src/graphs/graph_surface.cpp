@@ -18,6 +18,10 @@ class Record {
     at_ = std::to_chars(at_, end(), v).ptr;
     return *this;
   }
+  Record& Append(const Record& more) {
+    for (std::size_t i = 0; i < more.Size() && at_ < end(); ++i) *at_++ = more.buffer_[i];
+    return *this;
+  }
   Record& Twips(double v) { return Word(" ").Number(std::lround(v)); }
   Record& Pen(int width, DrawStyle style) { return Word(" w=").Number(width).Word(" s=").Number(static_cast<int>(style)); }
   Record& Colour(DrawColour c) {
@@ -77,9 +81,8 @@ void RecordRun(std::vector<std::string>& drawn, const Coordinate* xs, const Coor
     Record r("line");
     r.Word(" ").Number(WholeTwips(xs[i - 1])).Word(" ").Number(WholeTwips(ys[i - 1]));
     r.Word(" ").Number(WholeTwips(xs[i])).Word(" ").Number(WholeTwips(ys[i]));
-    std::string& line = drawn.emplace_back();
-    line.reserve(r.Size() + tail.Size());
-    line.append(r.Data(), r.Size()).append(tail.Data(), tail.Size());
+    r.Append(tail);
+    drawn.emplace_back(r.Data(), r.Size());
   }
 }
 }  // namespace
