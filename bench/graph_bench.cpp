@@ -18,15 +18,17 @@
 // The *_met counters are 1 when the figure meets its target; the *_ms counters are the medians
 // of the times the ratios compare.
 //
-// Every drawing is measured with warm memory: while the figures run, the process keeps the heap
-// memory it frees instead of handing it back to the system. Otherwise which drawing of a pair
-// gets pages the system must map afresh (a page fault costs here several times the recording of
-// the lines on that page) depends on the sizes the allocator saw before: the 2.3 MB that the
-// recording of 16,349 windows frees lie above the allocator's threshold for giving memory back
-// and the 1.1 MB of 8,000 windows below it, so the larger drawing alone paid for its memory
-// again each time and the ratio measured the allocator, not the drawers.
+//
+// A recorded drawing is measured on warm memory: the window has drawn the same graph once
+// before and been loaded again on the same plot data, so the lines recorded reuse the memory of
+// the lines recorded and emptied before. Otherwise which drawing of a pair gets pages the system
+// must map afresh (a page fault costs here several times the recording of the lines on that
+// page) depends on what the allocator saw before: the 2.3 MB that the recording of 16,349
+// windows frees lie above the allocator's threshold for giving memory back to the system and
+// the 1.1 MB of 8,000 windows below it, so the larger drawing alone paid for its memory again
+// each time, and the ratio measured the allocator rather than the drawers. (A drawing on the
+// picture records nothing; its window is loaded afresh.)
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,22 +96,32 @@ class Surface {
   virtual ~Surface() = default;
   // Loads the window on the present plot data (the empty frame).
   virtual GraphWindow& Load() = 0;
+  // The window loaded for a first drawing of the graph (command digit) that is measured.
+  virtual GraphWindow& Prepare(char digit) {
+    (void)digit;
+    return Load();
+  }
   virtual void Forget() {}  // drops what a recording kept
   // Paired rounds per figure: a recorded drawing takes a few milliseconds, where a time slice
   // lost to another process weighs much, so it takes more.
   [[nodiscard]] virtual int Rounds() const { return 7; }
 };
 
-// One recording for the whole run, emptied after every drawing as the tests empty theirs: a new
-// recording for every load would give each drawing the memory that the previous recording
-// handed back to the system, and the page faults of that fresh memory (costlier here than the
-// recording of the lines on it) would fall on one drawing of a pair or on both by chance.
+// One recording for the whole run, emptied after every drawing as the tests empty theirs.
 class Recording final : public Surface {
  public:
   GraphWindow& Load() override {
     surface_.drawn.clear();
     labels_ = std::make_unique<GraphLabels>();
     window_ = std::make_unique<GraphWindow>(surface_, *labels_);
+    window_->Load();
+    return *window_;
+  }
+  // Draws the graph once, empties the recording and loads the same window again: its caches
+  // keep their room and the recording's lines find the memory of the lines just emptied.
+  GraphWindow& Prepare(char digit) override {
+    Load().DispatchGraphCommand('T', digit);
+    surface_.drawn.clear();
     window_->Load();
     return *window_;
   }
@@ -131,19 +143,6 @@ class Picture final : public Surface {
   }
 };
 
-// Holds freed heap memory in the process while it lives; then gives the allocator back its
-// default threshold and the system the memory held.
-class WarmMemory {
- public:
-  WarmMemory() { mallopt(M_TRIM_THRESHOLD, 1 << 30); }
-  ~WarmMemory() {
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    malloc_trim(0);
-  }
-  WarmMemory(const WarmMemory&) = delete;
-  WarmMemory& operator=(const WarmMemory&) = delete;
-};
-
 double Seconds(const std::function<void()>& f) {
   const double t0 = bench::CpuSeconds();
   f();
@@ -158,7 +157,7 @@ double Median(std::vector<double> v) {
 // The first drawing of a graph (command digit) on freshly loaded plot data.
 double FirstDrawing(Surface& s, const std::function<void()>& data, char digit) {
   data();
-  GraphWindow& w = s.Load();
+  GraphWindow& w = s.Prepare(digit);
   const double t = Seconds([&w, digit] { w.DispatchGraphCommand('T', digit); });
   s.Forget();
   return t;
@@ -187,7 +186,6 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
   RecordingHost quiet;  // the printout's message and the gauges go nowhere
   const std::string pdf = (std::filesystem::temp_directory_path() / "velmo_graph_bench.pdf").string();
   for (auto _ : state) {
-    auto warm = std::make_unique<WarmMemory>();  // the times; memory is measured as it comes
     const Paired triple = PairedRatio(s.Rounds(), [&] { return FirstDrawing(s, [] { Divergence(8000); }, '7'); },
                                       [&] { return FirstDrawing(s, [] { Divergence(16349); }, '7'); });
     const Paired ld = PairedRatio(s.Rounds(), [&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
@@ -195,7 +193,7 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
     std::vector<double> replay, replay_again, printout, first_ms, replay_ms;
     for (int r = 0; r < s.Rounds(); ++r) {
       Divergence(16349);
-      GraphWindow& w = s.Load();
+      GraphWindow& w = s.Prepare('7');
       const double first = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
       w.DispatchGraphCommand('T', '1');
       s.Forget();
@@ -230,7 +228,6 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       state.counters["replay_again_vs_first"] = Median(replay_again);
       state.counters["pdf_vs_screen"] = Median(printout);
       state.counters["pdf_met"] = Median(printout) <= 3;
-      warm.reset();
       // The eight divergence graphs drawn one after the other in one window.
       Divergence(16349);
       GraphWindow& w = s.Load();

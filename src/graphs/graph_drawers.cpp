@@ -157,7 +157,6 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
   try {
     const std::int32_t n = GraphPointCount;
     const int passes = static_cast<int>(columns.size()) + 1;
-    std::vector<double> run_x, run_y;
     RangeSearch(columns, columns.size() > 1, passes);
     series_extremes[static_cast<std::size_t>(first_slot)] = graph_minimum;
     series_extremes[static_cast<std::size_t>(first_slot) + 12] = graph_maximum;
@@ -180,8 +179,8 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
       // the gauge moves on, so the picture stands as it did at every step. The run holds the
       // points since that step only (its last point starts the next run), so the drawing needs
       // no memory in proportion to the series.
-      run_x.clear();
-      run_y.clear();
+      run_x_.clear();
+      run_y_.clear();
       const int column = columns[k], slot = first_slot + static_cast<int>(k);
       GaugedPass(
           n, PassPercent{static_cast<double>(k + 1) * n, static_cast<double>(passes) * n},
@@ -190,14 +189,14 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
             const double x = XOf(Data(1, i));
             const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
             Cache(slot, i, x, y);
-            run_x.push_back(x);
-            run_y.push_back(y);
+            run_x_.push_back(x);
+            run_y_.push_back(y);
             if (i == 1) screen_.Point(x, y, c);
           },
           [&](std::int32_t) {
-            screen_.LineRun(run_x.data(), run_y.data(), run_x.size(), c);
-            run_x.erase(run_x.begin(), run_x.end() - 1);
-            run_y.erase(run_y.begin(), run_y.end() - 1);
+            screen_.LineRun(run_x_.data(), run_y_.data(), run_x_.size(), c);
+            run_x_.erase(run_x_.begin(), run_x_.end() - 1);
+            run_y_.erase(run_y_.begin(), run_y_.end() - 1);
           },
           [this](long long p) { Gauge(p); });
     }
