@@ -18,7 +18,6 @@
 // The *_met counters are 1 when the figure meets its target; the *_ms counters are the medians
 // of the times the ratios compare.
 //
-//
 // A recorded drawing is measured on warm memory: the window has drawn the same graph once
 // before and been loaded again on the same plot data, so the lines recorded reuse the memory of
 // the lines recorded and emptied before. Otherwise which drawing of a pair gets pages the system
