@@ -22,11 +22,11 @@
 // before and been loaded again on the same plot data, so the lines recorded reuse the memory of
 // the lines recorded and emptied before. Otherwise which drawing of a pair gets pages the system
 // must map afresh (a page fault costs here several times the recording of the lines on that
-// page) depends on what the allocator saw before: the 2.3 MB that the recording of 16,349
-// windows frees lie above the allocator's threshold for giving memory back to the system and
-// the 1.1 MB of 8,000 windows below it, so the larger drawing alone paid for its memory again
-// each time, and the ratio measured the allocator rather than the drawers. (A drawing on the
-// picture records nothing; its window is loaded afresh.)
+// page) depends on what the allocator did before: it handed the 2.3 MB that the recording of
+// 16,349 windows frees back to the system between drawings and kept the 1.1 MB of 8,000
+// windows, so the larger drawing alone paid some 550 page faults each time, and the ratio
+// measured the allocator rather than the drawers. (A drawing on the picture records nothing;
+// its window is loaded afresh.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
