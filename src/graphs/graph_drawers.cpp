@@ -23,6 +23,42 @@ std::int32_t TwipY(double y) {
 }
 bool HasSecondSeries(int slot) { return slot == 0 || slot == 6 || slot == 8 || slot == 11; }
 bool HasThirdSeries(int slot) { return slot == 8 || slot == 11; }
+
+// The gauge's percentage after point i of a pass of n points, `done` + i of `total`, at most 100.
+struct PassPercent {
+  double done, total;
+  long long operator()(std::int32_t i) const { return std::min<long long>(Percent(done + i, total), 100); }
+};
+
+// The last of the points `from` to n whose percentage is that of `from`. The percentage never
+// falls along a pass, so a halving search finds where it moves on.
+std::int32_t LastOfStep(const PassPercent& percent, std::int32_t from, std::int32_t n) {
+  const long long p = percent(from);
+  std::int32_t lo = from, hi = n;  // percent(lo) == p
+  while (lo < hi) {
+    const std::int32_t mid = lo + (hi - lo + 1) / 2;
+    if (percent(mid) == p) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+// Points 1 to n of a pass: `point`(i) for each in order; where the gauge's percentage after
+// point i differs from what the gauge shows, and at point n, `step`(i) before the gauge moves on
+// to it (`gauge`). The percentage is worked out only around the points where it changes.
+template <class Point, class Step, class SetGauge>
+void GaugedPass(std::int32_t n, const PassPercent& percent, Point&& point, Step&& step, SetGauge&& gauge) {
+  for (std::int32_t i = 1; i <= n;) {
+    const long long p = percent(i);
+    const std::int32_t last = LastOfStep(percent, i, n);
+    point(i);
+    if (p != GaugePercent() || i == n) step(i);
+    gauge(p);
+    for (std::int32_t j = i + 1; j <= last; ++j) point(j);
+    if (last == n && last > i) step(n);
+    i = last + 1;
+  }
+}
 }  // namespace
 
 // ---- Sliding-window series
@@ -121,7 +157,6 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
   try {
     const std::int32_t n = GraphPointCount;
     const int passes = static_cast<int>(columns.size()) + 1;
-    std::vector<double> run_x, run_y;
     RangeSearch(columns, columns.size() > 1, passes);
     series_extremes[static_cast<std::size_t>(first_slot)] = graph_minimum;
     series_extremes[static_cast<std::size_t>(first_slot) + 12] = graph_maximum;
@@ -141,25 +176,29 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
       const DrawColour c = palette[static_cast<std::size_t>(roles[k])];
       LegendLine(720 + 600 * static_cast<double>(k), c);
       // The lines since the last step of the gauge go to the surface as one run, drawn before
-      // the gauge moves on, so the picture stands as it did at every step.
-      run_x.resize(static_cast<std::size_t>(n) + 1);
-      run_y.resize(static_cast<std::size_t>(n) + 1);
-      std::int32_t from = 1;
-      for (std::int32_t i = 1; i <= n; ++i) {
-        const double v = Data(columns[k], i);
-        const double x = XOf(Data(1, i));
-        const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
-        Cache(first_slot + static_cast<int>(k), i, x, y);
-        run_x[static_cast<std::size_t>(i)] = x;
-        run_y[static_cast<std::size_t>(i)] = y;
-        if (i == 1) screen_.Point(x, y, c);
-        const long long p = std::min<long long>(Percent(static_cast<double>(k + 1) * n + i, static_cast<double>(passes) * n), 100);
-        if (p != GaugePercent() || i == n) {
-          screen_.LineRun(run_x.data() + from, run_y.data() + from, static_cast<std::size_t>(i - from) + 1, c);
-          from = i;
-        }
-        Gauge(p);
-      }
+      // the gauge moves on, so the picture stands as it did at every step. The run holds the
+      // points since that step only (its last point starts the next run), so the drawing needs
+      // no memory in proportion to the series.
+      run_x_.clear();
+      run_y_.clear();
+      const int column = columns[k], slot = first_slot + static_cast<int>(k);
+      GaugedPass(
+          n, PassPercent{static_cast<double>(k + 1) * n, static_cast<double>(passes) * n},
+          [&](std::int32_t i) {
+            const double v = Data(column, i);
+            const double x = XOf(Data(1, i));
+            const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
+            Cache(slot, i, x, y);
+            run_x_.push_back(x);
+            run_y_.push_back(y);
+            if (i == 1) screen_.Point(x, y, c);
+          },
+          [&](std::int32_t) {
+            screen_.LineRun(run_x_.data(), run_y_.data(), run_x_.size(), c);
+            run_x_.erase(run_x_.begin(), run_x_.end() - 1);
+            run_y_.erase(run_y_.begin(), run_y_.end() - 1);
+          },
+          [this](long long p) { Gauge(p); });
     }
   } catch (...) {
     series_extremes_known[static_cast<std::size_t>(flag)] = 0;
@@ -199,15 +238,16 @@ void GraphWindow::ReplaySeries(int slot, const std::array<DrawColour, 3>& c, boo
     // The lines since the last step of the gauge go to the surface as one run, drawn before
     // the gauge moves on, so the picture stands as it did at every step.
     std::int32_t from = 1;
-    for (std::int32_t j = 1; j <= n; ++j) {
-      if (j == 1) s.Point(xs[1], ys[1], colour);
-      const long long p = std::min<long long>(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)), 100);
-      if (p != GaugePercent() || j == n) {
-        s.LineRun(xs + from, ys + from, static_cast<std::size_t>(j - from) + 1, colour);
-        from = j;
-      }
-      Gauge(p);
-    }
+    GaugedPass(
+        n, PassPercent{static_cast<double>(k) * n, static_cast<double>(total)},
+        [&](std::int32_t j) {
+          if (j == 1) s.Point(xs[1], ys[1], colour);
+        },
+        [&](std::int32_t j) {
+          s.LineRun(xs + from, ys + from, static_cast<std::size_t>(j - from) + 1, colour);
+          from = j;
+        },
+        [this](long long p) { Gauge(p); });
   }
 }
 
@@ -215,7 +255,9 @@ void GraphWindow::ReplaySeriesGauge(int slot) {
   const std::int32_t n = GraphPointCount;
   const auto [total, series] = ReplayExtent(slot);
   for (int k = 0; k < series; ++k)
-    for (std::int32_t j = 1; j <= n; ++j) Gauge(Percent(static_cast<double>(k) * n + j, static_cast<double>(total)));
+    GaugedPass(
+        n, PassPercent{static_cast<double>(k) * n, static_cast<double>(total)}, [](std::int32_t) {},
+        [](std::int32_t) {}, [this](long long p) { Gauge(p); });
 }
 
 std::string GraphWindow::KeptDrawingKey(const std::string& what) const {

@@ -1,6 +1,8 @@
 #include "graphs/graph_surface.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace velmo::graphs {
@@ -11,11 +13,17 @@ class Record {
  public:
   explicit Record(const char* kind) { Word(kind); }
   Record& Word(const char* w) {
-    while (*w && at_ < end()) *at_++ = *w++;
+    while (*w && size_ < sizeof buffer_) buffer_[size_++] = *w++;
     return *this;
   }
   Record& Number(long long v) {
-    at_ = std::to_chars(at_, end(), v).ptr;
+    size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, v).ptr - buffer_);
+    return *this;
+  }
+  Record& Append(const Record& more) {
+    const std::size_t n = std::min(more.size_, sizeof buffer_ - size_);
+    std::memcpy(buffer_ + size_, more.buffer_, n);
+    size_ += n;
     return *this;
   }
   Record& Twips(double v) { return Word(" ").Number(std::lround(v)); }
@@ -23,14 +31,13 @@ class Record {
   Record& Colour(DrawColour c) {
     return Word(" c=").Number(RedOf(c)).Word(",").Number(GreenOf(c)).Word(",").Number(BlueOf(c));
   }
-  [[nodiscard]] std::string Text() const { return std::string(buffer_, Size()); }
+  [[nodiscard]] std::string Text() const { return std::string(buffer_, size_); }
   [[nodiscard]] const char* Data() const { return buffer_; }
-  [[nodiscard]] std::size_t Size() const { return static_cast<std::size_t>(at_ - buffer_); }
+  [[nodiscard]] std::size_t Size() const { return size_; }
 
  private:
-  char* end() { return buffer_ + sizeof buffer_; }
   char buffer_[160];
-  char* at_ = buffer_;
+  std::size_t size_ = 0;
 };
 }  // namespace
 
@@ -66,20 +73,43 @@ namespace {
 long long WholeTwips(std::int16_t v) { return v; }
 long long WholeTwips(double v) { return std::lround(v); }
 
-// The lines of a run as RecordingSurface::Line records them, their common tail made once.
+// A point of a run as a recorded line writes it, " 700 300".
+struct PointText {
+  char text[48];
+  std::size_t size = 0;
+};
+template <class Coordinate>
+PointText WritePoint(Coordinate x, Coordinate y) {
+  PointText p;
+  char* at = p.text;
+  char* const end = p.text + sizeof p.text;
+  *at++ = ' ';
+  at = std::to_chars(at, end, WholeTwips(x)).ptr;
+  *at++ = ' ';
+  at = std::to_chars(at, end, WholeTwips(y)).ptr;
+  p.size = static_cast<std::size_t>(at - p.text);
+  return p;
+}
+
+// The lines of a run as RecordingSurface::Line records them: each point written once (it ends
+// one line and starts the next), the common tail of colour and pen made once.
 template <class Coordinate>
 void RecordRun(std::vector<std::string>& drawn, const Coordinate* xs, const Coordinate* ys, std::size_t points,
                DrawColour c, int width, DrawStyle style) {
   if (points < 2) return;
   Record tail("");
   tail.Colour(c).Pen(width, style);
+  PointText from = WritePoint(xs[0], ys[0]);
+  char line[4 + 2 * sizeof from.text + sizeof(Record)];
+  std::memcpy(line, "line", 4);
   for (std::size_t i = 1; i < points; ++i) {
-    Record r("line");
-    r.Word(" ").Number(WholeTwips(xs[i - 1])).Word(" ").Number(WholeTwips(ys[i - 1]));
-    r.Word(" ").Number(WholeTwips(xs[i])).Word(" ").Number(WholeTwips(ys[i]));
-    std::string& line = drawn.emplace_back();
-    line.reserve(r.Size() + tail.Size());
-    line.append(r.Data(), r.Size()).append(tail.Data(), tail.Size());
+    const PointText to = WritePoint(xs[i], ys[i]);
+    char* at = line + 4;
+    at = std::copy_n(from.text, from.size, at);
+    at = std::copy_n(to.text, to.size, at);
+    at = std::copy_n(tail.Data(), tail.Size(), at);
+    drawn.emplace_back(line, static_cast<std::size_t>(at - line));
+    from = to;
   }
 }
 }  // namespace

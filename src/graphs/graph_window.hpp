@@ -187,6 +187,9 @@ class GraphWindow {
   GraphLabels& labels_;
   GraphSurface* target_;
   std::vector<std::int16_t> cache_x_, cache_y_;
+  // The points of a first drawing's line run since the last step of the gauge, kept with their
+  // room from one drawing to the next.
+  std::vector<double> run_x_, run_y_;
   std::int32_t cache_points_ = 0;
   int cache_slots_ = 0;
   int gauge_ = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -454,6 +455,47 @@ TEST_F(GraphWindowTest, TripleGraphsOfSixteenThousandWindowsDrawReplayAndPrintWh
   EXPECT_GE(PrinterLines("line").size(), 3u * 16348u);
   EXPECT_TRUE(page.ended);
   EXPECT_EQ(recording_host.GaugeValues().back(), 100);
+}
+
+// The gauge of a series drawing, of its replay and of a replay that comes back whole is written
+// only when its percentage grows, every percentage once when the points are many, up to 100.
+TEST_F(GraphWindowTest, SeriesGaugesRiseByEveryPercentageOnceToTheEnd) {
+  struct Case {
+    int points, graph;
+  };
+  for (const Case& c : {Case{1, 1}, Case{1, 7}, Case{2, 5}, Case{3, 8}, Case{99, 7}, Case{101, 1}, Case{997, 7},
+                        Case{997, 6}, Case{5000, 8}}) {
+    SCOPED_TRACE(std::to_string(c.points) + " points, graph " + std::to_string(c.graph));
+    RegionStart = 1;
+    RegionEnd = c.points * 10;
+    OutputKind = 3;
+    std::vector<std::vector<float>> rows;
+    for (int i = 1; i <= c.points; ++i) {
+      const float v = 0.001f * static_cast<float>((i * 7) % 23);
+      rows.push_back({static_cast<float>(i * 10 - 5), v, 2 * v, 3 * v, v / 2});
+    }
+    Plot(2, rows);
+    surface.keeps = true;
+    Open();
+    const int other = c.graph == 1 ? 2 : 1;
+    for (const char* showing : {"first drawing", "replay", "kept replay"}) {
+      SCOPED_TRACE(showing);
+      recording_host.Clear();
+      Choose(c.graph);
+      std::vector<int> written = recording_host.GaugeValues();
+      // Every drawing starts the gauge at 0 (a replay inside its drawer starts it again).
+      while (!written.empty() && written.front() == 0) written.erase(written.begin());
+      ASSERT_FALSE(written.empty());
+      EXPECT_EQ(written.back(), 100);
+      EXPECT_TRUE(std::adjacent_find(written.begin(), written.end(), std::greater_equal<>()) == written.end())
+          << "written only when it grows";
+      if (c.points >= 100) EXPECT_EQ(written.size(), 100u) << "every percentage";
+      Choose(other);
+    }
+    EXPECT_EQ(surface.restored, 2) << "the third showings of both graphs come back whole";
+    surface.keeps = false;
+    surface.restored = 0;
+  }
 }
 
 TEST_F(GraphWindowTest, RegressionEquationText) {
