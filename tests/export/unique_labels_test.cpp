@@ -79,13 +79,16 @@ TEST(UniqueLabelsTest, SameLabelsAsThePlainRule) {
     }
     return labels;
   };
-  const std::vector<std::string> pieces = {"a", "A", "b", "_2", "_3", "'", "x", "seq_0", "SEQ_0", "population_A_seq_0"};
+  // With the bytes next to A and Z, and the same bytes from 128 up (which the rule leaves), at
+  // every place of a label.
+  const std::vector<std::string> pieces = {"a", "A", "b", "_2", "_3", "'", "x", "seq_0", "SEQ_0", "population_A_seq_0",
+                                           "@", "[", "`", "{", "Z", "z", "\xc1", "\xda", "\xe1", "MiXeD_CaSe_1234"};
   std::mt19937 gen(37);
-  for (int r = 0; r < 300; ++r) {
+  for (int r = 0; r < 600; ++r) {
     const LabelForm form = r % 3 == 0 ? LabelForm::Plain : (r % 3 == 1 ? LabelForm::Phylip : LabelForm::Nexus);
     std::vector<std::string> labels(std::uniform_int_distribution<std::size_t>(1, 40)(gen));
     for (std::string& l : labels) {
-      const int parts = std::uniform_int_distribution<int>(0, 3)(gen);
+      const int parts = std::uniform_int_distribution<int>(0, r < 300 ? 3 : 6)(gen);
       for (int k = 0; k < parts; ++k) l += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(gen)];
       if (form == LabelForm::Phylip) l = l.substr(0, 10);
       if (form == LabelForm::Nexus && gen() % 3 == 0) l = "'" + l + "'";
