@@ -113,8 +113,6 @@ inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVecto
 // for their cells, and the bytes of a cache line.
 constexpr std::int32_t kAhead = 256;
 constexpr std::int32_t kLine = 64;
-// The most squares of sites laid out side by side from the matrix.
-constexpr std::int32_t kTileSquares = 8;
 
 }  // namespace
 
@@ -296,38 +294,26 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
   const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
-  // A tile of squares of sites side by side walks down the rows together: each written row gets
-  // its cells of the tile as one stretch per step, and the next tile's runs are asked for while
-  // this one is turned. A run of few sites (an interleaved block) keeps at least two tiles, so
-  // that there is a next tile to ask for.
-  const std::int32_t tile = std::clamp(nsites / kCellSquare / 2, 1, kTileSquares);
-  const std::int32_t tileSites = tile * kCellSquare;
-  const char* columns[kTileSquares * kCellSquare];
-  char refs[kTileSquares * kCellSquare], blanks[kTileSquares * kCellSquare];
-  CellVector ref[kTileSquares * kCellSquare], match_on[kTileSquares * kCellSquare], blank_on[kTileSquares * kCellSquare];
-  CellVector v[kCellSquare];
-  for (std::int32_t t0 = 0; t0 < nsites; t0 += tileSites) {
-    const std::int32_t squares = std::min(tile, (nsites - t0 + kCellSquare - 1) / kCellSquare);
-    for (std::int32_t q = 0; q < squares; ++q) {
-      const std::int32_t i0 = t0 + q * kCellSquare;
-      const std::int32_t ni = std::min(kCellSquare, nsites - i0);
-      // A short last square repeats its first site in the lanes past its end, which are not stored.
-      for (std::int32_t i = 0; i < kCellSquare; ++i) {
-        const std::int32_t j = q * kCellSquare + i;
-        const std::int32_t at = i0 + (i < ni ? i : 0);
-        columns[j] = m.Site(sites[at]);
-        blanks[j] = has_blank && blank[at] != 0;
-        // The reference's cell only counts for the match symbol: without it the reference row's
-        // cells (far from the group's rows) are never read.
-        refs[j] = read_reference ? (blanks[j] ? '-' : columns[j][reference]) : '\0';
-        ref[j] = SplatCell(refs[j]);
-        match_on[j] = SplatCell(read_reference && refs[j] != '-' && refs[j] != '?' ? -1 : 0);
-        blank_on[j] = SplatCell(blanks[j] ? -1 : 0);
-      }
+  const char* columns[kCellSquare];
+  char refs[kCellSquare], blanks[kCellSquare];
+  CellVector ref[kCellSquare], match_on[kCellSquare], blank_on[kCellSquare], v[kCellSquare];
+  const auto cellAt = [&](std::int32_t i, std::int32_t r) { return blanks[i] ? '-' : columns[i][r]; };
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kCellSquare) {
+    const std::int32_t ni = std::min(kCellSquare, nsites - i0);
+    // A short last block repeats its first site in the lanes past its end, which are not stored.
+    for (std::int32_t i = 0; i < kCellSquare; ++i) {
+      const std::int32_t at = i0 + (i < ni ? i : 0);
+      columns[i] = m.Site(sites[at]);
+      blanks[i] = has_blank && blank[at] != 0;
+      // The reference's cell only counts for the match symbol: without it the reference row's
+      // cells (far from the group's rows) are never read.
+      refs[i] = read_reference ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
+      ref[i] = SplatCell(refs[i]);
+      match_on[i] = SplatCell(read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+      blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
     }
-    const std::int32_t lanes = squares * kCellSquare;
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
-    for (std::int32_t i = t0 + tileSites; i < std::min(nsites, t0 + 2 * tileSites); ++i) {
+    for (std::int32_t i = i0 + kCellSquare; i < std::min(nsites, i0 + 2 * kCellSquare); ++i) {
       const char* next = m.Site(sites[i]);
       const std::int32_t until = std::min(last, first + kAhead);
       for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
@@ -337,56 +323,45 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
       if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
       const std::int32_t nr = std::min(kCellSquare, last - r0 + 1);
-      // A short last square of rows is read as sixteen rows of the columns all the same: from r0
-      // while the columns go on, else the sixteen ending at its last row; only its own rows are
-      // stored.
+      // A short last square is read as sixteen rows of the columns all the same: from r0 while the
+      // columns go on, else the sixteen ending at its last row; only its own rows are stored.
       std::int32_t base = r0;
       if (nr < kCellSquare && r0 + kCellSquare - 1 > rowsInColumn) base = last - kCellSquare + 1;
       if (base < 1) {  // a matrix of fewer than sixteen rows: cell by cell
         for (std::int32_t r = 0; r < nr; ++r) {
           const std::int32_t o = slot[static_cast<std::size_t>(r0 - first + r)];
           if (o < 0) continue;
-          char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(t0);
-          for (std::int32_t i = 0; i < std::min(tileSites, nsites - t0); ++i) {
-            const char c = blanks[i] ? '-' : columns[i][r0 + r];
-            to_row[i] = rule_.Symbol(c, refs[i], r0 + r == reference || reference < 1);
-          }
+          char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
+          for (std::int32_t i = 0; i < ni; ++i)
+            to_row[i] = rule_.Symbol(cellAt(i, r0 + r), refs[i], r0 + r == reference || reference < 1);
         }
         continue;
       }
       // Down a long run, ask a few lines ahead in each column.
       if (r0 + kAhead <= last)
-        for (std::int32_t j = 0; j < lanes; ++j) __builtin_prefetch(columns[j] + r0 + kAhead);
-      // The rows of this step that are written.
-      char* to[kCellSquare];
+        for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+      for (std::int32_t i = 0; i < kCellSquare; ++i) {
+        CellVector c;
+        std::memcpy(&c, columns[i] + base, sizeof c);
+        if (has_blank) c = PickCells(blank_on[i], dash, c);
+        CellVector x = MapLanes<K>(c, from, change);
+        if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
+        v[i] = x;
+      }
+      // The reference row keeps its own symbols.
+      if (use_match && reference_inside && reference >= base && reference < base + kCellSquare)
+        for (std::int32_t i = 0; i < kCellSquare; ++i)
+          v[i][reference - base] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[i])]);
+      // Lane k of site i becomes lane i of row k.
+      TurnCellSquare(v);
       for (std::int32_t r = 0; r < kCellSquare; ++r) {
         const std::int32_t row = base + r;
-        const std::int32_t o = row < r0 || row > last ? -1 : slot[static_cast<std::size_t>(row - first)];
-        to[r] = o < 0 ? nullptr : out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(t0);
-      }
-      const bool fixReference = use_match && reference_inside && reference >= base && reference < base + kCellSquare;
-      for (std::int32_t q = 0; q < squares; ++q) {
-        const std::int32_t j0 = q * kCellSquare;
-        const std::int32_t ni = std::min(kCellSquare, nsites - t0 - j0);
-        for (std::int32_t i = 0; i < kCellSquare; ++i) {
-          CellVector c;
-          std::memcpy(&c, columns[j0 + i] + base, sizeof c);
-          if (has_blank) c = PickCells(blank_on[j0 + i], dash, c);
-          CellVector x = MapLanes<K>(c, from, change);
-          if (use_match) x = PickCells((c == ref[j0 + i]) & match_on[j0 + i], symbol, x);
-          v[i] = x;
-        }
-        // The reference row keeps its own symbols.
-        if (fixReference)
-          for (std::int32_t i = 0; i < kCellSquare; ++i)
-            v[i][reference - base] = static_cast<signed char>(rule_.table[static_cast<unsigned char>(refs[j0 + i])]);
-        // Lane k of site i becomes lane i of row k.
-        TurnCellSquare(v);
-        for (std::int32_t r = 0; r < kCellSquare; ++r) {
-          if (to[r] == nullptr) continue;
-          if (ni == kCellSquare) std::memcpy(to[r] + j0, &v[r], sizeof v[r]);
-          else std::memcpy(to[r] + j0, &v[r], static_cast<std::size_t>(ni));
-        }
+        if (row < r0 || row > last) continue;
+        const std::int32_t o = slot[static_cast<std::size_t>(row - first)];
+        if (o < 0) continue;
+        char* to_row = out + static_cast<std::size_t>(o) * stride + static_cast<std::size_t>(i0);
+        if (ni == kCellSquare) std::memcpy(to_row, &v[r], sizeof v[r]);
+        else std::memcpy(to_row, &v[r], static_cast<std::size_t>(ni));
       }
     }
   }

@@ -61,8 +61,7 @@ class DerivedCellLanes {
   // which keeps its own symbol (the first row's); a site i with blank[i] nonzero (blank may be
   // null) is read as a gap in every row. The cells are taken in squares of 16 rows by 16 sites,
   // turned over in vector registers with the rule applied on the way, so no cell costs a read of
-  // its own across the matrix and the rows need no copy of their own; a few squares side by side
-  // go down the rows together, the next ones' runs asked for ahead.
+  // its own across the matrix and the rows need no copy of their own.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
                 std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
 

@@ -388,7 +388,7 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
 // The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
 // the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
 // gapped), columns read as gaps, and counts of rows and sites on and off multiples of sixteen (a
-// few squares of sites, and several tiles of squares side by side with a short last one).
+// few squares of sites, and many of them with a short last one).
 TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   std::mt19937 gen(1616);
   const std::string cells = "ACGT-?";
