@@ -283,6 +283,9 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
   }
   const bool use_match = rule_.use_match;
+  const bool read_reference = use_match && reference >= 1;
+  // Without columns read as gaps the cells go to the rule as they are.
+  const bool has_blank = blank != nullptr;
   const std::int32_t rowsInColumn = static_cast<std::int32_t>(m.Sequences());
   const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
   CellVector from[K + 1], change[K + 1];
@@ -301,10 +304,12 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     for (std::int32_t i = 0; i < kCellSquare; ++i) {
       const std::int32_t at = i0 + (i < ni ? i : 0);
       columns[i] = m.Site(sites[at]);
-      blanks[i] = blank != nullptr && blank[at] != 0;
-      refs[i] = reference >= 1 ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
+      blanks[i] = has_blank && blank[at] != 0;
+      // The reference's cell only counts for the match symbol: without it the reference row's
+      // cells (far from the group's rows) are never read.
+      refs[i] = read_reference ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
       ref[i] = SplatCell(refs[i]);
-      match_on[i] = SplatCell(use_match && reference >= 1 && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+      match_on[i] = SplatCell(read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
       blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
     }
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
@@ -313,6 +318,7 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
       const std::int32_t until = std::min(last, first + kAhead);
       for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
       __builtin_prefetch(next + until);
+      if (read_reference) __builtin_prefetch(next + reference);
     }
     for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
       if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
@@ -337,7 +343,7 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
       for (std::int32_t i = 0; i < kCellSquare; ++i) {
         CellVector c;
         std::memcpy(&c, columns[i] + base, sizeof c);
-        c = PickCells(blank_on[i], dash, c);
+        if (has_blank) c = PickCells(blank_on[i], dash, c);
         CellVector x = MapLanes<K>(c, from, change);
         if (use_match) x = PickCells((c == ref[i]) & match_on[i], symbol, x);
         v[i] = x;

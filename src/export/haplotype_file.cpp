@@ -41,6 +41,12 @@ const DerivedFileKind kRoehl{" sequences. Velmo will generate an Roehl Data File
                              "Save Roehl Haplotype Data from File:  ", "*.rdf",
                              "Roehl Data Format (*.rdf) |*.rdf|All Files (*.*)|*.*"};
 
+// The Roehl file's lines laid out at a time straight from the matrix: a file of a few hundred
+// haplotypes goes in one group, so that each written column is read in one run down the rows of
+// all of them rather than in a piece per group, within the storage kept from one file to the next.
+constexpr std::size_t kRoehlGroupBytes = std::size_t{8} << 20;
+static_assert(kRoehlGroupBytes <= kKeptScratchBytes);
+
 // The row map of the analysed set: data-file number to set-1 row (0 when not analysed).
 Array1<std::int32_t> AnalysedRowMap() {
   Array1<std::int32_t> map(FileNumSequences);
@@ -248,7 +254,7 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     constexpr std::size_t kLead = 7, kTail = 3;
     const std::size_t slotLength = kLead + static_cast<std::size_t>(nchar) + kTail + le.size();
     const std::int32_t group = static_cast<std::int32_t>(
-        std::min<std::size_t>(std::max<std::size_t>(kSiteGatherBytes / slotLength / 16 * 16, 16), static_cast<std::size_t>(h)));
+        std::min<std::size_t>(std::max<std::size_t>(kRoehlGroupBytes / slotLength / 16 * 16, 16), static_cast<std::size_t>(h)));
     char* const lines = DerivedScratch(slotLength * static_cast<std::size_t>(group));
     for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
       const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "data/nexus_fixture.hpp"
 #include "data/derived_nexus.hpp"
@@ -385,12 +387,13 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
 
 // The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
 // the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
-// gapped), columns read as gaps, and counts of rows and sites on and off multiples of sixteen.
+// gapped), columns read as gaps, and counts of rows and sites on and off multiples of sixteen (a
+// few squares of sites, and many of them with a short last one).
 TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   std::mt19937 gen(1616);
   const std::string cells = "ACGT-?";
-  for (const std::int32_t n : {1, 15, 16, 17, 40}) {
-    const std::int32_t sites = 37;
+  for (const auto& [n, sites] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+           {1, 37}, {15, 37}, {16, 37}, {17, 37}, {40, 37}, {15, 600}, {17, 600}, {40, 600}}) {
     std::vector<std::string> rows(static_cast<std::size_t>(n));
     for (auto& row : rows)
       for (std::int32_t s = 0; s < sites; ++s) row += cells[gen() % cells.size()];
