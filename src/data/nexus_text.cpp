@@ -228,26 +228,26 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
       if (!q.whole)
         for (std::int32_t i = 0; i < q.ni; ++i) q.places[i] = place(static_cast<std::size_t>(i0 + i)) - q.at;
     }
+    // The next tile's runs lie far apart in memory and its rows' lines are not in the cache:
+    // while this tile is turned, ask for them a share at each step, the runs into the second
+    // cache (the step before a run is read asks for its line in the first), the lines of these
+    // rows that the next tile stores into the first, for writing.
     const std::int32_t nextTile = t0 + tileSites;
+    const std::int32_t nextCols = std::max(0, std::min(tileSites, count - nextTile));
+    const std::int32_t steps = (last - first) / kLanes + 1;
+    const std::int32_t per = (nextCols + steps - 1) / steps;
+    const std::size_t from = nextCols > 0 ? place(static_cast<std::size_t>(nextTile)) : 0;
+    const std::size_t to = nextCols > 0 ? place(static_cast<std::size_t>(nextTile + nextCols - 1)) + 1 : 0;
     std::int32_t step = 0;
     for (std::int32_t r0 = first; r0 <= last; r0 += kLanes, ++step) {
       const std::int32_t nr = std::min(kLanes, last - r0 + 1);
-      // The next tile's runs lie far apart in memory and its rows' lines are not in the cache:
-      // while this tile is turned, ask for them a share at each step, the runs into the second
-      // cache (the step before a run is read asks for its line in the first), the lines of these
-      // rows that the next tile stores into the first, for writing.
-      if (nextTile < count) {
-        const std::int32_t steps = (last - first) / kLanes + 1;
-        const std::int32_t nextCols = std::min(tileSites, count - nextTile);
-        const std::int32_t per = (nextCols + steps - 1) / steps;
+      if (nextCols > 0) {
         for (std::int32_t j = step * per; j < std::min(nextCols, (step + 1) * per); ++j) {
           const char* next = m.Site(sites[nextTile + j]);
           if (references == nullptr || first == 1) PrefetchToSecondCache(next + 1);
           for (std::int32_t r = first; r < last; r += kLine) PrefetchToSecondCache(next + r);
           PrefetchToSecondCache(next + last);
         }
-        const std::size_t from = place(static_cast<std::size_t>(nextTile));
-        const std::size_t to = place(static_cast<std::size_t>(nextTile + nextCols - 1)) + 1;
         for (std::int32_t r = 0; r < nr; ++r) {
           const char* row = out + static_cast<std::size_t>(r0 - first + r) * stride;
           const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + to);

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <utility>
 #include <vector>
 
