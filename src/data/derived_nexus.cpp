@@ -7,6 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "data/analysed_sets.hpp"
 #include "data/cell_square.hpp"
 #include "data/data_model.hpp"
@@ -113,6 +117,109 @@ inline CellVector MapLanes(CellVector c, const CellVector* from, const CellVecto
 // for their cells, and the bytes of a cache line.
 constexpr std::int32_t kAhead = 256;
 constexpr std::int32_t kLine = 64;
+
+#if defined(__x86_64__)
+// What a walk down the rows of FillRows reads besides the square's own columns: the rows wanted,
+// where each goes, and the rule's vectors.
+template <int K>
+struct RowWalk {
+  std::int32_t first, last, rowsInColumn, reference;
+  bool reference_inside, use_match, has_blank;
+  const std::int32_t* slot;  // output row of each matrix row from first (-1: not written)
+  const char* wanted;        // per sixteen rows from first: any written
+  char* out;
+  std::size_t stride;
+  const char* table;
+  CellVector from[K + 1], change[K + 1];
+  CellVector dash, symbol;
+};
+
+// The rows first..last of one square of sixteen sites, thirty-two rows at a time: each column's
+// run of 32 cells fills a 32-byte register, and the in-lane interleaving turns two squares of 16
+// rows at once, the low halves giving rows base..base+15 and the high halves the 16 after. The
+// same cells, rule and stores as the sixteen-row walk. Needs rowsInColumn >= 32.
+template <int K>
+__attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, std::int32_t i0, std::int32_t ni,
+                                                        const char* const* columns, const char* refs,
+                                                        const CellVector* ref, const CellVector* match_on,
+                                                        const CellVector* blank_on) {
+  // Each sixteen-lane vector in both halves of a 32-byte one.
+#define VELMO_WIDE(v) _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&(v))))
+  __m256i from[K + 1], change[K + 1], refw[kCellSquare], onw[kCellSquare], blankw[kCellSquare];
+  for (int k = 0; k < K; ++k) {
+    from[k] = VELMO_WIDE(w.from[k]);
+    change[k] = VELMO_WIDE(w.change[k]);
+  }
+  for (int i = 0; i < kCellSquare; ++i) {
+    refw[i] = VELMO_WIDE(ref[i]);
+    onw[i] = VELMO_WIDE(match_on[i]);
+    blankw[i] = VELMO_WIDE(blank_on[i]);
+  }
+  const __m256i dash = VELMO_WIDE(w.dash), symbol = VELMO_WIDE(w.symbol);
+#undef VELMO_WIDE
+  constexpr std::int32_t kPair = 2 * kCellSquare;
+  __m256i v[kCellSquare], t[kCellSquare];
+  for (std::int32_t r0 = w.first; r0 <= w.last; r0 += kPair) {
+    const std::size_t q = static_cast<std::size_t>((r0 - w.first) / kCellSquare);
+    if (!w.wanted[q] && (r0 + kCellSquare > w.last || !w.wanted[q + 1])) continue;
+    // A pair that runs past the column is read as the 32 rows that end it; only r0..last stored.
+    const std::int32_t base = r0 + kPair - 1 > w.rowsInColumn ? w.rowsInColumn - kPair + 1 : r0;
+    if (r0 + kAhead <= w.last)
+      for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + r0 + kAhead);
+#pragma GCC unroll 16
+    for (std::int32_t i = 0; i < kCellSquare; ++i) {
+      __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i] + base));
+      if (w.has_blank) c = _mm256_blendv_epi8(c, dash, blankw[i]);
+      __m256i x = c;
+      if constexpr (K > 0) {
+        __m256i d = _mm256_and_si256(_mm256_cmpeq_epi8(c, from[0]), change[0]);
+        for (int k = 1; k < K; ++k) d = _mm256_or_si256(d, _mm256_and_si256(_mm256_cmpeq_epi8(c, from[k]), change[k]));
+        x = _mm256_xor_si256(c, d);
+      }
+      if (w.use_match) x = _mm256_blendv_epi8(x, symbol, _mm256_and_si256(_mm256_cmpeq_epi8(c, refw[i]), onw[i]));
+      v[i] = x;
+    }
+    // The reference row keeps its own symbols.
+    if (w.use_match && w.reference_inside && w.reference >= base && w.reference < base + kPair)
+      for (std::int32_t i = 0; i < kCellSquare; ++i) {
+        alignas(32) char cells[kPair];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cells), v[i]);
+        cells[w.reference - base] = w.table[static_cast<unsigned char>(refs[i])];
+        v[i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells));
+      }
+    // Lane k of site i becomes lane i of row k, in each half: four rounds of interleaving.
+    const auto interleave = [](const __m256i* a, __m256i* b) __attribute__((target("avx2"), always_inline)) {
+#pragma GCC unroll 8
+      for (int i = 0; i < kCellSquare / 2; ++i) {
+        b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
+        b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
+      }
+    };
+    interleave(v, t);
+    interleave(t, v);
+    interleave(v, t);
+    interleave(t, v);
+#pragma GCC unroll 2
+    for (std::int32_t half = 0; half < 2; ++half)
+#pragma GCC unroll 16
+      for (std::int32_t r = 0; r < kCellSquare; ++r) {
+        const std::int32_t row = base + half * kCellSquare + r;
+        if (row < r0 || row > w.last) continue;
+        const std::int32_t o = w.slot[static_cast<std::size_t>(row - w.first)];
+        if (o < 0) continue;
+        char* to_row = w.out + static_cast<std::size_t>(o) * w.stride + static_cast<std::size_t>(i0);
+        const __m128i cells = half == 0 ? _mm256_castsi256_si128(v[r]) : _mm256_extracti128_si256(v[r], 1);
+        if (ni == kCellSquare) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to_row), cells);
+        } else {
+          alignas(16) char part[kCellSquare];
+          _mm_store_si128(reinterpret_cast<__m128i*>(part), cells);
+          std::memcpy(to_row, part, static_cast<std::size_t>(ni));
+        }
+      }
+  }
+}
+#endif
 
 }  // namespace
 
@@ -294,6 +401,18 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     change[k] = SplatCell(static_cast<char>(from_[k] ^ static_cast<unsigned char>(to_[k])));
   }
   const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
+#if defined(__x86_64__)
+  // Where the processor has 32-byte vectors (checked once) and the columns hold 32 rows, the rows
+  // go thirty-two at a time.
+  static const bool has_wide = __builtin_cpu_supports("avx2");
+  const bool wide = has_wide && rowsInColumn >= 2 * kCellSquare;
+  RowWalk<K> walk{first, last, rowsInColumn, reference, reference_inside, use_match, has_blank, slot.data(),
+                  wanted.data(), out, stride, rule_.table, {}, {}, dash, symbol};
+  for (int k = 0; k < K; ++k) {
+    walk.from[k] = from[k];
+    walk.change[k] = change[k];
+  }
+#endif
   const char* columns[kCellSquare];
   char refs[kCellSquare], blanks[kCellSquare];
   CellVector ref[kCellSquare], match_on[kCellSquare], blank_on[kCellSquare], v[kCellSquare];
@@ -320,6 +439,12 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
       __builtin_prefetch(next + until);
       if (read_reference) __builtin_prefetch(next + reference);
     }
+#if defined(__x86_64__)
+    if (wide) {
+      WalkSquarePairsWide<K>(walk, i0, ni, columns, refs, ref, match_on, blank_on);
+      continue;
+    }
+#endif
     for (std::int32_t r0 = first; r0 <= last; r0 += kCellSquare) {
       if (!wanted[static_cast<std::size_t>((r0 - first) / kCellSquare)]) continue;
       const std::int32_t nr = std::min(kCellSquare, last - r0 + 1);
