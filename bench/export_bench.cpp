@@ -25,6 +25,7 @@
 #include "bench_stream_baseline.hpp"
 
 #include "data/data_model.hpp"
+#include "data/nexus_text.hpp"
 #include "data/site_classes.hpp"
 #include "data/startup_tables.hpp"
 #include "export/flat_writers.hpp"
@@ -34,6 +35,10 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
+
+namespace velmo {
+extern bool g_wide_row_walk;
+}
 
 namespace {
 
@@ -190,8 +195,80 @@ void BM_export_writer_alone(benchmark::State& st) {
   FileBlockWidth[1] = 0;
 }
 
+// Temporary: the 32-row walk against the 16-row walk, alternately in one process.
+void BM_export_wide_ab(benchmark::State& st) {
+  Prepare(1000, 300000);
+  const auto format = st.range(0);
+  FileInterleaved[1] = static_cast<std::int16_t>(st.range(1) > 0 ? 1 : 0);
+  FileBlockWidth[1] = static_cast<std::int32_t>(st.range(1));
+  const std::string path = bench::TempPath("ab.out");
+  std::vector<double> a, b;
+  int round = 0;
+  for (auto _ : st) {
+    ++round;
+    for (int k = 0; k < 2; ++k) {
+      const bool wide = (k == 0) == (round % 2 == 0);
+      g_wide_row_walk = wide;
+      const double t0 = bench::CpuSeconds();
+      SafeFileWriter out;
+      out.Open(path);
+      WriteFormat(out, format);
+      out.Commit();
+      (wide ? a : b).push_back(bench::CpuSeconds() - t0);
+    }
+  }
+  g_wide_row_walk = true;
+  std::remove(path.c_str());
+  st.counters["wide_ms"] = MedianOf(a) * 1e3;
+  st.counters["narrow_ms"] = MedianOf(b) * 1e3;
+  st.counters["wide_vs_narrow"] = MedianOf(a) / MedianOf(b);
+  FileInterleaved[1] = 0;
+  FileBlockWidth[1] = 0;
+}
+
+// Temporary: the row layout alone, 32-row walk against 16-row walk. Mode 0: groups of 213 rows
+// of all sites in lines of 60 with CR LF; mode 1: blocks of 60 sites, all rows, one line.
+void BM_layout_ab(benchmark::State& st) {
+  Prepare(1000, 300000);
+  const auto mode = st.range(0);
+  const NexusCellSymbols symbols = NexusCellSymbols::Stored('N');
+  std::vector<std::int32_t> sites(300000);
+  for (std::size_t i = 0; i < sites.size(); ++i) sites[i] = static_cast<std::int32_t>(i + 1);
+  std::vector<char> refs(300000);
+  for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = SequenceMatrix.Site(static_cast<long>(i + 1))[1];
+  const std::size_t stride0 = 300000 + 5000 * 2 + 8;
+  std::vector<char> block(mode == 0 ? stride0 * 213 : 72 * 1000);
+  const CellLineBreaks lines{60, 0, "\r\n"};
+  std::vector<double> a, b;
+  int round = 0;
+  for (auto _ : st) {
+    ++round;
+    for (int k = 0; k < 2; ++k) {
+      const bool wide = (k == 0) == (round % 2 == 0);
+      g_wide_row_walk = wide;
+      const double t0 = bench::CpuSeconds();
+      if (mode == 0) {
+        for (std::int32_t r0 = 1; r0 <= 1000; r0 += 213)
+          symbols.FillRows(SequenceMatrix, sites.data(), 300000, r0, std::min(1000, r0 + 212), block.data(), stride0,
+                           lines, refs.data());
+      } else {
+        for (std::int32_t s0 = 0; s0 < 300000; s0 += 60)
+          symbols.FillRows(SequenceMatrix, sites.data() + s0, 60, 1, 1000, block.data() + 10, 72);
+      }
+      (wide ? a : b).push_back(bench::CpuSeconds() - t0);
+      benchmark::DoNotOptimize(block.data());
+    }
+  }
+  g_wide_row_walk = true;
+  st.counters["wide_ms"] = MedianOf(a) * 1e3;
+  st.counters["narrow_ms"] = MedianOf(b) * 1e3;
+  st.counters["wide_vs_narrow"] = MedianOf(a) / MedianOf(b);
+}
+
 }  // namespace
 
+BENCHMARK(BM_layout_ab)->Arg(0)->Arg(1)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_wide_ab)->Args({0, 0})->Args({2, 0})->Args({3, 0})->Args({3, 60})->Args({4, 0})->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_write)
     ->Args({0, 1000, 300000, 0})
     ->Args({1, 1000, 300000, 0})

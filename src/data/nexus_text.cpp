@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "data/analysed_sets.hpp"
 #include "data/cell_square.hpp"
 #include "data/data_model.hpp"
@@ -144,7 +148,309 @@ CellVector LanesDown(CellVector v) noexcept {
     return __builtin_shufflevector(v, zero, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16);
 }
 
+// One square of a tile: its sites' columns and row 1's cells, and where its cells go in a row.
+struct TileSquare {
+  const char* columns[kLanes];
+  char refs[kLanes];
+  std::size_t places[kLanes];  // each cell's place from the square's first, when stored one by one
+  CellVector match_on[kLanes], ref[kLanes];
+  const char* farthest;  // the column lying last in memory
+  std::size_t at;        // the square's first cell in its row
+  std::int32_t ni;       // its sites: 16 but in a short last square
+  int before;            // its cells before the next line end
+  bool run, whole;
+};
+
+// What the walks down a tile's rows share: where each cell goes, the rule's selections, the
+// rows to fill.
+template <int G>
+struct RowLayout {
+  const NexusCellSymbols* symbols;
+  std::size_t width, phase, breakBytes;
+  // The line end in the lanes from 16 on, for a square a break cuts.
+  std::array<signed char, 48> endAt;
+  bool map_t, map_missing, map_gap, use_match;
+  CellVector t, t_symbol, query, missing, dash, gap, match;
+  const char* end;  // one past the matrix's last cell
+  std::int32_t first, last;
+  char* out;
+  std::size_t stride;
+  const char* references;
+
+  // Where the i-th listed site's cell goes in its row: past a line end after every `width`
+  // characters of the line, the first line already holding `phase` of them.
+  [[nodiscard]] std::size_t Place(std::size_t i) const noexcept {
+    if constexpr (G == 0)
+      return i;
+    else
+      return i + (phase + i) / width * breakBytes;
+  }
+  // The line end in the lanes from s on (s from -G to 16).
+  [[nodiscard]] CellVector LineEndFrom(int s) const noexcept {
+    CellVector v;
+    std::memcpy(&v, endAt.data() + 16 - s, sizeof v);
+    return v;
+  }
+};
+
+// The squares of the tile of sites from t0 (up to kTileSquares of them, the last maybe short);
+// gives their number.
+template <int G>
+[[gnu::always_inline]] inline std::int32_t SetUpTile(const RowLayout<G>& L, const SiteMatrix<char>& m,
+                                                     const std::int32_t* sites, std::int32_t count, std::int32_t t0,
+                                                     TileSquare* squares) {
+  const std::int32_t tileSites = kTileSquares * kLanes;
+  const std::int32_t nt = (std::min(tileSites, count - t0) + kLanes - 1) / kLanes;
+  const bool use_match = L.use_match;
+  for (std::int32_t b = 0; b < nt; ++b) {
+    TileSquare& q = squares[b];
+    const std::int32_t i0 = t0 + b * kLanes;
+    q.ni = std::min(kLanes, count - i0);
+    // A short last square repeats its first site in the lanes past its end, which are not
+    // stored.
+    for (std::int32_t i = 0; i < kLanes; ++i) {
+      q.columns[i] = m.Site(sites[i0 + (i < q.ni ? i : 0)]);
+      q.refs[i] = L.references != nullptr ? L.references[i0 + (i < q.ni ? i : 0)] : q.columns[i][1];
+      q.ref[i] = SplatCell(q.refs[i]);
+      q.match_on[i] = SplatCell(use_match && q.refs[i] != '-' && q.refs[i] != '?' ? -1 : 0);
+    }
+    q.farthest = q.columns[0];
+    for (std::int32_t i = 1; i < kLanes; ++i) q.farthest = std::max(q.farthest, q.columns[i]);
+    // Stored as one run of ni bytes when no line end falls among them; a full square a break
+    // cuts by two stores; else cell by cell.
+    q.at = L.Place(static_cast<std::size_t>(i0));
+    q.before = kLanes;
+    if constexpr (G != 0)
+      q.before = static_cast<int>(
+          std::min<std::size_t>(kLanes, L.width - (L.phase + static_cast<std::size_t>(i0)) % L.width));
+    q.run = q.before >= q.ni;
+    q.whole = q.run || (q.ni == kLanes && G > 0);
+    if (!q.whole)
+      for (std::int32_t i = 0; i < q.ni; ++i) q.places[i] = L.Place(static_cast<std::size_t>(i0 + i)) - q.at;
+  }
+  return nt;
+}
+
+// The next tile's runs lie far apart in memory and its rows' lines are not in the cache: while
+// a tile is turned, its walk asks for them a share at each step down the rows, the runs into the
+// second cache (the step before a run is read asks for its line in the first), the lines of the
+// step's rows that the next tile stores into the first, for writing.
+struct NextTileRequests {
+  std::int32_t tile, cols, per;
+  std::size_t from, to;
+};
+
+template <int G>
+[[gnu::always_inline]] inline NextTileRequests PlanNextTile(const RowLayout<G>& L, std::int32_t count, std::int32_t t0,
+                                                            std::int32_t stepRows) {
+  NextTileRequests n;
+  const std::int32_t tileSites = kTileSquares * kLanes;
+  n.tile = t0 + tileSites;
+  n.cols = std::max(0, std::min(tileSites, count - n.tile));
+  const std::int32_t steps = (L.last - L.first) / stepRows + 1;
+  n.per = (n.cols + steps - 1) / steps;
+  n.from = n.cols > 0 ? L.Place(static_cast<std::size_t>(n.tile)) : 0;
+  n.to = n.cols > 0 ? L.Place(static_cast<std::size_t>(n.tile + n.cols - 1)) + 1 : 0;
+  return n;
+}
+
+template <int G>
+[[gnu::always_inline]] inline void RequestNextTile(const RowLayout<G>& L, const NextTileRequests& n,
+                                                   const SiteMatrix<char>& m, const std::int32_t* sites,
+                                                   std::int32_t step, std::int32_t r0, std::int32_t nr) {
+  if (n.cols <= 0) return;
+  const std::int32_t first = L.first, last = L.last;
+  for (std::int32_t j = step * n.per; j < std::min(n.cols, (step + 1) * n.per); ++j) {
+    const char* next = m.Site(sites[n.tile + j]);
+    if (L.references == nullptr || first == 1) PrefetchToSecondCache(next + 1);
+    for (std::int32_t r = first; r < last; r += kLine) PrefetchToSecondCache(next + r);
+    PrefetchToSecondCache(next + last);
+  }
+  for (std::int32_t r = 0; r < nr; ++r) {
+    const char* row = L.out + static_cast<std::size_t>(r0 - first + r) * L.stride;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + n.to);
+    for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + n.from) & ~std::uintptr_t{kLine - 1}; line < end;
+         line += kLine)
+      __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
+  }
+}
+
+// Stores nr rows of a turned square (v[r] the cells of row r) from `rows`, one row a stride on.
+template <int G>
+[[gnu::always_inline]] inline void StoreSquareRows(const RowLayout<G>& L, const TileSquare& q, const CellVector* v,
+                                                   std::int32_t nr, char* rows) {
+  const std::int32_t ni = q.ni;
+  const std::size_t stride = L.stride;
+  if (!q.whole) {
+    for (std::int32_t r = 0; r < nr; ++r)
+      for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + q.places[i]] = v[r][i];
+  } else if (q.run && ni == kLanes) {
+    for (std::int32_t r = 0; r < nr; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
+  } else if (q.run) {
+    for (std::int32_t r = 0; r < nr; ++r)
+      std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
+  } else if constexpr (G > 0) {
+    // A line end after `before` cells: the 16 + G bytes from the square's first cell are the
+    // cells below it, the line end and the rest, stored as their first 16 bytes and their last
+    // 16 (which agree where they overlap).
+    const int before = q.before;
+    const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
+    const CellVector tailCells = LanesBelow(before - G);
+    const CellVector endInHead = L.LineEndFrom(before), endInTail = L.LineEndFrom(before - G);
+    for (std::int32_t r = 0; r < nr; ++r) {
+      const CellVector head = PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
+      const CellVector rest = PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
+      char* p = rows + static_cast<std::size_t>(r) * stride;
+      std::memcpy(p, &head, sizeof head);
+      std::memcpy(p + G, &rest, sizeof rest);
+    }
+  }
+}
+
+// Rows r0..r0+nr-1 (nr up to 16) of the square of sites from i0, stored from `rows`.
+template <int G>
+[[gnu::always_inline]] inline void SquareRows(const RowLayout<G>& L, const TileSquare& q, std::size_t i0,
+                                              std::int32_t r0, std::int32_t nr, char* rows) {
+  const std::int32_t ni = q.ni;
+  // A square of 16 rows may read past the last of them where the matrix goes on (the next
+  // site's column): the cells beyond `last` are turned but not stored. The matrix's last rows
+  // go cell by cell.
+  if (nr < kLanes && q.farthest + r0 + kLanes > L.end) {
+    for (std::int32_t r = 0; r < nr; ++r)
+      for (std::int32_t i = 0; i < ni; ++i)
+        rows[static_cast<std::size_t>(r) * L.stride + (L.Place(i0 + static_cast<std::size_t>(i)) - q.at)] =
+            L.symbols->Symbol(q.columns[i][r0 + r], q.refs[i], r0 + r == 1);
+    return;
+  }
+  // Down the columns, ask for the line after the one being read.
+  if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kLine + kLanes <= L.last)
+    for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kLine + kLanes);
+  CellVector v[kLanes];
+  for (std::int32_t i = 0; i < kLanes; ++i) {
+    CellVector c;
+    std::memcpy(&c, q.columns[i] + r0, sizeof c);
+    CellVector x = c;
+    if (L.map_t) x = PickCells(c == L.t, L.t_symbol, x);
+    if (L.map_missing) x = PickCells(c == L.query, L.missing, x);
+    if (L.map_gap) x = PickCells(c == L.dash, L.gap, x);
+    if (L.use_match) x = PickCells((c == q.ref[i]) & q.match_on[i], L.match, x);
+    v[i] = x;
+    if (r0 == 1) v[i][0] = L.symbols->Symbol(q.refs[i], q.refs[i], true);  // the reference row itself
+  }
+  // Lane k of site i becomes lane i of row k.
+  TurnCellSquare(v);
+  StoreSquareRows(L, q, v, nr, rows);
+}
+
+// The tiles walked 16 rows at a time.
+template <int G>
+void WalkTiles(const RowLayout<G>& layout, const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count) {
+  const RowLayout<G> L = layout;
+  TileSquare squares[kTileSquares];
+  for (std::int32_t t0 = 0; t0 < count; t0 += kTileSquares * kLanes) {
+    const std::int32_t nt = SetUpTile(L, m, sites, count, t0, squares);
+    const NextTileRequests next = PlanNextTile(L, count, t0, kLanes);
+    std::int32_t step = 0;
+    for (std::int32_t r0 = L.first; r0 <= L.last; r0 += kLanes, ++step) {
+      const std::int32_t nr = std::min(kLanes, L.last - r0 + 1);
+      RequestNextTile(L, next, m, sites, step, r0, nr);
+      for (std::int32_t b = 0; b < nt; ++b) {
+        const TileSquare& q = squares[b];
+        SquareRows(L, q, static_cast<std::size_t>(t0 + b * kLanes), r0, nr,
+                   L.out + static_cast<std::size_t>(r0 - L.first) * L.stride + q.at);
+      }
+    }
+  }
+}
+
+#if defined(__x86_64__)
+// Where the processor has 32-byte vectors the rows go 32 at a time: each column's run of 32
+// cells fills one register, the rule is applied on 32 lanes, and the in-lane interleaving turns
+// two squares at once, the low halves giving rows r0..r0+15 and the high halves the 16 after.
+// The same cells, rule and stores as the walk of 16 rows.
+template <int G>
+__attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const RowLayout<G>& L, const TileSquare& q,
+                                                                          std::int32_t r0, std::int32_t nr, char* rows) {
+#define VELMO_WIDE(v) _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&(v))))
+  // Down the columns, ask for the line after the one the next pair reads (nearer, the request
+  // comes too late for the walk of a few squares, as in a block of an interleaved file).
+  constexpr std::int32_t kAhead = kLine + 2 * kLanes;
+  if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kAhead <= L.last)
+    for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kAhead);
+  __m256i v[kLanes], w[kLanes];
+#pragma GCC unroll 16
+  for (std::int32_t i = 0; i < kLanes; ++i) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.columns[i] + r0));
+    __m256i x = c;
+    if (L.map_t) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.t_symbol), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.t)));
+    if (L.map_missing) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.missing), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.query)));
+    if (L.map_gap) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.gap), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.dash)));
+    if (L.use_match)
+      x = _mm256_blendv_epi8(x, VELMO_WIDE(L.match),
+                             _mm256_and_si256(_mm256_cmpeq_epi8(c, VELMO_WIDE(q.ref[i])), VELMO_WIDE(q.match_on[i])));
+    v[i] = x;
+  }
+#undef VELMO_WIDE
+  if (r0 == 1)  // the reference row itself
+    for (std::int32_t i = 0; i < kLanes; ++i)
+      v[i] = _mm256_insert_epi8(v[i], L.symbols->Symbol(q.refs[i], q.refs[i], true), 0);
+  // Lane k of site i becomes lane i of row k, in each half: four rounds of interleaving.
+  const auto interleave = [](const __m256i* a, __m256i* b) __attribute__((target("avx2"), always_inline)) {
+#pragma GCC unroll 8
+    for (int i = 0; i < kLanes / 2; ++i) {
+      b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
+      b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
+    }
+  };
+  interleave(v, w);
+  interleave(w, v);
+  interleave(v, w);
+  interleave(w, v);
+  CellVector low[kLanes], high[kLanes];
+#pragma GCC unroll 16
+  for (std::int32_t r = 0; r < kLanes; ++r) {
+    low[r] = reinterpret_cast<CellVector>(_mm256_castsi256_si128(v[r]));
+    high[r] = reinterpret_cast<CellVector>(_mm256_extracti128_si256(v[r], 1));
+  }
+  StoreSquareRows(L, q, low, kLanes, rows);
+  StoreSquareRows(L, q, high, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride);
+}
+
+// The tiles walked 32 rows at a time. A pair of squares reaching past the matrix's end, or
+// holding no more than 16 of the rows, goes as its squares of 16.
+template <int G>
+__attribute__((target("avx2"))) void WalkTilesWide(const RowLayout<G>& layout, const SiteMatrix<char>& m,
+                                                   const std::int32_t* sites, std::int32_t count) {
+  const RowLayout<G> L = layout;
+  constexpr std::int32_t kPair = 2 * kLanes;
+  TileSquare squares[kTileSquares];
+  for (std::int32_t t0 = 0; t0 < count; t0 += kTileSquares * kLanes) {
+    const std::int32_t nt = SetUpTile(L, m, sites, count, t0, squares);
+    const NextTileRequests next = PlanNextTile(L, count, t0, kPair);
+    std::int32_t step = 0;
+    for (std::int32_t r0 = L.first; r0 <= L.last; r0 += kPair, ++step) {
+      const std::int32_t nr = std::min(kPair, L.last - r0 + 1);
+      RequestNextTile(L, next, m, sites, step, r0, nr);
+      for (std::int32_t b = 0; b < nt; ++b) {
+        const TileSquare& q = squares[b];
+        const std::size_t i0 = static_cast<std::size_t>(t0 + b * kLanes);
+        char* rows = L.out + static_cast<std::size_t>(r0 - L.first) * L.stride + q.at;
+        if (nr > kLanes && q.farthest + r0 + kPair <= L.end) {
+          SquarePairRows(L, q, r0, nr, rows);
+        } else {
+          SquareRows(L, q, i0, r0, std::min(kLanes, nr), rows);
+          if (nr > kLanes)
+            SquareRows(L, q, i0, r0 + kLanes, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride);
+        }
+      }
+    }
+  }
+}
+#endif
+
 }  // namespace
+
+bool g_wide_row_walk = true;
 
 template <int G>
 void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
@@ -152,168 +458,45 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
                             const CellLineBreaks& lines, const char* references) const {
   if (first > last || count < 1) return;
   if (first < 1 || last > m.Sequences()) RaiseError(kErrSubscript);
-  // Where the i-th listed site's cell goes in its row: past a line end after every `width`
-  // characters of the line, the first line already holding `phase` of them.
-  const std::size_t width = lines.width, phase = lines.phase % std::max<std::size_t>(width, 1);
-  const std::size_t breakBytes = lines.lineEnd.size();
-  const auto place = [&](std::size_t i) -> std::size_t {
-    if constexpr (G == 0)
-      return i;
-    else
-      return i + (phase + i) / width * breakBytes;
-  };
-  // The line end in the lanes from s on (s from -G to 16), for a square a break cuts.
-  std::array<signed char, 48> endAt{};
-  if constexpr (G > 0) std::memcpy(endAt.data() + 16, lines.lineEnd.data(), G);
-  const auto lineEndFrom = [&endAt](int s) {
-    CellVector v;
-    std::memcpy(&v, endAt.data() + 16 - s, sizeof v);
-    return v;
-  };
-  // A square of 16 rows may read past the last of them where the matrix goes on (the next
-  // site's column): the cells beyond `last` are turned but not stored.
-  const char* const end = m.Site(m.Sites()) + m.Sequences() + 1;
+  RowLayout<G> L{};
+  L.symbols = this;
+  L.width = lines.width;
+  L.phase = lines.phase % std::max<std::size_t>(lines.width, 1);
+  L.breakBytes = lines.lineEnd.size();
+  if constexpr (G > 0) std::memcpy(L.endAt.data() + 16, lines.lineEnd.data(), G);
   // The rules of Symbol as selections applied in reverse order of precedence, so that the last
   // one that holds decides, as the first test that holds does there. A site whose reference cell
   // is a gap or missing gives no match symbol (a cell equal to it keeps its own symbol), so the
   // match selection can come last. A selection that changes no cell is left out: with the usual
   // symbols only the match selection is made, in the flat files only the missing one.
-  const bool map_t = rna_, map_missing = missing_ != '?', map_gap = gap_ != '-';
-  const CellVector t = SplatCell('T'), t_symbol = SplatCell(rna_ ? 'U' : 'T');
-  const CellVector query = SplatCell('?'), missing = SplatCell(missing_);
-  const CellVector dash = SplatCell('-'), gap = SplatCell(gap_), match = SplatCell(match_);
+  L.map_t = rna_;
+  L.map_missing = missing_ != '?';
+  L.map_gap = gap_ != '-';
+  L.use_match = use_match_;
+  L.t = SplatCell('T');
+  L.t_symbol = SplatCell(rna_ ? 'U' : 'T');
+  L.query = SplatCell('?');
+  L.missing = SplatCell(missing_);
+  L.dash = SplatCell('-');
+  L.gap = SplatCell(gap_);
+  L.match = SplatCell(match_);
+  L.end = m.Site(m.Sites()) + m.Sequences() + 1;
+  L.first = first;
+  L.last = last;
+  L.out = out;
+  L.stride = stride;
+  L.references = references;
   // The squares are taken a tile of up to kTileSquares side by side at a time, and the tile's
-  // rows 16 at a time: each row's cells of the tile are stored in one stretch while its lines
-  // are in the nearest cache, and each column's run of the rows is read down in order.
-  struct Square {
-    const char* columns[kLanes];
-    char refs[kLanes];
-    std::size_t places[kLanes];
-    CellVector match_on[kLanes], ref[kLanes];
-    const char* farthest;
-    std::size_t at;
-    std::int32_t ni;
-    int before;
-    bool run, whole;
-  };
-  Square squares[kTileSquares];
-  CellVector v[kLanes];
-  const std::int32_t tileSites = kTileSquares * kLanes;
-  for (std::int32_t t0 = 0; t0 < count; t0 += tileSites) {
-    const std::int32_t nt = (std::min(tileSites, count - t0) + kLanes - 1) / kLanes;
-    for (std::int32_t b = 0; b < nt; ++b) {
-      Square& q = squares[b];
-      const std::int32_t i0 = t0 + b * kLanes;
-      q.ni = std::min(kLanes, count - i0);
-      // A short last square repeats its first site in the lanes past its end, which are not
-      // stored.
-      for (std::int32_t i = 0; i < kLanes; ++i) {
-        q.columns[i] = m.Site(sites[i0 + (i < q.ni ? i : 0)]);
-        q.refs[i] = references != nullptr ? references[i0 + (i < q.ni ? i : 0)] : q.columns[i][1];
-        q.ref[i] = SplatCell(q.refs[i]);
-        q.match_on[i] = SplatCell(use_match_ && q.refs[i] != '-' && q.refs[i] != '?' ? -1 : 0);
-      }
-      q.farthest = q.columns[0];
-      for (std::int32_t i = 1; i < kLanes; ++i) q.farthest = std::max(q.farthest, q.columns[i]);
-      // The square's first cell in its row and the cells before the next line end (a break
-      // inside the square when fewer than 16). Stored as one run of ni bytes when no break falls
-      // among them; a full square a break cuts by two stores; else cell by cell.
-      q.at = place(static_cast<std::size_t>(i0));
-      q.before = kLanes;
-      if constexpr (G != 0)
-        q.before =
-            static_cast<int>(std::min<std::size_t>(kLanes, width - (phase + static_cast<std::size_t>(i0)) % width));
-      q.run = q.before >= q.ni;
-      q.whole = q.run || (q.ni == kLanes && G > 0);
-      if (!q.whole)
-        for (std::int32_t i = 0; i < q.ni; ++i) q.places[i] = place(static_cast<std::size_t>(i0 + i)) - q.at;
-    }
-    // The next tile's runs lie far apart in memory and its rows' lines are not in the cache:
-    // while this tile is turned, ask for them a share at each step, the runs into the second
-    // cache (the step before a run is read asks for its line in the first), the lines of these
-    // rows that the next tile stores into the first, for writing.
-    const std::int32_t nextTile = t0 + tileSites;
-    const std::int32_t nextCols = std::max(0, std::min(tileSites, count - nextTile));
-    const std::int32_t steps = (last - first) / kLanes + 1;
-    const std::int32_t per = (nextCols + steps - 1) / steps;
-    const std::size_t from = nextCols > 0 ? place(static_cast<std::size_t>(nextTile)) : 0;
-    const std::size_t to = nextCols > 0 ? place(static_cast<std::size_t>(nextTile + nextCols - 1)) + 1 : 0;
-    std::int32_t step = 0;
-    for (std::int32_t r0 = first; r0 <= last; r0 += kLanes, ++step) {
-      const std::int32_t nr = std::min(kLanes, last - r0 + 1);
-      if (nextCols > 0) {
-        for (std::int32_t j = step * per; j < std::min(nextCols, (step + 1) * per); ++j) {
-          const char* next = m.Site(sites[nextTile + j]);
-          if (references == nullptr || first == 1) PrefetchToSecondCache(next + 1);
-          for (std::int32_t r = first; r < last; r += kLine) PrefetchToSecondCache(next + r);
-          PrefetchToSecondCache(next + last);
-        }
-        for (std::int32_t r = 0; r < nr; ++r) {
-          const char* row = out + static_cast<std::size_t>(r0 - first + r) * stride;
-          const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + to);
-          for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + from) & ~std::uintptr_t{kLine - 1}; line < end;
-               line += kLine)
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
-        }
-      }
-      for (std::int32_t b = 0; b < nt; ++b) {
-        Square& q = squares[b];
-        const std::int32_t ni = q.ni;
-        char* rows = out + static_cast<std::size_t>(r0 - first) * stride + q.at;
-        if (nr < kLanes && q.farthest + r0 + kLanes > end) {  // the matrix's last rows: cell by cell
-          const std::size_t i0 = static_cast<std::size_t>(t0 + b * kLanes);
-          for (std::int32_t r = 0; r < nr; ++r)
-            for (std::int32_t i = 0; i < ni; ++i)
-              rows[static_cast<std::size_t>(r) * stride + (place(i0 + static_cast<std::size_t>(i)) - q.at)] =
-                  Symbol(q.columns[i][r0 + r], q.refs[i], r0 + r == 1);
-          continue;
-        }
-        // Down the columns, ask for the line after the one being read.
-        if (((r0 - first) & (kLine - 1)) == 0 && r0 + kLine + kLanes <= last)
-          for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kLine + kLanes);
-        for (std::int32_t i = 0; i < kLanes; ++i) {
-          CellVector c;
-          std::memcpy(&c, q.columns[i] + r0, sizeof c);
-          CellVector x = c;
-          if (map_t) x = PickCells(c == t, t_symbol, x);
-          if (map_missing) x = PickCells(c == query, missing, x);
-          if (map_gap) x = PickCells(c == dash, gap, x);
-          if (use_match_) x = PickCells((c == q.ref[i]) & q.match_on[i], match, x);
-          v[i] = x;
-          if (r0 == 1) v[i][0] = Symbol(q.refs[i], q.refs[i], true);  // the reference row itself
-        }
-        // Lane k of site i becomes lane i of row k.
-        TurnCellSquare(v);
-        if (!q.whole) {
-          for (std::int32_t r = 0; r < nr; ++r)
-            for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + q.places[i]] = v[r][i];
-        } else if (q.run && ni == kLanes) {
-          for (std::int32_t r = 0; r < nr; ++r)
-            std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
-        } else if (q.run) {
-          for (std::int32_t r = 0; r < nr; ++r)
-            std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
-        } else if constexpr (G > 0) {
-          // A line end after `before` cells: the 16 + G bytes from the square's first cell are
-          // the cells below it, the line end and the rest, stored as their first 16 bytes and
-          // their last 16 (which agree where they overlap).
-          const int before = q.before;
-          const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
-          const CellVector tailCells = LanesBelow(before - G);
-          const CellVector endInHead = lineEndFrom(before), endInTail = lineEndFrom(before - G);
-          for (std::int32_t r = 0; r < nr; ++r) {
-            const CellVector head =
-                PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
-            const CellVector rest =
-                PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
-            char* p = rows + static_cast<std::size_t>(r) * stride;
-            std::memcpy(p, &head, sizeof head);
-            std::memcpy(p + G, &rest, sizeof rest);
-          }
-        }
-      }
-    }
+  // rows 16 or 32 at a time: each row's cells of the tile are stored in one stretch while its
+  // lines are in the nearest cache, and each column's run of the rows is read down in order.
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide && g_wide_row_walk && last - first + 1 > kLanes) {
+    WalkTilesWide(L, m, sites, count);
+    return;
   }
+#endif
+  WalkTiles(L, m, sites, count);
 }
 
 std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row) {

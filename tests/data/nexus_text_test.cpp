@@ -122,12 +122,24 @@ TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
 // The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
 // settings and site lists, at the edges of the squares the rows are turned in (ranges of 1, 15,
 // 16 and 17 rows or sites and more, and lists of hundreds of sites), with row 1 inside the range
-// or not, on one line or broken into lines; nothing outside the given places is written.
+// or not, on one line or broken into lines; nothing outside the given places is written. The
+// fixed row ranges lie around the 32 rows that may be walked at once: one short of a pair, a
+// pair, one over, two pairs and more, ranges from rows past the first, ranges ending at the
+// matrix's last row with its last site listed (no read runs past the matrix).
 TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
   std::mt19937 gen(1102);
   const std::string common = "ACGT-?";
   const std::string rare = "NU.a\x80\xff ";
-  for (int trial = 0; trial < 400; ++trial) {
+  struct RowRange {
+    std::int32_t rows, first, last;
+  };
+  const std::vector<RowRange> ranges = {{31, 1, 31}, {32, 1, 32},  {33, 1, 33},  {64, 1, 64},  {70, 1, 70},
+                                        {70, 2, 70}, {70, 5, 37},  {70, 17, 70}, {64, 33, 64}, {45, 3, 45},
+                                        {90, 7, 90}, {48, 30, 48}, {40, 1, 17}};
+  const int randomTrials = 400;
+  for (int trial = 0; trial < randomTrials + 4 * static_cast<int>(ranges.size()); ++trial) {
+    const bool fixed = trial >= randomTrials;
+    const RowRange range = fixed ? ranges[static_cast<std::size_t>(trial - randomTrials) % ranges.size()] : RowRange{};
     FileGapChar[1] = gen() % 2 ? "-" : "~";
     FileMissingChar[1] = gen() % 2 ? "?" : "N";
     FileMatchChar[1] = gen() % 2 ? "." : "=";
@@ -135,7 +147,7 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
     FileIsRna[1] = static_cast<std::int16_t>(gen() % 3 == 0);
     const NexusCellSymbols symbols(1);
     const auto pick = [&](std::uint32_t limit) { return static_cast<std::int32_t>(1 + gen() % limit); };
-    const std::int32_t n = trial < 40 ? 1 + trial % 20 : pick(70);
+    const std::int32_t n = fixed ? range.rows : trial < 40 ? 1 + trial % 20 : pick(70);
     const std::int32_t sites = pick(90);
     SiteMatrix<char> m(sites, n);
     for (std::int32_t s = 1; s <= sites; ++s) {
@@ -151,14 +163,19 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
     std::vector<std::int32_t> list(static_cast<std::size_t>(wide > 0 ? wide : trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
     for (std::int32_t& site : list) site = pick(static_cast<std::uint32_t>(sites));
     if (trial % 2) std::sort(list.begin(), list.end());
+    if (fixed && trial % 3 != 0) list.back() = sites;
     const auto count = static_cast<std::int32_t>(list.size());
-    const std::int32_t first = gen() % 3 == 0 ? 1 : pick(static_cast<std::uint32_t>(n));
-    const std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(n - first + 1));
+    std::int32_t first = gen() % 3 == 0 ? 1 : pick(static_cast<std::uint32_t>(n));
+    std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(n - first + 1));
+    if (fixed) {
+      first = range.first;
+      last = range.last;
+    }
     // Half the trials break the rows into lines (widths around a square's 16 and longer, line
     // ends of one to three bytes, the first line partly filled); the line ends are the caller's.
     CellLineBreaks lines;
     std::string lineEnd;
-    if ((trial / 2) % 2) {
+    if (fixed ? (trial - randomTrials) / static_cast<int>(ranges.size()) % 2 : (trial / 2) % 2) {
       static const std::vector<std::size_t> widths = {1, 5, 15, 16, 17, 31, 60, 70};
       lines.width = widths[gen() % widths.size()];
       lines.phase = gen() % lines.width;
@@ -179,7 +196,12 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
           for (std::size_t b = 0; b < lineEnd.size(); ++b)
             out[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] =
                 want[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] = lineEnd[b];
-    if (lines.width > 0)
+    // Some fixed ranges take row 1's cells from the caller, as the exports do.
+    std::vector<char> references;
+    for (const std::int32_t site : list) references.push_back(m(site, 1));
+    if (fixed && trial % 2)
+      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride, lines, references.data());
+    else if (lines.width > 0)
       symbols.FillRows(m, list.data(), count, first, last, out.data(), stride, lines);
     else
       symbols.FillRows(m, list.data(), count, first, last, out.data(), stride);
