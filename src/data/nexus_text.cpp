@@ -426,12 +426,19 @@ __attribute__((target("avx2"))) void WalkTilesWide(const RowLayout<G>& layout, c
   TileSquare squares[kTileSquares];
   for (std::int32_t t0 = 0; t0 < count; t0 += kTileSquares * kLanes) {
     const std::int32_t nt = SetUpTile(L, m, sites, count, t0, squares);
-    const NextTileRequests next = PlanNextTile(L, count, t0, kPair);
+    // A step of 32 rows does twice the work of one of 16: its share of the next tile's requests
+    // is made in parts between its squares, each part with the row lines of 4 of its rows.
+    constexpr std::int32_t parts = 8, partRows = kPair / parts;
+    const NextTileRequests next = PlanNextTile(L, count, t0, partRows);
     std::int32_t step = 0;
     for (std::int32_t r0 = L.first; r0 <= L.last; r0 += kPair, ++step) {
       const std::int32_t nr = std::min(kPair, L.last - r0 + 1);
-      RequestNextTile(L, next, m, sites, step, r0, nr);
+      std::int32_t part = 0;
       for (std::int32_t b = 0; b < nt; ++b) {
+        for (; part < parts && b == part * nt / parts; ++part)
+          if (part * partRows < nr)
+            RequestNextTile(L, next, m, sites, parts * step + part, r0 + part * partRows,
+                            std::min(partRows, nr - part * partRows));
         const TileSquare& q = squares[b];
         const std::size_t i0 = static_cast<std::size_t>(t0 + b * kLanes);
         char* rows = L.out + static_cast<std::size_t>(r0 - L.first) * L.stride + q.at;
