@@ -9,7 +9,8 @@
 //   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
 // The block of laid-out rows is kept from one export to the next, so the growth of the timed
 // exports is small: the first export's, which takes the block, is first_rss_growth_MB.
-// BM_export_writer_alone runs only the writer, for a profiler.
+// BM_export_writer_alone runs only the writer, BM_export_layout_alone only the row layout, for a
+// profiler.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,10 +36,6 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
-
-namespace velmo {
-extern bool g_wide_row_walk;
-}
 
 namespace {
 
@@ -195,40 +192,11 @@ void BM_export_writer_alone(benchmark::State& st) {
   FileBlockWidth[1] = 0;
 }
 
-// Temporary: the 32-row walk against the 16-row walk, alternately in one process.
-void BM_export_wide_ab(benchmark::State& st) {
-  Prepare(1000, 300000);
-  const auto format = st.range(0);
-  FileInterleaved[1] = static_cast<std::int16_t>(st.range(1) > 0 ? 1 : 0);
-  FileBlockWidth[1] = static_cast<std::int32_t>(st.range(1));
-  const std::string path = bench::TempPath("ab.out");
-  std::vector<double> a, b;
-  int round = 0;
-  for (auto _ : st) {
-    ++round;
-    for (int k = 0; k < 2; ++k) {
-      const bool wide = (k == 0) == (round % 2 == 0);
-      g_wide_row_walk = wide;
-      const double t0 = bench::CpuSeconds();
-      SafeFileWriter out;
-      out.Open(path);
-      WriteFormat(out, format);
-      out.Commit();
-      (wide ? a : b).push_back(bench::CpuSeconds() - t0);
-    }
-  }
-  g_wide_row_walk = true;
-  std::remove(path.c_str());
-  st.counters["wide_ms"] = MedianOf(a) * 1e3;
-  st.counters["narrow_ms"] = MedianOf(b) * 1e3;
-  st.counters["wide_vs_narrow"] = MedianOf(a) / MedianOf(b);
-  FileInterleaved[1] = 0;
-  FileBlockWidth[1] = 0;
-}
-
-// Temporary: the row layout alone, 32-row walk against 16-row walk. Mode 0: groups of 213 rows
-// of all sites in lines of 60 with CR LF; mode 1: blocks of 60 sites, all rows, one line.
-void BM_layout_ab(benchmark::State& st) {
+// The row layout alone (NexusCellSymbols::FillRows over the 1,000 x 300,000 alignment), for a
+// profiler: mode 0 lays the rows out as the flat files do, in groups of 213 rows of all sites
+// broken into lines of 60 with CR LF, row 1 given; mode 1 as the interleaved NEXUS file does, in
+// blocks of 60 sites of all rows on one line. Counters: median and least processor time.
+void BM_export_layout_alone(benchmark::State& st) {
   Prepare(1000, 300000);
   const auto mode = st.range(0);
   const NexusCellSymbols symbols = NexusCellSymbols::Stored('N');
@@ -236,39 +204,30 @@ void BM_layout_ab(benchmark::State& st) {
   for (std::size_t i = 0; i < sites.size(); ++i) sites[i] = static_cast<std::int32_t>(i + 1);
   std::vector<char> refs(300000);
   for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = SequenceMatrix.Site(static_cast<long>(i + 1))[1];
-  const std::size_t stride0 = 300000 + 5000 * 2 + 8;
-  std::vector<char> block(mode == 0 ? stride0 * 213 : 72 * 1000);
+  constexpr std::int32_t kGroup = 213;
+  const std::size_t lineStride = 300000 + 300000 / 60 * 2, blockStride = 72;
+  std::vector<char> block(mode == 0 ? lineStride * kGroup : blockStride * 1000);
   const CellLineBreaks lines{60, 0, "\r\n"};
-  std::vector<double> a, b;
-  int round = 0;
+  std::vector<double> times;
   for (auto _ : st) {
-    ++round;
-    for (int k = 0; k < 2; ++k) {
-      const bool wide = (k == 0) == (round % 2 == 0);
-      g_wide_row_walk = wide;
-      const double t0 = bench::CpuSeconds();
-      if (mode == 0) {
-        for (std::int32_t r0 = 1; r0 <= 1000; r0 += 213)
-          symbols.FillRows(SequenceMatrix, sites.data(), 300000, r0, std::min(1000, r0 + 212), block.data(), stride0,
-                           lines, refs.data());
-      } else {
-        for (std::int32_t s0 = 0; s0 < 300000; s0 += 60)
-          symbols.FillRows(SequenceMatrix, sites.data() + s0, 60, 1, 1000, block.data() + 10, 72);
-      }
-      (wide ? a : b).push_back(bench::CpuSeconds() - t0);
-      benchmark::DoNotOptimize(block.data());
+    const double t0 = bench::CpuSeconds();
+    if (mode == 0) {
+      for (std::int32_t r0 = 1; r0 <= 1000; r0 += kGroup)
+        symbols.FillRows(SequenceMatrix, sites.data(), 300000, r0, std::min(1000, r0 + kGroup - 1), block.data(),
+                         lineStride, lines, refs.data());
+    } else {
+      for (std::int32_t s0 = 0; s0 < 300000; s0 += 60)
+        symbols.FillRows(SequenceMatrix, sites.data() + s0, 60, 1, 1000, block.data() + 10, blockStride);
     }
+    times.push_back(bench::CpuSeconds() - t0);
+    benchmark::DoNotOptimize(block.data());
   }
-  g_wide_row_walk = true;
-  st.counters["wide_ms"] = MedianOf(a) * 1e3;
-  st.counters["narrow_ms"] = MedianOf(b) * 1e3;
-  st.counters["wide_vs_narrow"] = MedianOf(a) / MedianOf(b);
+  st.counters["cpu_ms"] = MedianOf(times) * 1e3;
+  st.counters["least_cpu_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
 }
 
 }  // namespace
 
-BENCHMARK(BM_layout_ab)->Arg(0)->Arg(1)->Iterations(11)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_wide_ab)->Args({0, 0})->Args({2, 0})->Args({3, 0})->Args({3, 60})->Args({4, 0})->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_write)
     ->Args({0, 1000, 300000, 0})
     ->Args({1, 1000, 300000, 0})
@@ -284,3 +243,4 @@ BENCHMARK(BM_export_write)
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_writer_alone)->Args({0, 0})->Args({3, 0})->Args({3, 60})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_layout_alone)->Arg(0)->Arg(1)->Iterations(11)->Unit(benchmark::kMillisecond);

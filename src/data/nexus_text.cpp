@@ -457,8 +457,6 @@ __attribute__((target("avx2"))) void WalkTilesWide(const RowLayout<G>& layout, c
 
 }  // namespace
 
-bool g_wide_row_walk = true;
-
 template <int G>
 void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
                             std::int32_t first, std::int32_t last, char* out, std::size_t stride,
@@ -498,7 +496,7 @@ void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites
   // lines are in the nearest cache, and each column's run of the rows is read down in order.
 #if defined(__x86_64__)
   static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide && g_wide_row_walk && last - first + 1 > kLanes) {
+  if (wide && last - first + 1 > kLanes) {
     WalkTilesWide(L, m, sites, count);
     return;
   }
