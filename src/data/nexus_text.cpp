@@ -275,12 +275,18 @@ template <int G>
   }
 }
 
-// Stores nr rows of a turned square (v[r] the cells of row r) from `rows`, one row a stride on.
+// Stores nr rows of a turned square from `rows`, one row a stride on: row r's cells are
+// cells[r * step].
 template <int G>
-[[gnu::always_inline]] inline void StoreSquareRows(const RowLayout<G>& L, const TileSquare& q, const CellVector* v,
-                                                   std::int32_t nr, char* rows) {
+[[gnu::always_inline]] inline void StoreSquareRows(const RowLayout<G>& L, const TileSquare& q, const CellVector* cells,
+                                                   std::int32_t nr, char* rows, std::size_t step = 1) {
   const std::int32_t ni = q.ni;
   const std::size_t stride = L.stride;
+  struct Rows {
+    const CellVector* cells;
+    std::size_t step;
+    const CellVector& operator[](std::int32_t r) const { return cells[static_cast<std::size_t>(r) * step]; }
+  } v{cells, step};
   if (!q.whole) {
     for (std::int32_t r = 0; r < nr; ++r)
       for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + q.places[i]] = v[r][i];
@@ -406,14 +412,22 @@ __attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const 
   interleave(w, v);
   interleave(v, w);
   interleave(w, v);
-  CellVector low[kLanes], high[kLanes];
+  // A whole run of 16 cells in every row (most squares) is stored straight from the registers'
+  // halves; the other store modes read the rows from the registers laid down in memory.
+  if (q.run && q.ni == kLanes) {
+    const std::size_t stride = L.stride;
 #pragma GCC unroll 16
-  for (std::int32_t r = 0; r < kLanes; ++r) {
-    low[r] = reinterpret_cast<CellVector>(_mm256_castsi256_si128(v[r]));
-    high[r] = reinterpret_cast<CellVector>(_mm256_extracti128_si256(v[r], 1));
+    for (std::int32_t r = 0; r < kLanes; ++r)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + static_cast<std::size_t>(r) * stride), _mm256_castsi256_si128(v[r]));
+    char* const upper = rows + static_cast<std::size_t>(kLanes) * stride;
+    for (std::int32_t r = 0; r < nr - kLanes; ++r)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + static_cast<std::size_t>(r) * stride), _mm256_extracti128_si256(v[r], 1));
+    return;
   }
-  StoreSquareRows(L, q, low, kLanes, rows);
-  StoreSquareRows(L, q, high, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride);
+  // Row r's cells are the low half of v[r], row r + 16's the high half.
+  const CellVector* cells = reinterpret_cast<const CellVector*>(v);
+  StoreSquareRows(L, q, cells, kLanes, rows, 2);
+  StoreSquareRows(L, q, cells + 1, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride, 2);
 }
 
 // The tiles walked 32 rows at a time. A pair of squares reaching past the matrix's end, or
