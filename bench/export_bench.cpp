@@ -33,6 +33,7 @@
 #include "export/kept_blocks.hpp"
 #include "export/nexus_writer.hpp"
 #include "export/unique_labels.hpp"
+#include "platform/large_block.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
@@ -193,27 +194,32 @@ void BM_export_writer_alone(benchmark::State& st) {
 }
 
 // The row layout alone (NexusCellSymbols::FillRows over the 1,000 x 300,000 alignment), for a
-// profiler: mode 0 lays the rows out as the flat files do, in groups of 213 rows of all sites
-// broken into lines of 60 with CR LF, row 1 given; mode 1 as the interleaved NEXUS file does, in
-// blocks of 60 sites of all rows on one line. Counters: median and least processor time.
+// profiler: mode 0 lays the rows out as the flat files do, in groups of 64 MB (213 rows) of all
+// sites broken into lines of 60 with CR LF, row 1 given; mode 1 as the interleaved NEXUS file
+// does, in blocks of 60 sites of all rows on one line; mode 2 as mode 0 over 1,000 x 600,000
+// sites (groups of 106 rows). Counters: median and least processor time, and for mode 2 its
+// time against mode 0's (vs_mode_0).
 void BM_export_layout_alone(benchmark::State& st) {
-  Prepare(1000, 300000);
   const auto mode = st.range(0);
+  const std::int32_t nsites = mode == 2 ? 600000 : 300000;
+  Prepare(1000, nsites);
   const NexusCellSymbols symbols = NexusCellSymbols::Stored('N');
-  std::vector<std::int32_t> sites(300000);
+  std::vector<std::int32_t> sites(static_cast<std::size_t>(nsites));
   for (std::size_t i = 0; i < sites.size(); ++i) sites[i] = static_cast<std::int32_t>(i + 1);
-  std::vector<char> refs(300000);
+  std::vector<char> refs(static_cast<std::size_t>(nsites));
   for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = SequenceMatrix.Site(static_cast<long>(i + 1))[1];
-  constexpr std::int32_t kGroup = 213;
-  const std::size_t lineStride = 300000 + 300000 / 60 * 2, blockStride = 72;
-  std::vector<char> block(mode == 0 ? lineStride * kGroup : blockStride * 1000);
+  // The rows a group of 64 MB holds.
+  const std::size_t lineStride = static_cast<std::size_t>(nsites) + static_cast<std::size_t>(nsites) / 60 * 2;
+  const std::int32_t group = static_cast<std::int32_t>((64u << 20) / lineStride);
+  const std::size_t blockStride = 72;
+  std::vector<char, LargeBlockAllocator<char>> block(mode != 1 ? lineStride * static_cast<std::size_t>(group) : blockStride * 1000);
   const CellLineBreaks lines{60, 0, "\r\n"};
   std::vector<double> times;
   for (auto _ : st) {
     const double t0 = bench::CpuSeconds();
-    if (mode == 0) {
-      for (std::int32_t r0 = 1; r0 <= 1000; r0 += kGroup)
-        symbols.FillRows(SequenceMatrix, sites.data(), 300000, r0, std::min(1000, r0 + kGroup - 1), block.data(),
+    if (mode != 1) {
+      for (std::int32_t r0 = 1; r0 <= 1000; r0 += group)
+        symbols.FillRows(SequenceMatrix, sites.data(), nsites, r0, std::min(1000, r0 + group - 1), block.data(),
                          lineStride, lines, refs.data());
     } else {
       for (std::int32_t s0 = 0; s0 < 300000; s0 += 60)
@@ -224,6 +230,10 @@ void BM_export_layout_alone(benchmark::State& st) {
   }
   st.counters["cpu_ms"] = MedianOf(times) * 1e3;
   st.counters["least_cpu_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
+  // The sites doubled against the first mode, run before it (vs_mode_0).
+  static double mode0_ms = 0;
+  if (mode == 0) mode0_ms = MedianOf(times) * 1e3;
+  if (mode == 2 && mode0_ms > 0) st.counters["vs_mode_0"] = MedianOf(times) * 1e3 / mode0_ms;
 }
 
 }  // namespace
@@ -243,4 +253,4 @@ BENCHMARK(BM_export_write)
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_writer_alone)->Args({0, 0})->Args({3, 0})->Args({3, 60})->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_layout_alone)->Arg(0)->Arg(1)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_layout_alone)->Arg(0)->Arg(1)->Arg(2)->Iterations(11)->Unit(benchmark::kMillisecond);
