@@ -124,7 +124,7 @@ constexpr std::int32_t kLine = 64;
 template <int K>
 struct RowWalk {
   std::int32_t first, last, rowsInColumn, reference;
-  bool reference_inside, use_match, has_blank;
+  bool reference_inside, use_match, read_reference, has_blank;
   const std::int32_t* slot;  // output row of each matrix row from first (-1: not written)
   const char* wanted;        // per sixteen rows from first: any written
   char* out;
@@ -141,8 +141,7 @@ struct RowWalk {
 template <int K>
 __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, std::int32_t i0, std::int32_t ni,
                                                         const char* const* columns, const char* refs,
-                                                        const CellVector* ref, const CellVector* match_on,
-                                                        const CellVector* blank_on) {
+                                                        const char* blanks) {
   // Each sixteen-lane vector in both halves of a 32-byte one.
 #define VELMO_WIDE(v) _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&(v))))
   __m256i from[K + 1], change[K + 1], refw[kCellSquare], onw[kCellSquare], blankw[kCellSquare];
@@ -150,13 +149,15 @@ __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, st
     from[k] = VELMO_WIDE(w.from[k]);
     change[k] = VELMO_WIDE(w.change[k]);
   }
-  for (int i = 0; i < kCellSquare; ++i) {
-    refw[i] = VELMO_WIDE(ref[i]);
-    onw[i] = VELMO_WIDE(match_on[i]);
-    blankw[i] = VELMO_WIDE(blank_on[i]);
-  }
   const __m256i dash = VELMO_WIDE(w.dash), symbol = VELMO_WIDE(w.symbol);
 #undef VELMO_WIDE
+  // Each site's reference cell, whether it may give the match symbol, and whether its column
+  // reads as a gap, in every lane.
+  for (int i = 0; i < kCellSquare; ++i) {
+    refw[i] = _mm256_set1_epi8(refs[i]);
+    onw[i] = _mm256_set1_epi8(w.read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+    blankw[i] = _mm256_set1_epi8(blanks[i] ? -1 : 0);
+  }
   constexpr std::int32_t kPair = 2 * kCellSquare;
   __m256i v[kCellSquare], t[kCellSquare];
   for (std::int32_t r0 = w.first; r0 <= w.last; r0 += kPair) {
@@ -406,7 +407,11 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
   // go thirty-two at a time.
   static const bool has_wide = __builtin_cpu_supports("avx2");
   const bool wide = has_wide && rowsInColumn >= 2 * kCellSquare;
-  RowWalk<K> walk{first, last, rowsInColumn, reference, reference_inside, use_match, has_blank, slot.data(),
+#else
+  constexpr bool wide = false;
+#endif
+#if defined(__x86_64__)
+  RowWalk<K> walk{first, last, rowsInColumn, reference, reference_inside, use_match, read_reference, has_blank, slot.data(),
                   wanted.data(), out, stride, rule_.table, {}, {}, dash, symbol};
   for (int k = 0; k < K; ++k) {
     walk.from[k] = from[k];
@@ -427,10 +432,14 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
       // The reference's cell only counts for the match symbol: without it the reference row's
       // cells (far from the group's rows) are never read.
       refs[i] = read_reference ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
-      ref[i] = SplatCell(refs[i]);
-      match_on[i] = SplatCell(read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
-      blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
     }
+    // The sixteen-row walk's selections of each site (the wide walk makes its own).
+    if (!wide)
+      for (std::int32_t i = 0; i < kCellSquare; ++i) {
+        ref[i] = SplatCell(refs[i]);
+        match_on[i] = SplatCell(read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
+        blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
+      }
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
     for (std::int32_t i = i0 + kCellSquare; i < std::min(nsites, i0 + 2 * kCellSquare); ++i) {
       const char* next = m.Site(sites[i]);
@@ -441,7 +450,7 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
     }
 #if defined(__x86_64__)
     if (wide) {
-      WalkSquarePairsWide<K>(walk, i0, ni, columns, refs, ref, match_on, blank_on);
+      WalkSquarePairsWide<K>(walk, i0, ni, columns, refs, blanks);
       continue;
     }
 #endif

@@ -388,8 +388,9 @@ TEST_F(NexusTextTest, TheFiveCellRoutinesAgreeWithTheirTable) {
                 EXPECT_EQ(MissingToNKeepGap(cell, ref, out, 1, row), std::string(1, missingN)) << at;
                 EXPECT_EQ(MissingToN(cell), missingN) << at;
                 // The row filler of the writers gives the same symbol as the rule for a cell.
-                if (cell != '-' && cell != '?' && ref != '-' && ref != '?')
+                if (cell != '-' && cell != '?' && ref != '-' && ref != '?') {
                   EXPECT_EQ(NexusCellSymbols(1).Symbol(cell, ref, row == 1), full) << at;
+                }
               }
 }
 
