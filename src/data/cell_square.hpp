@@ -3,6 +3,10 @@
 // sequence-major layout of text rows and the site-major layout of the matrix. The compilers lower
 // these vectors to the machine's vector instructions, or to plain code where it has none.
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace velmo {
 
 using CellVector = signed char __attribute__((vector_size(16)));
@@ -39,5 +43,29 @@ inline void TurnCellSquare(CellVector (&v)[kCellSquare]) noexcept {
   cell_square_detail::InterleaveRows(v, w);
   cell_square_detail::InterleaveRows(w, v);
 }
+
+#if defined(__x86_64__)
+namespace cell_square_detail {
+// The same round over 32-byte registers, within each 16-byte half.
+__attribute__((target("avx2"), always_inline)) inline void InterleaveRowsWide(const __m256i* v, __m256i* w) noexcept {
+#pragma GCC unroll 8
+  for (int i = 0; i < kCellSquare / 2; ++i) {
+    w[2 * i] = _mm256_unpacklo_epi8(v[i], v[i + 8]);
+    w[2 * i + 1] = _mm256_unpackhi_epi8(v[i], v[i + 8]);
+  }
+}
+}  // namespace cell_square_detail
+
+// Two squares side by side in the halves of 32-byte registers, turned at once: lane k of v[i]
+// becomes lane i of v[k] in each half (the low halves hold one square, the high halves the
+// other). Only for code that has checked that the processor has AVX2.
+__attribute__((target("avx2"), always_inline)) inline void TurnCellSquarePair(__m256i (&v)[kCellSquare]) noexcept {
+  __m256i w[kCellSquare];
+  cell_square_detail::InterleaveRowsWide(v, w);
+  cell_square_detail::InterleaveRowsWide(w, v);
+  cell_square_detail::InterleaveRowsWide(v, w);
+  cell_square_detail::InterleaveRowsWide(w, v);
+}
+#endif
 
 }  // namespace velmo

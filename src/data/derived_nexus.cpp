@@ -159,7 +159,7 @@ __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, st
     blankw[i] = _mm256_set1_epi8(blanks[i] ? -1 : 0);
   }
   constexpr std::int32_t kPair = 2 * kCellSquare;
-  __m256i v[kCellSquare], t[kCellSquare];
+  __m256i v[kCellSquare];
   for (std::int32_t r0 = w.first; r0 <= w.last; r0 += kPair) {
     const std::size_t q = static_cast<std::size_t>((r0 - w.first) / kCellSquare);
     if (!w.wanted[q] && (r0 + kCellSquare > w.last || !w.wanted[q + 1])) continue;
@@ -188,18 +188,8 @@ __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, st
         cells[w.reference - base] = w.table[static_cast<unsigned char>(refs[i])];
         v[i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells));
       }
-    // Lane k of site i becomes lane i of row k, in each half: four rounds of interleaving.
-    const auto interleave = [](const __m256i* a, __m256i* b) __attribute__((target("avx2"), always_inline)) {
-#pragma GCC unroll 8
-      for (int i = 0; i < kCellSquare / 2; ++i) {
-        b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
-        b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
-      }
-    };
-    interleave(v, t);
-    interleave(t, v);
-    interleave(v, t);
-    interleave(t, v);
+    // Lane k of site i becomes lane i of row k, in each half.
+    TurnCellSquarePair(v);
 #pragma GCC unroll 2
     for (std::int32_t half = 0; half < 2; ++half)
 #pragma GCC unroll 16

@@ -383,7 +383,7 @@ __attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const 
   constexpr std::int32_t kAhead = kLine + 2 * kLanes;
   if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kAhead <= L.last)
     for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kAhead);
-  __m256i v[kLanes], w[kLanes];
+  __m256i v[kLanes];
 #pragma GCC unroll 16
   for (std::int32_t i = 0; i < kLanes; ++i) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.columns[i] + r0));
@@ -400,18 +400,8 @@ __attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const 
   if (r0 == 1)  // the reference row itself
     for (std::int32_t i = 0; i < kLanes; ++i)
       v[i] = _mm256_insert_epi8(v[i], L.symbols->Symbol(q.refs[i], q.refs[i], true), 0);
-  // Lane k of site i becomes lane i of row k, in each half: four rounds of interleaving.
-  const auto interleave = [](const __m256i* a, __m256i* b) __attribute__((target("avx2"), always_inline)) {
-#pragma GCC unroll 8
-    for (int i = 0; i < kLanes / 2; ++i) {
-      b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
-      b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
-    }
-  };
-  interleave(v, w);
-  interleave(w, v);
-  interleave(v, w);
-  interleave(w, v);
+  // Lane k of site i becomes lane i of row k, in each half.
+  TurnCellSquarePair(v);
   // A whole run of 16 cells in every row (most squares) is stored straight from the registers'
   // halves; the other store modes read the rows from the registers laid down in memory.
   if (q.run && q.ni == kLanes) {
