@@ -56,6 +56,11 @@ __attribute__((target("avx2"), always_inline)) inline void InterleaveRowsWide(co
 }
 }  // namespace cell_square_detail
 
+// The sixteen lanes of v in both halves of a 32-byte register.
+__attribute__((target("avx2"), always_inline)) inline __m256i WidenCells(const CellVector& v) noexcept {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&v)));
+}
+
 // Two squares side by side in the halves of 32-byte registers, turned at once: lane k of v[i]
 // becomes lane i of v[k] in each half (the low halves hold one square, the high halves the
 // other). Only for code that has checked that the processor has AVX2.

@@ -142,15 +142,12 @@ template <int K>
 __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, std::int32_t i0, std::int32_t ni,
                                                         const char* const* columns, const char* refs,
                                                         const char* blanks) {
-  // Each sixteen-lane vector in both halves of a 32-byte one.
-#define VELMO_WIDE(v) _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&(v))))
   __m256i from[K + 1], change[K + 1], refw[kCellSquare], onw[kCellSquare], blankw[kCellSquare];
   for (int k = 0; k < K; ++k) {
-    from[k] = VELMO_WIDE(w.from[k]);
-    change[k] = VELMO_WIDE(w.change[k]);
+    from[k] = WidenCells(w.from[k]);
+    change[k] = WidenCells(w.change[k]);
   }
-  const __m256i dash = VELMO_WIDE(w.dash), symbol = VELMO_WIDE(w.symbol);
-#undef VELMO_WIDE
+  const __m256i dash = WidenCells(w.dash), symbol = WidenCells(w.symbol);
   // Each site's reference cell, whether it may give the match symbol, and whether its column
   // reads as a gap, in every lane.
   for (int i = 0; i < kCellSquare; ++i) {

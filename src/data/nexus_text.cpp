@@ -377,26 +377,26 @@ void WalkTiles(const RowLayout<G>& layout, const SiteMatrix<char>& m, const std:
 template <int G>
 __attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const RowLayout<G>& L, const TileSquare& q,
                                                                           std::int32_t r0, std::int32_t nr, char* rows) {
-#define VELMO_WIDE(v) _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&(v))))
   // Down the columns, ask for the line after the one the next pair reads (nearer, the request
   // comes too late for the walk of a few squares, as in a block of an interleaved file).
   constexpr std::int32_t kAhead = kLine + 2 * kLanes;
   if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kAhead <= L.last)
     for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kAhead);
+  const __m256i t = WidenCells(L.t), t_symbol = WidenCells(L.t_symbol), query = WidenCells(L.query);
+  const __m256i missing = WidenCells(L.missing), dash = WidenCells(L.dash), gap = WidenCells(L.gap);
+  const __m256i match = WidenCells(L.match);
   __m256i v[kLanes];
 #pragma GCC unroll 16
   for (std::int32_t i = 0; i < kLanes; ++i) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.columns[i] + r0));
     __m256i x = c;
-    if (L.map_t) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.t_symbol), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.t)));
-    if (L.map_missing) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.missing), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.query)));
-    if (L.map_gap) x = _mm256_blendv_epi8(x, VELMO_WIDE(L.gap), _mm256_cmpeq_epi8(c, VELMO_WIDE(L.dash)));
+    if (L.map_t) x = _mm256_blendv_epi8(x, t_symbol, _mm256_cmpeq_epi8(c, t));
+    if (L.map_missing) x = _mm256_blendv_epi8(x, missing, _mm256_cmpeq_epi8(c, query));
+    if (L.map_gap) x = _mm256_blendv_epi8(x, gap, _mm256_cmpeq_epi8(c, dash));
     if (L.use_match)
-      x = _mm256_blendv_epi8(x, VELMO_WIDE(L.match),
-                             _mm256_and_si256(_mm256_cmpeq_epi8(c, VELMO_WIDE(q.ref[i])), VELMO_WIDE(q.match_on[i])));
+      x = _mm256_blendv_epi8(x, match, _mm256_and_si256(_mm256_cmpeq_epi8(c, WidenCells(q.ref[i])), WidenCells(q.match_on[i])));
     v[i] = x;
   }
-#undef VELMO_WIDE
   if (r0 == 1)  // the reference row itself
     for (std::int32_t i = 0; i < kLanes; ++i)
       v[i] = _mm256_insert_epi8(v[i], L.symbols->Symbol(q.refs[i], q.refs[i], true), 0);
@@ -415,7 +415,8 @@ __attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const 
     return;
   }
   // Row r's cells are the low half of v[r], row r + 16's the high half.
-  const CellVector* cells = reinterpret_cast<const CellVector*>(v);
+  CellVector cells[2 * kLanes];
+  for (std::int32_t r = 0; r < kLanes; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(&cells[2 * r]), v[r]);
   StoreSquareRows(L, q, cells, kLanes, rows, 2);
   StoreSquareRows(L, q, cells + 1, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride, 2);
 }
