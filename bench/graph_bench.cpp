@@ -4,9 +4,12 @@
 // - triple_16349_vs_8000: the first drawing of the three-series divergence graph of 16,349
 //   windows against that of 8,000 windows (linear: at most 2.2);
 // - replay_vs_first: the replay of the 16,349-window triple graph against its first drawing
-//   (at most 0.6): shown again after another graph, it is drawn from the kept twips;
+//   (at most 0.6): shown again after another graph, it is drawn from the kept twips on the
+//   recording, and the picture puts back the picture its first drawing kept;
 // - replay_again_vs_first (picture only): the next replay of that graph under the same
-//   conditions, which puts back the picture the first replay kept;
+//   conditions, which puts the same picture back;
+// - replay_drawn_vs_first (picture only): that replay once the kept pictures are dropped, so
+//   that it strokes its lines again from the kept twips;
 // - ld_16290_vs_8000: the R^2 scatter of 16,290 pairs with its regression line against 8,000
 //   pairs (at most 2.2);
 // - pdf_vs_screen (picture only): the colour printout of the 16,349-window triple graph to a PDF
@@ -189,7 +192,7 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
                                       [&] { return FirstDrawing(s, [] { Divergence(16349); }, '7'); });
     const Paired ld = PairedRatio(s.Rounds(), [&] { return FirstDrawing(s, [] { Pairs(8000); }, '6'); },
                                   [&] { return FirstDrawing(s, [] { Pairs(16290); }, '6'); });
-    std::vector<double> replay, replay_again, printout, first_ms, replay_ms;
+    std::vector<double> replay, replay_again, replay_drawn, printout, first_ms, replay_ms;
     for (int r = 0; r < s.Rounds(); ++r) {
       Divergence(16349);
       GraphWindow& w = s.Prepare('7');
@@ -207,6 +210,10 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
       const double restored = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
       s.Forget();
       replay_again.push_back(restored / first);
+      w.DispatchGraphCommand('T', '1');
+      ui::The<Form8>().Surface().ForgetDrawings();
+      const double drawn = Seconds([&w] { w.DispatchGraphCommand('T', '7'); });
+      replay_drawn.push_back(drawn / first);
       ui::TheQtPrinter().SetDefaultTarget(ui::QtPrinter::Target::Pdf, pdf);
       ui::TheQtPrinter().UseDefaultTarget();
       const double page = Seconds([&w] { w.OptPrint(1); });
@@ -225,6 +232,7 @@ void Figures(benchmark::State& state, Surface& s, bool picture) {
     state.counters["replay_met"] = Median(replay) <= 0.6;
     if (picture) {
       state.counters["replay_again_vs_first"] = Median(replay_again);
+      state.counters["replay_drawn_vs_first"] = Median(replay_drawn);
       state.counters["pdf_vs_screen"] = Median(printout);
       state.counters["pdf_met"] = Median(printout) <= 3;
       // The eight divergence graphs drawn one after the other in one window.

@@ -164,6 +164,11 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
     double s = 3450.0 / graph_maximum;
     if (columns.size() == 3) screen_.SetLineWidth(1);
     DrawGraphFrameAndAxes(1);
+    // The series are drawn from the whole twips they cache, the numbers a replay draws them
+    // from, so the picture is the one a replay under the same conditions would draw: it is
+    // kept for that replay.
+    const std::string key = KeptDrawingKey("series " + std::to_string(first_slot));
+    screen_.StartKeptDrawing();
     const bool symmetric = GraphKind >= 5 && GraphKind <= 7;
     const double l = axis_symmetric_limit;
     if (symmetric) s = 2400.0 / (2.0 * l);
@@ -189,9 +194,10 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
             const double x = XOf(Data(1, i));
             const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
             Cache(slot, i, x, y);
-            run_x_.push_back(x);
+            const double whole_x = CacheX(slot, i);
+            run_x_.push_back(whole_x);
             run_y_.push_back(y);
-            if (i == 1) screen_.Point(x, y, c);
+            if (i == 1) screen_.Point(whole_x, y, c);
           },
           [&](std::int32_t) {
             screen_.LineRun(run_x_.data(), run_y_.data(), run_x_.size(), c);
@@ -200,6 +206,7 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
           },
           [this](long long p) { Gauge(p); });
     }
+    screen_.KeepDrawing(key);
   } catch (...) {
     series_extremes_known[static_cast<std::size_t>(flag)] = 0;
     throw;
@@ -265,13 +272,15 @@ std::string GraphWindow::KeptDrawingKey(const std::string& what) const {
                     " kind " + std::to_string(GraphKind) + " pen " + std::to_string(screen_.LineWidth()) + " " +
                     std::to_string(static_cast<int>(screen_.LineStyle())) + " colours";
   for (DrawColour c : palette) key += " " + std::to_string(c);
+  // The regression's pen and scale matter only where a regression line is drawn.
   key += " radius " + std::to_string(LdRadius()) + " regression " + std::to_string(ld_regression_row) + " " +
-         std::to_string(ld_regression_line_width) + " " + std::to_string(ld_y_scale) + " " +
-         std::to_string(graph_minimum) + " " + std::to_string(graph_x_start) + " " + std::to_string(graph_x_end) +
+         (ld_regression_row > 0 ? std::to_string(ld_regression_line_width) + " " + std::to_string(ld_y_scale) : "") +
+         " " + std::to_string(graph_minimum) + " " + std::to_string(graph_x_start) + " " + std::to_string(graph_x_end) +
          " axis " + std::to_string(axis.x_start) + " " + std::to_string(axis.x_end) + " labels";
+  // A hidden label's caption is not seen (a graph leaves its captions to the next).
   for (int i : {0, 8, 9, 10, 11}) {
     const GraphLabel& l = labels_.Get(Lab(i));
-    key += " [" + std::string(l.visible ? "+" : "-") + l.caption + "]";
+    key += l.visible ? " [+" + l.caption + "]" : " [-]";
   }
   return key;
 }
@@ -358,18 +367,23 @@ void GraphWindow::DrawLdScatterGraph(int selector) {
   series_extremes_known[flag] = 1;
   try {
     DrawGraphFrameAndAxes(0);
+    ld_regression_line_width = GraphPointCount <= 200 ? 1 : 2;
+    // The circles stand on the whole twips they cache, as a replay draws them: the picture is
+    // kept for that replay.
+    const std::string key = KeptDrawingKey("pairs " + std::to_string(st.column));
+    screen_.StartKeptDrawing();
     screen_.Circle(7550, 690, 50, palette[5]);
     const int r = LdRadius();
-    ld_regression_line_width = GraphPointCount <= 200 ? 1 : 2;
     const std::int32_t n = GraphPointCount;
     for (std::int32_t i = 1; i <= n; ++i) {
       const double x = XOf(Data(1, i));
       const std::int32_t y = TwipY(3650.0 - (3000.0 / st.range) * (Data(st.column, i) - st.minimum));
       Cache(st.column, i, x, y);
-      screen_.Circle(x, y, r, palette[5]);
+      screen_.Circle(CacheX(st.column, i), y, r, palette[5]);
       Gauge(Percent(i, n));
     }
     if (RegressionFitted()) DrawRegressionLines(palette[8], palette[7]);
+    screen_.KeepDrawing(key);
   } catch (...) {
     series_extremes_known[flag] = 0;
     throw;

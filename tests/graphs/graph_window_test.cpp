@@ -250,10 +250,11 @@ TEST_F(GraphWindowTest, ReplaysReadNoDataAndOneWindowIsAPoint) {
   (void)first;
 }
 
-// A surface that keeps its replays gets the kept calls back on the next replay under the same
-// conditions: exactly what drawing from the twips records, with the same labels, window state
-// and gauge; other colours record again.
-TEST_F(GraphWindowTest, AKeptReplayComesBackAsItsOwnDrawing) {
+// A surface that keeps its drawings gets the first drawing's calls back on the next replay under
+// the same conditions: exactly what drawing from the twips records (the first drawing draws from
+// the twips it caches), with the same labels, window state and gauge; other colours record
+// again.
+TEST_F(GraphWindowTest, AKeptDrawingComesBackAsTheReplaysOwn) {
   struct Case {
     std::int16_t kind, output_kind;
     int graph, other;
@@ -292,34 +293,38 @@ TEST_F(GraphWindowTest, AKeptReplayComesBackAsItsOwnDrawing) {
       return out;
     };
     Choose(c.graph);
-    Choose(c.other);
-    Choose(c.graph);
-    EXPECT_EQ(surface.restored, 0) << "the first replay draws";
+    EXPECT_EQ(surface.restored, 0) << "the first drawing draws";
     const std::vector<std::string> drawn = since_clear();
+    // How many kept drawings a command put back.
+    auto restores = [this](const std::function<void()>& command) {
+      const int before = surface.restored;
+      command();
+      return surface.restored - before;
+    };
+    auto show_again = [&] {
+      Choose(c.other);
+      return restores([&] { Choose(c.graph); });
+    };
+    EXPECT_EQ(show_again(), 1) << "the replay puts back the first drawing";
+    EXPECT_EQ(since_clear(), drawn);
+    EXPECT_EQ(GaugePercent(), 100);
     const std::string drawn_state = state();
-    Choose(c.other);
-    Choose(c.graph);
-    EXPECT_EQ(surface.restored, 1) << "the second comes back";
+    EXPECT_EQ(show_again(), 1) << "and so does the next";
     EXPECT_EQ(since_clear(), drawn);
     EXPECT_EQ(state(), drawn_state);
-    EXPECT_EQ(GaugePercent(), 100);
     // Black and white records again, in black; back in colour the kept drawing returns.
-    window->DispatchGraphCommand('O', '5');
-    EXPECT_EQ(surface.restored, 1);
+    EXPECT_EQ(restores([this] { window->DispatchGraphCommand('O', '5'); }), 0);
     EXPECT_NE(since_clear(), drawn);
     for (const std::string& l : since_clear())
       if (l.rfind("line", 0) == 0 || l.rfind("circle", 0) == 0 || l.rfind("point", 0) == 0)
         EXPECT_TRUE(l.find("c=0,0,0") != std::string::npos || l.find("c=192,192,192") != std::string::npos ||
                     l.find("c=255,255,255") != std::string::npos)
             << l;
-    window->DispatchGraphCommand('O', '6');
-    EXPECT_EQ(surface.restored, 2);
+    EXPECT_EQ(restores([this] { window->DispatchGraphCommand('O', '6'); }), 1);
     EXPECT_EQ(since_clear(), drawn);
-    // A plain recording refuses: the replay records its own calls, the same ones.
+    // A plain recording refuses: the replay records its own calls, the first drawing's.
     surface.keeps = false;
-    Choose(c.other);
-    Choose(c.graph);
-    EXPECT_EQ(surface.restored, 2);
+    EXPECT_EQ(show_again(), 0);
     EXPECT_EQ(since_clear(), drawn);
     surface.restored = 0;
   }
@@ -492,7 +497,7 @@ TEST_F(GraphWindowTest, SeriesGaugesRiseByEveryPercentageOnceToTheEnd) {
       if (c.points >= 100) EXPECT_EQ(written.size(), 100u) << "every percentage";
       Choose(other);
     }
-    EXPECT_EQ(surface.restored, 2) << "the third showings of both graphs come back whole";
+    EXPECT_EQ(surface.restored, 4) << "the later showings of both graphs come back whole";
     surface.keeps = false;
     surface.restored = 0;
   }

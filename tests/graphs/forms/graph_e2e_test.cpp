@@ -896,9 +896,9 @@ TEST_F(GraphEndToEndTest, GoldenPictures) {
   }
 }
 
-// A replay of a kept graph under the conditions of an earlier replay puts that replay's picture
-// back; it equals, pixel for pixel, the replay drawn again from the kept twips. New colours and a
-// resized picture draw again.
+// A replay of a graph under the conditions of its first drawing or of an earlier replay puts that
+// picture back; it equals, pixel for pixel, the replay drawn again from the kept twips. New
+// colours and a resized picture draw again.
 TEST_F(GraphEndToEndTest, KeptPicturesComeBackOnlyUnderTheirOwnConditions) {
   struct Case {
     std::int16_t kind, output_kind;
@@ -942,12 +942,13 @@ TEST_F(GraphEndToEndTest, KeptPicturesComeBackOnlyUnderTheirOwnConditions) {
       return f.RestoredPictures() - before;
     };
     f.Send(std::string("T") + c.graph);
-    EXPECT_EQ(again(), 0) << "the first replay draws from the twips";
     const QImage kept = f.Pic1.Image().copy();
-    EXPECT_EQ(again(), 1) << "the next one puts its picture back";
+    EXPECT_EQ(again(), 1) << "the replay puts the first drawing's picture back";
     EXPECT_EQ(GaugePercent(), 100);
     const QImage back = f.Pic1.Image().copy();
     EXPECT_TRUE(back == kept);
+    EXPECT_EQ(again(), 1) << "and so does the next";
+    EXPECT_TRUE(f.Pic1.Image() == back);
     // Forced to draw from the twips, the replay draws the same pixels.
     f.Surface().ForgetDrawings();
     EXPECT_EQ(again(), 0);
