@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmo::graphs {
 namespace {
@@ -73,6 +74,28 @@ namespace {
 long long WholeTwips(std::int16_t v) { return v; }
 long long WholeTwips(double v) { return std::lround(v); }
 
+// The decimal texts of 0..9999, the twips of every point inside a picture, made once: a run's
+// points are written by a copy each (a replay records tens of thousands of them).
+struct SmallNumbers {
+  static constexpr long long kCount = 10000;
+  char text[kCount][4];
+  std::uint8_t size[kCount];
+  SmallNumbers() {
+    for (long long v = 0; v < kCount; ++v)
+      size[v] = static_cast<std::uint8_t>(std::to_chars(text[v], text[v] + 4, v).ptr - text[v]);
+  }
+};
+const SmallNumbers& Small() {
+  static const SmallNumbers numbers;
+  return numbers;
+}
+char* WriteWhole(char* at, char* end, long long v) {
+  if (v < 0 || v >= SmallNumbers::kCount) return std::to_chars(at, end, v).ptr;
+  const SmallNumbers& n = Small();
+  std::memcpy(at, n.text[v], 4);  // the point's text has room past its numbers
+  return at + n.size[v];
+}
+
 // A point of a run as a recorded line writes it, " 700 300".
 struct PointText {
   char text[48];
@@ -84,9 +107,9 @@ PointText WritePoint(Coordinate x, Coordinate y) {
   char* at = p.text;
   char* const end = p.text + sizeof p.text;
   *at++ = ' ';
-  at = std::to_chars(at, end, WholeTwips(x)).ptr;
+  at = WriteWhole(at, end, WholeTwips(x));
   *at++ = ' ';
-  at = std::to_chars(at, end, WholeTwips(y)).ptr;
+  at = WriteWhole(at, end, WholeTwips(y));
   p.size = static_cast<std::size_t>(at - p.text);
   return p;
 }
