@@ -16,8 +16,9 @@
 //   file against its first drawing on the screen's picture (at most 3);
 // - peak_over_frame_MB (picture only): peak resident memory with all eight divergence graphs of
 //   16,349 windows drawn, beyond the window with its empty frame (under 8);
-//   peak_kept_over_frame_MB the same once each of them has been replayed, so that the picture
-//   keeps eight finished pictures (kept_pictures_MB of them).
+//   (each first drawing keeps its finished picture, so the picture then keeps eight);
+//   peak_kept_over_frame_MB the same once each of them has been shown again from what was kept
+//   (kept_pictures_MB of the eight pictures).
 // The *_met counters are 1 when the figure meets its target; the *_ms counters are the medians
 // of the times the ratios compare.
 //
