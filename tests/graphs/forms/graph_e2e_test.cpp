@@ -817,7 +817,7 @@ TEST_F(GraphEndToEndTest, PixelsOfEveryKind) {
 // The saved picture against a golden PNG, outside the boxes of the visible labels (their text is
 // checked by the text-pixel rule): at most 0.5 % of the pixels may differ by more than 48 in a
 // channel. VELMO_UPDATE_GOLDEN=1 rewrites the golden.
-void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden) {
+void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden, bool exact = false) {
   const Bitmap b = ReadBmp(bmp_path);
   ASSERT_TRUE(b.Valid()) << bmp_path;
   const std::string path = std::string(VELMO_TEST_DATA_DIR) + "/graphs/golden/" + golden;
@@ -851,7 +851,62 @@ void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden)
       if (std::abs(a.red() - w.red()) > 48 || std::abs(a.green() - w.green()) > 48 || std::abs(a.blue() - w.blue()) > 48)
         ++differ;
     }
-  EXPECT_LE(differ * 200, compared) << golden << ": " << differ << " of " << compared << " pixels differ";
+  if (exact) EXPECT_EQ(differ, 0) << golden << ": " << differ << " of " << compared << " pixels differ";
+  else EXPECT_LE(differ * 200, compared) << golden << ": " << differ << " of " << compared << " pixels differ";
+}
+
+// Each kind drawn from the plot data its own analysis published, through the menus and dialogs:
+// the run with a sliding window (the G+C content window with the internal switch set in the
+// test), the grid's Graph button, the first graph of the kind, the saved picture against its
+// golden, every pixel outside the labels' boxes.
+TEST_F(GraphEndToEndTest, EveryKindFromItsAnalysis) {
+  struct Case {
+    const char* name;
+    std::string run;
+    std::int16_t kind, output_kind, internal_mode;
+    int graph;
+  };
+  const std::string fuli_outgroup = "menu MenuFuLiOutgroupNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\n";
+  const std::vector<Case> cases = {
+      {"gc_content", Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n", 1, 2, 10, 1},
+      {"divergence", Open("../divergence/gaps.nex") +
+                         "menu MenuDnaDiverg2\nclick Form11b.Check3D2\nset Form11b.Text3 50\nset Form11b.Text4 20\n"
+                         "set Form11b.Check3D1 1\nclick Form11b.Command2\n",
+       2, 3, 0, 7},
+      {"gene_conversion", Open("../gene_conversion/conv40.nex") +
+                              "menu MenuGeneConversionNew\nclick Form11b.Check3D2\nset Form11b.Text3 10\n"
+                              "set Form11b.Text4 5\nclick Form11b.Command2\n",
+       4, 6, 0, 1},
+      {"tajima", Open("thousand.fas") + "menu MenuTajimaTest\nclick Form9.Check3D2\nclick Form9.Command2\n", 5, 5, 0, 1},
+      {"fu_li", Open("../analyses/neutrality/fuli-a-12x300.fas") +
+                    "menu MenuFuLi\nclick Form9.Check3D2\nset Form9.Text3 100\nset Form9.Text4 25\nclick Form9.Command2\n",
+       6, 11, 0, 2},
+      {"fu_li_outgroup", Open("../analyses/neutrality/fuli-b.nex") + fuli_outgroup +
+                             "click Form11b.Check3D2\nset Form11b.Text3 100\nset Form11b.Text4 50\nclick Form11b.Command2\n",
+       7, 12, 0, 3},
+      {"mismatch", Open("../analyses/polymorphism/sizes/mm5.fas") + "menu MenuPairwise\nclick Form9.Command2\n", 15, 15, 0,
+       1},
+      {"poldiv", Open("../poldiv/genes.nex") +
+                     "menu MenuPolDivergenceNew\nset Form11b.Combo1 0\nset Form11b.Combo2 1\nanswer OK\n"
+                     "set Form11b.Option3D2 1\nclick Form11b.Check3D2\nset Form11b.Text3 20\nset Form11b.Text4 10\n"
+                     "click Form11b.Command2\n",
+       16, 16, 0, 1},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InternalMode = c.internal_mode;
+    Step(c.run, std::string(c.name) + "_run.log");
+    InternalMode = 0;
+    EXPECT_EQ(GraphKind, c.kind);
+    EXPECT_EQ(OutputKind, c.output_kind);
+    EXPECT_GT(GraphPointCount, 1);
+    Step("expect-enabled grafics 1\npopup cancel\nclick Form10.Command3\n" + Pick("grtipo(" + std::to_string(c.graph) + ")") +
+             "check-text Form8\n" + SaveBmp(std::string(c.name) + ".bmp"),
+         std::string(c.name) + "_graph.log");
+    ExpectPictureGolden(Path(std::string(c.name) + ".bmp"), std::string("analysis_") + c.name + ".png", true);
+    Step("close Form8\nanswer Yes\nmenu del\n", std::string(c.name) + "_close.log");
+  }
 }
 
 TEST_F(GraphEndToEndTest, GoldenPictures) {
