@@ -324,6 +324,9 @@ TEST_F(GraphEndToEndTest, LinkageDisequilibriumMarksAndColours) {
   const auto before = f.Graph().palette;
   Step(Pick("graf(7)") + "click colores.Label1(0)\nclick colores.Label2(15)\nclick colores.Cancelar\n", "cancel.log");
   EXPECT_EQ(f.Graph().palette, before);
+  // Closed by its close button, the dialog acts as Cancel.
+  Step(Pick("graf(7)") + "click colores.Label1(0)\nclick colores.Label2(15)\nclose colores\n", "closed.log");
+  EXPECT_EQ(f.Graph().palette, before);
 }
 
 TEST_F(GraphEndToEndTest, ClipboardHoldsTheSavedPicture) {
