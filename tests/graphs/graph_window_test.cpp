@@ -462,6 +462,59 @@ TEST_F(GraphWindowTest, TripleGraphsOfSixteenThousandWindowsDrawReplayAndPrintWh
   EXPECT_EQ(recording_host.GaugeValues().back(), 100);
 }
 
+// The largest LD pair table and mismatch table draw, replay in other colours and print whole:
+// one circle per pair, one per observed row.
+TEST_F(GraphWindowTest, LargestPairAndMismatchTablesDrawReplayAndPrintWhole) {
+  struct Case {
+    const char* name;
+    std::function<void()> plot;
+    int graph;
+    std::size_t circles;  // at least, on the screen and on the page
+  };
+  const std::vector<Case> cases = {
+      {"16,290 pairs",
+       [] {
+         std::vector<std::vector<float>> pairs;
+         for (int i = 1; i <= 16290; ++i) {
+           const float v = 0.05f * static_cast<float>(i % 19);
+           pairs.push_back({static_cast<float>(1 + i % 5000), v - 0.5f, v, v - 0.5f, v, v / 4, v});
+         }
+         LdPlot(pairs, {}, {{0, 0}, {0, 0}, {0, 0}, {0.4, -0.01}});
+       },
+       6, 16290},
+      {"16,350 mismatch rows",
+       [] {
+         RegionStart = 1;
+         AnalysisOptionB = 11;
+         AuxResultCount = 16349;
+         GraphKind = 15;
+         OutputKind = 15;
+         GraphPointCount = 16349;
+         GraphData.ReDim(2, 16350);
+         for (long i = 0; i <= 16349; ++i) {
+           GraphData(1, i) = 0.0001f * static_cast<float>(i % 13);
+           GraphData(2, i) = 0.0002f;
+         }
+       },
+       1, 16350},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plot();
+    GraphWindow& w = Open();
+    Choose(c.graph);
+    EXPECT_GE(surface.Of("circle").size(), c.circles) << "first drawing";
+    w.SetGraphColorScheme(0);
+    surface.drawn.clear();
+    w.SetGraphColorScheme(1);
+    EXPECT_GE(surface.Of("circle").size(), c.circles) << "drawn again in the default colours";
+    page.drawn.clear();
+    w.OptPrint(0);
+    EXPECT_GE(PrinterLines("circle").size(), c.circles) << "printed";
+    EXPECT_TRUE(page.ended);
+  }
+}
+
 // The gauge of a series drawing, of its replay and of a replay that comes back whole is written
 // only when its percentage grows, every percentage once when the points are many, up to 100.
 TEST_F(GraphWindowTest, SeriesGaugesRiseByEveryPercentageOnceToTheEnd) {
