@@ -1103,9 +1103,16 @@ TEST_F(GraphEndToEndTest, AFailedSaveSaysSoAndKeepsTheFile) {
   Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
        "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") +
        "file " + Path("folder") + "\nanswer OK\n" + Pick("graf(2)") + "expect-message \"Can't save file: " + Path("folder") +
-       "\"\nfile " + Path("kept.bmp") + "\nanswer No\n" + Pick("graf(2)") + "file cancel\n" + Pick("graf(2)"),
+       "\"\nfile " + Path("kept.bmp") + "\nanswer No\n" + Pick("graf(2)") + "file cancel\n" + Pick("graf(2)") +
+       // A folder that cannot be written, for any user: one whose path runs through a file.
+       "file " + Path("kept.bmp/inner.bmp") + "\nanswer OK\n" + Pick("graf(2)") + "expect-message \"Can't save file: " +
+       Path("kept.bmp/inner.bmp") + "\"\n",
        "save.log");
   EXPECT_EQ(ReadWholeFile(Path("kept.bmp")), "old bytes");
+  // No temporary file (".NAME.NNNNNN.tmp") left beside either target.
+  for (const auto& e : std::filesystem::directory_iterator(Path("")))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
 }
 
 }  // namespace
