@@ -24,6 +24,77 @@ class GeneratorsEndToEndTest : public test::EndToEndTest {
     return std::string(question ? "answer OK\n" : "") + "file " + Path(out) + "\nclick Form9b.Command2\nsave-text Form5.Text1 " +
            Path(report) + "\n";
   }
+  // The scenarios that write NEXUS files, run by their own tests and again by the read-back test.
+  // Polymorphic sites: "excluded" with each class, "included" and "included if there is a
+  // polymorphism" with all substitutions.
+  std::string PolymorphicSitesScript() const {
+    const auto run = [&](const std::string& gaps, const std::string& cls, const std::string& name) {
+      return "menu MenuPolimorphicSitesFile\nset Form9b." + gaps + " 1\nset Form9b." + cls + " 1\n" +
+             Ok(name + ".nex", name + "_report.txt");
+    };
+    return Open("gen.nex") +
+           "menu MenuPolimorphicSitesFile\n"
+           "expect-caption Form9b \"Polymorphic Sites File. Options\"\n"
+           "expect-caption Form9b.Frame3D4 \"Sites with Alignment Gaps are...\"\n"
+           "expect-caption Form9b.SSFrame2 \"Substitutions Considered\"\n"
+           "expect-value Form9b.Option3D1 1\n"
+           "expect-value Form9b.SSOption4 1\n"
+           "expect-tab-order Form9b.Option3D3 Form9b.SSOption4 Form9b.SSOption1 Form9b.SSOption2 Form9b.SSOption3\n"
+           "check-text Form9b\n"
+           "set Form9b.Option3D2 1\n"
+           "expect-enabled Form9b.SSOption2 0\n"
+           "set Form9b.Option3D1 1\n"
+           "expect-enabled Form9b.SSOption2 1\n"
+           "click Form9b.Command1\n" +
+           run("Option3D1", "SSOption4", "ps_excluded_all") + run("Option3D1", "SSOption1", "ps_excluded_silent") +
+           run("Option3D1", "SSOption2", "ps_excluded_syn") + run("Option3D1", "SSOption3", "ps_excluded_nonsyn") +
+           run("Option3D2", "SSOption4", "ps_included_all") + run("Option3D3", "SSOption4", "ps_ifpoly_all") +
+           "expect-enabled salvar 1\n"
+           "expect-caption zuvodadu.Panel3D2 \"Polymorphic Sites File\"\n";
+  }
+  // Haplotypes: the six option pairs, then the popA set (members 7, 2, 5) after the question on
+  // the sequence count.
+  std::string HaplotypeScript() const {
+    const auto run = [&](const std::string& gaps, const std::string& inv, const std::string& name) {
+      return "menu MenuHaplotypeDataFile\nset Form9b." + gaps + " 1\nset Form9b." + inv + " 1\n" +
+             Ok(name + ".nex", name + "_report.txt");
+    };
+    return Open("gen.nex") +
+           "menu MenuHaplotypeDataFile\n"
+           "expect-caption Form9b \"Haplotype Data File. Options\"\n"
+           "expect-value Form9b.SSOption1 1\n"
+           "expect-value Form9b.SSOption5 1\n"
+           "check-text Form9b\n"
+           "click Form9b.Command1\n" +
+           run("Option3D1", "SSOption5", "hap_notconsidered_removed") +
+           run("Option3D1", "SSOption6", "hap_notconsidered_included") +
+           run("Option3D2", "SSOption5", "hap_considered_removed") +
+           run("Option3D2", "SSOption6", "hap_considered_included") +
+           run("Option3D3", "SSOption5", "hap_onlygaps_removed") +
+           run("Option3D3", "SSOption6", "hap_onlygaps_included") +
+           "menu MenuHaplotypeDataFile\nset Form9b.Combo2 1\n" +
+           Ok("hap_popA.nex", "hap_popA_report.txt", true) +
+           "expect-message \"The active Data File contains only 3 sequences. Velmo will generate an Haplotype Data File from these 3 sequences.\"\n";
+  }
+  // Reverse complement of region 5 to 40 of gen.nex.
+  std::string ReverseComplementScript() const {
+    return Open("gen.nex") +
+           "menu MenuReverseComplement\n"
+           "expect-caption Form9b \"Reverse Complement Data File. Options\"\n"
+           "check-text Form9b\n"
+           "set Form9b.Text1 5\nset Form9b.Text2 40\n" +
+           Ok("revcomp_5_40.nex", "revcomp_5_40_report.txt");
+  }
+  // Reverse complement of the whole RNA file, saved before as interleaved, width 10, without the
+  // match symbol.
+  std::string RnaReverseComplementScript() const {
+    return Open("gen_rna.fas") +
+           "menu MenuFormat\nset Form16.Option3D7 1\nclick Form16.Command2\n"
+           "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 10\nset Form2.Check3D2 0\n"
+           "click Form2.Command2\n"
+           "menu MenuReverseComplement\n" +
+           Ok("revcomp_rna.nex", "revcomp_rna_report.txt");
+  }
   void ExpectFiles(const std::vector<std::string>& names) const {
     for (const std::string& n : names) {
       if (n.find("_report") != std::string::npos)
@@ -35,29 +106,7 @@ class GeneratorsEndToEndTest : public test::EndToEndTest {
 };
 
 TEST_F(GeneratorsEndToEndTest, PolymorphicSites) {
-  const auto run = [&](const std::string& gaps, const std::string& cls, const std::string& name) {
-    return "menu MenuPolimorphicSitesFile\nset Form9b." + gaps + " 1\nset Form9b." + cls + " 1\n" +
-           Ok(name + ".nex", name + "_report.txt");
-  };
-  const auto r = Run(Open("gen.nex") +
-                     "menu MenuPolimorphicSitesFile\n"
-                     "expect-caption Form9b \"Polymorphic Sites File. Options\"\n"
-                     "expect-caption Form9b.Frame3D4 \"Sites with Alignment Gaps are...\"\n"
-                     "expect-caption Form9b.SSFrame2 \"Substitutions Considered\"\n"
-                     "expect-value Form9b.Option3D1 1\n"
-                     "expect-value Form9b.SSOption4 1\n"
-                     "expect-tab-order Form9b.Option3D3 Form9b.SSOption4 Form9b.SSOption1 Form9b.SSOption2 Form9b.SSOption3\n"
-                     "check-text Form9b\n"
-                     "set Form9b.Option3D2 1\n"
-                     "expect-enabled Form9b.SSOption2 0\n"
-                     "set Form9b.Option3D1 1\n"
-                     "expect-enabled Form9b.SSOption2 1\n"
-                     "click Form9b.Command1\n" +
-                     run("Option3D1", "SSOption4", "ps_excluded_all") + run("Option3D1", "SSOption1", "ps_excluded_silent") +
-                     run("Option3D1", "SSOption2", "ps_excluded_syn") + run("Option3D1", "SSOption3", "ps_excluded_nonsyn") +
-                     run("Option3D2", "SSOption4", "ps_included_all") + run("Option3D3", "SSOption4", "ps_ifpoly_all") +
-                     "expect-enabled salvar 1\n"
-                     "expect-caption zuvodadu.Panel3D2 \"Polymorphic Sites File\"\n");
+  const auto r = Run(PolymorphicSitesScript());
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   for (const char* n : {"ps_excluded_all", "ps_excluded_silent", "ps_excluded_syn", "ps_excluded_nonsyn", "ps_included_all",
                         "ps_ifpoly_all"})
@@ -65,27 +114,7 @@ TEST_F(GeneratorsEndToEndTest, PolymorphicSites) {
 }
 
 TEST_F(GeneratorsEndToEndTest, HaplotypeFiles) {
-  const auto run = [&](const std::string& gaps, const std::string& inv, const std::string& name) {
-    return "menu MenuHaplotypeDataFile\nset Form9b." + gaps + " 1\nset Form9b." + inv + " 1\n" +
-           Ok(name + ".nex", name + "_report.txt");
-  };
-  const auto r = Run(Open("gen.nex") +
-                     "menu MenuHaplotypeDataFile\n"
-                     "expect-caption Form9b \"Haplotype Data File. Options\"\n"
-                     "expect-value Form9b.SSOption1 1\n"
-                     "expect-value Form9b.SSOption5 1\n"
-                     "check-text Form9b\n"
-                     "click Form9b.Command1\n" +
-                     run("Option3D1", "SSOption5", "hap_notconsidered_removed") +
-                     run("Option3D1", "SSOption6", "hap_notconsidered_included") +
-                     run("Option3D2", "SSOption5", "hap_considered_removed") +
-                     run("Option3D2", "SSOption6", "hap_considered_included") +
-                     run("Option3D3", "SSOption5", "hap_onlygaps_removed") +
-                     run("Option3D3", "SSOption6", "hap_onlygaps_included") +
-                     // From popA (members 7, 2, 5): the question on the sequence count.
-                     "menu MenuHaplotypeDataFile\nset Form9b.Combo2 1\n" +
-                     Ok("hap_popA.nex", "hap_popA_report.txt", true) +
-                     "expect-message \"The active Data File contains only 3 sequences. Velmo will generate an Haplotype Data File from these 3 sequences.\"\n");
+  const auto r = Run(HaplotypeScript());
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_EQ(DialogArgument, 0);
   for (const char* n : {"hap_notconsidered_removed", "hap_notconsidered_included", "hap_considered_removed",
@@ -181,20 +210,9 @@ TEST_F(GeneratorsEndToEndTest, ProteinFiles) {
 }
 
 TEST_F(GeneratorsEndToEndTest, ReverseComplementFiles) {
-  const auto r = Run(Open("gen.nex") +
-                     "menu MenuReverseComplement\n"
-                     "expect-caption Form9b \"Reverse Complement Data File. Options\"\n"
-                     "check-text Form9b\n"
-                     "set Form9b.Text1 5\nset Form9b.Text2 40\n" +
-                     Ok("revcomp_5_40.nex", "revcomp_5_40_report.txt"));
+  const auto r = Run(ReverseComplementScript());
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  const auto rna = Run(Open("gen_rna.fas") +
-                       "menu MenuFormat\nset Form16.Option3D7 1\nclick Form16.Command2\n"
-                       "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 10\nset Form2.Check3D2 0\n"
-                       "click Form2.Command2\n"
-                       "menu MenuReverseComplement\n" +
-                       Ok("revcomp_rna.nex", "revcomp_rna_report.txt"),
-                       "rna.log");
+  const auto rna = Run(RnaReverseComplementScript(), "rna.log");
   ASSERT_SCRIPT_OK(rna) << "\n" << ReadWholeFile(Path("rna.log"));
   ExpectFiles({"revcomp_5_40.nex", "revcomp_5_40_report.txt", "revcomp_rna.nex"});
 }
@@ -212,20 +230,32 @@ TEST_F(GeneratorsEndToEndTest, SubmissionSheets) {
   ExpectFiles({"sheet.txt", "sheet_report.txt", "sheet_noncoding.txt"});
 }
 
+// Every NEXUS file the scenarios write (not the protein file, which the reader refuses), and the
+// reverse complement of the whole file, opened again: Data Information as shown, and the rows and
+// sets as read (taxon sets renumbered, of haplotype numbers in a haplotype file; character sets at
+// their renumbered places) written once more by the NEXUS export.
 TEST_F(GeneratorsEndToEndTest, WrittenFilesReadBack) {
-  const auto r = Run(Open("gen.nex") +
-                     "menu MenuPolimorphicSitesFile\n" + Ok("ps.nex", "ps_r.txt") +
-                     "menu MenuHaplotypeDataFile\n" + Ok("hap.nex", "hap_r.txt") +
-                     "menu MenuReverseComplement\n" + Ok("rc.nex", "rc_r.txt"));
-  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
-  for (const char* n : {"ps", "hap", "rc"}) {
+  const std::pair<std::string, std::string> scenarios[] = {
+      {PolymorphicSitesScript(), "ps.log"},
+      {HaplotypeScript(), "hap.log"},
+      {ReverseComplementScript(), "rc_5_40.log"},
+      {RnaReverseComplementScript(), "rna.log"},
+      {Open("gen.nex") + "menu MenuReverseComplement\n" + Ok("rc.nex", "rc_r.txt"), "rc.log"},
+  };
+  for (const auto& [script, log] : scenarios) {
+    const auto r = Run(script, log);
+    ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path(log));
+  }
+  for (const char* n : {"ps_excluded_all", "ps_excluded_silent", "ps_excluded_syn", "ps_excluded_nonsyn",
+                        "ps_included_all", "ps_ifpoly_all", "hap_notconsidered_removed", "hap_notconsidered_included",
+                        "hap_considered_removed", "hap_considered_included", "hap_onlygaps_removed",
+                        "hap_onlygaps_included", "hap_popA", "revcomp_5_40", "revcomp_rna", "rc"}) {
     const std::string name(n);
     const auto back = Run("file " + Path(name + ".nex") + "\nmenu leer\nsave-grid Form1.Grid1 " + Path(name + "_info.txt") +
                               "\nclick Form1.Command1\n"
-                              // The rows and sets as read, written again by the NEXUS export.
                               "file " + Path(name + "_again.nex") + "\nmenu export(3)\n",
                           name + "_back.log");
-    ASSERT_SCRIPT_OK(back) << "\n" << ReadWholeFile(Path(name + "_back.log"));
+    ASSERT_SCRIPT_OK(back) << name << "\n" << ReadWholeFile(Path(name + "_back.log"));
     ExpectGolden(Path(name + "_info.txt"), "readback_" + name + "_info.txt", {test::LiteralMask(Path(""), "<out>/")});
     ExpectGolden(Path(name + "_again.nex"), "readback_" + name + ".nex");
   }
