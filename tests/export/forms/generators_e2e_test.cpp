@@ -150,6 +150,7 @@ TEST_F(GeneratorsEndToEndTest, RoehlFile) {
                         "expect-message \"There are 501 polymorphic sites. Velmo will generate the Roehl Data File; nevertheless, current version of the NETWORK software does not accept more than 500 positions.\"\n",
                         "wide.log");
   ASSERT_SCRIPT_OK(wide) << "\n" << ReadWholeFile(Path("wide.log"));
+  ExpectFiles({"wide.rdf", "wide_report.txt"});
   const std::string text = ReadWholeFile(Path("wide.rdf"));
   EXPECT_NE(text.find("H_2    " + std::string(501, 'C') + "  1\r\n"), std::string::npos);
 
@@ -214,7 +215,7 @@ TEST_F(GeneratorsEndToEndTest, ReverseComplementFiles) {
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   const auto rna = Run(RnaReverseComplementScript(), "rna.log");
   ASSERT_SCRIPT_OK(rna) << "\n" << ReadWholeFile(Path("rna.log"));
-  ExpectFiles({"revcomp_5_40.nex", "revcomp_5_40_report.txt", "revcomp_rna.nex"});
+  ExpectFiles({"revcomp_5_40.nex", "revcomp_5_40_report.txt", "revcomp_rna.nex", "revcomp_rna_report.txt"});
 }
 
 TEST_F(GeneratorsEndToEndTest, SubmissionSheets) {
@@ -227,7 +228,7 @@ TEST_F(GeneratorsEndToEndTest, SubmissionSheets) {
   const auto plain = Run(Open("gen_rna.fas") + "menu MenuGenBank\n" + Ok("sheet_noncoding.txt", "sheet_noncoding_report.txt"),
                          "plain.log");
   ASSERT_SCRIPT_OK(plain) << "\n" << ReadWholeFile(Path("plain.log"));
-  ExpectFiles({"sheet.txt", "sheet_report.txt", "sheet_noncoding.txt"});
+  ExpectFiles({"sheet.txt", "sheet_report.txt", "sheet_noncoding.txt", "sheet_noncoding_report.txt"});
 }
 
 // Every NEXUS file the scenarios write (not the protein file, which the reader refuses), and the
