@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "data/run_state.hpp"
+#include "export/generator_options.hpp"
+#include "platform/ui/help.hpp"
 #include "shell/menu_model.hpp"
 #include "platform/text_file.hpp"
 #include "support/end_to_end.hpp"
@@ -387,6 +389,33 @@ TEST_F(GeneratorsEndToEndTest, HiddenCommandsLayouts) {
                           "hidden.log");
   EXPECT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("hidden.log"));
   EXPECT_EQ(AnalysisFailed, 1);
+}
+
+// The help topic of each command's dialog (its context follows from the command's code) says what
+// the command writes; the haplotype topic names both gap options under which a missing-data-only
+// difference gives two taxa with the same written row.
+TEST(GeneratorHelpTest, EachTopicSaysWhatTheFileHolds) {
+  const struct {
+    std::int16_t code;
+    int context;
+    std::vector<std::string> words;
+  } cases[] = {
+      {20, 10020, {"OK does nothing", "alignment gaps"}},
+      {21, 10021, {"only the polymorphic sites", "(nt_...)", "SETS block", "nonsynonymous or silent"}},
+      {22, 10022, {"reverse complement", "(U in an RNA file)", "renumbered to the reversed places"}},
+      {25, 10025, {"PROTEIN", "\"*\" for a stop codon", "codon of three gaps", "no file is written"}},
+      {27, 10027, {"strain name", "exon boundaries", "70 a line", "stop codons are"}},
+      {30, 10030, {"(Hap_1, Hap_2", "TaxSet lines", "Roehl data file", "frequency", "haplotype diversity",
+                   "With gaps considered, or only gaps considered, and invariable sites removed,",
+                   "two taxa whose written rows"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GeneratorHelpContext(c.code), c.context);
+    const ui::HelpTopicText* topic = ui::FindHelpTopic(c.context);
+    ASSERT_NE(topic, nullptr) << c.context;
+    EXPECT_FALSE(topic->title.empty()) << c.context;
+    for (const std::string& w : c.words) EXPECT_NE(topic->body.find(w), std::string::npos) << c.context << ": " << w;
+  }
 }
 
 }  // namespace
