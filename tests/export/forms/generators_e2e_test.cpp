@@ -190,10 +190,15 @@ TEST_F(GeneratorsEndToEndTest, ProteinFiles) {
                      "menu MenuTranslateProteinDataFile\nset Form9b.Text1 1\nset Form9b.Text2 6\n"
                      "answer OK\nclick Form9b.Command2\n"
                      "expect-message \"There is no amino acid positions in the selected region.\"\n"
-                     "save-text Form5.Text1 " + Path("protein_none_report.txt") + "\n");
+                     "save-text Form5.Text1 " + Path("protein_none_report.txt") + "\n"
+                     // The refusal leaves nothing behind: the next run writes the code-2 file again.
+                     "menu MenuTranslateProteinDataFile\nset Form9b.Text1 1\nset Form9b.Text2 60\n" +
+                     Ok("protein_after_none.nex", "protein_after_none_report.txt"));
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   ExpectFiles({"protein_code1.nex", "protein_code1_report.txt", "protein_code2.nex", "protein_code2_report.txt",
                "protein_none_report.txt"});
+  ExpectGolden(Path("protein_after_none.nex"), "protein_code2.nex");
+  ExpectReportGolden(Path("protein_after_none_report.txt"), "protein_code2_report.txt");
 
   // One gap in a codon of one row stops the whole translation.
   {
@@ -206,10 +211,13 @@ TEST_F(GeneratorsEndToEndTest, ProteinFiles) {
                          "menu MenuTranslateProteinDataFile\nanswer OK\nclick Form9b.Command2\n"
                          "expect-message \"Some nucleotide sequences have alignment gaps that change the reading frame. Can not create a Protein Data File.\"\n"
                          "save-text Form5.Text1 " + Path("protein_frame_report.txt") + "\n"
-                         "expect-enabled salvar 1\n",
+                         "expect-enabled salvar 1\n"
+                         // The first codon has no gap in either row: that region translates.
+                         "menu MenuTranslateProteinDataFile\nset Form9b.Text1 1\nset Form9b.Text2 3\n" +
+                         Ok("protein_frame_1_3.nex", "protein_frame_1_3_report.txt"),
                          "frame.log");
   ASSERT_SCRIPT_OK(frame) << "\n" << ReadWholeFile(Path("frame.log"));
-  ExpectFiles({"protein_frame_report.txt"});
+  ExpectFiles({"protein_frame_report.txt", "protein_frame_1_3.nex", "protein_frame_1_3_report.txt"});
 }
 
 TEST_F(GeneratorsEndToEndTest, ReverseComplementFiles) {
@@ -322,12 +330,17 @@ TEST_F(GeneratorsEndToEndTest, TooFewSequences) {
                      "menu MenuIncluirSeqs\nset Include_seqs.check3d1(3) 0\nclick Include_seqs.Command2\n"
                      "menu MenuPolimorphicSitesFile\nset Form9b.Combo2 1\nanswer OK\nclick Form9b.Command2\n"
                      "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 2 sequences are needed for the present analysis\"\n"
-                     "click Form9b.Command1\n"
+                     // The dialog stays: the whole file (two sequences included) gives its table.
+                     "set Form9b.Combo2 0\n" +
+                     Ok("sets_ps.nex", "sets_ps_report.txt", true) +
+                     "expect-message \"The active Data File contains only 2 sequences. Velmo will generate a Data File with 2 sequences.\"\n"
                      "menu MenuGenBank\nset Form9b.Combo2 2\nanswer OK\nclick Form9b.Command2\n"
                      "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 1 sequence is needed for the present analysis\"\n"
                      "set Form9b.Combo2 0\nanswer OK\n" + Ok("sets_sheet.txt", "sets_sheet_report.txt"),
                      "sets.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("sets.log"));
+  for (const char* written : {"sets_ps.nex", "sets_sheet.txt"}) EXPECT_TRUE(std::filesystem::exists(Path(written))) << written;
+  ExpectFiles({"sets_ps.nex", "sets_ps_report.txt", "sets_sheet.txt", "sets_sheet_report.txt"});
 }
 
 TEST_F(GeneratorsEndToEndTest, FailedSavesKeepTheOldFile) {
