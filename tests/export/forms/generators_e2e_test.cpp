@@ -136,10 +136,17 @@ TEST_F(GeneratorsEndToEndTest, RoehlFile) {
                      "set Form9b.SSOption5 1\n"
                      "expect-enabled Form9b.SSOption2 1\n"
                      "set Form9b.SSOption2 1\n" +
-                     Ok("roehl.rdf", "roehl_report.txt"));
+                     Ok("roehl.rdf", "roehl_report.txt") +
+                     // The same file through the haplotype dialog's own Roehl option.
+                     "menu MenuHaplotypeDataFile\n"
+                     "expect-value Form9b.SSOption1 1\n"
+                     "set Form9b.Option3D1 1\nset Form9b.SSOption5 1\nset Form9b.SSOption2 1\n" +
+                     Ok("roehl_menu.rdf", "roehl_menu_report.txt"));
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
   EXPECT_EQ(DialogArgument, 0);
   ExpectFiles({"roehl.rdf", "roehl_report.txt"});
+  ExpectGolden(Path("roehl_menu.rdf"), "roehl.rdf");
+  ExpectReportGolden(Path("roehl_menu_report.txt"), "roehl_report.txt");
 
   // 501 positions: the NETWORK warning, then the file.
   {
