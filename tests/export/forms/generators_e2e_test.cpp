@@ -18,6 +18,26 @@
 namespace velmo {
 namespace {
 
+// The cells of each row of a NEXUS file's matrix (the text after the label), rulers left out and
+// the match symbol "." replaced by the first row's cell.
+std::vector<std::string> MatrixCells(const std::string& nexus) {
+  std::vector<std::string> rows;
+  const std::size_t start = nexus.find("MATRIX\r\n");
+  if (start == std::string::npos) return rows;
+  std::size_t at = start + 8;
+  while (at < nexus.size()) {
+    const std::size_t end = nexus.find("\r\n", at);
+    const std::string line = nexus.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line == ";" || end == std::string::npos) break;
+    if (!line.empty() && line[0] != '[') rows.push_back(line.substr(line.find_last_of(' ') + 1));
+    at = end + 2;
+  }
+  for (std::string& row : rows)
+    for (std::size_t k = 0; k < row.size() && k < rows.front().size(); ++k)
+      if (row[k] == '.') row[k] = rows.front()[k];
+  return rows;
+}
+
 class GeneratorsEndToEndTest : public test::EndToEndTest {
  protected:
   GeneratorsEndToEndTest() : EndToEndTest("generators") {}
@@ -206,6 +226,24 @@ TEST_F(GeneratorsEndToEndTest, ProteinFiles) {
                "protein_none_report.txt"});
   ExpectGolden(Path("protein_after_none.nex"), "protein_code2.nex");
   ExpectReportGolden(Path("protein_after_none_report.txt"), "protein_code2_report.txt");
+
+  // The FASTA copy of the same rows, its coding regions (the two exons) assigned and code 2 chosen
+  // in the dialogs: the same amino acids as the NEXUS file under code 2, in the layout of a file
+  // read from FASTA (taxa block, match symbol).
+  const auto fasta = Run(Open("gen_code2.fas") +
+                         "menu MenuAsignarCodones\nset Form14.Text1 7\nset Form14.Text2 30\nset Form14.Option3D1 1\n"
+                         "answer Yes\nclick Form14.Command2\n"
+                         "set Form14.Text1 39\nset Form14.Text2 53\nset Form14.Option3D1 1\n"
+                         "answer No\nclick Form14.Command2\n"
+                         "expect-message \"The assignation has been successful done.\\r\\n\\r\\nDo you want to assign more regions?\"\n"
+                         "menu MenuGeneticCode\nset Form15.Combo1 mtDNA Mammals\nclick Form15.Command2\n"
+                         "menu MenuTranslateProteinDataFile\n"
+                         "expect-caption Form9b.Label2 \"Genetic Code: mtDNA Mammals\"\n" +
+                             Ok("protein_code2_fasta.nex", "protein_code2_fasta_report.txt"),
+                         "fasta.log");
+  ASSERT_SCRIPT_OK(fasta) << "\n" << ReadWholeFile(Path("fasta.log"));
+  ExpectFiles({"protein_code2_fasta.nex", "protein_code2_fasta_report.txt"});
+  EXPECT_EQ(MatrixCells(ReadWholeFile(Path("protein_code2_fasta.nex"))), MatrixCells(ReadWholeFile(Path("protein_code2.nex"))));
 
   // One gap in a codon of one row stops the whole translation.
   {
