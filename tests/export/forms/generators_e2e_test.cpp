@@ -4,8 +4,11 @@
 // (VELMO_UPDATE_GOLDEN=1 rewrites them), the NEXUS files opened again, refusals and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "data/run_state.hpp"
@@ -107,8 +110,8 @@ class GeneratorsEndToEndTest : public test::EndToEndTest {
            "set Form9b.Text1 5\nset Form9b.Text2 40\n" +
            Ok("revcomp_5_40.nex", "revcomp_5_40_report.txt");
   }
-  // Reverse complement of the whole RNA file, saved before as interleaved, width 10, without the
-  // match symbol.
+  // Reverse complement of the whole RNA file, its output format set before to interleaved, width
+  // 10, without the match symbol.
   std::string RnaReverseComplementScript() const {
     return Open("gen_rna.fas") +
            "menu MenuFormat\nset Form16.Option3D7 1\nclick Form16.Command2\n"
