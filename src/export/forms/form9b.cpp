@@ -474,11 +474,11 @@ const ui::HelpTopic help_haplotype_file({10030, "Haplotype Data File",
     "the site numbers written downwards, each haplotype's bases and frequency and the position weights.\r\n"
     "Sites with alignment gaps are not considered, considered (gaps and missing data compared as\r\n"
     "characters) or the only ones considered. Invariable sites are removed or included; a Roehl file\r\n"
-    "always has them removed. With gaps considered and invariable sites removed, two haplotypes that\r\n"
-    "differ only where one has missing data (no gap) are two taxa whose written rows are the same, since\r\n"
-    "that site is compared but not written. A Roehl file cannot hold a frequency above 999, more than\r\n"
-    "9999 haplotypes or site numbers above 999999: Velmo then writes none. The report lists the\r\n"
-    "haplotypes with their frequencies and sequences, and the haplotype diversity.",
+    "always has them removed. With gaps considered, or only gaps considered, and invariable sites removed,\r\n"
+    "two haplotypes that differ only where one has missing data (no gap) are two taxa whose written rows\r\n"
+    "are the same, since that site is compared but not written. A Roehl file cannot hold a frequency above\r\n"
+    "999, more than 9999 haplotypes or site numbers above 999999: Velmo then writes none. The report lists\r\n"
+    "the haplotypes with their frequencies and sequences, and the haplotype diversity.",
     {"haplotypes", "haplotype diversity", "Roehl", "NETWORK", "NEXUS"}});
 
 void InstallExportForms() {
