@@ -187,5 +187,64 @@ TEST_F(GeneratorFailuresEndToEndTest, OutOfMemoryWhileWritingKeepsTheOldFile) {
   }
 }
 
+// The Roehl file's fixed fields at their limits and one past them, through File > Save / Export >
+// Roehl: 9,999 haplotypes and site number 999,999 are written; 10,000 haplotypes and site number
+// 1,000,000 give the warning, write no file, and the report is still written.
+TEST_F(GeneratorFailuresEndToEndTest, RoehlLimitsThroughTheSaveRoad) {
+  // Rows of seven sites, the base-4 digits of the row number: every row its own haplotype.
+  const auto distinctRows = [](int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+      std::string row(7, 'A');
+      for (int d = 0, v = k; d < 7; ++d, v /= 4) row[static_cast<std::size_t>(6 - d)] = "ACGT"[v % 4];
+      text += ">s" + std::to_string(k) + "\r\n" + row + "\r\n";
+    }
+    return text;
+  };
+  // Two rows that differ only at their last site.
+  const auto lastSiteDiffers = [](int sites) {
+    const std::string same(static_cast<std::size_t>(sites - 1), 'A');
+    return ">a\r\n" + same + "A\r\n>b\r\n" + same + "C\r\n";
+  };
+  const struct {
+    std::string name;
+    std::string fasta;
+    std::string problem;  // "" when the file is written
+  } cases[] = {
+      {"hap9999", distinctRows(9999), ""},
+      {"hap10000", distinctRows(10000), "more than 9999 haplotypes"},
+      {"site999999", lastSiteDiffers(999999), ""},
+      {"site1000000", lastSiteDiffers(1000000), "site numbers above 999999"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(Path(c.name + ".fas"), std::ios::binary) << c.fasta;
+    const std::string rdf = Path(c.name + ".rdf");
+    const auto r = Run("file " + Path(c.name + ".fas") + "\nmenu leer\nclick Form1.Command1\nmenu export(6)\n" +
+                           (c.problem.empty() ? "file " + rdf + "\nclick Form9b.Command2\n"
+                                              : "answer OK\nclick Form9b.Command2\n"
+                                                "expect-message \"The Roehl Data File cannot hold " + c.problem +
+                                                    ". Velmo will not generate the Roehl Data File.\"\n") +
+                           "save-text Form5.Text1 " + Path(c.name + "_report.txt") + "\n",
+                       c.name + ".log");
+    ASSERT_SCRIPT_OK(r) << c.name << "\n" << ReadWholeFile(Path(c.name + ".log"));
+    const std::string report = ReadWholeFile(Path(c.name + "_report.txt"));
+    EXPECT_NE(report.find("Hap_1: "), std::string::npos) << c.name;
+    ASSERT_EQ(fs::exists(rdf), c.problem.empty()) << c.name;
+    if (!c.problem.empty()) continue;
+    const std::string text = ReadWholeFile(rdf);
+    if (c.name == "hap9999") {
+      EXPECT_NE(text.find("\r\nH_9999 GCTAATG  1\r\n"), std::string::npos) << c.name;
+      EXPECT_EQ(text.find("H_10000"), std::string::npos) << c.name;
+      EXPECT_NE(report.find("Number of haplotypes, h: 9999"), std::string::npos) << c.name;
+    } else {
+      // The one column's site number written downwards, one digit a header line.
+      EXPECT_EQ(text.substr(0, 6 * 10), std::string("       9\r\n") + "       9\r\n" + "       9\r\n" + "       9\r\n" +
+                                            "       9\r\n" + "       9\r\n")
+          << c.name;
+      EXPECT_NE(text.find("H_2    C  1\r\n"), std::string::npos) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmo
