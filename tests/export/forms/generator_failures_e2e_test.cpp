@@ -17,6 +17,7 @@
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/text_file.hpp"
+#include "export/forms/form9b.hpp"
 #include "platform/ui/form.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "support/end_to_end.hpp"
@@ -243,6 +244,23 @@ TEST_F(GeneratorFailuresEndToEndTest, RoehlLimitsThroughTheSaveRoad) {
           << c.name;
       EXPECT_NE(text.find("H_2    C  1\r\n"), std::string::npos) << c.name;
     }
+  }
+}
+
+// The dialog has no close box; a window-manager close acts as its Cancel: RunOutcome 2, no file
+// asked for, nothing published.
+TEST_F(GeneratorFailuresEndToEndTest, WindowManagerCloseActsAsCancel) {
+  Start();
+  ASSERT_SCRIPT_OK(Continue(Open("gen.nex"), "open.log"));
+  for (const char* menu : {"MenuGenBank", "MenuHaplotypeDataFile", "export(6)"}) {
+    const std::string log = std::string("close_") + menu + ".log";
+    const auto r = Continue(std::string("menu ") + menu + "\nclose Form9b\nexpect-enabled salvar 0\n", log);
+    ASSERT_SCRIPT_OK(r) << menu << "\n" << ReadWholeFile(Path(log));
+    EXPECT_EQ(RunOutcome, 2) << menu;
+    EXPECT_FALSE(ui::IsLoaded<Form9b>()) << menu;
+    EXPECT_EQ(ReadWholeFile(Path(log)).find("save dialog"), std::string::npos) << menu;
+    EXPECT_EQ(OutputKind, 0) << menu;
+    EXPECT_FALSE(host().Busy()) << menu;
   }
 }
 
