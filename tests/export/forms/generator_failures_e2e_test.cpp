@@ -161,7 +161,7 @@ TEST_F(GeneratorFailuresEndToEndTest, OutOfMemoryWhileWritingKeepsTheOldFile) {
     std::string message;
   } cases[] = {
       {kKinds[0], computeAdvice},
-      {{"haplotypes", "MenuHaplotypeDataFile", "hap.nex", true}, haplotypeAdvice},
+      {{"haplotypes", "MenuHaplotypeDataFile", "hap.nex", false}, haplotypeAdvice},
       {kKinds[1], haplotypeAdvice},
       {kKinds[2], computeAdvice},
   };
