@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -217,6 +218,8 @@ void KeepWriterBuffer(std::unique_ptr<char[]> buffer) noexcept {
 
 std::optional<SafeFileWriter::Road> g_forced_road;
 const StateReset reset_forced_road([] { g_forced_road.reset(); });
+std::function<void()> g_write_probe;
+const StateReset reset_write_probe([] { g_write_probe = nullptr; });
 // Cleared once an unnamed file could not be linked to its name in this process (a /proc without
 // the links and no capability for AT_EMPTY_PATH): later writers take named files from the start.
 bool g_unnamed_links_work = true;
@@ -314,6 +317,8 @@ bool ReplaceWithTemporary(const std::string& temp, const std::string& target) no
 
 void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_road = road; }
 
+void SafeFileWriter::SetWriteProbe(std::function<void()> probe) { g_write_probe = std::move(probe); }
+
 SafeFileWriter::~SafeFileWriter() {
   Abandon();
   if (buffer_) KeepWriterBuffer(std::move(buffer_));
@@ -363,11 +368,15 @@ void SafeFileWriter::Write(std::string_view bytes) {
   if (bytes.size() >= kDirectWrite) {
     FlushBuffer();
     Put(bytes.data(), bytes.size());
-    return;
+  } else {
+    if (bytes.size() > kWriterBuffer - buffered_) FlushBuffer();
+    std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+    buffered_ += bytes.size();
   }
-  if (bytes.size() > kWriterBuffer - buffered_) FlushBuffer();
-  std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
-  buffered_ += bytes.size();
+  if (g_write_probe) {
+    FlushBuffer();
+    g_write_probe();
+  }
 }
 
 char* SafeFileWriter::Room(std::size_t n) {

@@ -10,6 +10,7 @@
 // complete and synced, so a failure never leaves a truncated file.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,10 @@ class SafeFileWriter {
   // For tests: every writer opened from now on takes this road (the unnamed one only where the
   // file system has it; else the named one); an empty value restores the choice by the file system.
   static void ForceRoad(std::optional<Road> road) noexcept;
+  // For tests: a function called after each Write, once the bytes written so far are in the
+  // temporary file, so that a test can make a writer fail part way through (by raising there);
+  // an empty function, as in the program, leaves writing as it is.
+  static void SetWriteProbe(std::function<void()> probe);
 
  private:
   void Put(const char* p, std::size_t n);

@@ -6,6 +6,7 @@
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/run_support.hpp"
+#include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
@@ -56,8 +57,16 @@ DerivedSaveResult SaveDerivedFile(const DerivedFileKind& kind, const std::functi
       SetGaugePercent(100);
       out.Commit();
       result = DerivedSaveResult::Written;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       out.Abandon();
+      if (ErrorNumberOf(e) == kErrOutOfMemory) {
+        // Running out of memory is the generator's to report, as anywhere else in its run (its
+        // out-of-memory text, AnalysisFailed, the output windows closed); the chosen file stays
+        // as it was.
+        SetBusyIndicator(0);
+        ShowAnalysisNameInStatus();
+        throw;
+      }
       MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
       result = DerivedSaveResult::Failed;
     }

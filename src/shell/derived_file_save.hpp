@@ -23,7 +23,9 @@ struct DerivedFileKind {
 enum class DerivedSaveResult { Cancelled, Written, Failed };
 
 // The road with `write` as the writer. Cancel at the notice or the dialog writes nothing and shows
-// nothing. The busy state ends off and the status shows the analysis name.
+// nothing. The busy state ends off and the status shows the analysis name. Running out of memory
+// while writing is not a save error: the file is left as it was and the error goes on to the
+// caller.
 DerivedSaveResult SaveDerivedFile(const DerivedFileKind& kind, const std::function<void(SafeFileWriter&)>& write);
 
 // The names of set-1 rows 1..n as NEXUS taxon labels (without their trailing blanks; index 0

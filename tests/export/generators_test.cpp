@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <set>
@@ -865,6 +867,78 @@ TEST_F(GeneratorsTest, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(AnalysisFailed, k.failed ? 1 : 0) << k.what;
     EXPECT_FALSE(host().Busy()) << k.what;
   }
+}
+
+// Every kind's generator with a writer that fails once its first line is on the disk, over an
+// existing file: a file-system error is "Error in saving file" (AnalysisFailed as the kind sets
+// it), running out of memory the generator's out-of-memory text with AnalysisFailed; either way
+// the old file stays byte for byte and the folder holds no temporary file.
+TEST_F(GeneratorsTest, WritesFailingAfterTheFirstLineLeaveTheOldFile) {
+  const std::string path = dir_.Write("keep", "old bytes");
+  shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& p) {
+    p = path;
+    return true;
+  };
+  SafeFileWriter::ForceRoad(SafeFileWriter::Road::Named);
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    bool failed;  // AnalysisFailed set by the kind after a file-system error
+  } kinds[] = {
+      {"polymorphic sites", [] {
+         AnalysisOptionA = 1;
+         AnalysisOptionB = 3;
+         GeneratePolymorphicSitesFile();
+       }, false},
+      {"haplotypes", [] {
+         AnalysisOptionA = 1;
+         AnalysisOptionB = 1;
+         DialogArgument = 1;
+         GenerateHaplotypeDataFile();
+       }, false},
+      {"Roehl", [] {
+         AnalysisOptionA = 1;
+         AnalysisOptionB = 1;
+         DialogArgument = 2;
+         GenerateHaplotypeDataFile();
+       }, false},
+      {"protein", [] { GenerateProteinDataFile(); }, false},
+      {"reverse complement", [] { GenerateReverseComplementFile(); }, true},
+      {"sheet", [] { GenerateSubmissionInfoFile(); }, true},
+  };
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    std::string message;  // the start of the last message
+  } failures[] = {
+      {"file system", [] { RaiseError(kErrPathAccess); }, "Error in saving file"},
+      {"memory", [] { throw std::bad_alloc(); }, "           Out of memory !!!"},
+  };
+  for (const auto& f : failures) {
+    for (const auto& k : kinds) {
+      Analyse({"ATGAAGTAA", "ATGCAGTAA", "ATGAAGTAA"});
+      for (int s = 1; s <= 9; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+      int writes = 0;
+      SafeFileWriter::SetWriteProbe([&] {
+        if (++writes == 1) f.raise();
+      });
+      host_.Clear();
+      AnalysisFailed = 0;
+      k.run();
+      SafeFileWriter::SetWriteProbe(nullptr);
+      const std::string what = std::string(k.what) + ", " + f.what;
+      EXPECT_EQ(writes, 1) << what;
+      ASSERT_FALSE(host_.Messages().empty()) << what;
+      EXPECT_EQ(host_.Messages().back().text.substr(0, f.message.size()), f.message) << what;
+      EXPECT_EQ(host_.Messages().size(), 1u) << what;
+      EXPECT_EQ(ReadWholeFile(path), "old bytes") << what;
+      EXPECT_EQ(dir_.FileCount(), 1u) << what;
+      EXPECT_EQ(AnalysisFailed, k.failed || f.message != "Error in saving file" ? 1 : 0) << what;
+      EXPECT_FALSE(host().Busy()) << what;
+    }
+  }
+  SafeFileWriter::ForceRoad(std::nullopt);
+  DialogArgument = 0;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class FilesTest : public ::testing::Test {
   }
   void TearDown() override {
     SafeFileWriter::ForceRoad(std::nullopt);
+    SafeFileWriter::SetWriteProbe(nullptr);
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -221,6 +222,30 @@ TEST_F(FilesTest, ReplaceWriteRoads) {
     EXPECT_EQ(names().size(), taken == Road::Unnamed ? 3u : 4u);
   }
   SafeFileWriter::ForceRoad(std::nullopt);
+}
+
+// The test hook that makes a writer fail part way: called after each write with the bytes so far
+// in the temporary file; what it raises leaves Write, and the writer dropped leaves the target as
+// it was and no temporary file.
+TEST_F(FilesTest, WriteProbeSeesEachWriteOnTheDisk) {
+  SafeFileWriter::ForceRoad(SafeFileWriter::Road::Named);
+  const std::string target = Write("out.txt", "old");
+  std::vector<std::uintmax_t> sizes;
+  SafeFileWriter::SetWriteProbe([&] {
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "out.txt") sizes.push_back(fs::file_size(e.path()));
+    if (sizes.size() == 3) RaiseError(kErrPathAccess);
+  });
+  {
+    SafeFileWriter w;
+    w.Open(target);
+    w.WriteLine("head");  // two writes: the text and its line end
+    EXPECT_THROW(w.Write("tail"), RuntimeError);
+  }
+  SafeFileWriter::SetWriteProbe(nullptr);
+  EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{4, 6, 10}));
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FilesTest, PathsUseTheNativeSeparator) {
