@@ -86,17 +86,38 @@ TEST_F(ExportEndToEndTest, FiveFormatsWithOneSequenceExcluded) {
   EXPECT_EQ(log.find("Error in saving file"), std::string::npos);
 }
 
-// RNA, haploid, mitochondrial; interleaved in blocks of 60 with LF line ends.
+// RNA, haploid, mitochondrial; interleaved in blocks of 60 with LF line ends; two sequence sets
+// made in Define Sequence Sets and one character set (the program takes character sets only from
+// NEXUS files, so the test puts it into the model of the open file).
 TEST_F(ExportEndToEndTest, NexusOfChangedSettingsInterleavedWithLineFeeds) {
-  const auto r = Run(std::string(kClock) + Open("mixed.pir") +
-                     "menu MenuFormat\nset Form16.Option3D7 1\nset Form16.Option3D5 1\n"
-                     "set Form16.Option3D1(6) 1\nclick Form16.Command2\n"
-                     "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 60\n"
-                     "set Form2.Option3D3 1\nclick Form2.Command2\n" +
-                     Export(3, Path("rna.nex"), false));
-  ASSERT_SCRIPT_OK(r) << Log();
+  Start();
+  auto r = Continue(std::string(kClock) + Open("mixed.pir") +
+                        "menu MenuFormat\nset Form16.Option3D7 1\nset Form16.Option3D5 1\n"
+                        "set Form16.Option3D1(6) 1\nclick Form16.Command2\n"
+                        "menu MenuSalvarData\nset Form2.Check3D1(0) 1\nset Form2.Text1 60\n"
+                        "set Form2.Option3D3 1\nclick Form2.Command2\n"
+                        "menu MenuDefinePopulations\nset GeneFlowOpt1.List1 0 | 1 | 2\nclick GeneFlowOpt1.Command1\n"
+                        "click GeneFlowOpt1.Command3\nset DialogGF.Text1 north\nclick DialogGF.OKButton\n"
+                        "set GeneFlowOpt1.List1 4 | 5 | 7\nclick GeneFlowOpt1.Command1\n"
+                        "click GeneFlowOpt1.Command3\nset DialogGF.Text1 south\nclick DialogGF.OKButton\n"
+                        "click GeneFlowOpt1.SSCommand1\n",
+                    "settings.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("settings.log"));
+  ASSERT_EQ(SequenceSets.Upper(), 2);
+  DomainSets.ReDim(1);
+  DomainSets(1).Name = "exon";
+  DomainSets(1).Flag = 1;
+  DomainSets(1).Sites.ReDim(12);
+  for (long i = 1; i <= 11; ++i) DomainSets(1).Sites(i) = static_cast<std::int32_t>(9 + i);  // 10 to 20
+  DomainSets(1).Sites(12) = 30;
+  r = Continue(Export(3, Path("rna.nex"), false), "export.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("export.log"));
   ExpectGolden(Path("rna.nex"), "mixed_rna_interleaved_lf.nex");
-  EXPECT_EQ(ReadWholeFile(Path("rna.nex")).find('\r'), std::string::npos);
+  const std::string text = ReadWholeFile(Path("rna.nex"));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("\nBEGIN SETS;\n   TaxSet north = 1-3;\n   TaxSet south = 5-6 8;\n"
+                      "   CharSet exon = 10-20 30;\nEND;\n\nBEGIN CODONS;"),
+            std::string::npos);
 }
 
 // Files read as NEXUS: the kept blocks in their places, the kept heads brought up to date.
