@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <random>
 
 #include "data/data_model.hpp"
 #include "data/sequence_sets.hpp"
@@ -229,51 +231,188 @@ TEST_F(ExportEndToEndTest, FailedWritesLeaveTheOldFile) {
   if (root) GTEST_SKIP() << "run as root: a read-only folder does not refuse the write";
 }
 
+// The sequence sets and character sets the program holds, as comparable texts.
+std::vector<std::string> HeldSequenceSets() {
+  std::vector<std::string> sets;
+  for (long k = 1; k <= SequenceSets.Upper(); ++k) {
+    std::string t = SequenceSets(k).nombre() + ":";
+    for (std::int32_t m = 1; m <= SequenceSets(k).max(); ++m) t += " " + std::to_string(SequenceSets(k).secuencia(m));
+    sets.push_back(t);
+  }
+  return sets;
+}
+std::vector<std::string> HeldCharacterSets() {
+  std::vector<std::string> sets;
+  for (long k = 1; k <= DomainSets.Upper(); ++k) {
+    std::string t = DomainSets(k).Name + ":";
+    for (long m = 1; m <= DomainSets(k).Sites.Upper(); ++m) t += " " + std::to_string(DomainSets(k).Sites(m));
+    sets.push_back(t);
+  }
+  return sets;
+}
+// The sequence sets as a file written with `excluded` left out holds them: members renumbered
+// among the included sequences, a set without an included member gone.
+std::vector<std::string> RenumberedSets(int excluded) {
+  std::vector<std::string> sets;
+  for (long k = 1; k <= SequenceSets.Upper(); ++k) {
+    std::string t;
+    for (std::int32_t m = 1; m <= SequenceSets(k).max(); ++m) {
+      const std::int32_t n = SequenceSets(k).secuencia(m);
+      if (n == excluded) continue;
+      t += " " + std::to_string(excluded > 0 && n > excluded ? n - 1 : n);
+    }
+    if (!t.empty()) sets.push_back(SequenceSets(k).nombre() + ":" + t);
+  }
+  return sets;
+}
+
+// Two sequences of 39,991 sites: a PHYLIP row longer than 40,000 characters, and two names that
+// PHYLIP's 10 characters make equal.
+void WriteLongFasta(const std::string& path) {
+  std::mt19937 gen(39991);
+  std::string text;
+  for (const char* name : {"sequence_001", "sequence_002"}) {
+    text += std::string(">") + name + "\r\n";
+    for (int j = 0; j < 39991; ++j) {
+      text.push_back("ACGT"[std::uniform_int_distribution<int>(0, 3)(gen)]);
+      if (j % 60 == 59 || j == 39990) text += "\r\n";
+    }
+  }
+  WriteWholeFile(path, text);
+}
+
+// The NEXUS file a file read back writes, from the first one written: a first file written
+// from another format gets what a kept TAXA block and a kept head give (the line for the TAXA
+// block's comments, empty as it had none, and the blank before the FORMAT's ";"); a label the
+// first file wrote unquoted for a name with blanks is read back with its "_" and so written quoted.
+std::string WrittenAgain(std::string t, bool fromNexus, const std::vector<std::string>& blanked) {
+  if (!fromNexus) {
+    const std::size_t taxa = t.find("BEGIN TAXA;\r\nDIMENSIONS NTAX=");
+    if (taxa != std::string::npos) t.insert(t.find("\r\n", taxa + 13) + 2, "\r\n");
+    const std::size_t matrix = t.find(";\r\nMATRIX\r\n");
+    if (matrix != std::string::npos && t[matrix - 1] != ' ') t.insert(matrix, " ");
+  }
+  for (const std::string& label : blanked)
+    for (const std::string after : {"\r\n", ";\r\n", "  "}) {
+      const std::string from = "\r\n" + label + after;
+      const std::string to = "\r\n'" + label + "'" + (after == "  " ? "" : after);
+      for (std::size_t at; (at = t.find(from)) != std::string::npos;) t.replace(at, from.size(), to);
+    }
+  return t;
+}
+
 // Every fixture written in the five formats and opened again: the included sequences cell for
-// cell ("N" read back as "?"), the names as written.
+// cell ("N" read back as "?"), the names as written (blanks as "_", MEGA without the characters it
+// drops, PHYLIP's 10 characters, NEXUS labels with their quotes undone, equal labels made unique).
+// NEXUS files also bring back the sequence sets renumbered and the character sets, empty ones
+// included, and a NEXUS file written from the file read back is the one read: the dialect is a
+// fixed point.
 TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
+  using Names = std::vector<std::string>;
   struct Case {
-    std::string fixture;
-    int excluded;  // number of an excluded sequence, 0 none
+    std::string fixture;  // "" for the generated long FASTA file
+    int excluded;         // number of an excluded sequence, 0 none
+    std::array<Names, 5> names;  // read back from FASTA, MEGA, NBRF, NEXUS, PHYLIP
+    std::vector<std::string> blanked = {};  // NEXUS labels written unquoted for names with blanks
   };
-  const std::vector<Case> cases = {{"mixed.pir", 0}, {"mixed.pir", 1}, {"../nexus/dialect.nex", 2},
-                                   {"../nexus/kept_blocks.nex", 0}, {"data_block.nex", 3}};
+  const auto same = [](const Names& n) { return std::array<Names, 5>{n, n, n, n, n}; };
+  const std::vector<Case> cases = {
+      {"mixed.pir", 0,
+       {Names{"Seq_1", "Seq_1_2", "D.mel_(2)", "5'UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "Seq_1_2", "Dmel_2", "5UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "Seq_1_2", "D.mel_(2)", "5'UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "Seq_1_2", "D.mel_(2)", "5'UTR_x", "population_A_seq_0", "population_A_seq_2", "abc", "ABC_2"},
+        Names{"Seq_1", "Seq_1_2", "D.mel_(2)", "5'UTR_x", "population", "populati_2", "abc", "ABC_2"}},
+       {"Seq_1"}},
+      // "Seq 1" excluded: "Seq_1" no longer meets an equal label.
+      {"mixed.pir", 1,
+       {Names{"Seq_1", "D.mel_(2)", "5'UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "Dmel_2", "5UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "D.mel_(2)", "5'UTR_x", "population_A_seq_01", "population_A_seq_02", "abc", "ABC_2"},
+        Names{"Seq_1", "D.mel_(2)", "5'UTR_x", "population_A_seq_0", "population_A_seq_2", "abc", "ABC_2"},
+        Names{"Seq_1", "D.mel_(2)", "5'UTR_x", "population", "populati_2", "abc", "ABC_2"}}},
+      {"../nexus/dialect.nex", 2, same({"seq_1", "seq_3"})},
+      {"../nexus/kept_blocks.nex", 0, same({"one", "two", "three"})},
+      {"data_block.nex", 3, same({"t01", "t02", "t04", "t05", "t06", "t07", "t08", "t09", "t10", "t11", "t12"})},
+      {"../shell/sets.nex", 0, same({"seq1", "seq2", "seq3", "seq4"})},
+      {"../shell/two_sets.nex", 3, same({"north1", "north2", "south2"})},
+      {"../dialogs/taxsets.nex", 1, same({"seq2", "seq3", "seq4", "seq5", "seq6"})},
+      {"../filter/coding.nex", 0,
+       {Names{"seq_1", "D.mel", "5'UTR_x", "abcdefghij.klmnopqrs", "s5", "s6"},
+        Names{"seq_1", "Dmel", "5UTR_x", "abcdefghijklmnopqrs", "s5", "s6"},
+        Names{"seq_1", "D.mel", "5'UTR_x", "abcdefghij.klmnopqrs", "s5", "s6"},
+        Names{"seq_1", "D.mel", "5'UTR_x", "abcdefghij.klmnopq", "s5", "s6"},
+        Names{"seq_1", "D.mel", "5'UTR_x", "abcdefghij", "s5", "s6"}},
+       {"seq_1"}},
+      {"empty_charset.nex", 1, same({"a2", "a3"})},
+      {"", 0,
+       {Names{"sequence_001", "sequence_002"}, Names{"sequence_001", "sequence_002"},
+        Names{"sequence_001", "sequence_002"}, Names{"sequence_001", "sequence_002"}, Names{"sequence_0", "sequence_2"}}},
+  };
   for (const Case& c : cases) {
     for (int f = 0; f < 5; ++f) {
-      SCOPED_TRACE(c.fixture + " " + kSuffix[f]);
+      SCOPED_TRACE((c.fixture.empty() ? "long.fas" : c.fixture) + " " + kSuffix[f]);
       Start();
+      std::string open = Open(c.fixture);
+      if (c.fixture.empty()) {
+        WriteLongFasta(Path("long.fas"));
+        open = "file " + Path("long.fas") + "\nmenu leer\nclick Form1.Command1\n";
+      }
       const std::string out = Path(std::string("back.") + kSuffix[f]);
-      auto r = Continue(std::string(kClock) + Open(c.fixture) + (c.excluded > 0 ? Exclude(c.excluded) : "") +
+      auto r = Continue(std::string(kClock) + open + (c.excluded > 0 ? Exclude(c.excluded) : "") +
                             Export(f, out, c.excluded > 0),
                         "write.log");
       ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("write.log"));
-      Alignment written = Held();
+      const Alignment written = Held();
+      const std::vector<std::string> sets = RenumberedSets(c.excluded), charsets = HeldCharacterSets();
       r = Continue(Reopen(out), "read.log");
       ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("read.log"));
       const Alignment back = Held();
       ASSERT_EQ(back.rows.size(), written.rows.size());
-      for (std::size_t i = 0; i < back.rows.size(); ++i) {
-        std::string expected = written.rows[i];
-        EXPECT_EQ(back.rows[i], expected) << i;
-      }
+      for (std::size_t i = 0; i < back.rows.size(); ++i) EXPECT_EQ(back.rows[i], written.rows[i]) << i;
+      EXPECT_EQ(back.names, c.names[static_cast<std::size_t>(f)]);
       // Names are unique in every format, ignoring case.
       for (std::size_t i = 0; i < back.names.size(); ++i)
         for (std::size_t k = i + 1; k < back.names.size(); ++k)
           EXPECT_NE(LCase(back.names[i]), LCase(back.names[k])) << back.names[i];
       if (f == 3) {
-        // Written again from the file read back, and once more from that: the dialect is a fixed
-        // point from the first file that was read as NEXUS on.
+        EXPECT_EQ(HeldSequenceSets(), sets);
+        EXPECT_EQ(HeldCharacterSets(), charsets);
+        // Written again from the file read back, and once more from that: the second file is the
+        // first but for the file name in its header comment (and, for a first file not written
+        // from a NEXUS file or with names holding blanks, what `WrittenAgain` says); the third is
+        // the second.
         r = Continue(Export(3, Path("second.nex"), false) + Reopen(Path("second.nex")) +
                          Export(3, Path("third.nex"), false),
                      "again.log");
         ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("again.log"));
         const auto body = [](const std::string& t) { return t.substr(t.find(']')); };
+        const bool fromNexus = c.fixture.size() > 4 && c.fixture.substr(c.fixture.size() - 4) == ".nex";
+        EXPECT_EQ(body(ReadWholeFile(Path("second.nex"))), WrittenAgain(body(ReadWholeFile(out)), fromNexus, c.blanked));
         EXPECT_EQ(body(ReadWholeFile(Path("third.nex"))), body(ReadWholeFile(Path("second.nex"))));
       }
       TearDown();
       SetUp();
     }
   }
+}
+
+// Sets read back by hand: taxsets.nex with its first sequence excluded loses the set of that
+// sequence alone and renumbers the others; empty_charset.nex keeps its empty character set.
+TEST_F(ExportEndToEndTest, NexusSetsReadBackRenumbered) {
+  Start();
+  auto r = Continue(std::string(kClock) + Open("../dialogs/taxsets.nex") + Exclude(1) +
+                        Export(3, Path("taxsets.nex"), true) + Reopen(Path("taxsets.nex")) + "answer Yes\nmenu del\n" +
+                        Open("empty_charset.nex") + Export(3, Path("empty.nex"), false),
+                    "sets.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("sets.log"));
+  EXPECT_NE(ReadWholeFile(Path("taxsets.nex")).find("\r\nBEGIN SETS;\r\n   TaxSet three = 1-3;\r\n   TaxSet five = 1-5;\r\nEND;\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("empty.nex")).find("   CharSet none = ;\r\n   CharSet middle = 2-4;\r\n"), std::string::npos);
+  r = Continue(Reopen(Path("empty.nex")), "empty.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("empty.log"));
+  EXPECT_EQ(HeldCharacterSets(), (std::vector<std::string>{"none:", "middle: 2 3 4"}));
+  EXPECT_EQ(HeldSequenceSets(), (std::vector<std::string>{"both: 2 3"}));
 }
 
 }  // namespace
