@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <filesystem>
 #include <random>
 
@@ -395,6 +397,126 @@ TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
       SetUp();
     }
   }
+}
+
+// A writer put in place of a registered one for one test, the registered one back at its end.
+class WriterSwap {
+ public:
+  WriterSwap(std::int16_t format, DataFileWriterFn writer) : format_(format), kept_(RegisteredDataFileWriter(format)) {
+    RegisterDataFileWriter(format, std::move(writer));
+  }
+  ~WriterSwap() { RegisterDataFileWriter(format_, kept_); }
+  WriterSwap(const WriterSwap&) = delete;
+  WriterSwap& operator=(const WriterSwap&) = delete;
+  [[nodiscard]] const DataFileWriterFn& Kept() const { return kept_; }
+
+ private:
+  std::int16_t format_;
+  DataFileWriterFn kept_;
+};
+
+// The files of a folder but the configuration folder and the scripts' logs.
+std::vector<std::string> FilesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string n = e.path().filename().string();
+    if (n != "config" && !(n.size() > 4 && n.substr(n.size() - 4) == ".log")) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The save dialog cancelled in each format: no message, no file, busy off, the status back.
+TEST_F(ExportEndToEndTest, CancelledSaveDialogWritesNothing) {
+  std::string script = std::string(kClock) + Open("mixed.pir");
+  for (int f = 0; f < 5; ++f)
+    script += "file cancel\nmenu export(" + std::to_string(f) + ")\nexpect-caption zuvodadu.Panel3D2 \"\"\n";
+  // With a sequence excluded: the question answered OK, then the dialog cancelled.
+  script += Exclude(2) + "answer OK\nfile cancel\nmenu export(3)\nexpect-caption zuvodadu.Panel3D2 \"\"\n";
+  const auto r = Run(script);
+  ASSERT_SCRIPT_OK(r) << Log();
+  EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{});
+  EXPECT_FALSE(host().Busy());
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Error in saving file"), std::string::npos);
+  EXPECT_EQ(log.find("message ["), log.find("message [Velmo] information OK/Cancel: The active Data File"));
+  int dialogs = 0;
+  for (std::size_t at = 0; (at = log.find("save dialog \"Save/Export File:", at)) != std::string::npos; ++at) ++dialogs;
+  EXPECT_EQ(dialogs, 6);
+}
+
+// While a writer writes, the status reads "Saving..." and the program is busy; after it, the
+// status shows the analysis name again (none ran: empty) and the busy indicator is off.
+TEST_F(ExportEndToEndTest, StatusWhileSaving) {
+  std::vector<std::string> seen;
+  std::vector<bool> busy;
+  std::vector<std::unique_ptr<WriterSwap>> swaps;
+  for (std::int16_t f = 0; f < 5; ++f) {
+    swaps.push_back(std::make_unique<WriterSwap>(f, nullptr));
+    const DataFileWriterFn real = swaps.back()->Kept();
+    RegisterDataFileWriter(f, [&seen, &busy, real](SafeFileWriter& out) {
+      seen.push_back(host().StatusText());
+      busy.push_back(host().Busy());
+      real(out);
+    });
+  }
+  const std::string copy = Path("dialect.nex");
+  fs::copy_file(Fixture("../nexus/dialect.nex"), copy, fs::copy_options::overwrite_existing);
+  std::string script = std::string(kClock) + "file " + copy + "\nmenu leer\nclick Form1.Command1\n";
+  for (int f = 0; f < 5; ++f)
+    script += Export(f, Path(std::string("status.") + kSuffix[f]), false) + "expect-caption zuvodadu.Panel3D2 \"\"\n";
+  script += "answer Yes\nmenu MenuUpdateNEXUS\nexpect-caption zuvodadu.Panel3D2 \"\"\n";
+  const auto r = Run(script);
+  ASSERT_SCRIPT_OK(r) << Log();
+  EXPECT_EQ(seen, std::vector<std::string>(6, "Saving..."));
+  EXPECT_EQ(busy, std::vector<bool>(6, true));
+  EXPECT_FALSE(host().Busy());
+}
+
+// Targets that refuse the write also when run as root: a path under a regular file, for the
+// export, and for the update the open file's folder replaced by a regular file; and an export
+// whose writer fails after its first lines, over an existing file. Each time "Error in saving
+// file", the old bytes as they were, no temporary file, busy off and the status back.
+TEST_F(ExportEndToEndTest, ExportAndUpdateThatFail) {
+  WriteWholeFile(Path("plain"), "plain bytes");
+  WriteWholeFile(Path("old.fas"), "old bytes");
+  fs::create_directories(Path("folder"));
+  const std::string open = Path("folder/dialect.nex");
+  fs::copy_file(Fixture("../nexus/dialect.nex"), open);
+  Start();
+  auto r = Continue(std::string(kClock) + "file " + open + "\nmenu leer\nclick Form1.Command1\n", "open.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("open.log"));
+  for (int f = 0; f < 5; ++f) {
+    r = Continue("answer OK\n" + Export(f, Path(std::string("plain/out.") + kSuffix[f]), false) +
+                     "expect-message \"Error in saving file\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n",
+                 "under_file.log");
+    ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("under_file.log"));
+    EXPECT_FALSE(host().Busy());
+  }
+  EXPECT_EQ(ReadWholeFile(Path("plain")), "plain bytes");
+  {
+    WriterSwap swap(0, nullptr);
+    const DataFileWriterFn real = swap.Kept();
+    RegisterDataFileWriter(0, [real](SafeFileWriter& out) {
+      real(out);  // a whole file, then the disk fills up
+      throw std::runtime_error("disk full");
+    });
+    r = Continue("answer Yes\nanswer OK\n" + Export(0, Path("old.fas"), false) +
+                     "expect-message \"Error in saving file\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n",
+                 "midway.log");
+    ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("midway.log"));
+  }
+  EXPECT_EQ(ReadWholeFile(Path("old.fas")), "old bytes");
+  EXPECT_FALSE(host().Busy());
+  fs::remove_all(Path("folder"));
+  WriteWholeFile(Path("folder"), "folder bytes");
+  r = Continue("answer Yes\nanswer OK\nmenu MenuUpdateNEXUS\nexpect-message \"Error in saving file\"\n"
+               "expect-caption zuvodadu.Panel3D2 \"\"\n",
+               "update.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));
+  EXPECT_EQ(ReadWholeFile(Path("folder")), "folder bytes");
+  EXPECT_FALSE(host().Busy());
+  EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"folder", "old.fas", "plain"}));
 }
 
 // Sets read back by hand: taxsets.nex with its first sequence excluded loses the set of that
