@@ -519,6 +519,32 @@ TEST_F(ExportEndToEndTest, ExportAndUpdateThatFail) {
   EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"folder", "old.fas", "plain"}));
 }
 
+// An update of a file whose names hold an apostrophe and a blank: the apostrophe doubled inside
+// the quotes, the file read back to the same names, rows and sets, and updated again: the same
+// file but for the label of the name with a blank, which was read back with its "_".
+TEST_F(ExportEndToEndTest, UpdateOfNamesWithAnApostrophe) {
+  const std::string copy = Path("coding.nex");
+  fs::copy_file(Fixture("../filter/coding.nex"), copy, fs::copy_options::overwrite_existing);
+  Start();
+  auto r = Continue(std::string(kClock) + "file " + copy + "\nmenu leer\nclick Form1.Command1\n" +
+                        "answer Yes\nmenu MenuUpdateNEXUS\nexpect-message \"Update NEXUS Data File:  coding.nex ?\"\n",
+                    "update.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));
+  ExpectGolden(copy, "coding_updated.nex");
+  const std::string first = ReadWholeFile(copy);
+  EXPECT_NE(first.find("\r\n'5''UTR_x'  "), std::string::npos);
+  const Alignment before = Held();
+  const std::vector<std::string> sets = HeldSequenceSets(), charsets = HeldCharacterSets();
+  r = Continue(Reopen(copy) + "answer Yes\nmenu MenuUpdateNEXUS\n", "again.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("again.log"));
+  const Alignment back = Held();
+  EXPECT_EQ(back.names, (std::vector<std::string>{"seq_1", "D.mel", "5'UTR_x", "abcdefghij.klmnopq", "s5", "s6"}));
+  EXPECT_EQ(back.rows, before.rows);
+  EXPECT_EQ(HeldSequenceSets(), sets);
+  EXPECT_EQ(HeldCharacterSets(), charsets);
+  EXPECT_EQ(ReadWholeFile(copy), WrittenAgain(first, true, {"seq_1"}));
+}
+
 // Sets read back by hand: taxsets.nex with its first sequence excluded loses the set of that
 // sequence alone and renumbers the others; empty_charset.nex keeps its empty character set.
 TEST_F(ExportEndToEndTest, NexusSetsReadBackRenumbered) {
