@@ -195,7 +195,12 @@ std::string GetNexusOption(std::string_view command, std::string_view key) {
     return "S";
   }
   if (i >= command.size()) RaiseError(kErrInvalidCall, "option without a value");
-  ++i;  // the "="
+  // The "=", also with blanks or tabs before it ("NTAX = 12" is legal NEXUS); without one the
+  // character after the key stands in its place.
+  const std::size_t after_key = i;
+  skip_blanks();
+  if (i >= command.size() || command[i] != '=') i = after_key;
+  ++i;
   skip_blanks();
   std::string value = take_value();
   if (value.empty()) RaiseError(kErrInvalidCall, "option without a value");

@@ -55,7 +55,8 @@ void ReadNextFilledLine(NexusInput& in, std::string& line, std::string& raw);
 bool ReadNexusCommandText(NexusInput& in, std::string& line, std::string_view keyword, std::string& command,
                           std::string& block);
 // The value given to an option inside a command text (upper-cased). Absent: "?" for MISSING, "-"
-// for GAP, NUL for any other key. INTERLEAVE gives "S" (interleaved) unless it is "= NO".
+// for GAP, NUL for any other key. INTERLEAVE gives "S" (interleaved) unless it is "= NO". Blanks
+// may stand on both sides of the "=".
 [[nodiscard]] std::string GetNexusOption(std::string_view command, std::string_view key);
 // Collects the current block up to its "END;" into `text` (from the current line on) and, with
 // `keep`, stores it in NexusBlockText(slot, index). False at the end of the file without "END;".

@@ -153,8 +153,9 @@ bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
     }
     if (found) {
       const SequenceCharTable& chars = SequenceChars();
-      for (std::size_t p = 0; p < 10; ++p) {
-        if (p >= second.size()) RaiseError(62, "Input past end of line");  // a short continuation line
+      // A continuation line shorter than ten characters (the last piece of a row the writer
+      // breaks after 40,000 characters) holds symbols only: sequential.
+      for (std::size_t p = 0; p < 10 && p < second.size(); ++p) {
         const char up = chars.upper[static_cast<unsigned char>(second[p])];
         const bool symbol = up == 'N' || up == 'A' || up == 'T' || up == 'U' || up == 'C' || up == 'G' || up == '-' ||
                             up == '?' || up == '\t';

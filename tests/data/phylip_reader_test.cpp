@@ -84,7 +84,10 @@ const Row kRows[] = {
     {"a second taxon named with ten nucleotide letters reads as sequential",
      "2 10\nalpha     ACGTA\nACGTACGTACACGTT\n", {{}, {}, 0, 60, kSites}, {}},
     {"the layout test runs out of lines", "2 4\n          \n          \n", {{}, {}, 0, 60, kBad}, {}},
-    {"a short second line of symbols", "2 8\na         ACGT\nACG\n", {{}, {}, 0, 60, kBad}, {}},
+    // A second line shorter than ten characters continues the first sequence.
+    {"a short second line of symbols", "2 8\na         ACGT\nACG\n", {{}, {}, 0, 60, kSites}, {}},
+    {"a row's last line of one symbol", "2 8\na         ACGTACG\nT\nb         ACGTACG\nA\n",
+     {{"ACGTACGT", "ACGTACGA"}, {"a", "b"}, 0, 60, ""}, {}},
     {"sites beyond 32 bits", "2 99999999999\na         ACGT\n", {{}, {}, 0, 60, kBad}, {}},
     {"a header declaring more cells than the file has bytes", "3 2000000000\na         ACGT\n",
      {{}, {}, 0, 60, kCode3}, {}},

@@ -118,7 +118,8 @@ void ExpectUnique(const std::vector<std::string>& names, const std::string& what
 TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
   const Pairs fasta = FastaGolden("mixed_excluded.fas");
   for (const std::string file : {"mixed_excluded.nex", "mixed_rna_interleaved_lf.nex", "dialect_excluded.nex",
-                                 "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex"}) {
+                                 "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex",
+                                 "coding_updated.nex"}) {
     const std::vector<std::string> labels = NexusLabels(file);
     for (const std::string reader : {"biopython_", "dendropy_"}) {
       const Pairs got = Recorded(reader + file);
@@ -139,6 +140,16 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
   const Pairs dialect = Recorded("biopython_dialect_excluded.nex");
   EXPECT_NE(std::find(dialect.notes.begin(), dialect.notes.end(), "taxset pop1 = seq_1"), dialect.notes.end());
   EXPECT_NE(std::find(dialect.notes.begin(), dialect.notes.end(), "taxset pop2 = seq_3"), dialect.notes.end());
+  // The update of a file with an apostrophe in a name: both readers undo the doubling.
+  for (const std::string reader : {"biopython_", "dendropy_"}) {
+    const Pairs got = Recorded(reader + "coding_updated.nex");
+    EXPECT_NE(std::find(got.names.begin(), got.names.end(), "5'UTR_x"), got.names.end()) << reader;
+  }
+  // Sets made in the program for a file that had none: both sequence sets and the character set.
+  const Pairs rna = Recorded("biopython_mixed_rna_interleaved_lf.nex");
+  for (const char* line : {"taxset north = D.mel_(2) Seq_1 Seq_1_2", "taxset south = ABC_2 population_A_seq_0 population_A_seq_2",
+                           "charset exon = 10 11 12 13 14 15 16 17 18 19 20 30"})
+    EXPECT_NE(std::find(rna.notes.begin(), rna.notes.end(), line), rna.notes.end()) << line;
 }
 
 TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {

@@ -8,6 +8,7 @@
 
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
+#include "data/nexus_reader.hpp"
 #include "data/read_start.hpp"
 #include "export/kept_blocks.hpp"
 #include "platform/recording_host.hpp"
@@ -56,6 +57,7 @@ TEST_F(KeptBlocksTest, HeadsWrittenWithTheCurrentSettings) {
     std::string kept;
     bool match, interleaved, rna;
     std::string written;
+    bool read = true;  // a head the program's reader takes from a file (see below)
   };
   const std::vector<Case> cases = {
       {"four-line head, match off", Kept({"BEGIN DATA;", kDims, "FORMAT DATATYPE=DNA MISSING=? GAP=- MATCHCHAR=.;", "MATRIX"}),
@@ -84,18 +86,52 @@ TEST_F(KeptBlocksTest, HeadsWrittenWithTheCurrentSettings) {
       {"INTERLEAVE = NO interleaved", Kept({"BEGIN DATA;", kDims, "FORMAT INTERLEAVE = NO DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}),
        false, true, false, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT INTERLEAVE = YES DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"})},
       {"comment between key and =", Kept({"BEGIN DATA;", kDims, "FORMAT DATATYPE [x] = RNA MISSING=? GAP=-;", "MATRIX"}),
-       false, false, false, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT DATATYPE [x] = DNA MISSING=? GAP=- ;", "MATRIX"})},
+       false, false, false, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT DATATYPE [x] = DNA MISSING=? GAP=- ;", "MATRIX"}), false},
       {"GAP inside a longer word", Kept({"BEGIN DATA;", kDims, "FORMAT DATATYPE=DNA MISSING=? GAPS=-;", "MATRIX"}),
-       false, false, false, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT DATATYPE=DNA MISSING=? GAPS=- GAP=- ;", "MATRIX"})},
+       false, false, false, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT DATATYPE=DNA MISSING=? GAPS=- GAP=- ;", "MATRIX"}), false},
       {"FORMAT over two lines", Kept({"BEGIN DATA;", kDims, "FORMAT DATATYPE=DNA MISSING=? GAP=-", "   MATCHCHAR=.;", "MATRIX"}),
        false, false, true, Kept({"BEGIN DATA;", "DIMENSIONS NTAX=10 NCHAR=500;", "FORMAT DATATYPE=RNA MISSING=? GAP=-", "   ;", "MATRIX"})},
       {"no NTAX", Kept({"BEGIN DATA;", "DIMENSIONS NCHAR=500;", "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false, false, false,
-       Kept({"BEGIN DATA;", "DIMENSIONS NCHAR=500;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"})},
+       Kept({"BEGIN DATA;", "DIMENSIONS NCHAR=500;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}), false},
   };
   for (const Case& c : cases) {
     FileUseMatchChar(1) = c.match ? 1 : 0;
     FileIsRna(1) = c.rna ? 1 : 0;
     EXPECT_EQ(Head(c.kept, c.interleaved), c.written) << c.what;
+  }
+  // Each written head, with ten rows of 500 sites under it, read by the program's NEXUS reader:
+  // the ten rows, the layout, the match symbol and the data type the head now declares (a head
+  // left with "NTAX = 12" over ten rows would be refused). Three heads are the writer's alone:
+  // the reader finds a key as letters anywhere in the command, reads no comment between a key and
+  // its "=" and refuses a DATA block without NTAX, so no file it reads keeps such a head.
+  testing::TempFolder dir;
+  for (const Case& c : cases) {
+    if (!c.read) continue;
+    SCOPED_TRACE(c.what);
+    std::string file = "#NEXUS\r\n" + MapNexusLineBreaks(c.written, "\r\n") + "\r\n";
+    for (int t = 1; t <= 10; ++t) {
+      std::string row;
+      for (int j = 0; j < 500; ++j) row.push_back("ACG"[(j * 7 + t) % 3]);
+      file += "t" + std::to_string(t) + "   " + row + "\r\n";
+    }
+    file += ";\r\nEND;\r\n";
+    const std::string path = dir.Write("head.nex", file);
+    testing::StartRead(path);
+    RecordingHost host;
+    const bool read = ReadNexusFile(path, 1);
+    EXPECT_TRUE(read) << (host.Messages().empty() ? "" : host.Messages().back().text);
+    if (!read) {
+      SetUp();
+      continue;
+    }
+    EXPECT_EQ(NumSequences, 10);
+    EXPECT_EQ(NumSites, 500);
+    EXPECT_EQ(FileInterleaved(1), c.interleaved ? 1 : 0);
+    EXPECT_EQ(FileUseMatchChar(1), c.match ? 1 : 0);
+    EXPECT_EQ(FileIsRna(1), c.rna ? 1 : 0);
+    EXPECT_EQ(FileGapChar(1).str(), "-");
+    EXPECT_EQ(FileMissingChar(1).str(), "?");
+    SetUp();
   }
 }
 
@@ -107,6 +143,28 @@ TEST_F(KeptBlocksTest, CharactersHeadsAndTheirTaxa) {
             Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8 NTAX=10;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}));
   EXPECT_EQ(Head(Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false),
             Kept({"BEGIN CHARACTERS;", "DIMENSIONS NCHAR=8;", "FORMAT DATATYPE=DNA MISSING=? GAP=- ;", "MATRIX"}));
+  // Both read back after a TAXA block of the ten taxa written: a CHARACTERS head without NTAX
+  // takes the count of the TAXA block.
+  testing::TempFolder dir;
+  for (const std::string dims : {"DIMENSIONS NCHAR=8 NTAX=12;", "DIMENSIONS NCHAR=8;"}) {
+    SCOPED_TRACE(dims);
+    SetUp();
+    FileNexusLayout(1) = 2;
+    FileUseMatchChar(1) = 0;
+    const std::string head =
+        Head(Kept({"BEGIN CHARACTERS;", dims, "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false);
+    std::string file = "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=10;\r\nTAXLABELS";
+    for (int t = 1; t <= 10; ++t) file += " t" + std::to_string(t);
+    file += ";\r\nEND;\r\n" + MapNexusLineBreaks(head, "\r\n") + "\r\n";
+    for (int t = 1; t <= 10; ++t) file += "t" + std::to_string(t) + "   ACGTAC" + "GT"[t % 2] + "A\r\n";
+    file += ";\r\nEND;\r\n";
+    const std::string path = dir.Write("characters.nex", file);
+    testing::StartRead(path);
+    RecordingHost host;
+    EXPECT_TRUE(ReadNexusFile(path, 1)) << (host.Messages().empty() ? "" : host.Messages().back().text);
+    EXPECT_EQ(NumSequences, 10);
+    EXPECT_EQ(NumSites, 8);
+  }
 }
 
 TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {

@@ -26,7 +26,8 @@ def record(name, pairs, extra=()):
 
 
 nexus = ["mixed_excluded.nex", "mixed_rna_interleaved_lf.nex", "dialect_excluded.nex",
-         "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex"]
+         "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex",
+         "coding_updated.nex"]
 for f in nexus:
     try:
         a = AlignIO.read(G + f, "nexus")
