@@ -177,6 +177,8 @@ TEST_F(GeneratorsTest, HaplotypeFilePositions) {
     bool keep[3][2];  // [gap option - 1][removed, included]
   } sites[] = {
       {1, 0, {{true, true}, {true, true}, {false, false}}},
+      {2, 0, {{true, true}, {true, true}, {false, false}}},
+      {3, 0, {{true, true}, {true, true}, {false, false}}},
       {4, 0, {{true, true}, {true, true}, {false, false}}},
       {5, 1, {{false, true}, {true, true}, {true, true}}},
       {5, 0, {{false, true}, {false, true}, {false, true}}},
@@ -329,6 +331,50 @@ TEST_F(GeneratorsTest, TranslationInBlocksReadsAsCodonByCodon) {
       }
       EXPECT_EQ(Generated.GeneratedRows[static_cast<std::size_t>(r)].substr(0, static_cast<std::size_t>(last)), want)
           << c.codons << " row " << r;
+    }
+  }
+}
+
+// A cell that is no base, no gap and no missing datum ("N", an ambiguity code, a lower-case base,
+// a high byte) in a codon the translation reads is refused as the module's error, never looked up
+// as a codon: no amino acid is made up for it and no file is offered. In a codon that holds a
+// missing datum in the same row the cells are not read and the codon is "?".
+TEST_F(GeneratorsTest, TranslationRefusesCellsThatAreNoBase) {
+  const std::string error = "Error in the Translation / Protein Data File module.";
+  for (const char odd : {'N', 'R', 'a', 'u', '\xC3', '\xFF'}) {
+    const std::string what = "byte " + std::to_string(static_cast<unsigned char>(odd));
+    const struct {
+      const char* where;
+      std::vector<std::string> rows;
+      bool refused;
+      std::string second;  // row 2's protein when not refused
+    } cases[] = {
+        {"codon without gaps or missing data", {"ATGAAG", std::string("ATGA") + odd + "G"}, true, ""},
+        {"first cell of a row", {"ATGAAG", std::string(1, odd) + "TGAAG"}, true, ""},
+        {"codon marked by another row", {"ATGA?G", std::string("ATGA") + odd + "G"}, true, ""},
+        {"beside a missing datum", {"ATGAAG", std::string("ATGA") + odd + "?"}, false, "M?"},
+    };
+    for (const auto& c : cases) {
+      Analyse(c.rows);
+      for (long s = 1; s <= NumSites; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+      AnalysisFailed = 0;
+      host_.Clear();
+      int asked = 0;
+      shell_hooks.SaveFileDialog = [&asked](const FileDialogRequest&, std::string&) {
+        ++asked;
+        return false;
+      };
+      GenerateProteinDataFile();
+      if (c.refused) {
+        EXPECT_EQ(AnalysisFailed, 1) << what << ", " << c.where;
+        ASSERT_FALSE(host_.Messages().empty()) << what << ", " << c.where;
+        EXPECT_EQ(host_.Messages().back().text, error) << what << ", " << c.where;
+        EXPECT_EQ(asked, 0) << what << ", " << c.where;
+      } else {
+        EXPECT_EQ(AnalysisFailed, 0) << what << ", " << c.where;
+        EXPECT_EQ(Generated.GeneratedColumnCount, 2) << what << ", " << c.where;
+        EXPECT_EQ(Generated.GeneratedRows[2], c.second) << what << ", " << c.where;
+      }
     }
   }
 }
@@ -658,6 +704,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
       {"25 in blocks of 10", 25, 1, 10, {"", "a", "b"}, false,
        {"INTERLEAVE ;", "\r\n\r\n[", "       10]\r\n", "       20]\r\n"}, {"\r\n\r\n;"}},
       {"one-character names", 5, 0, 0, {"", "a", "b"}, false, {"\r\na    "}, {}},
+      {"two-character names", 5, 0, 0, {"", "ab", "b"}, false, {"\r\nab   AAAAA\r\nb    .....\r\n"}, {}},
       {"long names", 5, 0, 0, {"", "abcd", "b"}, false, {"\r\nb     "}, {}},
   };
   for (const auto& c : cases) {
