@@ -19,6 +19,7 @@
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/generator_state.hpp"
+#include "export/unique_labels.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
@@ -79,6 +80,16 @@ constexpr const char* kGapWords[] = {"excluded", "included if there is a polymor
 const char* ClassWord(std::int16_t option) { return option >= 0 && option <= 3 ? kClassWords[option] : ""; }
 const char* GapWord(std::int16_t option) { return option >= 1 && option <= 3 ? kGapWords[option - 1] : ""; }
 
+// The analysed sequences' NEXUS labels (element 0 unused), made unique in the file as the
+// exported NEXUS file's are: equal names, and the "Seq_XXX" of empty ones, are told apart.
+std::vector<std::string> UniqueSet1TaxonLabels(std::int32_t n) {
+  std::vector<std::string> labels = Set1TaxonLabels(n);
+  labels.erase(labels.begin());
+  MakeLabelsUnique(labels, LabelForm::Nexus);
+  labels.insert(labels.begin(), std::string());
+  return labels;
+}
+
 }  // namespace
 
 // --- Writers ---
@@ -87,7 +98,7 @@ void WritePolymorphicSitesNexusFile(SafeFileWriter& file, std::int16_t slot) {
   const std::string le = NexusLineEnd(slot);
   const std::int32_t n = AnalysisSampleSize;
   const std::int32_t nchar = Generated.GeneratedColumnCount;
-  const std::vector<std::string> names = Set1TaxonLabels(n);
+  const std::vector<std::string> names = UniqueSet1TaxonLabels(n);
   WriteDerivedNexusHead(file, le,
                         {"[Polymorphic Sites of Data File: " + NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "]",
                          "[Number of Sites in the complete Data File: " + std::to_string(NumSites) + "]",
@@ -111,7 +122,7 @@ void WriteProteinNexusFile(SafeFileWriter& file, std::int16_t slot) {
   const std::string le = NexusLineEnd(slot);
   const std::int32_t n = AnalysisSampleSize;
   const std::int32_t nchar = Generated.GeneratedColumnCount;
-  const std::vector<std::string> names = Set1TaxonLabels(n);
+  const std::vector<std::string> names = UniqueSet1TaxonLabels(n);
   WriteDerivedNexusHead(file, le,
                         {"[Translation of DNA Data File: " + NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "]",
                          "[Number of Sites in the complete DNA Data File: " + std::to_string(NumSites) + "]",
@@ -149,7 +160,7 @@ void WriteReverseComplementNexusFile(SafeFileWriter& file, std::int16_t slot) {
   const std::string le = NexusLineEnd(slot);
   const std::int32_t n = AnalysisSampleSize;
   const std::int32_t m = RegionEnd - RegionStart + 1;
-  const std::vector<std::string> names = Set1TaxonLabels(n);
+  const std::vector<std::string> names = UniqueSet1TaxonLabels(n);
   WriteDerivedNexusHead(file, le,
                         {"[Reverse Complement of Data File: " + NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "]",
                          SelectedRegionComment()});

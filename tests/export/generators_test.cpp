@@ -22,6 +22,7 @@
 #include "export/generator_options.hpp"
 #include "export/generator_state.hpp"
 #include "export/haplotype_file.hpp"
+#include "export/nexus_writer.hpp"
 #include "platform/clock.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
@@ -737,6 +738,41 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
   const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, 4, {"", "a", "b"}, "\n", m); });
   EXPECT_NE(text.find("\na    AU~?\nb    .C~?\n"), std::string::npos) << text;
   EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+// Taxa with equal names and with empty names: each derived NEXUS kind that writes the analysed
+// sequences' names writes them as the exported file does, every label told apart from the others
+// (ignoring case), in TAXLABELS and in the matrix alike.
+TEST_F(GeneratorsTest, DerivedFileLabelsAreUnique) {
+  const std::vector<std::string> names = {"x", "", "X", "", "a b"};
+  const std::vector<std::string> want = {"x", "Seq_XXX", "'X_2'", "'Seq_XXX_2'", "a_b"};
+  const struct {
+    const char* what;
+    std::function<void(SafeFileWriter&)> write;
+  } kinds[] = {
+      {"polymorphic sites", [](SafeFileWriter& out) { WritePolymorphicSitesNexusFile(out, 1); }},
+      {"protein", [](SafeFileWriter& out) { WriteProteinNexusFile(out, 1); }},
+      {"reverse complement", [](SafeFileWriter& out) { WriteReverseComplementNexusFile(out, 1); }},
+  };
+  for (const auto& k : kinds) {
+    Analyse({"ATGAAG", "ATGAAC", "ATGAAG", "ATGAAT", "ATGAAG"});
+    for (std::int32_t q = 1; q <= 5; ++q) SequenceNames(q) = FileSequenceNames(q) = names[static_cast<std::size_t>(q - 1)];
+    ExtractSequenceSetForAnalysis(0);
+    for (long s = 1; s <= NumSites; ++s) SiteCodonPosition[s] = static_cast<std::int16_t>((s - 1) % 3 + 1);
+    // The labels the exported NEXUS file gives the same sequences.
+    EXPECT_EQ(NexusTaxonLabels(), (std::vector<std::string>{"", want[0], want[1], want[2], want[3], want[4]})) << k.what;
+    FileNexusLayout[1] = 2;
+    AnalysisOptionA = 1;
+    AnalysisOptionB = 3;
+    BuildPolymorphicSitesTable();
+    if (std::string(k.what) == "protein") TranslateSequencesToProtein();
+    const std::string text = WriteWith(k.write);
+    const std::string le = NexusLineEnd(1);
+    std::string labels = "TAXLABELS";
+    for (const auto& w : want) labels += le + w;
+    EXPECT_NE(text.find(labels + ";" + le), std::string::npos) << k.what << "\n" << text;
+    for (const auto& w : want) EXPECT_NE(text.find(le + w + "  "), std::string::npos) << k.what << ": " << w << "\n" << text;
+  }
 }
 
 TEST_F(GeneratorsTest, FrameHeaderAndSets) {
