@@ -479,5 +479,22 @@ TEST(GeneratorHelpTest, EachTopicSaysWhatTheFileHolds) {
   }
 }
 
+// A codon with more than one evolutionary path (TTT, TTC and TTA at one codon): the report of a
+// class that classifies changes carries the note with the sites affected; "All Substitutions"
+// run after it carries none.
+TEST_F(GeneratorsEndToEndTest, MultiplePathNote) {
+  const auto r = Run(Open("multipath.nex") +
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Option3D1 1\nset Form9b.SSOption3 1\n" +
+                     Ok("ps_multipath_nonsyn.nex", "ps_multipath_nonsyn_report.txt") +
+                     "menu MenuPolimorphicSitesFile\nset Form9b.Option3D1 1\nset Form9b.SSOption4 1\n" +
+                     Ok("ps_multipath_all.nex", "ps_multipath_all_report.txt"));
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string note = "Some codons with multiple evolutionary paths were detected.";
+  EXPECT_NE(ReadWholeFile(Path("ps_multipath_nonsyn_report.txt")).find(note), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("ps_multipath_all_report.txt")).find(note), std::string::npos);
+  ExpectFiles({"ps_multipath_nonsyn.nex", "ps_multipath_nonsyn_report.txt", "ps_multipath_all.nex",
+               "ps_multipath_all_report.txt"});
+}
+
 }  // namespace
 }  // namespace velmo
