@@ -32,7 +32,7 @@
 #include "export/flat_writers.hpp"
 #include "export/kept_blocks.hpp"
 #include "export/nexus_writer.hpp"
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 #include "platform/large_block.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"

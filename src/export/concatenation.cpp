@@ -12,7 +12,7 @@
 #include "data/run_support.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/generator_state.hpp"
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 #include "platform/busy_indicator.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"

@@ -19,7 +19,6 @@
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/generator_state.hpp"
-#include "export/unique_labels.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/format.hpp"
@@ -79,16 +78,6 @@ constexpr const char* kGapWords[] = {"excluded", "included if there is a polymor
 
 const char* ClassWord(std::int16_t option) { return option >= 0 && option <= 3 ? kClassWords[option] : ""; }
 const char* GapWord(std::int16_t option) { return option >= 1 && option <= 3 ? kGapWords[option - 1] : ""; }
-
-// The analysed sequences' NEXUS labels (element 0 unused), made unique in the file as the
-// exported NEXUS file's are: equal names, and the "Seq_XXX" of empty ones, are told apart.
-std::vector<std::string> UniqueSet1TaxonLabels(std::int32_t n) {
-  std::vector<std::string> labels = Set1TaxonLabels(n);
-  labels.erase(labels.begin());
-  MakeLabelsUnique(labels, LabelForm::Nexus);
-  labels.insert(labels.begin(), std::string());
-  return labels;
-}
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "export/row_groups.hpp"
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"

@@ -10,7 +10,7 @@
 #include "data/sequence_sets.hpp"
 #include "export/kept_blocks.hpp"
 #include "export/row_groups.hpp"
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"

@@ -32,7 +32,7 @@ void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t
 void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot) {
   const std::string le = NexusLineEnd(slot);
   const std::int32_t n = AnalysisSampleSize;
-  const std::vector<std::string> names = Set1TaxonLabels(n);
+  const std::vector<std::string> names = UniqueSet1TaxonLabels(n);
   WriteDerivedNexusHead(file, le,
                         {"[Filter/Remove Positions from Data File: " + NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "]",
                          "[Number of Sites in the complete Data File: " + std::to_string(NumSites) + "]",

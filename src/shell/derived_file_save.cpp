@@ -13,6 +13,7 @@
 #include "shell/commands.hpp"
 #include "shell/output_header.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/unique_labels.hpp"
 
 namespace velmo {
 
@@ -28,6 +29,14 @@ std::vector<std::string> Set1TaxonLabels(std::int32_t n) {
     names[static_cast<std::size_t>(r)] = MakeExportSequenceName(2, name);
   }
   return names;
+}
+
+std::vector<std::string> UniqueSet1TaxonLabels(std::int32_t n) {
+  std::vector<std::string> labels = Set1TaxonLabels(n);
+  labels.erase(labels.begin());
+  MakeLabelsUnique(labels, LabelForm::Nexus);
+  labels.insert(labels.begin(), std::string());
+  return labels;
 }
 
 DerivedSaveResult SaveDerivedFile(const DerivedFileKind& kind, const std::function<void(SafeFileWriter&)>& write) {

@@ -31,6 +31,9 @@ DerivedSaveResult SaveDerivedFile(const DerivedFileKind& kind, const std::functi
 // The names of set-1 rows 1..n as NEXUS taxon labels (without their trailing blanks; index 0
 // unused).
 [[nodiscard]] std::vector<std::string> Set1TaxonLabels(std::int32_t n);
+// The same labels made unique in one file as the exported NEXUS file's are: equal names, and the
+// "Seq_XXX" of empty ones, are told apart ("_2", "_3", ...).
+[[nodiscard]] std::vector<std::string> UniqueSet1TaxonLabels(std::int32_t n);
 
 // Called once the writer has written the whole file, before it replaces the chosen one, so that a
 // test can make the writing fail there; empty in the program.

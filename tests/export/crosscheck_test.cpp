@@ -7,7 +7,7 @@
 #include <cctype>
 #include <set>
 
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 #include "platform/text_file.hpp"
 
 namespace velmo {

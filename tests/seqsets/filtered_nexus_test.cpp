@@ -243,6 +243,16 @@ TEST_F(FilteredNexusTest, NamesQuotedAndTitleBracketsReplaced) {
   EXPECT_TRUE(Has(f, "'5''UTR_x'  ATGAAACCCGGG\r\nb           .....G.....A"));
 }
 
+// Equal names get labels told apart, as the exported NEXUS file gives them.
+TEST_F(FilteredNexusTest, EqualNamesGetUniqueLabels) {
+  OpenTwo();
+  FileSequenceNames(1) = "B";
+  SequenceNames(1) = "B";
+  const std::string f = Write();
+  EXPECT_TRUE(Has(f, "TAXLABELS\r\nB\r\n'b_2';\r\n")) << f;
+  EXPECT_TRUE(Has(f, "B      ATGAAACCCGGG\r\n'b_2'  .....G.....A")) << f;
+}
+
 // The matrix block as the rules state it, a line per row and a symbol per cell.
 std::string LiteralMatrixBlock(std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                                const std::vector<std::string>& names, const std::string& le) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 
 namespace velmo {
 namespace {

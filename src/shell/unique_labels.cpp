@@ -1,4 +1,4 @@
-#include "export/unique_labels.hpp"
+#include "shell/unique_labels.hpp"
 
 #include <cctype>
 #include <charconv>
