@@ -115,6 +115,43 @@ TEST_F(WritersTest, FlatFormatsOfNamesAndCells) {
   EXPECT_EQ(Write(WritePhylipFile), "3 5\r\nSeq_1     AC-NT\r\n(,)       AC-NT\r\nsequence_0ACGTT\r\n");
 }
 
+// Each name as the four flat writers label it: blanks and tabs as "_" and every other byte kept in
+// FASTA, NBRF and PHYLIP (PHYLIP cut to 10), MEGA dropping the characters of codes 33 to 47, 96,
+// 146 and 180 but keeping "[", "]" and the other bytes from 128 up.
+TEST_F(WritersTest, FlatLabelsOfAwkwardNames) {
+  struct Case {
+    std::string name, fasta, mega, phylip;
+  };
+  const std::vector<Case> cases = {
+      {"tab\there", "tab_here", "tab_here", "tab_here  "},
+      {"br[ack]et", "br[ack]et", "br[ack]et", "br[ack]et "},
+      {"\xE9t\xE9\x92\xB4\xFFx", "\xE9t\xE9\x92\xB4\xFFx", "\xE9t\xE9\xFFx", "\xE9t\xE9\x92\xB4\xFFx   "},
+      {"twenty_characters_ab", "twenty_characters_ab", "twenty_characters_ab", "twenty_cha"},
+      {"D.mel (2)", "D.mel_(2)", "Dmel_2", "D.mel_(2) "},
+      {"mel,sim", "mel,sim", "melsim", "mel,sim   "},
+      {"(p,q)-r", "(p,q)-r", "pqr", "(p,q)-r   "},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) names.push_back(c.name);
+  Alignment(std::vector<std::string>(cases.size(), "ACGT"), names);
+  const std::vector<std::string> fasta = Lines(Write(WriteFastaFile));
+  const std::vector<std::string> nbrf = Lines(Write(WriteNbrfFile));
+  const std::vector<std::string> mega = Lines(Write(WriteMegaFile));
+  const std::vector<std::string> phylip = Lines(Write(WritePhylipFile));
+  ASSERT_EQ(fasta.size(), 2 * cases.size());
+  ASSERT_EQ(nbrf.size(), 3 * cases.size());
+  ASSERT_EQ(mega.size(), 2 + 2 * cases.size());
+  ASSERT_EQ(phylip.size(), 1 + cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const std::string head = fasta[2 * k];
+    EXPECT_EQ(k == 0 ? head.substr(0, head.find("   [by ")) : head, ">" + c.fasta) << c.name;
+    EXPECT_EQ(nbrf[3 * k], ">DL;" + c.fasta) << c.name;
+    EXPECT_EQ(mega[2 + 2 * k], "#" + c.mega) << c.name;
+    EXPECT_EQ(phylip[1 + k], c.phylip + "ACGT") << c.name;
+  }
+}
+
 TEST_F(WritersTest, PhylipHeaderAndNamesCutOrPadded) {
   std::vector<std::string> rows(8, std::string(1200, 'G'));
   Alignment(rows, {"twelve_chars", "abc", "sequence_001", "sequence_002", "a", "b", "c", "d"});
