@@ -9,10 +9,15 @@
 #include "data/genetic_code_names.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/sequence_sets.hpp"
+#include "data/fasta_reader.hpp"
+#include "data/mega_reader.hpp"
+#include "data/nbrf_reader.hpp"
+#include "data/phylip_reader.hpp"
 #include "export/flat_writers.hpp"
 #include "export/nexus_writer.hpp"
 #include "platform/clock.hpp"
 #include "platform/recording_host.hpp"
+#include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 #include "seqsets/seqsets_fixture.hpp"
 #include "support/data_fixture.hpp"
@@ -149,6 +154,31 @@ TEST_F(WritersTest, FlatLabelsOfAwkwardNames) {
     EXPECT_EQ(nbrf[3 * k], ">DL;" + c.fasta) << c.name;
     EXPECT_EQ(mega[2 + 2 * k], "#" + c.mega) << c.name;
     EXPECT_EQ(phylip[1 + k], c.phylip + "ACGT") << c.name;
+  }
+  // Each file read back by the program's own reader to the labels written.
+  const struct {
+    const char* what;
+    void (*writer)(SafeFileWriter&);
+    void (*reader)(const std::string&);
+  } formats[] = {
+      {"FASTA", WriteFastaFile, [](const std::string& p) { ReadFastaFile(p); }},
+      {"NBRF", WriteNbrfFile, [](const std::string& p) { ReadNbrfFile(p); }},
+      {"MEGA", WriteMegaFile, [](const std::string& p) { ReadMegaFile(p, 0, MegaSymbols{}); }},
+      {"PHYLIP", WritePhylipFile, [](const std::string& p) { (void)ReadPhylipFile(p, 1); }},
+  };
+  for (const auto& f : formats) {
+    Alignment(std::vector<std::string>(cases.size(), "ACGT"), names);
+    const std::string path = dir_.Write(std::string("back.") + f.what, Write(f.writer));
+    ResetProgramState();  // nothing of the written alignment is left for the reader to keep
+    ASSERT_EQ(NumSequences, 0);
+    testing::StartRead(path);
+    f.reader(path);
+    ASSERT_EQ(NumSequences, static_cast<std::int32_t>(cases.size())) << f.what;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      const std::string want = f.writer == WriteMegaFile ? c.mega : f.writer == WritePhylipFile ? RTrim(c.phylip) : c.fasta;
+      EXPECT_EQ(RTrim(SequenceNames[static_cast<std::int32_t>(k) + 1].str()), want) << f.what << " " << c.name;
+    }
   }
 }
 
