@@ -9,6 +9,7 @@
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/nexus_reader.hpp"
+#include "data/nexus_text.hpp"
 #include "data/read_start.hpp"
 #include "export/kept_blocks.hpp"
 #include "platform/recording_host.hpp"
@@ -164,6 +165,44 @@ TEST_F(KeptBlocksTest, CharactersHeadsAndTheirTaxa) {
     EXPECT_TRUE(ReadNexusFile(path, 1)) << (host.Messages().empty() ? "" : host.Messages().back().text);
     EXPECT_EQ(NumSequences, 10);
     EXPECT_EQ(NumSites, 8);
+  }
+}
+
+// A copied foreign block ends with an empty line; a kept SETS head does not, since the sets
+// written anew follow it in the same block. Each line end of the file, also in a kept TREES block
+// of one single line of 2 MB.
+TEST_F(KeptBlocksTest, CopiedBlocksAndSetsHeads) {
+  const std::string tree = "   TREE big = (" + std::string(2 << 20, 'a') + ");";
+  struct Case {
+    const char* what;
+    void (*copy)(SafeFileWriter&, std::int16_t, long, std::string_view);
+    std::string kept, lineEnd, written;
+  };
+  const std::vector<Case> cases = {
+      {"foreign block", CopyNexusBlock, Kept({"BEGIN TREES;", "   TREE t = (a,b);", "END;"}), "\r\n",
+       "BEGIN TREES;\r\n   TREE t = (a,b);\r\nEND;\r\n\r\n"},
+      {"foreign block, LF", CopyNexusBlock, Kept({"BEGIN NOTES;", "END;"}), "\n", "BEGIN NOTES;\nEND;\n\n"},
+      {"foreign block, CR", CopyNexusBlock, Kept({"BEGIN NOTES;", "END;"}), "\r", "BEGIN NOTES;\rEND;\r\r"},
+      {"SETS head", CopyNexusSetsBlockHead, Kept({"BEGIN SETS;", "   CHARPARTITION p = a:1-3;"}), "\r\n",
+       "BEGIN SETS;\r\n   CHARPARTITION p = a:1-3;\r\n"},
+      {"SETS head, LF", CopyNexusSetsBlockHead, Kept({"begin sets;"}), "\n", "begin sets;\n"},
+      {"2 MB TREES line", CopyNexusBlock, Kept({"BEGIN TREES;", tree, "END;"}), "\r\n",
+       "BEGIN TREES;\r\n" + tree + "\r\nEND;\r\n\r\n"},
+      {"2 MB TREES line, LF", CopyNexusBlock, Kept({"BEGIN TREES;", tree, "END;"}), "\n",
+       "BEGIN TREES;\n" + tree + "\nEND;\n\n"},
+  };
+  testing::TempFolder dir;
+  const std::string path = dir.Write("kept.nex", "");
+  for (const Case& c : cases) {
+    NexusBlockText(1).ReDim(3);
+    NexusBlockText(1)(2) = c.kept;
+    SafeFileWriter out;
+    out.Open(path);
+    PutLineCopy(out, "#NEXUS", c.lineEnd);
+    c.copy(out, 1, 2, c.lineEnd);
+    out.Commit();
+    const std::string want = "#NEXUS" + c.lineEnd + c.written;
+    EXPECT_TRUE(ReadWholeFile(path) == want) << c.what;  // megabytes: not printed
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/nexus_reader.hpp"
@@ -19,6 +20,26 @@ namespace velmo {
 namespace {
 
 using testing::TempFolder;
+
+// The codon-preference tables a NEXUS file carries: the current one and each with the File flag,
+// by name, genetic code and codon states.
+std::string TablesImage() {
+  std::string s;
+  const auto add = [&s](const std::string& t) { s += t + "\n"; };
+  const auto table = [&](const CodPrefUnPref& t) {
+    s += t.name() + " code " + std::to_string(t.GC()) + (t.File() ? " file:" : ":");
+    const Array1<std::int16_t> states = t.GetStatesArray();
+    for (long c = 1; c <= states.Upper(); ++c) s += " " + std::to_string(states[c]);
+    add("");
+  };
+  add("current table");
+  if (CurrentCodonPreferenceTable) table(*CurrentCodonPreferenceTable);
+  add("file tables");
+  if (CodonPreferenceTables)
+    for (std::int16_t k = 1; k <= CodonPreferenceTables->numGC(); ++k)
+      if (const CodPrefUnPrefRef t = CodonPreferenceTables->GiveMeTables(k); t && t->File()) table(*t);
+  return s;
+}
 
 // What a read leaves that the writer reads, as one comparable text.
 std::string ModelImage() {
@@ -46,6 +67,7 @@ std::string ModelImage() {
     for (long m = 1; m <= DomainSets[k].Sites.Upper(); ++m) s += " " + std::to_string(DomainSets[k].Sites[m]);
     add("");
   }
+  s += TablesImage();
   for (long k = 0; k <= NexusLastBlockIndex[1]; ++k) add(NexusBlockText[1][k]);
   add(std::to_string(NexusDataBlockIndex[1]) + " " + std::to_string(NexusTaxaBlockIndex[1]) + " " +
       std::to_string(FileHasSetsBlock));
@@ -123,12 +145,14 @@ TEST_F(NexusRoundTripTest, KeptBlocksAndSettingsComeBack) {
       const std::map<std::string, std::string> first = Kept();
       const std::string head = RewrittenNexusDataHead(1, FileInterleaved[1] == 1 && FileBlockWidth[1] < NumSites);
       const std::string before = ModelImage();
+      const std::string tables = TablesImage();
       const std::string written = Write();
       EXPECT_EQ(ModelImage(), before) << "the writer changed the data model";
       if (eolCode != 2) EXPECT_EQ(written.find(eolCode == 3 ? "\r" : "\r\r"), std::string::npos);
       Read(written);
       FileLineEnding[1] = eolCode;
       EXPECT_EQ(Kept(), first);
+      EXPECT_EQ(TablesImage(), tables);
       EXPECT_EQ(NexusBlockText[1][NexusDataBlockIndex[1]], head);
       // A second write is the first: the dialect is a fixed point.
       EXPECT_EQ(Write(), written);
@@ -147,6 +171,9 @@ TEST_F(NexusRoundTripTest, SettingsSetsAndCodingComeBack) {
   FileBlockWidth[1] = 7;
   FileLineEnding[1] = 3;
   const std::string image = ModelImage();
+  // The file's two tables, each with the File flag, are part of what must come back.
+  ASSERT_NE(image.find("myNuclear code "), std::string::npos) << image;
+  ASSERT_NE(image.find("myMito code "), std::string::npos) << image;
   const std::string written = Write();
   Read(written);
   // The reader takes no line-end setting from the file: the one chosen stays the user's.
