@@ -71,6 +71,30 @@ __attribute__((target("avx2"), always_inline)) inline void TurnCellSquarePair(__
   cell_square_detail::InterleaveRowsWide(v, w);
   cell_square_detail::InterleaveRowsWide(w, v);
 }
+
+namespace cell_square_detail {
+// The same round over 64-byte registers, within each 16-byte quarter.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void InterleaveRowsFour(const __m512i* v,
+                                                                                         __m512i* w) noexcept {
+#pragma GCC unroll 8
+  for (int i = 0; i < kCellSquare / 2; ++i) {
+    w[2 * i] = _mm512_unpacklo_epi8(v[i], v[i + 8]);
+    w[2 * i + 1] = _mm512_unpackhi_epi8(v[i], v[i + 8]);
+  }
+}
+}  // namespace cell_square_detail
+
+// Four squares side by side in the quarters of 64-byte registers, turned at once: lane k of v[i]
+// becomes lane i of v[k] in each quarter. Only for code that has checked that the processor has
+// AVX-512 BW.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void TurnCellSquareFour(
+    __m512i (&v)[kCellSquare]) noexcept {
+  __m512i w[kCellSquare];
+  cell_square_detail::InterleaveRowsFour(v, w);
+  cell_square_detail::InterleaveRowsFour(w, v);
+  cell_square_detail::InterleaveRowsFour(v, w);
+  cell_square_detail::InterleaveRowsFour(w, v);
+}
 #endif
 
 }  // namespace velmo

@@ -207,6 +207,117 @@ __attribute__((target("avx2"))) void WalkSquarePairsWide(const RowWalk<K>& w, st
       }
   }
 }
+
+// The written rows gathered 64 at a time from the runs of the columns that hold them, for a
+// processor with 64-byte vectors and byte permutes. A chunk is 64 consecutive written rows; each
+// of its runs is 64 matrix rows of a column from `start`, whose cells index[lane] go to the lanes
+// `lanes` of the chunk. Rows ascend, so a chunk's rows come from a few runs when they lie close
+// together, and no cell of a row that is not written is turned or stored.
+struct ChunkRun {
+  alignas(64) unsigned char index[64];
+  std::uint64_t lanes;
+  std::uint64_t read;  // the cells of the run read: up to its last index, never past a wanted row
+  std::int32_t start;
+};
+struct RowChunk {
+  std::int32_t first_run, runs;  // runs[first_run .. first_run + runs)
+  std::int32_t first_out, count;  // written rows first_out .. first_out + count - 1
+  std::uint64_t reference_lane;  // the lane of the reference row, which keeps its own symbols
+};
+struct ChunkPlan {
+  std::vector<ChunkRun> runs;
+  std::vector<RowChunk> chunks;
+};
+
+ChunkPlan PlanRowChunks(const std::int32_t* rows, std::int32_t count, std::int32_t reference) {
+  ChunkPlan plan;
+  for (std::int32_t c0 = 0; c0 < count; c0 += 64) {
+    RowChunk chunk{static_cast<std::int32_t>(plan.runs.size()), 0, c0, std::min<std::int32_t>(64, count - c0), 0};
+    for (std::int32_t o = c0; o < c0 + chunk.count;) {
+      ChunkRun run{};
+      run.start = rows[o];
+      std::int32_t most = 0;
+      for (; o < c0 + chunk.count && rows[o] - run.start < 64; ++o) {
+        const std::int32_t lane = o - c0;
+        most = rows[o] - run.start;
+        run.index[lane] = static_cast<unsigned char>(most);
+        run.lanes |= std::uint64_t{1} << lane;
+        if (rows[o] == reference) chunk.reference_lane = std::uint64_t{1} << lane;
+      }
+      run.read = most == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (most + 1)) - 1;
+      plan.runs.push_back(run);
+      ++chunk.runs;
+    }
+    plan.chunks.push_back(chunk);
+  }
+  return plan;
+}
+
+// Row `lane` of a chunk (when the chunk has it): its cells of the square's ni sites.
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void StoreChunkRow(
+    char* to_chunk, std::size_t stride, std::int32_t count, std::int32_t lane, std::int32_t ni, __mmask16 part,
+    __m128i cells) noexcept {
+  if (lane >= count) return;
+  char* const to_row = to_chunk + static_cast<std::size_t>(lane) * stride;
+  if (ni == kCellSquare) _mm_storeu_si128(reinterpret_cast<__m128i*>(to_row), cells);
+  else _mm_mask_storeu_epi8(to_row, part, cells);
+}
+
+// The rows of `plan` of one square of sixteen sites: each chunk's cells of a column gathered into
+// one 64-byte register by masked loads and byte permutes, the rule applied to the written cells
+// only, the four squares of the chunk turned at once and each written row's sixteen cells stored.
+// The same cells, rule and symbols as the other walks.
+template <int K>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void WalkRowChunks(
+    const RowWalk<K>& w, const ChunkPlan& plan, std::int32_t i0, std::int32_t ni, const char* const* columns,
+    const char* refs, const char* blanks) {
+  __m512i from[K + 1], to[K + 1], refw[kCellSquare];
+  for (int k = 0; k < K; ++k) {
+    from[k] = _mm512_set1_epi8(static_cast<char>(w.from[k][0]));
+    to[k] = _mm512_set1_epi8(static_cast<char>(w.from[k][0] ^ w.change[k][0]));
+  }
+  const __m512i dash = _mm512_set1_epi8('-'), symbol = _mm512_set1_epi8(static_cast<char>(w.symbol[0]));
+  bool matchOn[kCellSquare];
+  for (int i = 0; i < kCellSquare; ++i) {
+    refw[i] = _mm512_set1_epi8(refs[i]);
+    matchOn[i] = w.use_match && w.read_reference && refs[i] != '-' && refs[i] != '?';
+  }
+  const __mmask16 part = static_cast<__mmask16>((1u << ni) - 1);
+  std::int32_t fetched = w.first + kAhead;  // the rows before it were asked for with the sites
+  __m512i v[kCellSquare];
+  for (const RowChunk& chunk : plan.chunks) {
+    const ChunkRun* const runs = plan.runs.data() + chunk.first_run;
+    // Down the columns, ask for the lines a few chunks ahead.
+    const std::int32_t ahead = std::min(w.last, runs[chunk.runs - 1].start + 63 + kAhead);
+    for (; fetched <= ahead; fetched += kLine)
+      for (std::int32_t i = 0; i < kCellSquare; ++i) __builtin_prefetch(columns[i] + fetched);
+#pragma GCC unroll 16
+    for (std::int32_t i = 0; i < kCellSquare; ++i) {
+      __m512i c = _mm512_setzero_si512();
+      for (std::int32_t u = 0; u < chunk.runs; ++u) {
+        const ChunkRun& run = runs[u];
+        const __m512i cells = _mm512_maskz_loadu_epi8(run.read, columns[i] + run.start);
+        c = _mm512_mask_permutexvar_epi8(c, run.lanes, _mm512_load_si512(run.index), cells);
+      }
+      if (blanks[i]) c = dash;
+      __m512i x = c;
+      for (int k = 0; k < K; ++k) x = _mm512_mask_mov_epi8(x, _mm512_cmpeq_epi8_mask(c, from[k]), to[k]);
+      if (matchOn[i]) x = _mm512_mask_mov_epi8(x, _mm512_cmpeq_epi8_mask(c, refw[i]) & ~chunk.reference_lane, symbol);
+      v[i] = x;
+    }
+    // Lane k of site i becomes lane i of row k, in each quarter: quarter q holds the chunk's rows
+    // 16q .. 16q + 15.
+    TurnCellSquareFour(v);
+    char* const to_chunk = w.out + static_cast<std::size_t>(chunk.first_out) * w.stride + static_cast<std::size_t>(i0);
+#pragma GCC unroll 16
+    for (std::int32_t r = 0; r < kCellSquare; ++r) {
+      StoreChunkRow(to_chunk, w.stride, chunk.count, r, ni, part, _mm512_maskz_extracti32x4_epi32(0xF, v[r], 0));
+      StoreChunkRow(to_chunk, w.stride, chunk.count, 16 + r, ni, part, _mm512_maskz_extracti32x4_epi32(0xF, v[r], 1));
+      StoreChunkRow(to_chunk, w.stride, chunk.count, 32 + r, ni, part, _mm512_maskz_extracti32x4_epi32(0xF, v[r], 2));
+      StoreChunkRow(to_chunk, w.stride, chunk.count, 48 + r, ni, part, _mm512_maskz_extracti32x4_epi32(0xF, v[r], 3));
+    }
+  }
+}
 #endif
 
 }  // namespace
@@ -368,21 +479,36 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
                                     const std::int32_t* rows, std::int32_t count, std::int32_t reference,
                                     const char* blank, char* out, std::size_t stride) const {
   const std::int32_t first = rows[0], last = rows[count - 1];
+  const std::int32_t rowsInColumn = static_cast<std::int32_t>(m.Sequences());
+#if defined(__x86_64__)
+  // Where the processor has 64-byte vectors with byte permutes and the columns hold 64 rows, the
+  // written rows go 64 at a time, gathered from the columns' runs; else, where it has 32-byte
+  // vectors (checked once) and the columns hold 32 rows, the rows go thirty-two at a time.
+  static const bool has_chunks = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                 __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  static const bool has_wide = __builtin_cpu_supports("avx2");
+  const bool chunked = has_chunks && rowsInColumn >= 4 * kCellSquare;
+  const bool wide = !chunked && has_wide && rowsInColumn >= 2 * kCellSquare;
+#else
+  constexpr bool chunked = false;
+  constexpr bool wide = false;
+#endif
   // The output row of each matrix row from first to last (-1: not written), and whether a square
-  // of sixteen rows holds any written row.
-  const std::int32_t span = last - first + 1;
+  // of sixteen rows holds any written row, for the walks down every row (the chunks have their
+  // own plan).
+  const std::int32_t span = chunked ? 0 : last - first + 1;
   std::vector<std::int32_t> slot(static_cast<std::size_t>(span), -1);
   std::vector<char> wanted(static_cast<std::size_t>((span + kCellSquare - 1) / kCellSquare), 0);
-  for (std::int32_t o = 0; o < count; ++o) {
-    slot[static_cast<std::size_t>(rows[o] - first)] = o;
-    wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
-  }
+  if (!chunked)
+    for (std::int32_t o = 0; o < count; ++o) {
+      slot[static_cast<std::size_t>(rows[o] - first)] = o;
+      wanted[static_cast<std::size_t>((rows[o] - first) / kCellSquare)] = 1;
+    }
   const bool use_match = rule_.use_match;
   const bool read_reference = use_match && reference >= 1;
   // Without columns read as gaps the cells go to the rule as they are.
   const bool has_blank = blank != nullptr;
-  const std::int32_t rowsInColumn = static_cast<std::int32_t>(m.Sequences());
-  const bool reference_inside = reference >= first && reference <= last && slot[static_cast<std::size_t>(reference - first)] >= 0;
+  const bool reference_inside = std::binary_search(rows, rows + count, reference);
   CellVector from[K + 1], change[K + 1];
   for (int k = 0; k < K; ++k) {
     from[k] = SplatCell(static_cast<char>(from_[k]));
@@ -390,12 +516,21 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
   }
   const CellVector dash = SplatCell('-'), symbol = SplatCell(rule_.match);
 #if defined(__x86_64__)
-  // Where the processor has 32-byte vectors (checked once) and the columns hold 32 rows, the rows
-  // go thirty-two at a time.
-  static const bool has_wide = __builtin_cpu_supports("avx2");
-  const bool wide = has_wide && rowsInColumn >= 2 * kCellSquare;
-#else
-  constexpr bool wide = false;
+  // An interleaved matrix lays out the same rows block after block: their plan is kept for the
+  // next call of this thread while the rows and the reference stay the same.
+  thread_local struct {
+    std::vector<std::int32_t> rows;
+    std::int32_t reference = 0;
+    ChunkPlan plan;
+  } kept;
+  const std::int32_t planReference = reference_inside ? reference : 0;
+  if (chunked && (kept.reference != planReference || kept.rows.size() != static_cast<std::size_t>(count) ||
+                  !std::equal(rows, rows + count, kept.rows.begin()))) {
+    kept.rows.assign(rows, rows + count);
+    kept.reference = planReference;
+    kept.plan = PlanRowChunks(rows, count, planReference);
+  }
+  const ChunkPlan& plan = kept.plan;
 #endif
 #if defined(__x86_64__)
   RowWalk<K> walk{first, last, rowsInColumn, reference, reference_inside, use_match, read_reference, has_blank, slot.data(),
@@ -409,6 +544,17 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
   char refs[kCellSquare], blanks[kCellSquare];
   CellVector ref[kCellSquare], match_on[kCellSquare], blank_on[kCellSquare], v[kCellSquare];
   const auto cellAt = [&](std::int32_t i, std::int32_t r) { return blanks[i] ? '-' : columns[i][r]; };
+  // The first rows of the sites from..to - 1 (and their reference cells), asked for ahead.
+  const auto askFor = [&](std::int32_t from, std::int32_t to) {
+    for (std::int32_t i = from; i < std::min(nsites, to); ++i) {
+      const char* next = m.Site(sites[i]);
+      const std::int32_t until = std::min(last, first + kAhead);
+      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
+      __builtin_prefetch(next + until);
+      if (read_reference) __builtin_prefetch(next + reference);
+    }
+  };
+  askFor(0, kCellSquare);
   for (std::int32_t i0 = 0; i0 < nsites; i0 += kCellSquare) {
     const std::int32_t ni = std::min(kCellSquare, nsites - i0);
     // A short last block repeats its first site in the lanes past its end, which are not stored.
@@ -421,21 +567,19 @@ void DerivedCellLanes::FillRowsWith(const SiteMatrix<char>& m, const std::int32_
       refs[i] = read_reference ? (blanks[i] ? '-' : columns[i][reference]) : '\0';
     }
     // The sixteen-row walk's selections of each site (the wide walk makes its own).
-    if (!wide)
+    if (!wide && !chunked)
       for (std::int32_t i = 0; i < kCellSquare; ++i) {
         ref[i] = SplatCell(refs[i]);
         match_on[i] = SplatCell(read_reference && refs[i] != '-' && refs[i] != '?' ? -1 : 0);
         blank_on[i] = SplatCell(blanks[i] ? -1 : 0);
       }
     // The next sites' runs lie far apart in memory: ask for them while these are turned.
-    for (std::int32_t i = i0 + kCellSquare; i < std::min(nsites, i0 + 2 * kCellSquare); ++i) {
-      const char* next = m.Site(sites[i]);
-      const std::int32_t until = std::min(last, first + kAhead);
-      for (std::int32_t r = first; r < until; r += kLine) __builtin_prefetch(next + r);
-      __builtin_prefetch(next + until);
-      if (read_reference) __builtin_prefetch(next + reference);
-    }
+    askFor(i0 + kCellSquare, i0 + 2 * kCellSquare);
 #if defined(__x86_64__)
+    if (chunked) {
+      WalkRowChunks<K>(walk, plan, i0, ni, columns, refs, blanks);
+      continue;
+    }
     if (wide) {
       WalkSquarePairsWide<K>(walk, i0, ni, columns, refs, blanks);
       continue;

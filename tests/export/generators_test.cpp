@@ -443,7 +443,7 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   const std::string cells = "ACGT-?";
   for (const auto& [n, sites] : std::vector<std::pair<std::int32_t, std::int32_t>>{
            {1, 37}, {15, 37}, {16, 37}, {17, 37}, {40, 37}, {15, 600}, {17, 600}, {40, 600}, {32, 37}, {33, 37},
-           {64, 37}, {70, 600}}) {
+           {64, 37}, {70, 600}, {63, 37}, {65, 37}, {128, 37}, {129, 600}, {300, 37}}) {
     std::vector<std::string> rows(static_cast<std::size_t>(n));
     for (auto& row : rows)
       for (std::int32_t s = 0; s < sites; ++s) row += cells[gen() % cells.size()];
@@ -462,13 +462,16 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
                                        DerivedCellRule::Protein(1, '?', '-', '.'), many, asN};
       for (const DerivedCellRule& rule : rules) {
         const DerivedCellLanes lanes(rule);
-        for (const int choice : {0, 1, 2, 3}) {
+        for (const int choice : {0, 1, 2, 3, 4, 5}) {
           // All rows; every other row from row 1; a few rows not from row 1 (reference row 3); the
-          // last ten rows, so that the reference lies past the first rows a walk reads at once.
+          // last ten rows, so that the reference lies past the first rows a walk reads at once;
+          // rows far apart (more than 64 rows between them) with the first and the last; short runs
+          // of rows 70 apart, so that 64 written rows come from many runs of the columns.
           std::vector<std::int32_t> chosen;
           for (std::int32_t r = 1; r <= n; ++r)
             if (choice == 0 || (choice == 1 && r % 2 == 1) || (choice == 2 && r >= 3 && gen() % 3 != 0) ||
-                (choice == 3 && r > n - 10))
+                (choice == 3 && r > n - 10) || (choice == 4 && (r == 1 || r == n || r % 67 == 5)) ||
+                (choice == 5 && r % 70 >= 60))
               chosen.push_back(r);
           if (chosen.empty()) continue;
           const std::int32_t reference = chosen.front();
