@@ -503,47 +503,51 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
 
 // A haplotype file written straight from the matrix holds the bytes of the same matrix written
 // from the haplotypes' row texts (the gaps-not-considered columns too, and the match symbol).
+// With 150 rows the haplotypes' rows are gathered 64 at a time where the processor can.
 TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
   std::mt19937 gen(30);
-  // Every sixth site holds gaps and missing data; the others vary among the bases.
-  std::vector<std::string> rows(40);
-  for (auto& row : rows)
-    for (int s = 0; s < 170; ++s) row += s % 6 == 0 && gen() % 3 == 0 ? "-?"[gen() % 2] : "ACGT"[gen() % 4];
-  for (std::size_t q = 5; q < rows.size(); q += 3) rows[q] = rows[q - 5];
-  for (const int interleaved : {0, 1}) {
-    Analyse(rows);
-    FileUseMatchChar[1] = 1;
-    FileInterleaved[1] = interleaved;
-    FileBlockWidth[1] = 60;
-    std::int16_t h = 0;
-    (void)SearchHaplotypes(1, NumSites, 1, h);
-    AnalysisOptionA = 1;
-    AnalysisOptionB = 2;
-    SelectHaplotypeFileSites();
-    const std::int32_t nchar = Generated.GeneratedColumnCount;
-    std::vector<std::string> names(static_cast<std::size_t>(h) + 1), texts(names.size());
-    std::vector<std::int32_t> first;
-    std::vector<char> blank;
-    for (std::int32_t j = 1; j <= nchar; ++j) blank.push_back(SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5);
-    for (std::int16_t k = 1; k <= h; ++k) {
-      names[static_cast<std::size_t>(k)] = "Hap_" + std::to_string(k);
-      first.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
-      for (std::int32_t j = 1; j <= nchar; ++j)
-        texts[static_cast<std::size_t>(k)] += blank[static_cast<std::size_t>(j - 1)] ? '-' : Set1Matrix(Generated.GeneratedSitePositions[j], first.back());
+  for (const auto& [n, width] : std::vector<std::pair<std::size_t, std::int16_t>>{{40, 60}, {150, 60}, {150, 20}}) {
+    // Every sixth site holds gaps and missing data; the others vary among the bases.
+    std::vector<std::string> rows(n);
+    for (auto& row : rows)
+      for (int s = 0; s < 170; ++s) row += s % 6 == 0 && gen() % 3 == 0 ? "-?"[gen() % 2] : "ACGT"[gen() % 4];
+    for (std::size_t q = 5; q < rows.size(); q += 3) rows[q] = rows[q - 5];
+    for (const int interleaved : {0, 1}) {
+      Analyse(rows);
+      FileUseMatchChar[1] = 1;
+      FileInterleaved[1] = interleaved;
+      FileBlockWidth[1] = width;
+      std::int16_t h = 0;
+      (void)SearchHaplotypes(1, NumSites, 1, h);
+      AnalysisOptionA = 1;
+      AnalysisOptionB = 2;
+      SelectHaplotypeFileSites();
+      const std::int32_t nchar = Generated.GeneratedColumnCount;
+      std::vector<std::string> names(static_cast<std::size_t>(h) + 1), texts(names.size());
+      std::vector<std::int32_t> first;
+      std::vector<char> blank;
+      for (std::int32_t j = 1; j <= nchar; ++j) blank.push_back(SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5);
+      for (std::int16_t k = 1; k <= h; ++k) {
+        names[static_cast<std::size_t>(k)] = "Hap_" + std::to_string(k);
+        first.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
+        for (std::int32_t j = 1; j <= nchar; ++j)
+          texts[static_cast<std::size_t>(k)] += blank[static_cast<std::size_t>(j - 1)] ? '-' : Set1Matrix(Generated.GeneratedSitePositions[j], first.back());
+      }
+      ASSERT_GT(h, 16);
+      DerivedMatrix straight, plain;
+      straight.sites = &Generated.GeneratedSitePositions[1];
+      straight.taxon_rows = first.data();
+      straight.blank_sites = blank.data();
+      straight.rule_over_sites = true;
+      straight.rule = plain.rule = DerivedCellRule::Nexus(1);
+      plain.rows = &texts;
+      const auto write = [&](const DerivedMatrix& m, std::size_t group) {
+        return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m, group); });
+      };
+      for (const std::size_t group : {std::size_t{1}, std::size_t{4096}, kMatrixGroupBytes})
+        EXPECT_EQ(write(straight, group), write(plain, group))
+            << "rows " << n << " width " << width << " interleaved " << interleaved << " group " << group;
     }
-    ASSERT_GT(h, 16);
-    DerivedMatrix straight, plain;
-    straight.sites = &Generated.GeneratedSitePositions[1];
-    straight.taxon_rows = first.data();
-    straight.blank_sites = blank.data();
-    straight.rule_over_sites = true;
-    straight.rule = plain.rule = DerivedCellRule::Nexus(1);
-    plain.rows = &texts;
-    const auto write = [&](const DerivedMatrix& m, std::size_t group) {
-      return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m, group); });
-    };
-    for (const std::size_t group : {std::size_t{1}, std::size_t{4096}, kMatrixGroupBytes})
-      EXPECT_EQ(write(straight, group), write(plain, group)) << "interleaved " << interleaved << " group " << group;
   }
 }
 
