@@ -55,33 +55,37 @@ DerivedCellRule IdentityRule() {
 // The labels "\t[j]\tnt_site", five to a line.
 void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, std::int32_t nchar,
                      const std::string& lineEnd) {
-  // All the lines in one text, written in large pieces.
-  std::string text = "CHARLABELS";
-  text += lineEnd;
-  text.reserve(text.size() + static_cast<std::size_t>(std::max(nchar, 0)) * 24 + 2 * lineEnd.size() + 1);
-  char number[16];
-  const auto put = [&](std::int32_t x) {
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, x);
-    (void)ec;
-    text.append(number, end);
+  // The lines laid out in the buffer kept from one derived file to the next (its pages mapped
+  // once; the matrix asks for it only after the labels) and written in large pieces: a label
+  // takes at most 7 characters and two numbers of at most 11.
+  constexpr std::size_t kLabelBytes = 7 + 2 * 11;
+  const std::size_t le = lineEnd.size();
+  char* const begin = DerivedScratch(kTextGroupBytes + 5 * kLabelBytes + 3 * le + 16);
+  char* p = begin;
+  const auto put = [&p](std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    p += s.size();
   };
+  put("CHARLABELS");
+  put(lineEnd);
+  const std::int32_t* const site = &sites[1];
   for (std::int32_t j = 1; j <= nchar; ++j) {
-    text += "\t[";
-    put(j);
-    text += "]\tnt_";
-    put(sites[j]);
+    put("\t[");
+    p = std::to_chars(p, p + 11, j).ptr;
+    put("]\tnt_");
+    p = std::to_chars(p, p + 11, site[j - 1]).ptr;
     if (j % 5 == 0 || j == nchar) {
-      text += lineEnd;
-      if (text.size() >= kTextGroupBytes) {
-        file.Write(text);
-        text.clear();
+      put(lineEnd);
+      if (static_cast<std::size_t>(p - begin) >= kTextGroupBytes) {
+        file.Write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+        p = begin;
       }
     }
   }
-  text += ";";
-  text += lineEnd;
-  text += lineEnd;
-  file.Write(text);
+  put(";");
+  put(lineEnd);
+  put(lineEnd);
+  file.Write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
 }
 
 }  // namespace
