@@ -551,6 +551,33 @@ TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
   }
 }
 
+// The CHARLABELS lines of 30,001 sites (written in several pieces) are every label in order, five
+// to a line, the last line short, under both line ends.
+TEST_F(GeneratorsTest, CharLabelsOfManySites) {
+  constexpr std::int32_t kSites = 30001;
+  Analyse({std::string(kSites, 'A'), std::string(kSites, 'A')});
+  FileInterleaved[1] = 0;
+  Array1<std::int32_t> sites(kSites);
+  for (std::int32_t j = 1; j <= kSites; ++j) sites[j] = 3 * j + 1000000;
+  std::vector<std::string> rows = {"", std::string(kSites, 'A'), std::string(kSites, 'A')};
+  DerivedMatrix m;
+  m.rows = &rows;
+  m.rule = DerivedCellRule::Nexus(1);
+  m.char_labels = &sites;
+  for (const std::string le : {"\r\n", "\n"}) {
+    std::string want = "CHARLABELS" + le;
+    for (std::int32_t j = 1; j <= kSites; ++j) {
+      want += "\t[" + std::to_string(j) + "]\tnt_" + std::to_string(sites[j]);
+      if (j % 5 == 0 || j == kSites) want += le;
+    }
+    want += ";" + le + le + "MATRIX" + le;
+    const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, kSites, {"", "a", "b"}, le, m); });
+    const std::size_t at = text.find("CHARLABELS");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at, want.size()), want) << "line end of " << le.size();
+  }
+}
+
 TEST_F(GeneratorsTest, AminoAcidLettersAndProteinSymbols) {
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
