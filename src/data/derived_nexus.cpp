@@ -68,12 +68,11 @@ void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, st
   };
   put("CHARLABELS");
   put(lineEnd);
-  const std::int32_t* const site = &sites[1];
   for (std::int32_t j = 1; j <= nchar; ++j) {
     put("\t[");
     p = std::to_chars(p, p + 11, j).ptr;
     put("]\tnt_");
-    p = std::to_chars(p, p + 11, site[j - 1]).ptr;
+    p = std::to_chars(p, p + 11, sites[j]).ptr;
     if (j % 5 == 0 || j == nchar) {
       put(lineEnd);
       if (static_cast<std::size_t>(p - begin) >= kTextGroupBytes) {

@@ -576,6 +576,11 @@ TEST_F(GeneratorsTest, CharLabelsOfManySites) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.substr(at, want.size()), want) << "line end of " << le.size();
   }
+  // No site: the command and its end alone.
+  Array1<std::int32_t> none;
+  m.char_labels = &none;
+  const std::string empty = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, 0, {"", "a", "b"}, "\r\n", m); });
+  EXPECT_NE(empty.find("CHARLABELS\r\n;\r\n\r\nMATRIX\r\n"), std::string::npos);
 }
 
 TEST_F(GeneratorsTest, AminoAcidLettersAndProteinSymbols) {
