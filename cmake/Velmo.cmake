@@ -1,3 +1,20 @@
+# velmo_precompile(<target> <header> <slot>)
+# With VELMO_PCH on, compiles cmake/precompiled/<header> once for the first target that asks for
+# it under <slot> and lets every later target of the same slot (same compile flags) reuse it. It
+# only saves parsing the same standard, GoogleTest and Qt headers again for each file.
+function(velmo_precompile target header slot)
+  if(NOT VELMO_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY ${slot})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/${header})
+    set_property(GLOBAL PROPERTY ${slot} ${target})
+  endif()
+endfunction()
+
 # velmo_add_library(<name> [QT] [DEPS lib...])
 # Builds the static library velmo_<name> from every .cpp file of the calling folder. The libraries
 # form one layer order: a library may depend only on libraries added before it (the top-level
@@ -41,6 +58,11 @@ function(velmo_add_library name)
 
   add_library(velmo_${name} STATIC ${sources})
   target_include_directories(velmo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(ARG_QT)
+    velmo_precompile(velmo_${name} qt.hpp VELMO_PCH_OF_QT)
+  else()
+    velmo_precompile(velmo_${name} std.hpp VELMO_PCH_OF_STD)
+  endif()
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(velmo_${name} PUBLIC velmo_${dep})
   endforeach()
