@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 #include "shell/unique_labels.hpp"
 #include "platform/text_file.hpp"
@@ -119,7 +120,7 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
   const Pairs fasta = FastaGolden("mixed_excluded.fas");
   for (const std::string file : {"mixed_excluded.nex", "mixed_rna_interleaved_lf.nex", "dialect_excluded.nex",
                                  "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex",
-                                 "coding_updated.nex"}) {
+                                 "coding_updated.nex", "names_utf8_brackets.nex", "names_utf8_brackets_updated.nex"}) {
     const std::vector<std::string> labels = NexusLabels(file);
     for (const std::string reader : {"biopython_", "dendropy_"}) {
       const Pairs got = Recorded(reader + file);
@@ -180,6 +181,36 @@ TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
     for (std::size_t i = 0; i < got.rows.size(); ++i)
       EXPECT_EQ(Bases(got.rows[i]), Bases(fasta.rows[i])) << c.recorded << " row " << i;
   }
+}
+
+// Names of UTF-8 characters and of brackets: the PHYLIP names cut to 10 bytes on a character
+// boundary as the relaxed readers read them, the MEGA names with parentheses as EMBOSS reads
+// them, each golden's own labels; a strict PHYLIP reader counts characters and refuses the file.
+TEST(ExportCrossCheckTest, NamesOfUtf8AndBracketsReadTheSame) {
+  const std::vector<std::string> rows = {"ACGTACGT", "ACGAACGT", "ACGGACGT", "ACGTACGA"};
+  std::vector<std::string> phylip, mega;
+  for (const std::string& l : Lines(kDir + "golden/names_utf8_brackets.phy"))
+    if (l.size() > 10) {
+      std::string n = l.substr(0, 10);
+      n.erase(n.find_last_not_of(' ') + 1);
+      phylip.push_back(n);
+    }
+  for (const std::string& l : Lines(kDir + "golden/names_utf8_brackets.meg"))
+    if (!l.empty() && l[0] == '#' && l != "#MEGA ") mega.push_back(l.substr(1));
+  const std::string e = "\xc3\xa9";
+  EXPECT_EQ(phylip, (std::vector<std::string>{"a" + e + e + e + e, "sp[1]_x", "sp[2]_x", "b"}));
+  EXPECT_EQ(mega, (std::vector<std::string>{"a" + e + e + e + e + e, "sp(1)_x", "sp(2)_x", "b"}));
+  for (const auto& [recorded, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"biopython_names_utf8_brackets.phy", phylip},
+           {"dendropy_names_utf8_brackets.phy", phylip},
+           {"emboss_names_utf8_brackets.meg", mega}}) {
+    const Pairs got = Recorded(recorded);
+    EXPECT_EQ(got.names, names) << recorded;
+    EXPECT_EQ(got.rows, rows) << recorded;
+  }
+  const Pairs strict = Recorded("biopython_strict_names_utf8_brackets.phy");
+  EXPECT_TRUE(strict.names.empty());
+  EXPECT_EQ(strict.notes, std::vector<std::string>{"refused: Sequences must all be the same length"});
 }
 
 }  // namespace
