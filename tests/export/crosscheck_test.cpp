@@ -153,21 +153,34 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
     EXPECT_NE(std::find(rna.notes.begin(), rna.notes.end(), line), rna.notes.end()) << line;
 }
 
+// The names of a PHYLIP golden as written: its first 10 bytes without the padding blanks.
+std::vector<std::string> PhylipGoldenNames(const std::string& file) {
+  std::vector<std::string> names;
+  for (const std::string& l : Lines(kDir + "golden/" + file))
+    if (l.size() > 10) {
+      std::string n = l.substr(0, 10);
+      n.erase(n.find_last_not_of(' ') + 1);
+      names.push_back(n);
+    }
+  return names;
+}
+
+// The names of a MEGA golden: its "#" lines but the first.
+std::vector<std::string> MegaGoldenNames(const std::string& file) {
+  std::vector<std::string> names;
+  for (const std::string& l : Lines(kDir + "golden/" + file))
+    if (!l.empty() && l[0] == '#' && l != "#MEGA ") names.push_back(l.substr(1));
+  return names;
+}
+
 TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
   const Pairs fasta = FastaGolden("mixed_excluded.fas");
   struct Case {
     const char* recorded;
     std::vector<std::string> names;
   };
-  std::vector<std::string> phylip, mega;
-  for (const std::string& l : Lines(kDir + "golden/mixed_excluded.phy"))
-    if (l.size() > 10) {
-      std::string n = l.substr(0, 10);
-      n.erase(n.find_last_not_of(' ') + 1);
-      phylip.push_back(n);
-    }
-  for (const std::string& l : Lines(kDir + "golden/mixed_excluded.meg"))
-    if (!l.empty() && l[0] == '#' && l != "#MEGA ") mega.push_back(l.substr(1));
+  const std::vector<std::string> phylip = PhylipGoldenNames("mixed_excluded.phy"),
+                                 mega = MegaGoldenNames("mixed_excluded.meg");
   const std::vector<Case> cases = {
       {"biopython_mixed_excluded.fas", fasta.names}, {"dendropy_mixed_excluded.fas", fasta.names},
       {"biopython_mixed_excluded.pir", fasta.names}, {"biopython_mixed_excluded.phy", phylip},
@@ -188,15 +201,8 @@ TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
 // them, each golden's own labels; a strict PHYLIP reader counts characters and refuses the file.
 TEST(ExportCrossCheckTest, NamesOfUtf8AndBracketsReadTheSame) {
   const std::vector<std::string> rows = {"ACGTACGT", "ACGAACGT", "ACGGACGT", "ACGTACGA"};
-  std::vector<std::string> phylip, mega;
-  for (const std::string& l : Lines(kDir + "golden/names_utf8_brackets.phy"))
-    if (l.size() > 10) {
-      std::string n = l.substr(0, 10);
-      n.erase(n.find_last_not_of(' ') + 1);
-      phylip.push_back(n);
-    }
-  for (const std::string& l : Lines(kDir + "golden/names_utf8_brackets.meg"))
-    if (!l.empty() && l[0] == '#' && l != "#MEGA ") mega.push_back(l.substr(1));
+  const std::vector<std::string> phylip = PhylipGoldenNames("names_utf8_brackets.phy"),
+                                 mega = MegaGoldenNames("names_utf8_brackets.meg");
   const std::string e = "\xc3\xa9";
   EXPECT_EQ(phylip, (std::vector<std::string>{"a" + e + e + e + e, "sp[1]_x", "sp[2]_x", "b"}));
   EXPECT_EQ(mega, (std::vector<std::string>{"a" + e + e + e + e + e, "sp(1)_x", "sp(2)_x", "b"}));
