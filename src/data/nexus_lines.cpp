@@ -20,6 +20,7 @@ std::int16_t NexusRnaFlag = 0;
 std::int16_t NexusCodonLabelSeen[5] = {};
 std::int16_t NexusBlockState = -1;
 std::string NexusBadCharacter;
+std::int32_t NexusShortRowSymbols = 0;
 
 namespace {
 
@@ -33,6 +34,7 @@ const StateReset reset_nexus_state([] {
   for (auto& s : NexusCodonLabelSeen) s = 0;
   NexusBlockState = -1;
   NexusBadCharacter.clear();
+  NexusShortRowSymbols = 0;
 });
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -251,6 +253,9 @@ std::string NexusErrorMessage(int code, long number) {
       return "Invalid character detected in sequence: " + CStr(number) + NewLine + NewLine +
              "Character: " + ShowUnprintable(NexusBadCharacter) + CheckAmbiguityCode(NexusBadCharacter);
     case 65: return "Missing character in sequence: " + CStr(number);
+    case 66:
+      return "Too few characters in sequence: " + CStr(number) + NewLine + NewLine + "Characters: " +
+             CStr(static_cast<long>(NexusShortRowSymbols)) + " of NCHAR=" + CStr(static_cast<long>(NexusDeclaredCharacters));
     case 71: return "Error Reading the DATA block";
     case 72: return "Error Reading the TAXA block";
     case 73: return "Error Reading the CHARACTERS block";

@@ -157,6 +157,13 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
   return LineEnd::UsedUp;
 }
 
+// A row that ends (at a ";" or at the end of the file) before NCHAR symbols: the read ends with
+// the count of symbols it holds.
+[[noreturn]] void ShortRow(long t, long column) {
+  NexusShortRowSymbols = static_cast<std::int32_t>(column - 1);
+  throw NexusFailure{66, t};
+}
+
 bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   const long nchar = NexusDeclaredCharacters;
   const RowName rn = TakeRowName(line);
@@ -166,11 +173,14 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   while (true) {
     const LineEnd e = ScanRow(in, line, i, t, column, nchar + 1, nchar + 1);
     if (e == LineEnd::Failed) return false;
-    if (e == LineEnd::Semicolon) return column - 1 == nchar && t == NexusDeclaredTaxa;
+    if (e == LineEnd::Semicolon) {
+      if (column - 1 < nchar) ShortRow(t, column);
+      return t == NexusDeclaredTaxa;
+    }
     if (e == LineEnd::Rest || column > nchar) return column - 1 == nchar;
     // More symbols are needed: the sequence goes on on the next lines.
     do {
-      if (!in.ReadLine(line)) return false;
+      if (!in.ReadLine(line)) ShortRow(t, column);
     } while (line.empty());
     i = 0;
   }

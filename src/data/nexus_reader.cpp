@@ -200,6 +200,7 @@ bool ReadNexusLabelCommands(NexusInput& in, std::string& line, std::string& labe
 
 bool ReadNexusFile(const std::string& path, std::int16_t slot) {
   NexusBadCharacter.clear();
+  NexusShortRowSymbols = 0;
   NexusInput in;
   bool result = true;
   std::int16_t count = 0;

@@ -26,6 +26,7 @@ extern std::int16_t NexusRnaFlag;
 extern std::int16_t NexusCodonLabelSeen[5];
 extern std::int16_t NexusBlockState;  // -1 before any data block, 0 after DATA, 1 after TAXA
 extern std::string NexusBadCharacter;
+extern std::int32_t NexusShortRowSymbols;  // the symbols of a row that ended before NCHAR
 
 inline constexpr char kNul = '\0';
 

@@ -86,6 +86,21 @@ std::size_t FindTop(std::string_view text, char c, std::size_t from) {
   return std::string_view::npos;
 }
 
+// pos is just after the opening quote of a quoted token; the position just after its closing
+// quote (a doubled quote stands for one inside it), or the end of text when it is not closed.
+std::size_t SkipQuotedToken(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    if (text[pos] != '\'') {
+      ++pos;
+    } else if (pos + 1 < text.size() && text[pos + 1] == '\'') {
+      pos += 2;
+    } else {
+      return pos + 1;
+    }
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::size_t SkipNexusComment(std::string_view text, std::size_t pos) {
@@ -282,6 +297,11 @@ void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::stri
 void CopyBracketComments(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {
   std::string comments;
   for (std::size_t i = 0; i < text.size();) {
+    // A quoted label ('sp[1]_x') is a token, not a comment: its brackets stay in it.
+    if (text[i] == '\'' && (i == 0 || IsSpace(text[i - 1]) || std::strchr("=,;()", text[i - 1]) != nullptr)) {
+      i = SkipQuotedToken(text, i + 1);
+      continue;
+    }
     if (text[i] != '[') {
       ++i;
       continue;

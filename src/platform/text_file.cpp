@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -242,11 +244,77 @@ bool WriteAll(int fd, const char* p, std::size_t n) noexcept {
   return true;
 }
 
-// A hidden name beside the target: `.NAME.NNNNNN.tmp`.
+// A hidden name beside the target: `.NAME.PID-NNNNNN.tmp`, with the number of the process that
+// writes it, so that a later write can tell a temporary file left by a killed process from one
+// still being written. Earlier versions wrote `.NAME.NNNNNN.tmp`, without the process.
 std::string HiddenName(const std::string& target, std::random_device& rd) {
   const std::filesystem::path p(target);
-  return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp")).string();
+  return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(rd() % 1000000) + ".tmp"))
+      .string();
 }
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the rest of a hidden name after ".NAME." says of the temporary file it names: not one of
+// ours; one of an earlier version (no process); or one of process `pid`.
+struct HiddenRest {
+  bool ours = false;
+  std::optional<pid_t> pid;
+};
+HiddenRest ReadHiddenRest(std::string_view rest) {
+  constexpr std::string_view kTail = ".tmp";
+  if (rest.size() <= kTail.size() || rest.substr(rest.size() - kTail.size()) != kTail) return {};
+  rest.remove_suffix(kTail.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return {AllDigits(rest) && rest.size() <= 6, std::nullopt};
+  const std::string_view pid = rest.substr(0, dash), number = rest.substr(dash + 1);
+  if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(number) || number.size() > 6) return {};
+  return {true, static_cast<pid_t>(std::stol(std::string(pid)))};
+}
+
+// A process of that number runs on this machine (one that may not be signalled runs too).
+bool ProcessRuns(pid_t pid) noexcept { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+constexpr auto kStaleAge = std::chrono::hours(24);
+
+void RemoveStaleTemporariesOf(const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(target);
+  const std::string prefix = "." + p.filename().string() + ".";
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return;
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const HiddenRest rest = ReadHiddenRest(std::string_view(name).substr(prefix.size()));
+    // A file of a process that still runs is kept whatever its age: the process may write it yet.
+    if (!rest.ours || (rest.pid && ProcessRuns(*rest.pid))) continue;
+    std::error_code e;
+    if (it->symlink_status(e).type() != fs::file_type::regular || e) continue;
+    const auto written = fs::last_write_time(it->path(), e);
+    if (e || now - written < kStaleAge) continue;
+    fs::remove(it->path(), e);
+  }
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& target) noexcept {
+  try {
+    RemoveStaleTemporariesOf(target);
+  } catch (...) {
+    // Clearing up is a courtesy: a write that succeeded does not fail for it.
+  }
+}
+
+namespace {
 
 // Creates a new file under a hidden name beside the target and returns its descriptor, or -1
 // with errno set; `name` is its path.
@@ -312,6 +380,7 @@ bool ReplaceWithTemporary(const std::string& temp, const std::string& target) no
     return false;
   }
   SyncFolder(FolderOfTarget(target));
+  RemoveStaleTemporaries(target);
   return true;
 }
 
@@ -432,6 +501,7 @@ void SafeFileWriter::Commit() {
   }
   temp_.clear();
   SyncFolder(FolderOfTarget(target_));
+  RemoveStaleTemporaries(target_);
 }
 
 void SafeFileWriter::Abandon() noexcept {

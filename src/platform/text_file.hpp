@@ -83,8 +83,9 @@ class TextReader {
 // target's folder, and Commit puts it in the target's place once it is complete and on the disk.
 // Without Commit the target is untouched. Where the file system allows it the temporary file has
 // no name (O_TMPFILE) and gets the target's name only at Commit, so a program killed while it
-// writes leaves nothing behind; elsewhere it is a hidden file `.NAME.NNNNNN.tmp` beside the
-// target. Short writes are gathered in a buffer; a long one goes to the file at once.
+// writes leaves nothing behind; elsewhere it is a hidden file `.NAME.PID-NNNNNN.tmp` beside the
+// target (PID: the writing process). Short writes are gathered in a buffer; a long one goes to the
+// file at once.
 class SafeFileWriter {
  public:
   // The two kinds of temporary file.
@@ -144,6 +145,12 @@ class SafeFileWriter {
 // file is removed and the target untouched.
 [[nodiscard]] std::string CreateTemporaryBeside(const std::string& target);
 [[nodiscard]] bool ReplaceWithTemporary(const std::string& temp, const std::string& target) noexcept;
+
+// Removes the temporary files of replace-writes of `target` that a killed process left beside
+// it: hidden files of its temporary names, older than a day, whose process no longer runs (a
+// name without a process, as earlier versions wrote them, counts as such). Every successful
+// replace-write calls it.
+void RemoveStaleTemporaries(const std::string& target) noexcept;
 
 // An append-mode text file (the session output log); each write is flushed.
 class AppendFile {

@@ -5,6 +5,7 @@
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "data/range_list.hpp"
+#include "platform/encoding.hpp"
 #include "platform/format.hpp"
 #include "platform/paths.hpp"
 #include "platform/strings.hpp"
@@ -153,11 +154,22 @@ std::string ReplaceUnderscoresWithSpaces(std::string_view text) { return Replace
 std::string MakeExportSequenceName(std::int16_t mode, std::string_view name) {
   std::string out;
   if (mode == 0) {
-    for (char c : name) {
-      const unsigned char u = Code(c);
-      if (u == 9 || u == 32) out.push_back('_');
-      else if (InRange(u, 33, 47) || u == 96 || u == 146 || u == 180) continue;
-      else out.push_back(c);
+    // Bytes 146 and 180 are quote marks of the ANSI code page; in a name of UTF-8 text they are
+    // parts of characters, which stay whole.
+    const bool utf8 = IsValidUtf8(name);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const unsigned char u = Code(name[i]);
+      if (utf8 && u >= 0x80) {
+        const std::size_t n = Utf8SequenceLength(name, i);
+        out.append(name.substr(i, n));
+        i += n - 1;
+      } else if (u == 9 || u == 32) {
+        out.push_back('_');
+      } else if (InRange(u, 33, 47) || u == 96 || u == 146 || u == 180) {
+        continue;
+      } else {
+        out.push_back(name[i]);
+      }
     }
   } else if (mode == 2) {
     std::string replaced(name);

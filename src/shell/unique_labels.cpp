@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/state.hpp"
+#include "platform/strings.hpp"
 
 namespace velmo {
 namespace {
@@ -240,7 +241,7 @@ void MakeLabelsUnique(std::vector<std::string>& labels, LabelForm form) {
       const std::size_t suffixSize = static_cast<std::size_t>(std::to_chars(suffix + 1, suffix + sizeof suffix, n).ptr - suffix);
       std::size_t keep = content.size();
       if (limit != std::string::npos && keep + suffixSize > limit) keep = limit > suffixSize ? limit - suffixSize : 0;
-      candidate.assign(content.substr(0, keep));
+      candidate.assign(content.substr(0, CutLength(content, keep)));
       candidate.append(suffix, suffixSize);
       if (!taken.Insert(candidate, true).second) continue;
       if (form == LabelForm::Nexus)

@@ -15,7 +15,8 @@ enum class LabelForm {
 
 // The second and later labels of a group that are equal ignoring case (NEXUS labels with their
 // quoting undone) get "_2", "_3", ... in place of their last characters, so that they keep the
-// form's limit, taking the next number while the result still equals a label of the file. A
+// form's limit (a UTF-8 character is dropped whole, never cut), taking the next number while the
+// result still equals a label of the file. A
 // NEXUS label so changed is written quoted. Labels already unique are left as they are.
 void MakeLabelsUnique(std::vector<std::string>& labels, LabelForm form);
 

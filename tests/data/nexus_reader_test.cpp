@@ -136,6 +136,17 @@ TEST(NexusReaderTest, Refusals) {
       {"quoted genus and species",
        Nexus(std::string(kData2x4) + "\"Homo sapiens\" ACGT\nb ACGT\n;\nEND;\n"),
        "Invalid character detected in sequence: 1\r\n\r\nCharacter: S" + kNote},
+      // A row that ends before NCHAR symbols: at the end of the file, at a ";" of its own line or
+      // of the row's, or with no symbol at all; the message counts what the row holds.
+      {"short last row at the end of the file",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACGTACGT\nb ACGT"),
+       "Too few characters in sequence: 2\r\n\r\nCharacters: 4 of NCHAR=8"},
+      {"short last row before the closing ;", Nexus(std::string(kData2x4) + "a ACGT\nb ACG\n;\nEND;\n"),
+       "Too few characters in sequence: 2\r\n\r\nCharacters: 3 of NCHAR=4"},
+      {"short first row closed by ;", Nexus(std::string(kData2x4) + "a AC;\nb ACGT\n;\nEND;\n"),
+       "Too few characters in sequence: 1\r\n\r\nCharacters: 2 of NCHAR=4"},
+      {"a last row of a name alone", Nexus(std::string(kData2x4) + "a ACGT\nb"),
+       "Too few characters in sequence: 2\r\n\r\nCharacters: 0 of NCHAR=4"},
       {"interleaved cell unfilled",
        Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=10;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n"
              "a ACGTAC\nb ACGTAC\n\na GGGG\n;\nEND;\n"),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 #include "shell/unique_labels.hpp"
 #include "platform/text_file.hpp"
@@ -119,7 +120,7 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
   const Pairs fasta = FastaGolden("mixed_excluded.fas");
   for (const std::string file : {"mixed_excluded.nex", "mixed_rna_interleaved_lf.nex", "dialect_excluded.nex",
                                  "kept_blocks_excluded.nex", "data_block_excluded.nex", "dialect_updated.nex",
-                                 "coding_updated.nex"}) {
+                                 "coding_updated.nex", "names_utf8_brackets.nex", "names_utf8_brackets_updated.nex"}) {
     const std::vector<std::string> labels = NexusLabels(file);
     for (const std::string reader : {"biopython_", "dendropy_"}) {
       const Pairs got = Recorded(reader + file);
@@ -152,21 +153,34 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
     EXPECT_NE(std::find(rna.notes.begin(), rna.notes.end(), line), rna.notes.end()) << line;
 }
 
+// The names of a PHYLIP golden as written: its first 10 bytes without the padding blanks.
+std::vector<std::string> PhylipGoldenNames(const std::string& file) {
+  std::vector<std::string> names;
+  for (const std::string& l : Lines(kDir + "golden/" + file))
+    if (l.size() > 10) {
+      std::string n = l.substr(0, 10);
+      n.erase(n.find_last_not_of(' ') + 1);
+      names.push_back(n);
+    }
+  return names;
+}
+
+// The names of a MEGA golden: its "#" lines but the first.
+std::vector<std::string> MegaGoldenNames(const std::string& file) {
+  std::vector<std::string> names;
+  for (const std::string& l : Lines(kDir + "golden/" + file))
+    if (!l.empty() && l[0] == '#' && l != "#MEGA ") names.push_back(l.substr(1));
+  return names;
+}
+
 TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
   const Pairs fasta = FastaGolden("mixed_excluded.fas");
   struct Case {
     const char* recorded;
     std::vector<std::string> names;
   };
-  std::vector<std::string> phylip, mega;
-  for (const std::string& l : Lines(kDir + "golden/mixed_excluded.phy"))
-    if (l.size() > 10) {
-      std::string n = l.substr(0, 10);
-      n.erase(n.find_last_not_of(' ') + 1);
-      phylip.push_back(n);
-    }
-  for (const std::string& l : Lines(kDir + "golden/mixed_excluded.meg"))
-    if (!l.empty() && l[0] == '#' && l != "#MEGA ") mega.push_back(l.substr(1));
+  const std::vector<std::string> phylip = PhylipGoldenNames("mixed_excluded.phy"),
+                                 mega = MegaGoldenNames("mixed_excluded.meg");
   const std::vector<Case> cases = {
       {"biopython_mixed_excluded.fas", fasta.names}, {"dendropy_mixed_excluded.fas", fasta.names},
       {"biopython_mixed_excluded.pir", fasta.names}, {"biopython_mixed_excluded.phy", phylip},
@@ -180,6 +194,29 @@ TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
     for (std::size_t i = 0; i < got.rows.size(); ++i)
       EXPECT_EQ(Bases(got.rows[i]), Bases(fasta.rows[i])) << c.recorded << " row " << i;
   }
+}
+
+// Names of UTF-8 characters and of brackets: the PHYLIP names cut to 10 bytes on a character
+// boundary as the relaxed readers read them, the MEGA names with parentheses as EMBOSS reads
+// them, each golden's own labels; a strict PHYLIP reader counts characters and refuses the file.
+TEST(ExportCrossCheckTest, NamesOfUtf8AndBracketsReadTheSame) {
+  const std::vector<std::string> rows = {"ACGTACGT", "ACGAACGT", "ACGGACGT", "ACGTACGA"};
+  const std::vector<std::string> phylip = PhylipGoldenNames("names_utf8_brackets.phy"),
+                                 mega = MegaGoldenNames("names_utf8_brackets.meg");
+  const std::string e = "\xc3\xa9";
+  EXPECT_EQ(phylip, (std::vector<std::string>{"a" + e + e + e + e, "sp[1]_x", "sp[2]_x", "b"}));
+  EXPECT_EQ(mega, (std::vector<std::string>{"a" + e + e + e + e + e, "sp(1)_x", "sp(2)_x", "b"}));
+  for (const auto& [recorded, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"biopython_names_utf8_brackets.phy", phylip},
+           {"dendropy_names_utf8_brackets.phy", phylip},
+           {"emboss_names_utf8_brackets.meg", mega}}) {
+    const Pairs got = Recorded(recorded);
+    EXPECT_EQ(got.names, names) << recorded;
+    EXPECT_EQ(got.rows, rows) << recorded;
+  }
+  const Pairs strict = Recorded("biopython_strict_names_utf8_brackets.phy");
+  EXPECT_TRUE(strict.names.empty());
+  EXPECT_EQ(strict.notes, std::vector<std::string>{"refused: Sequences must all be the same length"});
 }
 
 }  // namespace

@@ -315,6 +315,12 @@ TEST(KeptTextTest, BracketComments) {
   EXPECT_EQ(write(Kept({"BEGIN TAXA;", "[one] x [two [inner]]", "END;"})), "[one]\r\n[two [inner]]\r\n");
   EXPECT_EQ(write(Kept({"BEGIN TAXA;", "[a", "b]", "END;"})), "[a\r\nb]\r\n");
   EXPECT_EQ(write(Kept({"BEGIN TAXA;", "END;"})), "\r\n");
+  // Brackets inside a quoted label belong to the label; a doubled quote does not end it, and an
+  // apostrophe inside a word opens no label.
+  EXPECT_EQ(write(Kept({"BEGIN TAXA;", "TAXLABELS", "'sp[1]_x' [note]", "'it''s [2]' 5'UTR[3]", "b;", "END;"})),
+            "[note]\r\n[3]\r\n");
+  EXPECT_EQ(write(Kept({"BEGIN TAXA;", "TAXLABELS 'sp[1]_x';", "END;"})), "\r\n");
+  EXPECT_EQ(write(Kept({"BEGIN TAXA;", "TAXLABELS 'open [1]", "END;"})), "\r\n");
 }
 
 }  // namespace

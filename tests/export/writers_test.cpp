@@ -121,15 +121,30 @@ TEST_F(WritersTest, FlatFormatsOfNamesAndCells) {
 }
 
 // Each name as the four flat writers label it: blanks and tabs as "_" and every other byte kept in
-// FASTA, NBRF and PHYLIP (PHYLIP cut to 10), MEGA dropping the characters of codes 33 to 47, 96,
-// 146 and 180 but keeping "[", "]" and the other bytes from 128 up.
+// FASTA, NBRF and PHYLIP (PHYLIP cut to at most 10 bytes before a whole character, then padded),
+// MEGA dropping the characters of codes 33 to 47, 96, 146 and 180, writing "[" and "]" as "(" and
+// ")" (MEGA reads brackets as a comment) and keeping the other bytes from 128 up.
 TEST_F(WritersTest, FlatLabelsOfAwkwardNames) {
   struct Case {
     std::string name, fasta, mega, phylip;
   };
   const std::vector<Case> cases = {
       {"tab\there", "tab_here", "tab_here", "tab_here  "},
-      {"br[ack]et", "br[ack]et", "br[ack]et", "br[ack]et "},
+      {"br[ack]et", "br[ack]et", "br(ack)et", "br[ack]et "},
+      {"sp[1] x", "sp[1]_x", "sp(1)_x", "sp[1]_x   "},
+      // UTF-8 names past 10 bytes: 11 bytes of 2-byte characters, 3-byte characters, 4-byte ones.
+      {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 "},
+      {"ab\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "ab\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac",
+       "ab\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "ab\xe2\x82\xac\xe2\x82\xac  "},
+      {"xyz\xf0\x9f\xa7\xac\xf0\x9f\xa7\xac", "xyz\xf0\x9f\xa7\xac\xf0\x9f\xa7\xac",
+       "xyz\xf0\x9f\xa7\xac\xf0\x9f\xa7\xac", "xyz\xf0\x9f\xa7\xac   "},
+      // In UTF-8 text, bytes 146 and 180 are parts of characters: MEGA keeps them ("\xc3\xb4" and
+      // "\xc5\x92").
+      {"Rh\xc3\xb4ne xy\xc5\x92", "Rh\xc3\xb4ne_xy\xc5\x92", "Rh\xc3\xb4ne_xy\xc5\x92", "Rh\xc3\xb4ne_xy "},
+      // Latin-1 bytes are characters of their own: a plain cut of 10.
+      {"\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9", "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9",
+       "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9", "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9"},
       {"\xE9t\xE9\x92\xB4\xFFx", "\xE9t\xE9\x92\xB4\xFFx", "\xE9t\xE9\xFFx", "\xE9t\xE9\x92\xB4\xFFx   "},
       {"twenty_characters_ab", "twenty_characters_ab", "twenty_characters_ab", "twenty_cha"},
       {"D.mel (2)", "D.mel_(2)", "Dmel_2", "D.mel_(2) "},
@@ -216,6 +231,11 @@ TEST_F(WritersTest, PhylipHeaderAndNamesCutOrPadded) {
   EXPECT_EQ(lines[2].substr(0, 11), "abc       G");
   EXPECT_EQ(lines[3].substr(0, 11), "sequence_0G");
   EXPECT_EQ(lines[4].substr(0, 11), "sequence_2G");
+  // Two UTF-8 names equal in their first 10 bytes: the second's number takes the place of whole
+  // characters, the label padded to the 10 bytes.
+  Alignment({"ACGT", "ACGA"}, {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x"});
+  EXPECT_EQ(Write(WritePhylipFile),
+            "2 4\r\na\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 ACGT\r\na\xc3\xa9\xc3\xa9\xc3\xa9_2 ACGA\r\n");
 }
 
 TEST_F(WritersTest, SequentialAndInterleavedNexusMatrix) {

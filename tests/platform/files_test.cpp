@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,6 +248,120 @@ TEST_F(FilesTest, WriteProbeSeesEachWriteOnTheDisk) {
   EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{4, 6, 10}));
   EXPECT_EQ(ReadWholeFile(target), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Temporary files that killed writers left beside a target: a replace-write of that target, on
+// either road or through the named temporary of a library's writer, removes those older than a
+// day whose process no longer runs (a name without a process, as earlier versions wrote them,
+// counts as such) and keeps every other file. A writer killed part way leaves a name that carries
+// its process.
+TEST_F(FilesTest, ReplaceWritesRemoveStaleTemporariesOfTheirTarget) {
+  using Road = SafeFileWriter::Road;
+  // A writer killed while it writes: its temporary file, named with its process.
+  SafeFileWriter::ForceRoad(Road::Named);
+  const std::string target = Write("out.txt", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SafeFileWriter w;
+    w.Open(target);
+    w.Write("part");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::string left;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename() != "out.txt") left = e.path().filename().string();
+  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+  ASSERT_EQ(left.rfind(".out.txt." + dead + "-", 0), 0u) << left;
+  ASSERT_EQ(left.substr(left.size() - 4), ".tmp") << left;
+
+  struct Case {
+    std::string name;
+    int hours;  // age
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {left, 25, true},                               // the killed writer's
+      {".out.txt." + dead + "-000001.tmp", 48, true},  // another of a process that ended
+      {".out.txt.123456.tmp", 48, true},              // an earlier version's name
+      {".out.txt.7.tmp", 30, true},
+      {".out.txt." + dead + "-000002.tmp", 23, false},  // younger than a day
+      {".out.txt.654321.tmp", 1, false},
+      {".out.txt." + self + "-000003.tmp", 48, false},  // its process runs
+      {".out.txt.1-000004.tmp", 48, false},
+      {".other.txt.123456.tmp", 48, false},           // another target's
+      {".out.txt.12.345678.tmp", 48, false},          // the target out.txt.12's
+      {".out.txt." + dead + "-000005.tmp.bak", 48, false},  // not such a name
+      {".out.txt.abc-000006.tmp", 48, false},
+      {".out.txt.1234567.tmp", 48, false},
+      {"out.txt.123456.tmp", 48, false},
+      {".out.txt.tmp", 48, false},
+  };
+  const auto lay_out = [&] {
+    for (const Case& c : cases) {
+      const fs::path p = dir_ / c.name;
+      if (!fs::exists(p)) Write(c.name, "x");
+      fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(c.hours));
+    }
+    // A folder of such a name is no temporary file.
+    fs::create_directories(dir_ / ".out.txt.222222.tmp");
+    fs::last_write_time(dir_ / ".out.txt.222222.tmp", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  };
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> kept = {"out.txt", ".out.txt.222222.tmp"};
+  for (const Case& c : cases)
+    if (!c.removed) kept.push_back(c.name);
+  std::sort(kept.begin(), kept.end());
+
+  const std::function<void()> writes[] = {
+      [&] {
+        SafeFileWriter::ForceRoad(Road::Named);
+        SafeFileWriter w;
+        w.Open(target);
+        w.Write("named");
+        w.Commit();
+      },
+      [&] {
+        SafeFileWriter::ForceRoad(Road::Unnamed);
+        SafeFileWriter w;
+        w.Open(target);
+        w.Write("unnamed");
+        w.Commit();
+      },
+      [&] {
+        const std::string temp = CreateTemporaryBeside(target);
+        ASSERT_FALSE(temp.empty());
+        WriteWholeFile(temp, "library");  // not a replace-write of out.txt: no temporary of it touched
+        EXPECT_TRUE(ReplaceWithTemporary(temp, target));
+      },
+  };
+  for (std::size_t k = 0; k < std::size(writes); ++k) {
+    SCOPED_TRACE(k);
+    lay_out();
+    writes[k]();
+    EXPECT_EQ(names(), kept);
+  }
+  // A write that fails clears nothing up.
+  lay_out();
+  SafeFileWriter::SetWriteProbe([] { RaiseError(kErrPathAccess); });
+  {
+    SafeFileWriter w;
+    w.Open(target);
+    EXPECT_THROW(w.Write("failed"), RuntimeError);
+  }
+  SafeFileWriter::SetWriteProbe(nullptr);
+  std::vector<std::string> all = kept;
+  for (const Case& c : cases)
+    if (c.removed) all.push_back(c.name);
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(names(), all);
 }
 
 TEST_F(FilesTest, PathsUseTheNativeSeparator) {

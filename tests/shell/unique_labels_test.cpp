@@ -33,6 +33,17 @@ TEST(UniqueLabelsTest, SecondAndLaterOfEqualLabelsGetNumbers) {
        {"'population_A_seq_0'", "'population_A_seq_0'", "abc", "ABC", "'5''UTR'", "'5''utr'"},
        {"'population_A_seq_0'", "'population_A_seq_2'", "abc", "'ABC_2'", "'5''UTR'", "'5''utr_2'"}},
       {LabelForm::Nexus, {"'a_b'", "a_b"}, {"'a_b'", "'a_b_2'"}},
+      // A number in place of the last characters drops UTF-8 characters whole: 2-byte and 3-byte
+      // characters in PHYLIP, 2-byte ones in a quoted NEXUS label.
+      {LabelForm::Phylip, {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+       {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9_2"}},
+      {LabelForm::Phylip, {"abc\xe2\x82\xac\xe2\x82\xac", "ABC\xe2\x82\xac\xe2\x82\xac"},
+       {"abc\xe2\x82\xac\xe2\x82\xac", "ABC\xe2\x82\xac_2"}},
+      {LabelForm::Nexus,
+       {"'x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'",
+        "'x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'"},
+       {"'x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'",
+        "'x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9_2'"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> labels = c.in;

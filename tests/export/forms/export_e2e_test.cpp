@@ -347,6 +347,14 @@ TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
         Names{"seq_1", "D.mel", "5'UTR_x", "abcdefghij", "s5", "s6"}},
        {"seq_1"}},
       {"empty_charset.nex", 1, same({"a2", "a3"})},
+      // A UTF-8 name longer than PHYLIP's 10 bytes, cut before its last whole character; names
+      // with brackets, which MEGA gets as parentheses and the NEXUS file inside quoted labels.
+      {"names_utf8_brackets.fas", 0,
+       {Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
+        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp(1)_x", "sp(2)_x", "b"},
+        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
+        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
+        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"}}},
       {"", 0,
        {Names{"sequence_001", "sequence_002"}, Names{"sequence_001", "sequence_002"},
         Names{"sequence_001", "sequence_002"}, Names{"sequence_001", "sequence_002"}, Names{"sequence_0", "sequence_2"}}},
@@ -543,6 +551,32 @@ TEST_F(ExportEndToEndTest, UpdateOfNamesWithAnApostrophe) {
   EXPECT_EQ(HeldSequenceSets(), sets);
   EXPECT_EQ(HeldCharacterSets(), charsets);
   EXPECT_EQ(ReadWholeFile(copy), WrittenAgain(first, true, {"seq_1"}));
+}
+
+// Names of UTF-8 characters and of brackets written in the three formats that change them, as
+// the goldens have them (the peer readers' readings of these goldens are recorded beside them);
+// the NEXUS file opened and updated three times, opened again between the updates: every update
+// writes the same bytes, and the brackets of the quoted labels stay in them.
+TEST_F(ExportEndToEndTest, NamesOfUtf8AndBracketsAndUpdatesOfTheirNexusFile) {
+  Start();
+  std::string script = std::string(kClock) + Open("names_utf8_brackets.fas");
+  for (const int f : {1, 3, 4}) script += Export(f, Path(std::string("names.") + kSuffix[f]), false);
+  auto r = Continue(script, "export.log");
+  ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("export.log"));
+  ExpectGolden(Path("names.meg"), "names_utf8_brackets.meg");
+  ExpectGolden(Path("names.nex"), "names_utf8_brackets.nex");
+  ExpectGolden(Path("names.phy"), "names_utf8_brackets.phy");
+  std::vector<std::string> updates;
+  for (int k = 0; k < 3; ++k) {
+    r = Continue(Reopen(Path("names.nex")) + "answer Yes\nmenu MenuUpdateNEXUS\n", "update.log");
+    ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));
+    updates.push_back(ReadWholeFile(Path("names.nex")));
+    EXPECT_EQ(updates[static_cast<std::size_t>(k)], updates[0]) << "update " << k + 1;
+  }
+  ExpectGolden(Path("names.nex"), "names_utf8_brackets_updated.nex");
+  EXPECT_NE(updates[0].find("\r\nTAXLABELS\r\n'a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'\r\n'sp[1]_x'\r\n"),
+            std::string::npos);
+  EXPECT_EQ(updates[0].find("\r\n[1]"), std::string::npos);
 }
 
 // Sets read back by hand: taxsets.nex with its first sequence excluded loses the set of that

@@ -56,3 +56,29 @@ with tempfile.TemporaryDirectory() as d:
                     "-outseq", out, "-auto"], check=True)
     recs = list(SeqIO.parse(out, "fasta"))
     record("emboss_mixed_excluded.meg", [(r.id, str(r.seq)) for r in recs], [recs[0].description])
+
+# The names of UTF-8 characters and brackets (names_utf8_brackets.fas written as MEGA, PHYLIP and
+# NEXUS, and the NEXUS file updated). PHYLIP: the relaxed readers, which split the name from the
+# row at the blanks; the strict readers count the 10 columns in characters, where PHYLIP's own
+# programs count bytes, and so take the first symbols of the row of a name of 2-byte characters
+# into its name (Biopython then refuses the file; recorded).
+names = "names_utf8_brackets"
+for f in [names + ".nex", names + "_updated.nex"]:
+    a = AlignIO.read(G + f, "nexus")
+    n = Nexus.Nexus(G + f)
+    record("biopython_" + f, [(r.id, str(r.seq)) for r in a], ["taxlabels " + " ".join(n.taxlabels)])
+    m = dendropy.DnaCharacterMatrix.get(path=G + f, schema="nexus")
+    record("dendropy_" + f, [(t.label, str(m[t])) for t in m.taxon_namespace])
+record("biopython_" + names + ".phy", [(r.id, str(r.seq)) for r in AlignIO.read(G + names + ".phy", "phylip-relaxed")])
+try:
+    record("biopython_strict_" + names + ".phy", [(r.id, str(r.seq)) for r in AlignIO.read(G + names + ".phy", "phylip")])
+except Exception as e:
+    record("biopython_strict_" + names + ".phy", [], ["refused: " + str(e)])
+m = dendropy.DnaCharacterMatrix.get(path=G + names + ".phy", schema="phylip", strict=False)
+record("dendropy_" + names + ".phy", [(t.label, str(m[t])) for t in m.taxon_namespace])
+with tempfile.TemporaryDirectory() as d:
+    out = os.path.join(d, "out.fas")
+    subprocess.run(["seqret", "-sformat", "mega", "-sequence", G + names + ".meg", "-osformat", "fasta",
+                    "-outseq", out, "-auto"], check=True)
+    recs = list(SeqIO.parse(out, "fasta"))
+    record("emboss_" + names + ".meg", [(r.id, str(r.seq)) for r in recs], [recs[0].description])
