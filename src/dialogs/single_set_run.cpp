@@ -94,6 +94,15 @@ void FailRun() {
   SetBusyIndicator(0);
 }
 
+// The analysed set's size against the code's minimum (0 when it suffices). A set without members
+// is too small for every code: those without a minimum of their own need one sequence.
+std::int16_t RefusedSampleMinimum() {
+  const std::int16_t minimum = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize);
+  if (minimum != 0 || AnalysisSampleSize >= 1) return minimum;
+  SetBusyIndicator(0);
+  return 1;
+}
+
 // The common road around the steps of a code: region and window, the reset (busy first for code
 // 2), the extraction and the minimum sample, then the code's steps. Refusals before the reset,
 // a failure after it.
@@ -108,7 +117,7 @@ void RunRoad(const std::function<void()>& before_reset, bool busy_at_reset, cons
     if (busy_at_reset) SetBusyIndicator(1);
     ChosenSet1 = c.DataSet;
     ExtractSequenceSetForAnalysis(ChosenSet1);
-    if (const std::int16_t minimum = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize); minimum != 0) {
+    if (const std::int16_t minimum = RefusedSampleMinimum(); minimum != 0) {
       ShowMinSequencesMessage(minimum);
       return;
     }
@@ -256,7 +265,7 @@ void RunCodonUsageFromOptions() {
     ResetOutputForNewAnalysis();
     ChosenSet1 = c.DataSet;
     ExtractSequenceSetForAnalysis(ChosenSet1);
-    if (const std::int16_t minimum = CheckMinimumSequences(AnalysisCode, AnalysisSampleSize); minimum != 0) {
+    if (const std::int16_t minimum = RefusedSampleMinimum(); minimum != 0) {
       ShowMinSequencesMessage(minimum);
       return;
     }

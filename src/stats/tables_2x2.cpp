@@ -83,4 +83,12 @@ ShiftedTable2x2 ShiftTableTowardsIndependence2x2(std::int32_t a, std::int32_t b,
   return {static_cast<float>(a + s), static_cast<float>(b - s), static_cast<float>(c - s), static_cast<float>(d + s)};
 }
 
+float ComputeGTestYates2x2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  if (a <= 0 || b <= 0 || c <= 0 || d <= 0) RaiseError(kErrInvalidCall);
+  const Margins m = MarginsOf(a, b, c, d);
+  if (2.0 * std::fabs(static_cast<double>(m.diff)) <= m.n) return 0.0f;
+  const ShiftedTable2x2 s = ShiftTableTowardsIndependence2x2(a, b, c, d);
+  return ComputeGTest2x2(s.a, s.b, s.c, s.d);
+}
+
 }  // namespace velmo

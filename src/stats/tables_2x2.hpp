@@ -25,5 +25,9 @@ struct ShiftedTable2x2 {
 };
 [[nodiscard]] ShiftedTable2x2 ShiftTableTowardsIndependence2x2(std::int32_t a, std::int32_t b, std::int32_t c,
                                                                std::int32_t d);
+// G with Yates' correction: G of the shifted table. Where |ad - bc| <= N/2 the shift reaches
+// independence and G is exactly 0 (the shifted cells, rounded to single precision, would leave a
+// residue whose P is below 1), as the chi-square's corrected term is.
+[[nodiscard]] float ComputeGTestYates2x2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 
 }  // namespace velmo

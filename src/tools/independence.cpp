@@ -127,8 +127,7 @@ bool RunIndependenceTests(IndependenceBoxes& boxes) {
                     PValueLine(UpperTail(g_williams));
     SetGaugePercent(90);
     // Yates' correction moves each cell towards independence, never past it.
-    const ShiftedTable2x2 s = ShiftTableTowardsIndependence2x2(a, b, c, d);
-    const float g_yates = ComputeGTest2x2(s.a, s.b, s.c, s.d);
+    const float g_yates = ComputeGTestYates2x2(a, b, c, d);
     boxes.g_test += NewLine + "G with Yates' correction: " + FormatIndependenceStatistic(g_yates) + NewLine +
                     PValueLine(UpperTail(g_yates));
   }

@@ -140,6 +140,9 @@ TEST_F(SingleSetRunTest, TooFewSequencesInTheSet) {
       {2, {3}, "Invalid Selection !\r\n\r\nAt least 2 sequences are needed for the present analysis"},
       {2, {}, "Invalid Selection !\r\n\r\nAt least 2 sequences are needed for the present analysis"},
       {5, {1, 2, 3}, "Invalid Selection !\r\n\r\nAt least 4 sequences are needed for the present analysis"},
+      // A set without members is too small for the codes without a minimum of their own.
+      {1, {}, "Invalid Selection !\r\n\r\nAt least 1 sequence is needed for the present analysis"},
+      {33, {}, "Invalid Selection !\r\n\r\nAt least 1 sequence is needed for the present analysis"},
   };
   for (const Case& c : cases) {
     Open(Six(), c.code);

@@ -123,6 +123,30 @@ TEST(Table2x2Test, IndependentTablesGiveNoStatistic) {
   EXPECT_EQ(u.d, 3.5f);
 }
 
+// G with Yates' correction is 0, with P 1, on every table that the shift brings to independence
+// (|ad - bc| <= N/2), whatever residue the shifted cells leave in single precision; on the others
+// it is G of the shifted table.
+TEST(Table2x2Test, GWithYatesIsZeroWhereTheShiftReachesIndependence) {
+  long reached = 0;
+  for (int a = 1; a <= 14; ++a)
+    for (int b = 1; b <= 14; ++b)
+      for (int c = 1; c <= 14; ++c)
+        for (int d = 1; d <= 14; ++d) {
+          const float g = ComputeGTestYates2x2(a, b, c, d);
+          if (2 * std::abs(a * d - b * c) <= a + b + c + d) {
+            ++reached;
+            ASSERT_EQ(g, 0.0f) << a << " " << b << " " << c << " " << d;
+            ASSERT_EQ(ComputeChiSquareUpperTail(g, 1), 1.0);
+          } else {
+            const ShiftedTable2x2 s = ShiftTableTowardsIndependence2x2(a, b, c, d);
+            ASSERT_EQ(g, ComputeGTest2x2(s.a, s.b, s.c, s.d)) << a << " " << b << " " << c << " " << d;
+            ASSERT_GT(g, 0.0f);
+          }
+        }
+  EXPECT_GT(reached, 1000);
+  EXPECT_EQ(ComputeGTestYates2x2(10, 2, 3, 15), ComputeGTest2x2(9.5f, 2.5f, 3.5f, 14.5f));
+}
+
 TEST(Table2x2Test, BadTablesRaise) {
   float w;
   struct {
@@ -136,6 +160,7 @@ TEST(Table2x2Test, BadTablesRaise) {
       {"zero cell G", kErrInvalidCall, [&] { (void)ComputeGTestWilliams2x2(0, 2, 3, 4, w); }},
       {"negative cell G", kErrInvalidCall, [&] { (void)ComputeGTestWilliams2x2(5, -2, 3, 4, w); }},
       {"zero cell real G", kErrInvalidCall, [] { (void)ComputeGTest2x2(1.5f, 0, 3, 4); }},
+      {"zero cell Yates G", kErrInvalidCall, [] { (void)ComputeGTestYates2x2(0, 1, 1, 0); }},
       {"product overflow", kErrOverflow, [] { (void)ComputeChiSquare2x2(100000, 1, 1, 100000); }},
       {"margin product overflow", kErrOverflow, [] { (void)ComputeChiSquare2x2(50000, 50000, 50000, 40000); }},
   };

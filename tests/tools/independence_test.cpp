@@ -125,6 +125,21 @@ TEST_F(IndependenceTest, ZeroCellLeavesTheGTabEmptyAndIndependenceGivesZero) {
                           "\r\nG with Yates' correction: " + zero);
 }
 
+// Where |ad - bc| <= N/2 Yates' shift brings the table to independence: G with the correction is
+// 0 and its P 1, as the corrected chi-square's are (the shifted cells in single precision used
+// to leave a residue, 10 11 10 10 printing "0.00000" with P 0.99907).
+TEST_F(IndependenceTest, YatesShiftToIndependenceGivesZeroG) {
+  const std::string zero = "G with Yates' correction: 0.00000\r\n      P-value: 1.00000  (not significant)";
+  const char* const tables[][4] = {{"10", "11", "10", "10"}, {"7", "8", "6", "7"},     {"20", "21", "19", "20"},
+                                   {"13", "9", "12", "9"},   {"40", "41", "39", "40"}, {"1", "2", "2", "3"}};
+  for (const auto& t : tables) {
+    IndependenceBoxes b = Table(t[0], t[1], t[2], t[3]);
+    ASSERT_TRUE(RunIndependenceTests(b));
+    EXPECT_EQ(b.g_test.substr(b.g_test.rfind("G with Yates")), zero) << t[0] << " " << t[1] << " " << t[2] << " " << t[3];
+    EXPECT_NE(b.chi_square.find("Chi-square with Yates' correction: 0.00000\r\n      P-value: 1.00000"), std::string::npos);
+  }
+}
+
 TEST_F(IndependenceTest, StatisticMaskChangesAboveOneHundredth) {
   EXPECT_EQ(FormatIndependenceStatistic(0.01f), "0.01000");
   EXPECT_EQ(FormatIndependenceStatistic(0.0099f), "0.00990");

@@ -32,6 +32,9 @@ struct PairGridLayout {
 
 [[nodiscard]] PairGridLayout LayOutPairGrid(const PopulationPairTable& table);
 
+// What the run fills the pair window through, so that the Qt-free run reaches it without Qt: the
+// forms install the real window's target (InstallPairWindow); until then, and in tests, the
+// in-memory one below.
 class PairWindowTarget {
  public:
   virtual ~PairWindowTarget() = default;

@@ -120,6 +120,10 @@ ResultGrid Table() {
   ResultGrid g;
   g.Resize(two ? 17 : 15, 3);
   g.width = 5605;
+  // Two solutions take two more rows: a taller grid in a taller window, nearer the top.
+  g.grid_height = two ? 4360 : 3680;
+  g.window_height = two ? 5500 : 4980;
+  if (two) g.window_top = 200;
   g.fixed_cols = 1;
   g.col_widths = {2900, 1300, 1300};
   g.col_alignment = {1, 1, 1};

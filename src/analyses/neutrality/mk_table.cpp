@@ -62,8 +62,7 @@ std::string FormatMcDonaldKreitmanTable(std::int32_t a, std::int32_t b, std::int
   t += nl + nl + " G test. G value: " + Format(static_cast<double>(g), "0.000") + "      P-value: " + PValue(UpperTail(g));
   t += nl + " G value with Williams' correction: " + Format(static_cast<double>(gw), "0.000") + nl +
        "      P-value: " + PValue(UpperTail(gw));
-  const ShiftedTable2x2 y = ShiftTableTowardsIndependence2x2(a, b, c, d);
-  const float gy = ComputeGTest2x2(y.a, y.b, y.c, y.d);
+  const float gy = ComputeGTestYates2x2(a, b, c, d);
   t += nl + " G value with Yates' correction: " + Format(static_cast<double>(gy), "0.000") + nl +
        "      P-value: " + PValue(UpperTail(gy));
   t += nl + nl + " * 0.01<P<0.05;  ** 0.001<P<0.01;  *** P<0.001";

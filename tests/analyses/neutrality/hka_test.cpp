@@ -278,6 +278,10 @@ TEST_F(HkaReportTest, NoneOneAndTwoSolutions) {
   EXPECT_EQ(g.Cell(5, 0), "   Sample Size:             ");
   EXPECT_EQ(g.Cell(12, 2), "    Autosome");
   EXPECT_EQ(g.Cell(14, 2), " P: 0.0136");
+  // The window's sizes in twips: a grid of 5605 x 3680 in a window 4980 high, placed as the
+  // grid window's rule places it.
+  EXPECT_EQ(std::vector<long>({g.width, g.grid_height, g.window_height, g.window_top}),
+            std::vector<long>({5605, 3680, 4980, -1}));
 
   SetState(2);
   const std::string t = Text();
@@ -291,6 +295,9 @@ TEST_F(HkaReportTest, NoneOneAndTwoSolutions) {
   EXPECT_EQ(g2.Cell(16, 0), "  X-square value, Sol 2: ");
   EXPECT_EQ(g2.Cell(16, 1), "12.500");
   EXPECT_EQ(g2.Cell(16, 2), " P: 0.0004");
+  // Two more rows: the grid 4360 high in a window of 5500 whose top is at 200.
+  EXPECT_EQ(std::vector<long>({g2.width, g2.grid_height, g2.window_height, g2.window_top}),
+            std::vector<long>({5605, 4360, 5500, 200}));
 }
 
 TEST_F(HkaReportTest, SignificanceAtTheBoundaries) {

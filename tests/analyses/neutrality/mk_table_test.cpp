@@ -109,6 +109,10 @@ TEST_F(MkTableTest, TablesFromCountsToText) {
        {" Neutrality Index, NI: 1.000", " G value with Yates' correction: 0.000\r\n      P-value: 1.00000  (not significant)",
         "two tailed): 1.000000  (not significant)", " G test. G value: 0.000"},
        {}},
+      // |ad - bc| = 10 <= N/2: the shift reaches independence, so Yates' G is 0 and its P 1, not
+      // the residue of the shifted cells in single precision (P 0.99907).
+      {"shifted to independence", 10, 11, 10, 10, false,
+       {" G value with Yates' correction: 0.000\r\n      P-value: 1.00000  (not significant)"}, {}},
       // The library's two-tailed rule; "no more probable than the observed" would give 1.
       {"two-tailed rule", 1, 3, 4, 5, false, {"two tailed): 0.608392  (not significant)"}, {}},
       {"five-digit counts", 40, 60, 30000, 20000, false,

@@ -278,6 +278,34 @@ TEST_F(DnaPolEndToEndTest, SetsBelowTheMinimumAreRefusedAndTheDialogComesBack) {
   }
 }
 
+// A sequence set without members (empty_set.nex: "TAXSET single = ;" beside a coding region) is
+// refused at the dialog by the analyses without a minimum of their own, as a set too small is:
+// the one-sequence message, the dialog shown again, and the next OK on a set with members runs.
+TEST_F(DnaPolEndToEndTest, ASetWithoutMembersIsRefusedAtTheDialog) {
+  const std::string refused = "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 1 sequence is needed for the present "
+                              "analysis\"\n";
+  const auto r = Run(Open("empty_set.nex") +
+                     "menu MenuPolisite\n"
+                     "save-list Form9.Combo1 " + Path("sets.txt") + "\n"
+                     "set Form9.Combo1 2\n"
+                     "answer OK\nclick Form9.Command2\n" + refused +
+                     "expect-enabled salvar 0\n"
+                     "expect-caption zuvodadu.gauge1 \"For Help, press F1\"\n"
+                     "set Form9.Combo1 1\n"
+                     "click Form9.Command2\n"
+                     "save-text Form5.Text1 " + Path("popA.txt") + "\n"
+                     "invoke MenuMultiBlock\n"
+                     "set Form9.Combo1 2\n"
+                     "answer OK\nclick Form9.Command2\n" + refused +
+                     "click Form9.Command1\n");
+  const std::string log = ReadWholeFile(Path("run.log"));
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << log;
+  EXPECT_EQ(ReadWholeFile(Path("sets.txt")),
+            "* All Included Sequences  (n = 4)\n  popA  (n = 2)\n  single  (n = 0)\n");
+  EXPECT_EQ(log.find("Error computing"), std::string::npos) << log;
+  EXPECT_NE(ReadWholeFile(Path("popA.txt")).find("Number of sequences used: 2"), std::string::npos);
+}
+
 // Tajima's Test on data without polymorphism: the information message with its CR separators,
 // and the header and the summary published.
 TEST_F(DnaPolEndToEndTest, TajimaWithoutPolymorphismPublishesTheSummary) {

@@ -92,6 +92,42 @@ TEST_F(HkaEndToEndTest, TypedValuesWithoutADataFile) {
   EXPECT_EQ(HkaInheritanceFactor[2], 0.75f);
 }
 
+// The table window takes its sizes: a grid 3680 twips high in a window 4980 high, and with two
+// solutions a grid 4360 high in a window of 5500 whose top is at 200 (sizes in whole pixels:
+// within one pixel, 15 twips). The grid is 5605 wide or, where its texts need more in the grid's
+// font, as wide as they need: every text shows whole, and the window is the grid's width + 490.
+TEST_F(HkaEndToEndTest, TableWindowSizes) {
+  Start();
+  const auto r = Continue("menu MenuHKADirecto\nclick Form13.Command2\ncheck-text Form10\n"
+                          "dump-controls Form10 " + Path("controls.txt") + "\n",
+                          "sizes.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("sizes.log"));
+  ASSERT_EQ(HkaSolutionCount, 1);
+  Form10& w = ui::The<Form10>();
+  EXPECT_GE(w.Grid1.Width(), 5605 - 15);
+  EXPECT_NEAR(w.Width(), w.Grid1.Width() + 490, 15);
+  EXPECT_NEAR(w.Grid1.Height(), 3680, 15);
+  EXPECT_NEAR(w.Height(), 4980, 15);
+  // The script driver's dump gives the same size in twips: left, top, width, height.
+  const std::string dump = ReadWholeFile(Path("controls.txt"));
+  EXPECT_NE(dump.find("Grid1 grid 240 600 " + std::to_string(w.Grid1.Width()) + " " + std::to_string(w.Grid1.Height()) + " "), std::string::npos) << dump;
+
+  // A second solution written into the same window.
+  AnalysisCode = 10;
+  HkaSolutionCount = 2;
+  HkaDivergenceTime[2] = 1.5;
+  HkaTheta(2, 1) = 0.01;
+  HkaTheta(2, 2) = 0.02;
+  HkaChiSquare[2] = 12.5;
+  WriteHKAOutput(0, 0);
+  AnalysisCode = 0;
+  EXPECT_EQ(w.Grid1.Rows(), 17);
+  EXPECT_GE(w.Grid1.Width(), 5605 - 15);
+  EXPECT_NEAR(w.Grid1.Height(), 4360, 15);
+  EXPECT_NEAR(w.Height(), 5500, 15);
+  EXPECT_NEAR(w.Top(), 200, 15);
+}
+
 TEST_F(HkaEndToEndTest, TypedValuesRefused) {
   struct Case {
     const char* boxes;  // set lines
