@@ -46,7 +46,13 @@ void OpenAt(ui::Form& f, const WindowBox& place, ui::Control& content) {
   const int lower = std::max(0, f.Height() - place.height);
   f.Move(place.left, place.top, place.width, place.height);
   if (narrower == 0 && lower == 0) return;
-  content.Move(content.Left(), content.Top(), content.Width() - narrower, content.Height() - lower);
+  // It also ends inside the client area, which the window's frame keeps smaller than the window.
+  if (QLayout* layout = f.Window()->layout()) {
+    layout->invalidate();  // a hidden window lays its client area out anew only when asked
+    layout->activate();
+  }
+  const int height = std::min(content.Height() - lower, f.ScaleHeight() - content.Top());
+  content.Move(content.Left(), content.Top(), content.Width() - narrower, height);
   auto* grid = dynamic_cast<ui::Grid*>(&content);
   if (!grid) return;
   grid->SetScrollBars(true);
