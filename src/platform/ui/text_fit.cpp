@@ -436,6 +436,13 @@ void HoldControls(Form& form) {
   if (win->minimumSize() == win->maximumSize()) win->setFixedSize(size);
   else win->resize(size);
   lay_out();
+  // An inner window placed inside its area stays inside it: it moves back by what it grew past.
+  QWidget* area = win->isWindow() ? nullptr : win->parentWidget();
+  if (!area) return;
+  const QRect g = win->geometry();
+  const int left = std::max(0, g.left() - std::max(0, g.right() + 1 - area->width()));
+  const int top = std::max(0, g.top() - std::max(0, g.bottom() + 1 - area->height()));
+  if (left != g.left() || top != g.top()) win->move(left, top);
 }
 
 }  // namespace velmo::ui
