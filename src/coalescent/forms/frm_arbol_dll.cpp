@@ -26,8 +26,9 @@ void Bold(ui::Control& c) { c.SetFont("MS Sans Serif", 8.25, true); }
 
 void SelectOnFocus(ui::TextBox& box) { box.GotFocus = [&box] { box.SelectAll(); }; }
 
-void ResultBox(ui::TextBox& box, int top) {
-  box.Move(4800, top, 1400, kRowHeight);
+// A yellow box of the Output tab: it shows a result, read-only, drawn as ordinary text.
+void ResultBox(ui::TextBox& box) {
+  box.SetLocked(true);
   box.SetBackColor(kYellow);
   box.SetAlignment(ui::Align::Right);
   Bold(box);
@@ -122,10 +123,9 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
   cancel_in.SetCancel(true);
   Bold(cancel_in);
 
-  // Output tab: a disabled frame, so the yellow boxes take no input.
+  // Output tab: the frame of the results, whose yellow boxes are locked so that they take no input.
   ui::TabStrip::Page& out = SSTab1.Tab(1);
   Frame2.Move(120, 60, 8600, 3900);
-  Frame2.SetEnabled(false);
   Label4.Move(150, 240, 8200, 300);
   Bold(Label4);
   ui::Label& interval = lbl5.Add(13, &Frame2, "Confidence Interval");
@@ -139,11 +139,7 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
   Label5.SetFont("MS Sans Serif", 36, false);
   txtPerTajimaInf.Move(2500, 970, 1400, kRowHeight);
   txtPerTajimaSup.Move(2500, 1430, 1400, kRowHeight);
-  for (ui::TextBox* b : {&txtPerTajimaInf, &txtPerTajimaSup}) {
-    b->SetBackColor(kYellow);
-    b->SetAlignment(ui::Align::Right);
-    Bold(*b);
-  }
+  for (ui::TextBox* b : {&txtPerTajimaInf, &txtPerTajimaSup}) ResultBox(*b);
   struct OutRow {
     int label;
     const char* caption;
@@ -158,7 +154,8 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
     ui::Label& label = Label1.Add(r.label, &Frame2, r.caption);
     label.Move(150, top + 30, 4550, 285);
     Bold(label);
-    ResultBox(*r.box, top);
+    r.box->Move(4800, top, 1400, kRowHeight);
+    ResultBox(*r.box);
     top += 440;
   }
   Label1(0).SetVisible(false);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include "platform/keys.hpp"
@@ -244,8 +246,40 @@ std::string OptionButton::UserClick() {
 }
 
 // ---- CommandButton
+namespace {
+// A push button whose picture is drawn at its own size in logical pixels (whatever the screen's
+// scale), or scaled down to the inside of the button when it is larger, and fitted again each
+// time the button is resized.
+class ButtonWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  void SetPicture(const QPixmap& picture) {
+    picture_ = picture.deviceIndependentSize().toSize();
+    setIcon(QIcon(picture));
+    FitPicture();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPushButton::resizeEvent(e);
+    FitPicture();
+  }
+
+ private:
+  void FitPicture() {
+    if (picture_.isEmpty()) return;
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QSize room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).size();
+    const bool fits = picture_.width() <= room.width() && picture_.height() <= room.height();
+    setIconSize(fits ? picture_ : picture_.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio));
+  }
+  QSize picture_;
+};
+}  // namespace
+
 CommandButton::CommandButton(Container& parent, std::string name, int index, const std::string& caption)
-    : Control(parent, std::move(name), index, new QPushButton(parent.ContainerWidget())) {
+    : Control(parent, std::move(name), index, new ButtonWidget(parent.ContainerWidget())) {
   button_ = static_cast<QPushButton*>(Widget());
   button_->setAutoDefault(false);
   SetCaption(caption);
@@ -265,10 +299,7 @@ void CommandButton::SetCancel(bool on) {
   if (on) OwnerForm().cancel_button = this;
   else if (OwnerForm().cancel_button == this) OwnerForm().cancel_button = nullptr;
 }
-void CommandButton::SetPicture(const QPixmap& picture) {
-  button_->setIcon(QIcon(picture));
-  button_->setIconSize(picture.size());
-}
+void CommandButton::SetPicture(const QPixmap& picture) { static_cast<ButtonWidget*>(button_)->SetPicture(picture); }
 std::string CommandButton::UserClick() {
   if (!Enabled()) return FullName() + " is disabled";
   if (!Visible()) return FullName() + " is hidden";

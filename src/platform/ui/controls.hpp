@@ -119,6 +119,8 @@ class CommandButton : public Control {
   // The default button answers Enter in its form, the cancel button Esc.
   void SetDefault(bool on);
   void SetCancel(bool on);
+  // The picture shows at its size in logical pixels, scaled down to the inside of the button
+  // when it is larger (and again when the button is resized).
   void SetPicture(const QPixmap& picture);
   std::string UserClick() override;
   // Enter presses the button that has the focus, not the form's default button.

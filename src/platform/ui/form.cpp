@@ -165,6 +165,7 @@ void Form::Show(ShowMode mode) {
   QWidget* w = Window();
   // A caption wider than its control widens the control (and what holds it) before it shows.
   FitTexts(*this);
+  HoldControls(*this);
   if (mode == Modeless || modal_) {
     const bool was = w->isVisible();
     w->show();

@@ -45,6 +45,19 @@ class HelpWindow final : public Form {
       if (i >= 0 && i < static_cast<int>(listed_.size())) ShowTopic(listed_[static_cast<std::size_t>(i)]);
     };
   }
+  // The list (as wide as its topics) and the topic's text fill the window below the search row;
+  // in a window narrower than drawn the search box gives up room so that the buttons stay in sight.
+  void Resize() override {
+    const int width = ScaleWidth(), height = ScaleHeight();
+    const int search = std::clamp(width - 120 - 1200 - 120 - 1200 - 120 - 1020 - 120, 600, 2400);
+    Text1.Move(1020, 120, search, 330);
+    Command1.Move(1020 + search + 120, 105, 1200, 360);
+    Command2.Move(1020 + search + 1440, 105, 1200, 360);
+    const int below = std::max(600, height - 600 - 240);
+    List1.Move(120, 600, List1.Width(), below);
+    const int text_left = List1.Left() + List1.Width() + 120;
+    Text2.Move(text_left, 600, std::max(600, width - text_left - 240), below);
+  }
   // Lists every topic and shows `context`'s, or the first one's when it has none listed.
   void Contents(int context = 0) {
     listed_.clear();

@@ -65,6 +65,7 @@ double PictureBox::ScaleY(double d) const {
 void PictureBox::Cls() {
   EnsureSize();
   image_.fill(back_);
+  picture_size_ = {};
   current_x = scaled_ ? left_ : 0;
   current_y = scaled_ ? top_ : 0;
   Widget()->update();
@@ -178,6 +179,7 @@ void PictureBox::SetPicture(const QImage& image) {
   EnsureSize();
   QPainter p(&image_);
   p.drawImage(0, 0, image);
+  picture_size_ = image.deviceIndependentSize().toSize();
   Widget()->update();
 }
 

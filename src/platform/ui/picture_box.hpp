@@ -51,6 +51,8 @@ class PictureBox : public Control, public Container {
   [[nodiscard]] double TextHeight(const std::string& text) const;
   double current_x = 0, current_y = 0;
   void SetPicture(const QImage& image);
+  // The size in pixels of the picture last set (empty when none was).
+  [[nodiscard]] QSize PictureSize() const { return picture_size_; }
   // What the box shows now, as an image (for the clipboard and for saving as .bmp).
   [[nodiscard]] QImage Image() const { return image_; }
 
@@ -64,6 +66,7 @@ class PictureBox : public Control, public Container {
   double ScaleY(double d) const;
   void EnsureSize();
   QImage image_;
+  QSize picture_size_;
   QColor back_{255, 255, 255}, fore_{0, 0, 0};
   QFont font_;
   int draw_width_ = 1;

@@ -26,6 +26,7 @@
 #include <QLayout>
 
 #include "platform/ui/grid.hpp"
+#include "platform/ui/picture_box.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
@@ -220,6 +221,78 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
   }
 }
 
+// A label or box that the program left enabled, drawn in the disabled colours because what holds
+// it is disabled: a result drawn greyed.
+void CheckDrawnDisabled(const Control& c, const std::string& name, std::vector<CutText>& out) {
+  QWidget* w = c.Widget();
+  if (!c.Enabled() || w->isEnabled()) return;
+  QString text;
+  QPalette::ColorRole role = QPalette::Text;
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    text = label->text();
+    role = label->foregroundRole();
+  } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    text = line->text();
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+    text = edit->toPlainText().section('\n', 0, 0);
+  }
+  if (text.isEmpty()) return;
+  const QPalette& p = w->palette();
+  if (p.color(QPalette::Disabled, role) == p.color(QPalette::Active, role)) return;
+  out.push_back({name, FromQt(text), 0, 0, "is drawn disabled"});
+}
+
+// A button's picture as the button draws it, or a picture box's picture, larger than the inside
+// of its control.
+void CheckPicture(const Control& c, const std::string& name, std::vector<CutText>& out) {
+  QWidget* w = c.Widget();
+  QSize picture, room;
+  if (auto* button = qobject_cast<QPushButton*>(w)) {
+    if (button->icon().isNull()) return;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    opt.icon = button->icon();
+    opt.iconSize = button->iconSize();
+    picture = button->icon().actualSize(button->iconSize());
+    room = w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).size();
+  } else if (auto* box = dynamic_cast<const PictureBox*>(&c)) {
+    picture = box->PictureSize();
+    room = w->size();
+  }
+  if (picture.isEmpty() || (picture.width() <= room.width() && picture.height() <= room.height())) return;
+  out.push_back({name + " picture", "", 0, 0,
+                 "is " + std::to_string(picture.width()) + " x " + std::to_string(picture.height()) + " px, has " +
+                     std::to_string(room.width()) + " x " + std::to_string(room.height()) + " px"});
+}
+
+// What a control draws, in its container's coordinates: a label that paints no background and
+// no border draws its text alone.
+QRect DrawnRect(const Control& c) {
+  QWidget* w = c.Widget();
+  const QRect g = w->geometry();
+  auto* label = qobject_cast<QLabel*>(w);
+  if (!label || label->autoFillBackground() || label->frameWidth() > 0 || label->wordWrap() || label->text().isEmpty()) return g;
+  const int text = std::min(g.width(), Advance(label->fontMetrics(), label->text()) + 2 * label->margin());
+  const Qt::Alignment a = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+  const int left = (a & Qt::AlignRight) ? g.right() + 1 - text : (a & Qt::AlignHCenter) ? g.left() + (g.width() - text) / 2 : g.left();
+  return {left, g.top(), text, g.height()};
+}
+
+// A control of the window's client area that reaches past its edges: the window's frame cuts it.
+// (A control placed wholly outside is the program's way of keeping it out of sight.)
+void CheckInWindow(const Control& c, const Form& form, const std::string& name, std::vector<CutText>& out) {
+  QWidget* client = form.ContainerWidget();
+  QWidget* w = c.Widget();
+  if (w->parentWidget() != client) return;
+  const QRect shown = client->rect();
+  const QRect g = DrawnRect(c);
+  if (shown.contains(g) || !shown.intersects(g)) return;
+  out.push_back({name, c.ShownText(), 0, 0,
+                 "reaches " + std::to_string(g.right() + 1) + ", " + std::to_string(g.bottom() + 1) + " px, the window shows " +
+                     std::to_string(shown.width()) + " x " + std::to_string(shown.height()) + " px"});
+}
+
 bool Shown(const Control& c, const Form& form) {
   QWidget* w = c.Widget();
   return w && w->width() > 0 && w->height() > 0 && w->isVisibleTo(form.Window());
@@ -291,7 +364,13 @@ void GrowContainer(Form& form, QWidget* parent, int needed_width) {
 std::vector<CutText> FindCutTexts(const Form& form) {
   std::vector<CutText> out;
   for (const Control* c : form.Controls())
-    if (Shown(*c, form)) CheckTexts(*c, form.Name() + "." + c->FullName(), out);
+    if (Shown(*c, form)) {
+      const std::string name = form.Name() + "." + c->FullName();
+      CheckTexts(*c, name, out);
+      CheckDrawnDisabled(*c, name, out);
+      CheckPicture(*c, name, out);
+      CheckInWindow(*c, form, name, out);
+    }
   return out;
 }
 
@@ -299,6 +378,10 @@ std::string DescribeCutTexts(const std::vector<CutText>& cuts) {
   std::string out;
   for (const CutText& c : cuts) {
     if (!out.empty()) out += "\n";
+    if (!c.fault.empty()) {
+      out += c.control + (c.text.empty() ? "" : ": \"" + c.text + "\"") + " " + c.fault;
+      continue;
+    }
     out += c.control + ": \"" + c.text + "\" needs " + std::to_string(c.needed) + " px, has " + std::to_string(c.room) + " px";
   }
   return out;
@@ -323,6 +406,43 @@ void FitTexts(Form& form) {
     if (const auto caption = CaptionOf(*c); caption && caption->needed > caption->room)
       Grow(form, *c, caption->needed - caption->room);
   }
+}
+
+void HoldControls(Form& form) {
+  QWidget* win = form.Window();
+  QWidget* client = form.ContainerWidget();
+  // A hidden window lays its client area out to its size only when asked.
+  auto lay_out = [win] {
+    if (QLayout* layout = win->layout()) {
+      layout->invalidate();
+      layout->activate();
+    }
+  };
+  lay_out();
+  const QRect shown = client->rect();
+  int width = shown.width(), height = shown.height();
+  for (const Control* c : form.Controls()) {
+    QWidget* w = c->Widget();
+    if (!w || w->parentWidget() != client || w->isHidden()) continue;
+    const QRect g = DrawnRect(*c);
+    if (shown.contains(g) || !shown.intersects(g)) continue;
+    const int margin = std::max(0, std::min(g.left(), g.top()));
+    if (g.right() > shown.right()) width = std::max(width, g.right() + 1 + margin);
+    if (g.bottom() > shown.bottom()) height = std::max(height, g.bottom() + 1 + margin);
+  }
+  if (width == shown.width() && height == shown.height()) return;
+  // The window's frame (an inner window's title bar and borders) keeps its size.
+  const QSize size = win->size() + QSize(width - shown.width(), height - shown.height());
+  if (win->minimumSize() == win->maximumSize()) win->setFixedSize(size);
+  else win->resize(size);
+  lay_out();
+  // An inner window placed inside its area stays inside it: it moves back by what it grew past.
+  QWidget* area = win->isWindow() ? nullptr : win->parentWidget();
+  if (!area) return;
+  const QRect g = win->geometry();
+  const int left = std::max(0, g.left() - std::max(0, g.right() + 1 - area->width()));
+  const int top = std::max(0, g.top() - std::max(0, g.bottom() + 1 - area->height()));
+  if (left != g.left() || top != g.top()) win->move(left, top);
 }
 
 }  // namespace velmo::ui

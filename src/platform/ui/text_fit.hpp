@@ -4,6 +4,9 @@
 // list boxes, the cells of grids and the lines of multi-line boxes (which may instead scroll
 // sideways or wrap). Each text is measured with the font metrics of its widget against the inner
 // width its control gives it (in logical pixels, as the style lays the control out).
+// Three more faults count as cut texts: a label or box that the program left enabled drawn in
+// the disabled colours (its container is disabled), a picture larger than the inside of its
+// button or picture box, and a control that the window's client area shows only in part.
 //
 // FitTexts grows what is too narrow, keeping the form's layout: a control grows to the right
 // (a right-aligned label to the left), the controls to its right in the same row move along, and
@@ -21,6 +24,8 @@ struct CutText {
   std::string text;
   int needed = 0;  // pixels the text needs
   int room = 0;    // pixels the control gives it
+  // Set for a fault other than a text too wide: what is wrong, as the description says it.
+  std::string fault;
 };
 
 // Every text of the form's shown controls that its control cuts.
@@ -29,6 +34,10 @@ struct CutText {
 [[nodiscard]] std::string DescribeCutTexts(const std::vector<CutText>& cuts);
 // Grows the controls (and their containers) whose caption is wider than they are.
 void FitTexts(Form& form);
+// Grows the window so that its client area holds each control it shows in part, with the margin
+// the control keeps from the nearer of the left and top edges (a control placed wholly outside
+// stays out of sight).
+void HoldControls(Form& form);
 // The same for one control whose caption or font changed while its form is shown.
 void FitText(Control& control);
 // Widens a control by `pixels` the same way: its row moves along, its containers grow.

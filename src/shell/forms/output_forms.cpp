@@ -45,14 +45,23 @@ void OpenAt(ui::Form& f, const WindowBox& place, ui::Control& content) {
   const int narrower = std::max(0, f.Width() - place.width);
   const int lower = std::max(0, f.Height() - place.height);
   f.Move(place.left, place.top, place.width, place.height);
-  if (narrower == 0 && lower == 0) return;
-  content.Move(content.Left(), content.Top(), content.Width() - narrower, content.Height() - lower);
+  // What fills the window also ends inside its client area, which the window's frame keeps
+  // smaller than the window.
+  if (QLayout* layout = f.Window()->layout()) {
+    layout->invalidate();  // a hidden window lays its client area out anew only when asked
+    layout->activate();
+  }
+  const int width = std::min(content.Width() - narrower, f.ScaleWidth() - content.Left());
+  const int height = std::min(content.Height() - lower, f.ScaleHeight() - content.Top());
+  if (width >= content.Width() && height >= content.Height()) return;
+  const bool thinner = width < content.Width();
+  content.Move(content.Left(), content.Top(), std::min(width, content.Width()), std::min(height, content.Height()));
   auto* grid = dynamic_cast<ui::Grid*>(&content);
   if (!grid) return;
   grid->SetScrollBars(true);
   // A grid made only shorter now scrolls down: its vertical scroll bar must not cover the end of
   // its last column. It widens by the bar, keeping the place's right edge.
-  if (narrower > 0) return;
+  if (thinner) return;
   grid->WidenToColumns();
   const int grown = f.Width() - place.width;
   if (grown > 0) f.Move(std::max(0, place.left - grown), place.top);
@@ -250,8 +259,9 @@ void PlaceResultsGridWindow() {
   grid.Move(grid.Left(), grid.Top(), p.window_width, grid.Height());
   grid.Command3.SetLeft(p.button_left);
   grid.Command3.SetVisible(GraphButtonVisible(AnalysisCode, AnalysisSubMode));
-  // The window opens as wide as its captions need too.
+  // The window opens as wide as its captions need too, and holds its grid whole.
   ui::FitTexts(grid);
+  ui::HoldControls(grid);
   const WindowBox area = ClientArea();
   OpenAt(grid, AtRightEdge(BoxOf(grid), 500, area), grid.Grid1);
   grid.Command3.SetLeft(grid.Width() - 1120);
@@ -259,6 +269,7 @@ void PlaceResultsGridWindow() {
     Form10b& second = ui::The<Form10b>();
     second.Move(second.Left(), second.Top(), second.Grid1.Width() + 490, second.Height());
     ui::FitTexts(second);
+    ui::HoldControls(second);
     // The report's window, or where it opens when the run writes its report after its tables.
     auto* text = static_cast<Form5*>(ui::LoadedForm(Form5::kName));
     const WindowBox report = text && text->Visible() ? BoxOf(*text)
@@ -278,6 +289,7 @@ void PlaceGridWindowForm10b() {
   Form10b& f = ui::The<Form10b>();
   f.Move(f.Left(), f.Top(), f.Grid1.Width() + 490, f.Height());
   ui::FitTexts(f);
+  ui::HoldControls(f);
   OpenAt(f, AtRightEdge(BoxOf(f), 300, ClientArea()), f.Grid1);
 }
 

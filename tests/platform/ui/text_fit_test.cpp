@@ -2,7 +2,9 @@
 // for their texts, checked before it is shown (as drawn) and after (as fitted), and the script
 // driver's check-text command on it.
 #include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "platform/ui/controls.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/grid.hpp"
+#include "platform/ui/picture_box.hpp"
 #include "platform/ui/script.hpp"
 #include "platform/ui/text_fit.hpp"
 #include "ui_fixture.hpp"
@@ -197,6 +200,81 @@ TEST_F(TextFitTest, AMultiLineBoxShowsItsLinesWhenItWrapsOrScrollsSideways) {
   const std::vector<CutText> cuts = FindCutTexts(f);
   ASSERT_EQ(cuts.size(), 12u) << DescribeCutTexts(cuts);  // neither: every long line is cut
   EXPECT_EQ(cuts[0].control, "BoxForm.Text1");
+  f.Unload();
+}
+
+// A picture of `width` x `height` logical pixels drawn at twice the resolution, as a sharp picture
+// is made for a high-DPI screen.
+QPixmap SharpPicture(int width, int height) {
+  QPixmap p(2 * width, 2 * height);
+  p.setDevicePixelRatio(2);
+  p.fill(Qt::darkBlue);
+  return p;
+}
+
+// Faults that are not texts too wide: results in a disabled frame, pictures larger than their
+// controls, and controls that reach past the window's edge.
+class FaultForm final : public Form {
+ public:
+  static constexpr const char* kName = "FaultForm";
+  FaultForm() : Form(kName, "Faults", 4500, 3000) {
+    Frame1.Move(120, 120, 2400, 1200);
+    Frame1.SetEnabled(false);  // only to make its boxes read-only
+    Label1.Move(120, 300, 1000, 255);
+    Text1.Move(1200, 300, 900, 315);
+    Text1.SetText("0.51");
+    Label2.Move(120, 700, 1000, 255);
+    Label2.SetEnabled(false);  // greyed by the program itself
+    Key1.Move(2700, 120, 540, 420);
+    Key1.SetPicture(SharpPicture(28, 18));
+    Key2.Move(3300, 120, 540, 420);
+    Key2.SetPicture(SharpPicture(80, 80));
+    Picture1.Move(2700, 700, 600, 600);
+    Picture1.SetPicture(SharpPicture(60, 60).toImage());
+    Label3.Move(120, 2700, 1000, 500);  // past the bottom of the client area
+    Label4.Move(120, 4800, 1000, 255);  // wholly below it: kept out of sight
+  }
+  Frame Frame1{*this, "Frame1", -1, ""};
+  Label Label1{Frame1, "Label1", -1, "Lower limit:"};
+  TextBox Text1{Frame1, "Text1"};
+  Label Label2{Frame1, "Label2", -1, "Option"};
+  CommandButton Key1{*this, "Key1"};
+  CommandButton Key2{*this, "Key2"};
+  PictureBox Picture1{*this, "Picture1"};
+  Label Label3{*this, "Label3", -1, "Cut"};
+  Label Label4{*this, "Label4", -1, "Hidden"};
+};
+VELMO_REGISTER_FORM(FaultForm);
+
+TEST_F(TextFitTest, ResultsDrawnDisabledPicturesTooLargeAndControlsPastTheWindowAreFaults) {
+  FaultForm& f = The<FaultForm>();
+  f.Show();
+  std::vector<CutText> faults = FindCutTexts(f);
+  EXPECT_EQ(Names(faults), (std::set<std::string>{"FaultForm.Label1", "FaultForm.Text1", "FaultForm.Picture1 picture"}))
+      << DescribeCutTexts(faults);
+  const std::string said = DescribeCutTexts(faults);
+  EXPECT_NE(said.find("FaultForm.Text1: \"0.51\" is drawn disabled"), std::string::npos) << said;
+  EXPECT_NE(said.find("FaultForm.Picture1 picture is 60 x 60 px, has 40 x 40 px"), std::string::npos) << said;
+  // The window grew to hold the label it showed in part, keeping its margin; the picture keys
+  // show their pictures at their logical size, or scaled down to fit the key.
+  EXPECT_GE(f.ScaleHeight(), 2700 + 500 + 120 - 15);
+  EXPECT_LT(f.ScaleHeight(), 3600);
+  auto* key1 = static_cast<QPushButton*>(f.Key1.Widget());
+  auto* key2 = static_cast<QPushButton*>(f.Key2.Widget());
+  EXPECT_EQ(key1->iconSize(), QSize(28, 18));
+  EXPECT_LE(key2->iconSize().width(), key2->width());
+  EXPECT_EQ(key2->iconSize().width(), key2->iconSize().height());
+  f.Key2.Move(3300, 120, 1200, 1200);  // a larger key shows more of its picture
+  EXPECT_GT(key2->iconSize().width(), 36);
+  // A picture drawn larger than its key, and a control past the edge, are found.
+  key1->setIconSize(QSize(56, 36));
+  f.Label3.Move(120, f.ScaleHeight() - 100, 1000, 500);
+  faults = FindCutTexts(f);
+  EXPECT_EQ(Names(faults).count("FaultForm.Key1 picture"), 1u) << DescribeCutTexts(faults);
+  EXPECT_EQ(Names(faults).count("FaultForm.Label3"), 1u) << DescribeCutTexts(faults);
+  // With the frame enabled its results are drawn as ordinary text.
+  f.Frame1.SetEnabled(true);
+  EXPECT_EQ(Names(FindCutTexts(f)).count("FaultForm.Text1"), 0u);
   f.Unload();
 }
 

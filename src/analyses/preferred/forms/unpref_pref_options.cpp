@@ -64,13 +64,14 @@ UnPrefPrefOptions::UnPrefPrefOptions()
   SSOption2.Move(150, 760, 2900, 255);
   SSOption3.Move(150, 1160, 2900, 255);
   Picture1.Move(kRightWidth - kPictureWidth - 120, 420, kPictureWidth, kPictureHeight);
-  Picture2.SetPicture(Diagram("two_outgroups.png"));
-  Picture4.SetPicture(Diagram("one_outgroup.png"));
-  Picture5.SetPicture(Diagram("one_population.png"));
+  // Each diagram is drawn into a box of the shown picture's size, so that it is kept whole.
   for (ui::PictureBox* p : {&Picture2, &Picture4, &Picture5}) {
     p->Move(0, 0, kPictureWidth, kPictureHeight);
     p->SetVisible(false);
   }
+  Picture2.SetPicture(Diagram("two_outgroups.png"));
+  Picture4.SetPicture(Diagram("one_outgroup.png"));
+  Picture5.SetPicture(Diagram("one_population.png"));
 
   Frame3D4.Move(kRightColumn, 2100, kRightWidth, 1050);
   SSCheck1.Move(600, 360, 3000, 255);
