@@ -184,13 +184,13 @@ struct LdRunningSums {
     LdSumLanes terms;
     std::memcpy(&terms, t.lane_terms, sizeof terms);
     const LdSumLanes xs = {x[b], x[b], x[b], x[b]};
-    const LdSumLanes with_x = __builtin_shuffle(terms, xs, LdLaneMasks{4, 1, 2, 3});  // x, |D|, |D'|, R^2
+    const LdSumLanes with_x = __builtin_shufflevector(terms, xs, 4, 1, 2, 3);  // x, |D|, |D'|, R^2
     const LdSumLanes times_x = xs * with_x;
     plain += with_x;
     products += times_x;
     // x, |D'|, x^2 and x |D'| for a pair of the |D'|* line, +0 for the others.
     const LdLaneMasks keep = {t.partial_mask, t.partial_mask, t.partial_mask, t.partial_mask};
-    partial += reinterpret_cast<LdSumLanes>(reinterpret_cast<LdLaneMasks>(__builtin_shuffle(with_x, times_x, LdLaneMasks{0, 2, 4, 6})) & keep);
+    partial += reinterpret_cast<LdSumLanes>(reinterpret_cast<LdLaneMasks>(__builtin_shufflevector(with_x, times_x, 0, 2, 4, 6)) & keep);
     marks += t.marks;
     partial_count += t.partial_mask & 1;
     all_ready &= t.ready;
