@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <unordered_map>
@@ -43,23 +44,29 @@ constexpr long kSiteWidth = 950, kValueWidth = 780, kFisherWidth = 1100, kChiWid
 // Everything a pair's row and sums take from its 2 x 2 table. The table follows from the minor
 // counts of the two sites and the number of sequences carrying both minor nucleotides, so the
 // values are worked out once per table seen and shared by every pair with that table.
+// One cache line a table, so that the pool holds no more than the tables it needs.
 struct alignas(64) PairTable {
-  // First, in one cache line, what every pair reads. The terms of the regression sums as the sum
-  // lanes take them (LdSumLanes): 0 in the distance's lane, then |D|, |D'| and R^2 in double (each
-  // exact from its single-precision value).
-  double lane_terms[4] = {0, 0, 0, 0};
+  // The first 32 bytes are the terms of the regression sums as the sum lanes take them
+  // (LdSumLanes): |D|, |D'| and R^2 in double (each exact from its single-precision value) in
+  // lanes 1 to 3. Lane 0, which the sums replace with the distance, holds Fisher's P and the
+  // chi-square instead.
+  float p = 0, chi = 0;
+  double abs_d = 0, abs_d_prime = 0, r2 = 0;
   // All bits set for a pair of the |D'|* line, else none: the line's lanes keep the terms or take +0.
   std::int64_t partial_mask = 0;
   // The four significance marks (Fisher, Fisher with Bonferroni, chi-square, chi-square with
   // Bonferroni), one 16-bit lane each, so that a row's counts are one addition a pair.
   std::uint64_t marks = 0;
-  bool ready = false;
   // What the cells and the first pair of a table read.
-  bool fisher_significant = false, fisher_bonferroni = false;
-  bool chi_significant = false, chi_bonferroni = false;
-  float d = 0, d_prime = 0, r = 0, r2 = 0;
-  float p = 0, chi = 0;
+  float d = 0, d_prime = 0, r = 0;
+  bool ready = false;
+  [[nodiscard]] bool FisherSignificant() const { return (marks & 1) != 0; }
+  [[nodiscard]] bool FisherBonferroni() const { return (marks >> 16 & 1) != 0; }
+  [[nodiscard]] bool ChiSignificant() const { return (marks >> 32 & 1) != 0; }
+  [[nodiscard]] bool ChiBonferroni() const { return (marks >> 48 & 1) != 0; }
 };
+static_assert(sizeof(PairTable) == 64);
+static_assert(offsetof(PairTable, abs_d) == 8 && offsetof(PairTable, r2) == 24, "the sum lanes are the first 32 bytes");
 
 // The cell texts of a table, for a run whose pairs are written out: D, D' and R in six places,
 // Fisher's cell and the chi-square cell.
@@ -182,7 +189,7 @@ struct LdRunningSums {
   for (std::size_t b = from; b < to; ++b) {
     const PairTable& t = tables[index[b]];
     LdSumLanes terms;
-    std::memcpy(&terms, t.lane_terms, sizeof terms);
+    std::memcpy(&terms, &t, sizeof terms);
     const LdSumLanes xs = {x[b], x[b], x[b], x[b]};
     const LdSumLanes with_x = __builtin_shufflevector(terms, xs, 4, 1, 2, 3);  // x, |D|, |D'|, R^2
     const LdSumLanes times_x = xs * with_x;
@@ -362,36 +369,37 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
     const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
     t.r = static_cast<float>(t.d / std::sqrt(pA * pa * pB * pb));
-    t.r2 = t.r * t.r;
+    const float r2 = t.r * t.r;
+    t.r2 = r2;
     const double d_max = t.d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
     // Complete disequilibrium (a haplotype of the sign's two absent) is |D'| = 1 exactly: D in
     // single precision would otherwise leave D / Dmax an ulp off 1, and such pairs would enter
     // the fit that leaves complete disequilibrium out.
     const bool complete = t.d > 0 ? (nAb == 0 || naB == 0) : t.d < 0 && (nAB == 0 || nab == 0);
     t.d_prime = complete ? (t.d > 0 ? 1.0f : -1.0f) : static_cast<float>(t.d / d_max);
+    bool fisher_significant = false, fisher_bonferroni = false, chi_significant = false, chi_bonferroni = false;
     if (fisher) {
       double one_tailed = 0;
       t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
                             : ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one_tailed);
       if (AnalysisFailed == 1) return false;
-      t.fisher_significant = t.p < 0.05f;
-      t.fisher_bonferroni = t.p < alpha_b_single;
+      fisher_significant = t.p < 0.05f;
+      fisher_bonferroni = t.p < alpha_b_single;
     }
     if (chi) {
       const double num = static_cast<double>(n) * static_cast<double>(diff) * static_cast<double>(diff);
       const double den = static_cast<double>(naB + nab) * static_cast<double>(nAB + nAb) *
                          static_cast<double>(nAB + naB) * static_cast<double>(nAb + nab);
       t.chi = static_cast<float>(num / den);
-      t.chi_significant = t.chi > 3.84145f;
-      t.chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
+      chi_significant = t.chi > 3.84145f;
+      chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
     }
     const float abs_d_prime = std::fabs(t.d_prime);
-    t.lane_terms[1] = std::fabs(t.d);
-    t.lane_terms[2] = abs_d_prime;
-    t.lane_terms[3] = t.r2;
+    t.abs_d = std::fabs(t.d);
+    t.abs_d_prime = abs_d_prime;
     t.partial_mask = abs_d_prime != 1 ? -1 : 0;  // |D'| below 1: the pair enters the |D'|* line
-    t.marks = std::uint64_t{t.fisher_significant} | std::uint64_t{t.fisher_bonferroni} << 16 |
-              std::uint64_t{t.chi_significant} << 32 | std::uint64_t{t.chi_bonferroni} << 48;
+    t.marks = std::uint64_t{fisher_significant} | std::uint64_t{fisher_bonferroni} << 16 |
+              std::uint64_t{chi_significant} << 32 | std::uint64_t{chi_bonferroni} << 48;
     t.ready = true;
     return true;
   };
@@ -401,8 +409,8 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       x.d = FormatLdValueCell(t.d);
       x.d_prime = FormatLdValueCell(t.d_prime);
       x.r = FormatLdValueCell(t.r);
-      if (fisher) x.fisher = FormatLdFisherCell(t.p, t.fisher_bonferroni);
-      if (chi) x.chi = FormatLdChiSquareCell(t.chi, t.chi_bonferroni);
+      if (fisher) x.fisher = FormatLdFisherCell(t.p, t.FisherBonferroni());
+      if (chi) x.chi = FormatLdChiSquareCell(t.chi, t.ChiBonferroni());
       x.ready = true;
     }
     return x;
@@ -548,10 +556,10 @@ void Compute(std::int16_t& file, bool& log_table_built) {
           GraphData(2, p) = t.d;
           GraphData(3, p) = t.d_prime;
           GraphData(4, p) = t.r;
-          GraphData(5, p) = t.r2;
+          GraphData(5, p) = static_cast<float>(t.r2);
           GraphData(6, p) = std::fabs(t.d);
           GraphData(7, p) = std::fabs(t.d_prime);
-          LdSignificantFlags(p) = (t.fisher_significant && fisher) || (t.chi_significant && chi) ? 1 : 0;
+          LdSignificantFlags(p) = (t.FisherSignificant() && fisher) || (t.ChiSignificant() && chi) ? 1 : 0;
         } else {
           row.clear();
           row += site_texts[a];
@@ -601,7 +609,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     significant_chi += static_cast<std::int32_t>(marks >> 32 & 0xFFFF);
     bonferroni_chi += static_cast<std::int32_t>(marks >> 48);
     if (a + 1 < end) {
-      sum_adjacent_r2 += tables.At(row_tables[a + 1]).r2;
+      sum_adjacent_r2 += static_cast<float>(tables.At(row_tables[a + 1]).r2);
       if (CountTwoSiteHaplotypes(i, run.sites[a + 1]) == 2) {
         ++congruent;
         in_run = true;
