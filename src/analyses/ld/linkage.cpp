@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -90,14 +91,6 @@ class PairTables {
     ranks_ = static_cast<std::size_t>(ranks);
     dense_ = ranks_ <= kDenseRanks;
     if (dense_) block_.assign(ranks_ * ranks_, -1);
-    // Room for every block the counts can make, when that is modest: the pool then never moves.
-    std::vector<std::int32_t> counts;
-    for (std::size_t m = 0; m < rank_.size(); ++m)
-      if (rank_[m] >= 0) counts.push_back(static_cast<std::int32_t>(m));
-    std::size_t room = 0;
-    for (const std::int32_t a : counts)
-      for (const std::int32_t b : counts) room += std::min(a, b) < kLongestBlock ? static_cast<std::size_t>(std::min(a, b)) + 1 : 0;
-    if (room <= kReservedTables) tables_.reserve(room);
   }
   [[nodiscard]] std::size_t Rank(std::int32_t minor) const { return static_cast<std::size_t>(rank_[static_cast<std::size_t>(minor)]); }
   // The index of table (m_i, m_j, both), made when new.
@@ -108,8 +101,8 @@ class PairTables {
     if (span > kLongestBlock) [[unlikely]] {
       const std::uint64_t key = static_cast<std::uint64_t>(pair) * (static_cast<std::uint64_t>(n_) + 1) +
                                 static_cast<std::uint64_t>(both);
-      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(tables_.size()));
-      if (made) tables_.emplace_back();
+      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(size_));
+      if (made) NewBlock(1);
       return static_cast<std::size_t>(at->second);
     }
     std::int32_t* block = dense_ ? &block_[pair] : &blocks_.try_emplace(pair, -1).first->second;
@@ -125,20 +118,22 @@ class PairTables {
   [[gnu::noinline]] std::int32_t MakeRowBlock(std::size_t rank_i, std::size_t rank_j, std::int32_t m_i, std::int32_t m_j) {
     return block_[rank_i * ranks_ + rank_j] = NewBlock(std::min(m_i, m_j) + 1);
   }
-  [[nodiscard]] PairTable& At(std::size_t index) { return tables_[index]; }
-  [[nodiscard]] const PairTable* Tables() const { return tables_.data(); }
+  [[nodiscard]] PairTable& At(std::size_t index) { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
   [[nodiscard]] PairTableTexts& TextsAt(std::size_t index) {
-    if (texts_.size() < tables_.size()) texts_.resize(tables_.size());
+    if (texts_.size() < size_) texts_.resize(size_);
     return texts_[index];
   }
 
  private:
   static constexpr std::size_t kDenseRanks = 4096;
   static constexpr std::int32_t kLongestBlock = 64;
-  static constexpr std::size_t kReservedTables = std::size_t{1} << 20;
+  // The pool grows by chunks of 16,384 tables (1 MiB) that never move: it holds the tables made
+  // and at most one chunk more, and growing copies nothing.
+  static constexpr std::size_t kChunkBits = 14, kChunk = std::size_t{1} << kChunkBits;
   std::int32_t NewBlock(std::int32_t span) {
-    const auto first = static_cast<std::int32_t>(tables_.size());
-    tables_.resize(tables_.size() + static_cast<std::size_t>(span));
+    const auto first = static_cast<std::int32_t>(size_);
+    size_ += static_cast<std::size_t>(span);
+    while (chunks_.size() << kChunkBits < size_) chunks_.push_back(std::make_unique<PairTable[]>(kChunk));
     return first;
   }
   std::vector<std::int32_t> rank_;
@@ -148,7 +143,8 @@ class PairTables {
   std::vector<std::int32_t> block_;                       // by pair of ranks: its block, -1 none
   std::unordered_map<std::size_t, std::int32_t> blocks_;   // the same when the ranks are many
   std::unordered_map<std::uint64_t, std::int32_t> single_;  // tables made one by one
-  std::vector<PairTable> tables_;
+  std::vector<std::unique_ptr<PairTable[]>> chunks_;
+  std::size_t size_ = 0;  // the tables made
   std::vector<PairTableTexts> texts_;
 };
 
@@ -163,13 +159,13 @@ struct LdRunningSums {
   LdSumLanes partial{};   // the |D'|* line: sum of x, |D'|, x^2, x |D'|
 };
 
-// Adds the pairs b of [from, to) of a row, whose tables are tables[index[b]] and whose distances
+// Adds the pairs b of [from, to) of a row, whose tables are *tables[b] and whose distances
 // are distance[b], to the sums (x[b] receives the distance in kilobases); returns the row's
 // significance marks (16-bit lanes, so at most 65535 pairs a call), adds its pairs of the |D'|*
 // line to partial_n and clears `ready` when a table was not worked out yet (the caller then puts
 // the sums back and adds the row again once it is).
 [[gnu::always_inline]] inline std::uint64_t AddRowToSums(LdRunningSums& sums, long& partial_n, bool& ready,
-                                                         const PairTable* tables, const std::size_t* index,
+                                                         const PairTable* const* tables,
                                                          const std::int32_t* distance, double* x, std::size_t from,
                                                          std::size_t to) {
   // The distances in kilobases, four divisions at a time (each the division of one distance).
@@ -187,7 +183,7 @@ struct LdRunningSums {
   long partial_count = 0;
   bool all_ready = true;
   for (std::size_t b = from; b < to; ++b) {
-    const PairTable& t = tables[index[b]];
+    const PairTable& t = *tables[b];
     LdSumLanes terms;
     std::memcpy(&terms, &t, sizeof terms);
     const LdSumLanes xs = {x[b], x[b], x[b], x[b]};
@@ -212,15 +208,13 @@ struct LdRunningSums {
 
 // The same, compiled for processors with 256-bit vectors (one instruction a vector operation).
 [[gnu::target("avx2")]] std::uint64_t AddRowToSumsWide(LdRunningSums& sums, long& partial_n, bool& ready,
-                                                      const PairTable* tables, const std::size_t* index,
-                                                      const std::int32_t* distance, double* x, std::size_t from,
-                                                      std::size_t to) {
-  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+                                                      const PairTable* const* tables, const std::int32_t* distance,
+                                                      double* x, std::size_t from, std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, distance, x, from, to);
 }
-std::uint64_t AddRowToSumsBaseline(LdRunningSums& sums, long& partial_n, bool& ready, const PairTable* tables,
-                                   const std::size_t* index, const std::int32_t* distance, double* x, std::size_t from,
-                                   std::size_t to) {
-  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+std::uint64_t AddRowToSumsBaseline(LdRunningSums& sums, long& partial_n, bool& ready, const PairTable* const* tables,
+                                   const std::int32_t* distance, double* x, std::size_t from, std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, distance, x, from, to);
 }
 
 std::string DataFileCaption() { return MainMenu().Caption("cambio(0)"); }
@@ -456,6 +450,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   };
   const std::size_t count = run.sites.size();
   std::vector<std::size_t> site_rank(count), row_tables(count);
+  std::vector<PairTable*> row_table_at(count);  // the same tables by address
   std::vector<std::int32_t> row_both(count);      // the sequences with both minor nucleotides
   std::vector<std::int32_t> row_distance(count);  // the row's distances
   std::vector<double> row_x(count);               // the same in kilobases
@@ -487,16 +482,20 @@ void Compute(std::int16_t& file, bool& log_table_built) {
           first = tables.MakeRowBlock(rank_i, site_rank[b], m_i, packed.Marked(b));
           may_be_ready = false;
         }
-        row_tables[b] = static_cast<std::size_t>(first + row_both[b]);
+        const auto index = static_cast<std::size_t>(first + row_both[b]);
+        row_tables[b] = index;
+        row_table_at[b] = &tables.At(index);
       }
     } else {
       may_be_ready = false;
-      for (std::size_t b = a + 1; b < count; ++b)
+      for (std::size_t b = a + 1; b < count; ++b) {
         row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), row_both[b]);
+        row_table_at[b] = &tables.At(row_tables[b]);
+      }
     }
     const auto fill_row = [&] {
       for (std::size_t b = a + 1; b < count; ++b) {
-        PairTable& t = tables.At(row_tables[b]);
+        PairTable& t = *row_table_at[b];
         if (!t.ready && !fill(t, m_i, packed.Marked(b), row_both[b])) {
           end = b;
           failed = true;
@@ -590,14 +589,14 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const LdRunningSums sums_before = sums;
     const long partial_n_before = partial_n;
     bool row_ready = true;
-    std::uint64_t marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(),
+    std::uint64_t marks = add_row_to_sums(sums, partial_n, row_ready, row_table_at.data(),
                                           row_distance.data(), row_x.data(), a + 1, end);
     if (!row_ready) [[unlikely]] {
       // A table of the row was new: the row's pairs are added again once its tables are worked out.
       sums = sums_before;
       partial_n = partial_n_before;
       fill_row();
-      marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(), row_distance.data(),
+      marks = add_row_to_sums(sums, partial_n, row_ready, row_table_at.data(), row_distance.data(),
                               row_x.data(), a + 1, end);
     }
     if (PairwiseOutputMode == 2) {
