@@ -539,7 +539,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     if (PairwiseOutputMode != 2) {
       for (std::size_t b = a + 1; b < end; ++b) {
         const std::size_t index = row_tables[b];
-        const PairTable& t = tables.At(index);
+        const PairTable& t = *row_table_at[b];
         const std::int32_t distance = row_distance[b];
         const PairTableTexts& x_texts = texts_of(index, t);
         const char* distance_end = WriteFixed(distance_text, distance, 0, 5);
