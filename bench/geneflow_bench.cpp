@@ -5,8 +5,11 @@
 //   2,000-haplotype case (few_over_many);
 // - permutation test: 1,000 replicates, 2,000 sequences in 10 populations of 200, gap mode 1
 //   (with Snn) at most 1.5x gap mode 2 (without) on the same gap-free data (mode1_over_mode2);
-// - memory: 4,000 sequences and haplotypes: the run's peak resident size at most the matrix plus
-//   one 4,000^2 table of 4-byte counts plus 32 MB (counter peak_mb against limit_mb).
+// - memory: 4,000 sequences and haplotypes over 2,000 sites: the run's peak resident size at most
+//   one table of the 4,000 x 4,001 / 2 pairs of haplotypes (each once, with itself)
+//   in 2-byte cells (the narrowest that holds 2,000) plus 32 MB (counter peak_mb against
+//   limit_mb); 32,767 distinct sequences over 200 sites in two populations (BM_GeneFlowDistinct):
+//   at most the pairs in 1-byte cells plus 32 MB (before: a 32,767^2 table of 4-byte counts, 4.3 GB).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -109,10 +112,38 @@ void BM_GeneFlowEngine(benchmark::State& state) {
     }
     const double peak = bench::PeakResidentBytes() - before;
     state.counters["peak_mb"] = peak / 1048576.0;
-    state.counters["limit_mb"] = (4000.0 * 4000.0 * 4.0) / 1048576.0 + 32;
+    state.counters["limit_mb"] = (4000.0 * 4001.0 / 2 * 2) / 1048576.0 + 32;
   }
 }
 BENCHMARK(BM_GeneFlowEngine)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_GeneFlowDistinct(benchmark::State& state) {
+  for (auto _ : state) {
+    const long n = 32767, L = 200;
+    const SiteMatrix<std::uint8_t> m = Sample(n, L, n, 5);
+    bench::ResetPeakResident();
+    const double before = bench::ResidentBytes();
+    const double t0 = bench::CpuSeconds();
+    {
+      GeneFlow_class e;
+      GeneFlowProgress& progress = SilentProgress();
+      PopulationArray p(1);
+      for (long i = 0; i < 2; ++i) {
+        PoblacionIncluidas pop;
+        pop.namePop(i == 0 ? "P1" : "P2");
+        pop.NseqsPop(i == 0 ? 16384 : 16383);
+        pop.beginPop(i == 0 ? 1 : 16385);
+        p.push_back(pop);
+      }
+      const std::int32_t seed = -1;
+      benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, 1, seed, progress));
+    }
+    state.counters["run_s"] = bench::CpuSeconds() - t0;
+    state.counters["peak_mb"] = (bench::PeakResidentBytes() - before) / 1048576.0;
+    state.counters["limit_mb"] = static_cast<double>(n) * (n + 1) / 2 / 1048576.0 + 32;
+  }
+}
+BENCHMARK(BM_GeneFlowDistinct)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

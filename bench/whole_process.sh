@@ -12,7 +12,10 @@
 # the reader's row buffer is a bounded part of the matrix). Linkage disequilibrium and
 # recombination at 500 x 100,000: at most 0.8 times the time of the build before the processor's
 # bit-count instruction was used (paired runs, farm-bench --vs). On a shared machine the times
-# drift: compare figures of one call only.
+# drift: compare figures of one call only. THETA (default 1000) is scrm's -t; R, when set, adds
+# recombination (scrm's -r R over the sites); ANALYSES names the analyses to run (default
+# "dnapol tajima ld recombination"), e.g. THETA=2000 R=2000 ANALYSES=ld for the LD peak of a
+# recombining sample.
 #
 #   bench/whole_process.sh BUILD_DIR [RUNS]      e.g. bench/whole_process.sh build 11
 set -eu
@@ -25,7 +28,11 @@ trap 'rm -rf "$dir"' EXIT INT TERM
 n=${N:-500}
 sites=${L:-100000}
 fasta=$dir/coalescent_${n}x${sites}.fas
-scrm "$n" 1 -t 1000 -seed 20261215 | python3 "$here/coalescent_fasta.py" "$sites" 20261215 >"$fasta"
+theta=${THETA:-1000}
+# shellcheck disable=SC2086
+scrm "$n" 1 -t "$theta" ${R:+-r "$R" "$sites"} -seed 20261215 >"$dir/ms.txt"
+python3 "$here/coalescent_fasta.py" "$sites" 20261215 <"$dir/ms.txt" >"$fasta"
+echo "scrm $n 1 -t $theta${R:+ -r $R $sites}: $(grep -m1 segsites "$dir/ms.txt")"
 printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuDnaPol\nclick Form9.Command2\n' "$fasta" >"$dir/dnapol.vsc"
 printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuTajimaTest\nclick Form9.Command2\n' "$fasta" >"$dir/tajima.vsc"
 printf 'file %s\nmenu leer\nclick Form1.Command1\nmenu MenuDLigamiento\nanswer No\nclick Form9.Command2\n' "$fasta" >"$dir/ld.vsc"
@@ -41,10 +48,9 @@ i=0
 while [ "$i" -lt "$runs" ]; do
   measure wc wc -l "$fasta"
   measure start "$script" "$dir/start.vsc"
-  measure dnapol "$script" "$dir/dnapol.vsc"
-  measure tajima "$script" "$dir/tajima.vsc"
-  measure ld "$script" "$dir/ld.vsc"
-  measure recombination "$script" "$dir/recombination.vsc"
+  for a in ${ANALYSES:-dnapol tajima ld recombination}; do
+    measure "$a" "$script" "$dir/$a.vsc"
+  done
   i=$((i + 1))
 done
 cells=$((n * sites))

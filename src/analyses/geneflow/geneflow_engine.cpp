@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/byte_words.hpp"
@@ -12,11 +13,28 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/state.hpp"
 #include "stats/chi_square_tail.hpp"
 
 namespace velmo {
 
+std::function<void()> gene_flow_pair_table_probe;
+
 namespace {
+
+const StateReset reset_pair_table_probe([] { gene_flow_pair_table_probe = nullptr; });
+
+// Inside a handler: whether the error being handled is a failed allocation, which ends the run
+// with the out-of-memory message rather than a stage's status.
+bool OutOfMemoryInFlight() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return ErrorNumberOf(e) == kErrOutOfMemory;
+  } catch (...) {
+    return false;
+  }
+}
 
 class HostProgress final : public GeneFlowProgress {
  public:
@@ -32,6 +50,21 @@ class HostProgress final : public GeneFlowProgress {
 
 // m(m - 1)/2 as the divisor of a mean over pairs.
 double PairCount(double m) { return m * (m - 1) / 2; }
+
+// The gauge of a stage by the share of its work done (counted in pairs of sequences visited).
+class StageGauge {
+ public:
+  StageGauge(GeneFlowProgress& progress, double work) : progress_(progress), work_(work) {}
+  void Advance(double pairs) {
+    done_ += pairs;
+    if (work_ > 0) progress_.Raise(100.0 * std::min(done_ / work_, 1.0));
+  }
+  void Finish() { progress_.Raise(100); }
+
+ private:
+  GeneFlowProgress& progress_;
+  double work_, done_ = 0;
+};
 
 // The Jukes and Cantor distance of d differences over L sites, when it exists (4d/(3L) < 1).
 bool JukesCantorTerm(double d, double L, double& term) {
@@ -226,10 +259,14 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     }
     polymorphic_sites_ = running;
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     return -21;
   }
 
   // Stage 2: haplotypes over the listed sites, and the differences between haplotypes.
+  std::vector<double> size;  // the sequences of each haplotype
+  std::vector<double> ties;  // by number of differences: the pairs of sequences
+  std::int32_t largest = 0;  // the largest difference
   try {
     Caption(2);
     const std::size_t S = sites.size();
@@ -259,55 +296,75 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     for (long a = 1; a <= n; ++a) {
       const std::string_view key(reinterpret_cast<const char*>(planes_of(a)), bytes);
       auto [it, fresh] = index.try_emplace(key, static_cast<std::int32_t>(pairs_.reps_.size()));
-      if (fresh) {
-        pairs_.reps_.push_back(static_cast<std::int32_t>(a));
-        progress_->Raise(100.0 * static_cast<double>(a) / static_cast<double>(n));
-      }
+      if (fresh) pairs_.reps_.push_back(static_cast<std::int32_t>(a));
       pairs_.hap_[static_cast<std::size_t>(a)] = it->second;
     }
+    index = {};
     const std::size_t H = pairs_.reps_.size();
+    // The gauge follows the pairs of haplotypes compared (the haplotypes take one pass over the
+    // sequences, far less).
+    const double all_pairs = static_cast<double>(H) * static_cast<double>(H - 1) / 2;
     nhap_ = static_cast<double>(H);
-    pairs_.diff_.assign(H * H, 0);
+    size.assign(H, 0.0);
+    for (long a = 1; a <= n; ++a) size[static_cast<std::size_t>(pairs_.hap_[static_cast<std::size_t>(a)])] += 1;
+    // The pairs of sequences by their number of differences (at most S), counted as each pair of
+    // haplotypes is compared: whole numbers, exact in any order.
+    ties.assign(S + 1, 0.0);
+    for (std::size_t g = 0; g < H; ++g) ties[0] += size[g] * (size[g] - 1) / 2;
+    if (gene_flow_pair_table_probe) gene_flow_pair_table_probe();
+    pairs_.rows_.assign(H, 0);
+    for (std::size_t g = 0, first = 0; g < H; first += H - g, ++g) pairs_.rows_[g] = first - g;
+    const std::size_t cells = H * (H + 1) / 2;
+    pairs_.cell_bytes_ = S <= 0xFF ? 1 : S <= 0xFFFF ? 2 : 4;
     const bool pairwise_gaps = ogaps_ == 3;
-    for (std::size_t g = 0; g < H; ++g) {
-      const std::uint64_t* rg = planes_of(pairs_.reps_[g]);
-      for (std::size_t h = g + 1; h < H; ++h) {
-        const std::uint64_t* rh = planes_of(pairs_.reps_[h]);
-        const std::int32_t d = WithBitCounts([&]<BitCounts how>() {
-          std::int64_t count = 0;
-          for (std::size_t w = 0; w < words; ++w) {
-            std::uint64_t differ = (rg[w] ^ rh[w]) | (rg[words + w] ^ rh[words + w]) |
-                                   (rg[2 * words + w] ^ rh[2 * words + w]);
-            if (pairwise_gaps) {
-              // Code 5 is bits 0 and 2 without bit 1.
-              const std::uint64_t gap_g = rg[w] & ~rg[words + w] & rg[2 * words + w];
-              const std::uint64_t gap_h = rh[w] & ~rh[words + w] & rh[2 * words + w];
-              differ &= ~(gap_g | gap_h);
+    const auto fill = [&](auto& table) {
+      using Cell = typename std::remove_reference_t<decltype(table)>::value_type;
+      table.assign(cells, 0);
+      WithBitCounts([&]<BitCounts how>() {
+        double done = 0;
+        for (std::size_t g = 0; g + 1 < H; ++g) {
+          const std::uint64_t* rg = planes_of(pairs_.reps_[g]);
+          Cell* row = table.data() + pairs_.rows_[g];
+          for (std::size_t h = g + 1; h < H; ++h) {
+            const std::uint64_t* rh = planes_of(pairs_.reps_[h]);
+            std::int64_t count = 0;
+            for (std::size_t w = 0; w < words; ++w) {
+              std::uint64_t differ = (rg[w] ^ rh[w]) | (rg[words + w] ^ rh[words + w]) |
+                                     (rg[2 * words + w] ^ rh[2 * words + w]);
+              if (pairwise_gaps) {
+                // Code 5 is bits 0 and 2 without bit 1.
+                const std::uint64_t gap_g = rg[w] & ~rg[words + w] & rg[2 * words + w];
+                const std::uint64_t gap_h = rh[w] & ~rh[words + w] & rh[2 * words + w];
+                differ &= ~(gap_g | gap_h);
+              }
+              count += CountSetBitsBy<how>(differ);
             }
-            count += CountSetBitsBy<how>(differ);
+            const auto d = static_cast<std::int32_t>(count);
+            row[h] = static_cast<Cell>(d);
+            largest = std::max(largest, d);
+            ties[static_cast<std::size_t>(d)] += size[g] * size[h];
           }
-          return static_cast<std::int32_t>(count);
-        });
-        pairs_.diff_[g * H + h] = pairs_.diff_[h * H + g] = d;
-      }
-    }
+          done += static_cast<double>(H - 1 - g);
+          progress_->Raise(100.0 * done / all_pairs);
+        }
+      });
+    };
+    if (pairs_.cell_bytes_ == 1)
+      fill(pairs_.cells8_);
+    else if (pairs_.cell_bytes_ == 2)
+      fill(pairs_.cells16_);
+    else
+      fill(pairs_.cells32_);
+    progress_->Raise(100);
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     return -22;
   }
 
   // Stage 3: mid-ranks of the differences among all n(n - 1)/2 pairs of sequences.
   try {
     const std::size_t H = pairs_.reps_.size();
-    std::vector<double> size(H, 0.0);
-    for (long a = 1; a <= n; ++a) size[static_cast<std::size_t>(pairs_.hap_[static_cast<std::size_t>(a)])] += 1;
-    std::int32_t largest = 0;
-    for (std::int32_t d : pairs_.diff_) largest = std::max(largest, d);
-    std::vector<double> ties(static_cast<std::size_t>(largest) + 1, 0.0);
-    for (std::size_t g = 0; g < H; ++g) {
-      ties[0] += size[g] * (size[g] - 1) / 2;
-      for (std::size_t h = g + 1; h < H; ++h)
-        ties[static_cast<std::size_t>(pairs_.diff_[g * H + h])] += size[g] * size[h];
-    }
+    ties.resize(static_cast<std::size_t>(largest) + 1);
     Caption(3);
     pairs_.log_d_.assign(ties.size(), 0.0);
     pairs_.rank_d_.assign(ties.size(), 0.0);
@@ -321,28 +378,36 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
         below += ties[d];
       }
     }
-    // Nearest distance of each haplotype to any other sequence, and the sequences there.
-    pairs_.near_d_.assign(H, 0);
+    // Nearest distance of each haplotype to any other sequence, and the sequences there: each pair
+    // of haplotypes is read once and offered to both (the least distance and a count of whole
+    // numbers do not depend on the order of the offers).
+    pairs_.near_d_.assign(H, -1);
     pairs_.near_t_.assign(H, 0.0);
-    for (std::size_t g = 0; g < H; ++g) {
-      std::int32_t best = -1;
-      double count = 0;
-      for (std::size_t h = 0; h < H; ++h) {
-        const double others = h == g ? size[h] - 1 : size[h];
-        if (others <= 0) continue;
-        const std::int32_t d = pairs_.diff_[g * H + h];
-        if (best < 0 || d < best) {
-          best = d;
-          count = others;
-        } else if (d == best) {
-          count += others;
-        }
+    std::int32_t* best = pairs_.near_d_.data();
+    double* count = pairs_.near_t_.data();
+    const auto offer = [&](std::size_t g, std::int32_t d, double others) {
+      if (others <= 0) return;
+      if (best[g] < 0 || d < best[g]) {
+        best[g] = d;
+        count[g] = others;
+      } else if (d == best[g]) {
+        count[g] += others;
       }
-      pairs_.near_d_[g] = best;
-      pairs_.near_t_[g] = count;
-      progress_->Raise(100.0 * static_cast<double>(g + 1) / static_cast<double>(H));
-    }
+    };
+    pairs_.WithDifferences([&](const auto& table) {
+      for (std::size_t g = 0; g < H; ++g) {
+        offer(g, 0, size[g] - 1);
+        const auto* row = table.cells + table.rows[g];
+        for (std::size_t h = g + 1; h < H; ++h) {
+          const auto d = static_cast<std::int32_t>(row[h]);
+          offer(g, d, size[h]);
+          offer(h, d, size[g]);
+        }
+        progress_->Raise(100.0 * static_cast<double>(g + 1) / static_cast<double>(H));
+      }
+    });
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     return -23;
   }
   return 0;
@@ -386,35 +451,35 @@ GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& member
     hap[x] = pairs_.HaplotypeIndex(members[x]);
     nearest[x] = pairs_.near_d_[static_cast<std::size_t>(hap[x])];
   }
-  const std::size_t H = pairs_.reps_.size();
-  const std::int32_t* diff = pairs_.diff_.data();
   const double* log_d = pairs_.log_d_.data();
   const double* rank_d = pairs_.rank_d_.data();
   const double* log_rank_d = pairs_.log_rank_d_.data();
   double* nb = neighbours ? neighbours->data() : nullptr;
-  // Two copies of the loop, so that the plain means carry no test of the neighbours.
-  auto pass = [&]<bool kNeighbours>() {
-    for (std::size_t x = 0; x + 1 < m; ++x) {
-      const std::int32_t* row = diff + static_cast<std::size_t>(hap[x]) * H;
-      double near_x = 0;
-      for (std::size_t y = x + 1; y < m; ++y) {
-        const std::int32_t d = row[hap[y]];
-        w.ks += d;
-        w.ks_star += log_d[d];
-        w.zs += rank_d[d];
-        w.zs_star += log_rank_d[d];
-        if constexpr (kNeighbours) {
-          near_x += static_cast<double>(d == nearest[x]);
-          nb[y] += static_cast<double>(d == nearest[y]);
+  pairs_.WithDifferences([&](const auto& table) {
+    // Two copies of the loop, so that the plain means carry no test of the neighbours.
+    auto pass = [&]<bool kNeighbours>() {
+      for (std::size_t x = 0; x + 1 < m; ++x) {
+        const long hap_x = hap[x];
+        double near_x = 0;
+        for (std::size_t y = x + 1; y < m; ++y) {
+          const std::int32_t d = table(hap_x, hap[y]);
+          w.ks += d;
+          w.ks_star += log_d[d];
+          w.zs += rank_d[d];
+          w.zs_star += log_rank_d[d];
+          if constexpr (kNeighbours) {
+            near_x += static_cast<double>(d == nearest[x]);
+            nb[y] += static_cast<double>(d == nearest[y]);
+          }
         }
+        if constexpr (kNeighbours) nb[x] += near_x;
       }
-      if constexpr (kNeighbours) nb[x] += near_x;
-    }
-  };
-  if (nb)
-    pass.template operator()<true>();
-  else
-    pass.template operator()<false>();
+    };
+    if (nb)
+      pass.template operator()<true>();
+    else
+      pass.template operator()<false>();
+  });
   const double c = PairCount(static_cast<double>(m));
   w.ks /= c;
   w.ks_star /= c;
@@ -512,6 +577,13 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
     const double L = nsites_;
     const double dn = static_cast<double>(n);
     Caption(4);
+    // The gauge follows the pairs of sequences visited: those within each population twice (the
+    // means and the Jukes and Cantor mean), every pair once, the pairs between populations three
+    // times (Kxy, the Jukes and Cantor distances, Fst) and the pairs within once more (Snn).
+    double within_pairs = 0;
+    for (long i = 1; i <= npop; ++i) within_pairs += PairCount(ainfo[static_cast<std::size_t>(i)].Nseqs());
+    const double between_pairs = PairCount(dn) - within_pairs;
+    StageGauge gauge(*progress_, 3 * within_pairs + PairCount(dn) + 3 * between_pairs);
     std::vector<long> identity(static_cast<std::size_t>(n + 1));
     for (long k = 0; k <= n; ++k) identity[static_cast<std::size_t>(k)] = k;
     double ks = 0, a_sum = 0, hs = 0, sum_pi = 0, ks_star = 0, zs = 0, zs_star = 0;
@@ -545,7 +617,7 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
       ks_star += v * within.ks_star;
       zs += v * within.zs;
       zs_star += v * within.zs_star;
-      progress_->Raise(100.0 * static_cast<double>(i) / static_cast<double>(npop));
+      gauge.Advance(2 * PairCount(ni));
     }
     values_[kKs] = ks;
     values_[kHs] = hs;
@@ -563,14 +635,19 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
 
     // Totals over all pairs of sequences.
     double kt = 0, kt_star = 0, zt = 0, zt_star = 0;
-    for (long a = 1; a < n; ++a)
-      for (long b = a + 1; b <= n; ++b) {
-        const std::int32_t d = pairs_.Differences(a, b);
-        kt += d;
-        kt_star += pairs_.LogOfDifference(d);
-        zt += pairs_.RankOfDifference(d);
-        zt_star += pairs_.LogRankOfDifference(d);
+    pairs_.WithDifferences([&](const auto& table) {
+      for (long a = 1; a < n; ++a) {
+        const long hap_a = pairs_.HaplotypeIndex(a);
+        for (long b = a + 1; b <= n; ++b) {
+          const std::int32_t d = table(hap_a, pairs_.HaplotypeIndex(b));
+          kt += d;
+          kt_star += pairs_.LogOfDifference(d);
+          zt += pairs_.RankOfDifference(d);
+          zt_star += pairs_.LogRankOfDifference(d);
+        }
+        gauge.Advance(static_cast<double>(n - a));
       }
+    });
     if (n > 1) {
       const double c = PairCount(dn);
       kt /= c;
@@ -592,6 +669,7 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
     }
 
     kxy_ = ComputeKxy(identity, ainfo);
+    gauge.Advance(between_pairs);
     if (L > 0) {
       values_[kDxy] = kxy_ / L;
       // Nst of Lynch and Crease with the Jukes and Cantor correction, and DaJC.
@@ -602,14 +680,17 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
         for (long i = 1; i < npop; ++i)
           for (long k = i + 1; k <= npop; ++k) {
             double sum = 0, count = 0;
-            for (long a : PopulationMembers(ainfo, i))
-              for (long b : PopulationMembers(ainfo, k)) {
+            const std::vector<long> others = PopulationMembers(ainfo, k);
+            for (long a : PopulationMembers(ainfo, i)) {
+              for (long b : others) {
                 double term;
                 if (JukesCantorTerm(pairs_.Differences(a, b), L, term)) {
                   sum += term;
                   count += 1;
                 }
               }
+              gauge.Advance(static_cast<double>(others.size()));
+            }
             const double kjc = count > 0 ? sum / count : 0.0;
             d_sum += kjc - (ainfo[static_cast<std::size_t>(i)].PiJC() + ainfo[static_cast<std::size_t>(k)].PiJC()) / 2;
           }
@@ -626,11 +707,14 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
         for (long i = 1; i < npop; ++i)
           for (long k = i + 1; k <= npop; ++k) {
             double sum = 0, count = 0;
-            for (long a : PopulationMembers(ainfo, i))
-              for (long b : PopulationMembers(ainfo, k)) {
+            const std::vector<long> others = PopulationMembers(ainfo, k);
+            for (long a : PopulationMembers(ainfo, i)) {
+              for (long b : others) {
                 sum += pairs_.Differences(a, b);
                 count += 1;
               }
+              gauge.Advance(static_cast<double>(others.size()));
+            }
             const double kik = count > 0 ? sum / count : 0.0;
             d += kik / L - (ainfo[static_cast<std::size_t>(i)].Pi() + ainfo[static_cast<std::size_t>(k)].Pi()) / 2;
           }
@@ -647,12 +731,14 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
     chi_p_ = ComputeChiSquareUpperTail(values_[kChiSquare], chi_df_);
 
     values_[kSnn] = ComputeSnn(identity, ainfo);
+    gauge.Finish();
     values_[kZt] = zt;
     values_[kZtStar] = zt_star;
     if (zt != 0) values_[kZst] = 1 - zs / zt;
     if (zt_star != 0) values_[kZstStar] = 1 - zs_star / zt_star;
     return 0;
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     return -3;
   }
 }
@@ -762,6 +848,7 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
     for (std::size_t k = 0; k < c; ++k) pvalues_[k] = counted[k] / nperm_;
     return 0;
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     std::fill(pvalues_.begin(), pvalues_.end(), 0.0);
     return -4;
   }
@@ -780,6 +867,15 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
     table_.PairStatistics.ReDim(count, table_.Columns());
     table_.PopulationPairIndex.ReDim(npop, npop);
     Caption(6);
+    // The gauge follows the pairs of sequences visited: for each pair of populations those
+    // between them twice (Kxy, the between pass) and those of the pooled pass.
+    double work = 0;
+    for (long i = 1; i < npop; ++i)
+      for (long j = i + 1; j <= npop; ++j) {
+        const double n1 = ainfo[static_cast<std::size_t>(i)].Nseqs(), n2 = ainfo[static_cast<std::size_t>(j)].Nseqs();
+        work += 2 * n1 * n2 + PairCount(n1 + n2);
+      }
+    StageGauge gauge(*progress_, work);
     const std::size_t H = pairs_.reps_.size();
     std::vector<std::int32_t> seen(H, 0);
     long p = 1;
@@ -804,6 +900,7 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
         std::vector<long> identity(static_cast<std::size_t>(pairs_.n() + 1));
         for (long k = 0; k <= pairs_.n(); ++k) identity[static_cast<std::size_t>(k)] = k;
         cell(3) = ComputeKxy(identity, sub);
+        gauge.Advance(n1 * n2);
         // Pooled pass.
         std::vector<long> pooled = PopulationMembers(sub, 1);
         const std::vector<long> second = PopulationMembers(sub, 2);
@@ -812,6 +909,7 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
         for (long a : pooled) ++seen[static_cast<std::size_t>(pairs_.HaplotypeIndex(a))];
         for (std::size_t a = 0; a < pooled.size(); ++a) {
           for (std::size_t b = a + 1; b < pooled.size(); ++b) kt_sum += pairs_.Differences(pooled[a], pooled[b]);
+          gauge.Advance(static_cast<double>(pooled.size() - 1 - a));
           std::int32_t& c = seen[static_cast<std::size_t>(pairs_.HaplotypeIndex(pooled[a]))];
           if (c > 0) {
             const double share = c / n;
@@ -822,7 +920,7 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
         const double kt = kt_sum / (n * (n - 1) / 2);
         // Between pass.
         double sum = 0, pairs = 0, jc_sum = 0, jc_count = 0;
-        for (long s : PopulationMembers(sub, 1))
+        for (long s : PopulationMembers(sub, 1)) {
           for (long t : second) {
             const double d = pairs_.Differences(s, t);
             sum += d;
@@ -833,6 +931,8 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
               jc_count += 1;
             }
           }
+          gauge.Advance(n2);
+        }
         const double dxy_jc = jc_count > 0 ? jc_sum / jc_count : 0.0;
         const double kxy2 = pairs > 0 ? sum / pairs : 0.0;
         const double pi_jc = (p1.PiJC() + p2.PiJC()) / 2;
@@ -865,11 +965,12 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
         }
         table_.PopulationPairs(p) = {p1.name(), p2.name()};
         table_.PopulationPairIndex(i, j) = static_cast<double>(p);
-        progress_->Raise(static_cast<double>(p) / static_cast<double>(count) * 100);
         ++p;
       }
+    gauge.Finish();
     return 0;
   } catch (...) {
+    if (OutOfMemoryInFlight()) throw;
     return -5;
   }
 }

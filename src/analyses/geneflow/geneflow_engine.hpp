@@ -5,10 +5,11 @@
 // serves one run; the report, the pair window and the distance export read its results through
 // the getters.
 //
-// Differences are kept once per pair of haplotypes (whole numbers); everything that depends on a
-// difference alone (ln(1 + d), the mid-rank of d among all pairs of sequences, ln(1 + rank)) is a
+// Differences are kept once per pair of haplotypes (whole numbers, in the narrowest unsigned type
+// that holds the number of listed sites); everything that depends on a difference alone (ln(1 + d), the mid-rank of d among all pairs of sequences, ln(1 + rank)) is a
 // table by difference value. Every floating sum runs in the documented order (pairs x < y,
 // populations in array order), so the results do not depend on how the differences are stored.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +75,10 @@ class GeneFlowProgress {
 // generator from it and is then set to 1; a later call with that seed continues the sequence.
 using UniformDraw = std::function<double(std::int32_t& seed)>;
 
+// Called by a run just before it allocates the table of the differences between haplotypes, the
+// largest structure of a run (tests throw std::bad_alloc from it); empty: nothing.
+extern std::function<void()> gene_flow_pair_table_probe;
+
 // Statistic codes of the engine.
 enum GeneFlowStatistic : int {
   kChiSquare = 0, kHt = 1, kHst = 2, kKs = 3, kKst = 4, kKsStar = 5, kKstStar = 6, kZs = 7, kZsStar = 8,
@@ -95,8 +100,7 @@ class PairwiseData {
   [[nodiscard]] std::int32_t HaplotypeIndex(long a) const { return hap_[static_cast<std::size_t>(a)]; }
   // Differences between sequences a and b (0 for one haplotype).
   [[nodiscard]] std::int32_t Differences(long a, long b) const {
-    return diff_[static_cast<std::size_t>(hap_[static_cast<std::size_t>(a)]) * reps_.size() +
-                 static_cast<std::size_t>(hap_[static_cast<std::size_t>(b)])];
+    return HaplotypeDifferences(hap_[static_cast<std::size_t>(a)], hap_[static_cast<std::size_t>(b)]);
   }
   [[nodiscard]] double LogDifferences(long a, long b) const { return log_d_[static_cast<std::size_t>(Differences(a, b))]; }
   // Mid-rank (from 0) of the pair's differences among all pairs of sequences; 0 for a = b.
@@ -115,14 +119,43 @@ class PairwiseData {
   [[nodiscard]] double NearestCount(long a) const { return near_t_[static_cast<std::size_t>(HaplotypeIndex(a))]; }
   // Differences between haplotypes g and h (0-based).
   [[nodiscard]] std::int32_t HaplotypeDifferences(long g, long h) const {
-    return diff_[static_cast<std::size_t>(g) * reps_.size() + static_cast<std::size_t>(h)];
+    const auto [low, high] = std::minmax(g, h);
+    const std::size_t at = rows_[static_cast<std::size_t>(low)] + static_cast<std::size_t>(high);
+    return cell_bytes_ == 1 ? cells8_[at] : cell_bytes_ == 2 ? cells16_[at] : static_cast<std::int32_t>(cells32_[at]);
+  }
+
+  // The differences of the pairs of haplotypes read through one type of cell: table(g, h) is
+  // the differences between haplotypes g and h (0-based), 0 for g = h.
+  template <typename Cell>
+  struct DifferenceTable {
+    const Cell* cells;
+    const std::size_t* rows;
+    [[nodiscard]] std::int32_t operator()(long g, long h) const {
+      const auto [low, high] = std::minmax(g, h);
+      return static_cast<std::int32_t>(cells[rows[low] + static_cast<std::size_t>(high)]);
+    }
+  };
+  // f(table) with the table in the type of cell this run holds.
+  template <typename F>
+  decltype(auto) WithDifferences(F&& f) const {
+    if (cell_bytes_ == 2) return f(DifferenceTable<std::uint16_t>{cells16_.data(), rows_.data()});
+    if (cell_bytes_ == 4) return f(DifferenceTable<std::uint32_t>{cells32_.data(), rows_.data()});
+    return f(DifferenceTable<std::uint8_t>{cells8_.data(), rows_.data()});
   }
 
  private:
   friend class GeneFlow_class;
   std::vector<std::int32_t> hap_;         // 1..n: haplotype index of each sequence (0 unused)
   std::vector<std::int32_t> reps_;        // representative sequence of each haplotype
-  std::vector<std::int32_t> diff_;        // nhap x nhap
+  // The differences of every pair of haplotypes g <= h, each pair once: row g holds h = g .. H - 1
+  // (its first cell, g itself, 0) and pair (g, h) lies at rows_[g] + h. The cells are in one of
+  // the three vectors, the narrowest that holds the number of listed sites (the largest
+  // difference, cell_bytes_ its size); the other two stay empty.
+  std::vector<std::size_t> rows_;
+  int cell_bytes_ = 1;
+  std::vector<std::uint8_t> cells8_;
+  std::vector<std::uint16_t> cells16_;
+  std::vector<std::uint32_t> cells32_;
   std::vector<double> log_d_, rank_d_, log_rank_d_;  // by difference value
   std::vector<std::int32_t> near_d_;      // by haplotype
   std::vector<double> near_t_;            // by haplotype
@@ -157,7 +190,9 @@ class GeneFlow_class {
   [[nodiscard]] double getPS() const { return polymorphic_sites_; }
   [[nodiscard]] double nhap() const { return nhap_; }
 
-  // Runs the analysis; 0 on success, else the status of the first stage that failed.
+  // Runs the analysis; 0 on success, else the status of the first stage that failed. An
+  // allocation that fails ends the run with its exception (std::bad_alloc, or error 7), which the
+  // caller reports as out of memory.
   double GENEFLOW(std::int16_t ogaps, double nsites, const SiteMatrix<std::uint8_t>& mdata, PopulationArray& ainfo,
                   double nperm, const std::int32_t& seed1, GeneFlowProgress& form_dna);
 

@@ -1,6 +1,7 @@
 #include "analyses/geneflow/geneflow_entry.hpp"
 
 #include <array>
+#include <exception>
 #include <utility>
 
 #include "analyses/geneflow/geneflow_report.hpp"
@@ -12,8 +13,10 @@
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "data/site_screening.hpp"
+#include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
+#include "shell/run_helpers.hpp"
 
 namespace velmo {
 
@@ -153,9 +156,18 @@ void StartGeneFlowAnalysis(std::int16_t gap_mode, std::int32_t replicates, std::
     GeneFlowEngine = std::make_unique<GeneFlow_class>();
     GeneFlowEngine->Ran1 = NewRan1();
     double status = gene_flow_engine_status_override;
-    if (status == 0)
-      status = GeneFlowEngine->GENEFLOW(gap_mode, nsites, mdata, IncludedPopulations, replicates, engine_seed,
-                                        MainWindowProgress());
+    try {
+      if (status == 0)
+        status = GeneFlowEngine->GENEFLOW(gap_mode, nsites, mdata, IncludedPopulations, replicates, engine_seed,
+                                          MainWindowProgress());
+    } catch (const std::exception& e) {
+      if (ErrorNumberOf(e) != kErrOutOfMemory) throw;
+      // The run's tables did not fit: the run ends, the program goes on.
+      GeneFlowEngine.reset();
+      AnalysisFailed = 1;
+      MsgBox(OutOfMemoryText(), MsgButtons::OK, MsgIcon::Critical);
+      return;
+    }
     if (status == 0) {
       WriteGeneFlowOutput(gap_mode, nsites, k, replicates);
       if (gene_flow_report_probe) gene_flow_report_probe();

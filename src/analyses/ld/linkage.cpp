@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,23 +45,29 @@ constexpr long kSiteWidth = 950, kValueWidth = 780, kFisherWidth = 1100, kChiWid
 // Everything a pair's row and sums take from its 2 x 2 table. The table follows from the minor
 // counts of the two sites and the number of sequences carrying both minor nucleotides, so the
 // values are worked out once per table seen and shared by every pair with that table.
+// One cache line a table, so that the pool holds no more than the tables it needs.
 struct alignas(64) PairTable {
-  // First, in one cache line, what every pair reads. The terms of the regression sums as the sum
-  // lanes take them (LdSumLanes): 0 in the distance's lane, then |D|, |D'| and R^2 in double (each
-  // exact from its single-precision value).
-  double lane_terms[4] = {0, 0, 0, 0};
+  // The first 32 bytes are the terms of the regression sums as the sum lanes take them
+  // (LdSumLanes): |D|, |D'| and R^2 in double (each exact from its single-precision value) in
+  // lanes 1 to 3. Lane 0, which the sums replace with the distance, holds Fisher's P and the
+  // chi-square instead.
+  float p = 0, chi = 0;
+  double abs_d = 0, abs_d_prime = 0, r2 = 0;
   // All bits set for a pair of the |D'|* line, else none: the line's lanes keep the terms or take +0.
   std::int64_t partial_mask = 0;
   // The four significance marks (Fisher, Fisher with Bonferroni, chi-square, chi-square with
   // Bonferroni), one 16-bit lane each, so that a row's counts are one addition a pair.
   std::uint64_t marks = 0;
-  bool ready = false;
   // What the cells and the first pair of a table read.
-  bool fisher_significant = false, fisher_bonferroni = false;
-  bool chi_significant = false, chi_bonferroni = false;
-  float d = 0, d_prime = 0, r = 0, r2 = 0;
-  float p = 0, chi = 0;
+  float d = 0, d_prime = 0, r = 0;
+  bool ready = false;
+  [[nodiscard]] bool FisherSignificant() const { return (marks & 1) != 0; }
+  [[nodiscard]] bool FisherBonferroni() const { return (marks >> 16 & 1) != 0; }
+  [[nodiscard]] bool ChiSignificant() const { return (marks >> 32 & 1) != 0; }
+  [[nodiscard]] bool ChiBonferroni() const { return (marks >> 48 & 1) != 0; }
 };
+static_assert(sizeof(PairTable) == 64);
+static_assert(offsetof(PairTable, abs_d) == 8 && offsetof(PairTable, r2) == 24, "the sum lanes are the first 32 bytes");
 
 // The cell texts of a table, for a run whose pairs are written out: D, D' and R in six places,
 // Fisher's cell and the chi-square cell.
@@ -83,14 +91,6 @@ class PairTables {
     ranks_ = static_cast<std::size_t>(ranks);
     dense_ = ranks_ <= kDenseRanks;
     if (dense_) block_.assign(ranks_ * ranks_, -1);
-    // Room for every block the counts can make, when that is modest: the pool then never moves.
-    std::vector<std::int32_t> counts;
-    for (std::size_t m = 0; m < rank_.size(); ++m)
-      if (rank_[m] >= 0) counts.push_back(static_cast<std::int32_t>(m));
-    std::size_t room = 0;
-    for (const std::int32_t a : counts)
-      for (const std::int32_t b : counts) room += std::min(a, b) < kLongestBlock ? static_cast<std::size_t>(std::min(a, b)) + 1 : 0;
-    if (room <= kReservedTables) tables_.reserve(room);
   }
   [[nodiscard]] std::size_t Rank(std::int32_t minor) const { return static_cast<std::size_t>(rank_[static_cast<std::size_t>(minor)]); }
   // The index of table (m_i, m_j, both), made when new.
@@ -101,8 +101,8 @@ class PairTables {
     if (span > kLongestBlock) [[unlikely]] {
       const std::uint64_t key = static_cast<std::uint64_t>(pair) * (static_cast<std::uint64_t>(n_) + 1) +
                                 static_cast<std::uint64_t>(both);
-      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(tables_.size()));
-      if (made) tables_.emplace_back();
+      const auto [at, made] = single_.try_emplace(key, static_cast<std::int32_t>(size_));
+      if (made) NewBlock(1);
       return static_cast<std::size_t>(at->second);
     }
     std::int32_t* block = dense_ ? &block_[pair] : &blocks_.try_emplace(pair, -1).first->second;
@@ -118,20 +118,22 @@ class PairTables {
   [[gnu::noinline]] std::int32_t MakeRowBlock(std::size_t rank_i, std::size_t rank_j, std::int32_t m_i, std::int32_t m_j) {
     return block_[rank_i * ranks_ + rank_j] = NewBlock(std::min(m_i, m_j) + 1);
   }
-  [[nodiscard]] PairTable& At(std::size_t index) { return tables_[index]; }
-  [[nodiscard]] const PairTable* Tables() const { return tables_.data(); }
+  [[nodiscard]] PairTable& At(std::size_t index) { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
   [[nodiscard]] PairTableTexts& TextsAt(std::size_t index) {
-    if (texts_.size() < tables_.size()) texts_.resize(tables_.size());
+    if (texts_.size() < size_) texts_.resize(size_);
     return texts_[index];
   }
 
  private:
   static constexpr std::size_t kDenseRanks = 4096;
   static constexpr std::int32_t kLongestBlock = 64;
-  static constexpr std::size_t kReservedTables = std::size_t{1} << 20;
+  // The pool grows by chunks of 16,384 tables (1 MiB) that never move: it holds the tables made
+  // and at most one chunk more, and growing copies nothing.
+  static constexpr std::size_t kChunkBits = 14, kChunk = std::size_t{1} << kChunkBits;
   std::int32_t NewBlock(std::int32_t span) {
-    const auto first = static_cast<std::int32_t>(tables_.size());
-    tables_.resize(tables_.size() + static_cast<std::size_t>(span));
+    const auto first = static_cast<std::int32_t>(size_);
+    size_ += static_cast<std::size_t>(span);
+    while (chunks_.size() << kChunkBits < size_) chunks_.push_back(std::make_unique<PairTable[]>(kChunk));
     return first;
   }
   std::vector<std::int32_t> rank_;
@@ -141,7 +143,8 @@ class PairTables {
   std::vector<std::int32_t> block_;                       // by pair of ranks: its block, -1 none
   std::unordered_map<std::size_t, std::int32_t> blocks_;   // the same when the ranks are many
   std::unordered_map<std::uint64_t, std::int32_t> single_;  // tables made one by one
-  std::vector<PairTable> tables_;
+  std::vector<std::unique_ptr<PairTable[]>> chunks_;
+  std::size_t size_ = 0;  // the tables made
   std::vector<PairTableTexts> texts_;
 };
 
@@ -156,13 +159,13 @@ struct LdRunningSums {
   LdSumLanes partial{};   // the |D'|* line: sum of x, |D'|, x^2, x |D'|
 };
 
-// Adds the pairs b of [from, to) of a row, whose tables are tables[index[b]] and whose distances
+// Adds the pairs b of [from, to) of a row, whose tables are *tables[b] and whose distances
 // are distance[b], to the sums (x[b] receives the distance in kilobases); returns the row's
 // significance marks (16-bit lanes, so at most 65535 pairs a call), adds its pairs of the |D'|*
 // line to partial_n and clears `ready` when a table was not worked out yet (the caller then puts
 // the sums back and adds the row again once it is).
 [[gnu::always_inline]] inline std::uint64_t AddRowToSums(LdRunningSums& sums, long& partial_n, bool& ready,
-                                                         const PairTable* tables, const std::size_t* index,
+                                                         const PairTable* const* tables,
                                                          const std::int32_t* distance, double* x, std::size_t from,
                                                          std::size_t to) {
   // The distances in kilobases, four divisions at a time (each the division of one distance).
@@ -180,17 +183,17 @@ struct LdRunningSums {
   long partial_count = 0;
   bool all_ready = true;
   for (std::size_t b = from; b < to; ++b) {
-    const PairTable& t = tables[index[b]];
+    const PairTable& t = *tables[b];
     LdSumLanes terms;
-    std::memcpy(&terms, t.lane_terms, sizeof terms);
+    std::memcpy(&terms, &t, sizeof terms);
     const LdSumLanes xs = {x[b], x[b], x[b], x[b]};
-    const LdSumLanes with_x = __builtin_shuffle(terms, xs, LdLaneMasks{4, 1, 2, 3});  // x, |D|, |D'|, R^2
+    const LdSumLanes with_x = __builtin_shufflevector(terms, xs, 4, 1, 2, 3);  // x, |D|, |D'|, R^2
     const LdSumLanes times_x = xs * with_x;
     plain += with_x;
     products += times_x;
     // x, |D'|, x^2 and x |D'| for a pair of the |D'|* line, +0 for the others.
     const LdLaneMasks keep = {t.partial_mask, t.partial_mask, t.partial_mask, t.partial_mask};
-    partial += reinterpret_cast<LdSumLanes>(reinterpret_cast<LdLaneMasks>(__builtin_shuffle(with_x, times_x, LdLaneMasks{0, 2, 4, 6})) & keep);
+    partial += reinterpret_cast<LdSumLanes>(reinterpret_cast<LdLaneMasks>(__builtin_shufflevector(with_x, times_x, 0, 2, 4, 6)) & keep);
     marks += t.marks;
     partial_count += t.partial_mask & 1;
     all_ready &= t.ready;
@@ -205,15 +208,13 @@ struct LdRunningSums {
 
 // The same, compiled for processors with 256-bit vectors (one instruction a vector operation).
 [[gnu::target("avx2")]] std::uint64_t AddRowToSumsWide(LdRunningSums& sums, long& partial_n, bool& ready,
-                                                      const PairTable* tables, const std::size_t* index,
-                                                      const std::int32_t* distance, double* x, std::size_t from,
-                                                      std::size_t to) {
-  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+                                                      const PairTable* const* tables, const std::int32_t* distance,
+                                                      double* x, std::size_t from, std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, distance, x, from, to);
 }
-std::uint64_t AddRowToSumsBaseline(LdRunningSums& sums, long& partial_n, bool& ready, const PairTable* tables,
-                                   const std::size_t* index, const std::int32_t* distance, double* x, std::size_t from,
-                                   std::size_t to) {
-  return AddRowToSums(sums, partial_n, ready, tables, index, distance, x, from, to);
+std::uint64_t AddRowToSumsBaseline(LdRunningSums& sums, long& partial_n, bool& ready, const PairTable* const* tables,
+                                   const std::int32_t* distance, double* x, std::size_t from, std::size_t to) {
+  return AddRowToSums(sums, partial_n, ready, tables, distance, x, from, to);
 }
 
 std::string DataFileCaption() { return MainMenu().Caption("cambio(0)"); }
@@ -362,36 +363,37 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
     const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
     t.r = static_cast<float>(t.d / std::sqrt(pA * pa * pB * pb));
-    t.r2 = t.r * t.r;
+    const float r2 = t.r * t.r;
+    t.r2 = r2;
     const double d_max = t.d <= 0 ? std::min(pA * pB, pa * pb) : std::min(pA * pb, pa * pB);
     // Complete disequilibrium (a haplotype of the sign's two absent) is |D'| = 1 exactly: D in
     // single precision would otherwise leave D / Dmax an ulp off 1, and such pairs would enter
     // the fit that leaves complete disequilibrium out.
     const bool complete = t.d > 0 ? (nAb == 0 || naB == 0) : t.d < 0 && (nAB == 0 || nab == 0);
     t.d_prime = complete ? (t.d > 0 ? 1.0f : -1.0f) : static_cast<float>(t.d / d_max);
+    bool fisher_significant = false, fisher_bonferroni = false, chi_significant = false, chi_bonferroni = false;
     if (fisher) {
       double one_tailed = 0;
       t.p = ld_hooks.fisher ? ld_hooks.fisher(nAB, nAb, naB, nab, one_tailed)
                             : ComputeFisherExactTest2x2(nAB, nAb, naB, nab, one_tailed);
       if (AnalysisFailed == 1) return false;
-      t.fisher_significant = t.p < 0.05f;
-      t.fisher_bonferroni = t.p < alpha_b_single;
+      fisher_significant = t.p < 0.05f;
+      fisher_bonferroni = t.p < alpha_b_single;
     }
     if (chi) {
       const double num = static_cast<double>(n) * static_cast<double>(diff) * static_cast<double>(diff);
       const double den = static_cast<double>(naB + nab) * static_cast<double>(nAB + nAb) *
                          static_cast<double>(nAB + naB) * static_cast<double>(nAb + nab);
       t.chi = static_cast<float>(num / den);
-      t.chi_significant = t.chi > 3.84145f;
-      t.chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
+      chi_significant = t.chi > 3.84145f;
+      chi_bonferroni = IsChiSquareBonferroniSignificant(t.chi, alpha_b);
     }
     const float abs_d_prime = std::fabs(t.d_prime);
-    t.lane_terms[1] = std::fabs(t.d);
-    t.lane_terms[2] = abs_d_prime;
-    t.lane_terms[3] = t.r2;
+    t.abs_d = std::fabs(t.d);
+    t.abs_d_prime = abs_d_prime;
     t.partial_mask = abs_d_prime != 1 ? -1 : 0;  // |D'| below 1: the pair enters the |D'|* line
-    t.marks = std::uint64_t{t.fisher_significant} | std::uint64_t{t.fisher_bonferroni} << 16 |
-              std::uint64_t{t.chi_significant} << 32 | std::uint64_t{t.chi_bonferroni} << 48;
+    t.marks = std::uint64_t{fisher_significant} | std::uint64_t{fisher_bonferroni} << 16 |
+              std::uint64_t{chi_significant} << 32 | std::uint64_t{chi_bonferroni} << 48;
     t.ready = true;
     return true;
   };
@@ -401,8 +403,8 @@ void Compute(std::int16_t& file, bool& log_table_built) {
       x.d = FormatLdValueCell(t.d);
       x.d_prime = FormatLdValueCell(t.d_prime);
       x.r = FormatLdValueCell(t.r);
-      if (fisher) x.fisher = FormatLdFisherCell(t.p, t.fisher_bonferroni);
-      if (chi) x.chi = FormatLdChiSquareCell(t.chi, t.chi_bonferroni);
+      if (fisher) x.fisher = FormatLdFisherCell(t.p, t.FisherBonferroni());
+      if (chi) x.chi = FormatLdChiSquareCell(t.chi, t.ChiBonferroni());
       x.ready = true;
     }
     return x;
@@ -448,6 +450,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
   };
   const std::size_t count = run.sites.size();
   std::vector<std::size_t> site_rank(count), row_tables(count);
+  std::vector<PairTable*> row_table_at(count);  // the same tables by address
   std::vector<std::int32_t> row_both(count);      // the sequences with both minor nucleotides
   std::vector<std::int32_t> row_distance(count);  // the row's distances
   std::vector<double> row_x(count);               // the same in kilobases
@@ -479,16 +482,20 @@ void Compute(std::int16_t& file, bool& log_table_built) {
           first = tables.MakeRowBlock(rank_i, site_rank[b], m_i, packed.Marked(b));
           may_be_ready = false;
         }
-        row_tables[b] = static_cast<std::size_t>(first + row_both[b]);
+        const auto index = static_cast<std::size_t>(first + row_both[b]);
+        row_tables[b] = index;
+        row_table_at[b] = &tables.At(index);
       }
     } else {
       may_be_ready = false;
-      for (std::size_t b = a + 1; b < count; ++b)
+      for (std::size_t b = a + 1; b < count; ++b) {
         row_tables[b] = tables.Index(rank_i, site_rank[b], m_i, packed.Marked(b), row_both[b]);
+        row_table_at[b] = &tables.At(row_tables[b]);
+      }
     }
     const auto fill_row = [&] {
       for (std::size_t b = a + 1; b < count; ++b) {
-        PairTable& t = tables.At(row_tables[b]);
+        PairTable& t = *row_table_at[b];
         if (!t.ready && !fill(t, m_i, packed.Marked(b), row_both[b])) {
           end = b;
           failed = true;
@@ -532,7 +539,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     if (PairwiseOutputMode != 2) {
       for (std::size_t b = a + 1; b < end; ++b) {
         const std::size_t index = row_tables[b];
-        const PairTable& t = tables.At(index);
+        const PairTable& t = *row_table_at[b];
         const std::int32_t distance = row_distance[b];
         const PairTableTexts& x_texts = texts_of(index, t);
         const char* distance_end = WriteFixed(distance_text, distance, 0, 5);
@@ -548,10 +555,10 @@ void Compute(std::int16_t& file, bool& log_table_built) {
           GraphData(2, p) = t.d;
           GraphData(3, p) = t.d_prime;
           GraphData(4, p) = t.r;
-          GraphData(5, p) = t.r2;
+          GraphData(5, p) = static_cast<float>(t.r2);
           GraphData(6, p) = std::fabs(t.d);
           GraphData(7, p) = std::fabs(t.d_prime);
-          LdSignificantFlags(p) = (t.fisher_significant && fisher) || (t.chi_significant && chi) ? 1 : 0;
+          LdSignificantFlags(p) = (t.FisherSignificant() && fisher) || (t.ChiSignificant() && chi) ? 1 : 0;
         } else {
           row.clear();
           row += site_texts[a];
@@ -582,14 +589,14 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const LdRunningSums sums_before = sums;
     const long partial_n_before = partial_n;
     bool row_ready = true;
-    std::uint64_t marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(),
+    std::uint64_t marks = add_row_to_sums(sums, partial_n, row_ready, row_table_at.data(),
                                           row_distance.data(), row_x.data(), a + 1, end);
     if (!row_ready) [[unlikely]] {
       // A table of the row was new: the row's pairs are added again once its tables are worked out.
       sums = sums_before;
       partial_n = partial_n_before;
       fill_row();
-      marks = add_row_to_sums(sums, partial_n, row_ready, tables.Tables(), row_tables.data(), row_distance.data(),
+      marks = add_row_to_sums(sums, partial_n, row_ready, row_table_at.data(), row_distance.data(),
                               row_x.data(), a + 1, end);
     }
     if (PairwiseOutputMode == 2) {
@@ -601,7 +608,7 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     significant_chi += static_cast<std::int32_t>(marks >> 32 & 0xFFFF);
     bonferroni_chi += static_cast<std::int32_t>(marks >> 48);
     if (a + 1 < end) {
-      sum_adjacent_r2 += tables.At(row_tables[a + 1]).r2;
+      sum_adjacent_r2 += static_cast<float>(tables.At(row_tables[a + 1]).r2);
       if (CountTwoSiteHaplotypes(i, run.sites[a + 1]) == 2) {
         ++congruent;
         in_run = true;

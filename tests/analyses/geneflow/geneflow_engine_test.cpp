@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "analyses/geneflow/geneflow_entry.hpp"
 #include "analyses/geneflow/geneflow_fixture.hpp"
 #include "platform/format.hpp"
 #include "platform/state.hpp"
@@ -111,6 +115,70 @@ TEST(GeneFlowSequenceStagesTest, CaptionsCountTheStages) {
   PopulationArray p = Populations({3, 3});
   EXPECT_EQ(one.engine.RunGeneFlowSequenceStages(Matrix(test::StarRows()), p), -2);
   EXPECT_EQ(p[1].S(), 0);
+}
+
+// Differences beyond what a byte or two bytes hold are kept whole: sequences 2 and 4 differ from
+// sequence 1 at d sites and at 1.
+TEST(GeneFlowSequenceStagesTest, DifferencesOfEveryWidth) {
+  for (const long d : {255L, 256L, 65535L, 65536L, 70000L}) {
+    const std::string same(static_cast<std::size_t>(d), 'A');
+    std::string one = same;
+    one[0] = 'C';
+    EngineRun run({same, std::string(static_cast<std::size_t>(d), 'G'), same, one}, {2, 2});
+    ASSERT_EQ(run.status, 0) << d;
+    const PairwiseData& p = run.engine.Pairs();
+    EXPECT_EQ(p.Differences(1, 2), d);
+    EXPECT_EQ(p.Differences(2, 1), d);
+    EXPECT_EQ(p.Differences(2, 4), d);
+    EXPECT_EQ(p.Differences(1, 4), 1);
+    EXPECT_EQ(p.Differences(1, 3), 0);
+    EXPECT_EQ(p.NearestDistance(2), d);
+    EXPECT_EQ(p.NearestCount(2), 3);
+    EXPECT_EQ(run.engine.getValue(kKt), static_cast<double>(3 * d + 2) / 6) << d;
+  }
+}
+
+// Every stage moves the gauge while it works and leaves it full; the differences move it while
+// their pairs are compared, after the haplotypes are known.
+TEST(GeneFlowSequenceStagesTest, GaugeMovesThroughEveryStage) {
+  struct Watch final : GeneFlowProgress {
+    const GeneFlow_class* engine = nullptr;
+    std::vector<std::string> captions;
+    std::vector<std::vector<double>> raises;  // by caption
+    std::vector<int> after_haplotypes;        // by caption: the raises once the haplotypes are known
+    void SetCaption(const std::string& c) override {
+      captions.push_back(c);
+      raises.emplace_back();
+      after_haplotypes.push_back(0);
+    }
+    void ResetGauge() override {}
+    void Raise(double percent) override {
+      raises.back().push_back(percent);
+      if (engine->nhap() > 0) ++after_haplotypes.back();
+    }
+  };
+  // 40 distinct sequences of 6 sites in two populations, with replicates: all six stages.
+  std::vector<std::string> rows;
+  for (int q = 0; q < 40; ++q) {
+    std::string r;
+    for (int b = 0; b < 6; ++b) r += (q >> b & 1) ? 'G' : 'A';
+    rows.push_back(r);
+  }
+  GeneFlow_class engine;
+  engine.Ran1 = NewRan1();
+  Watch watch;
+  watch.engine = &engine;
+  PopulationArray pops = Populations({20, 20});
+  const std::int32_t seed = -111295;
+  ASSERT_EQ(engine.GENEFLOW(1, 6, Matrix(rows), pops, 3, seed, watch), 0);
+  ASSERT_EQ(watch.captions.size(), 6u);
+  for (std::size_t k = 0; k < watch.raises.size(); ++k) {
+    const std::vector<double>& r = watch.raises[k];
+    ASSERT_GE(r.size(), 2u) << watch.captions[k];
+    EXPECT_TRUE(std::is_sorted(r.begin(), r.end())) << watch.captions[k];
+    EXPECT_EQ(r.back(), 100) << watch.captions[k];
+  }
+  EXPECT_GE(watch.after_haplotypes[1], 39) << "one raise a row of pairs";
 }
 
 // The worked example, by hand in double precision, left to right. Every pair differs at 2 of 6

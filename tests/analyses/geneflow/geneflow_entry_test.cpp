@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "analyses/geneflow/geneflow_dialog.hpp"
+#include "analyses/geneflow/geneflow_engine.hpp"
 #include "analyses/geneflow/pair_window.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -13,6 +16,7 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "shell/result_output.hpp"
+#include "shell/run_helpers.hpp"
 #include "support/data_fixture.hpp"
 
 namespace velmo {
@@ -154,6 +158,29 @@ TEST_F(GeneFlowEntryTest, FailuresEndInTheirMessages) {
   EXPECT_EQ(AnalysisFailed, 1);
   EXPECT_EQ(LastMessage(), "Error computing Gene Flow. M28.");
   EXPECT_EQ(GeneFlowEngine, nullptr);
+}
+
+// A run whose table of differences does not fit ends with the out-of-memory message, the program
+// going on: the run failed, no engine is left, and the next run succeeds.
+TEST_F(GeneFlowEntryTest, OutOfMemoryEndsTheRunOnly) {
+  OpenRows({"AG", "AA", "GA", "GG"});
+  test::AddSet("P", {1, 2});
+  test::AddSet("Q", {3, 4});
+  gene_flow_pair_table_probe = [] { throw std::bad_alloc(); };
+  std::int32_t seed = 1;
+  StartGeneFlowAnalysis(1, 1, seed);
+  EXPECT_EQ(AnalysisFailed, 1);
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0].text, OutOfMemoryText());
+  EXPECT_EQ(host_.Messages()[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(GeneFlowEngine, nullptr);
+  gene_flow_pair_table_probe = nullptr;
+  AnalysisFailed = 0;
+  bool reported = false;
+  gene_flow_report_probe = [&] { reported = true; };
+  StartGeneFlowAnalysis(1, 1, seed);
+  EXPECT_EQ(AnalysisFailed, 0);
+  EXPECT_TRUE(reported);
 }
 
 // A box holding what its key filter could not have typed (pasted) is refused at OK.
