@@ -29,6 +29,14 @@ function(velmo_add_clang_check)
   endforeach()
   set(fuzz_main ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_main.cpp)
   list(APPEND sources ${fuzz_main})
+  # The common standard headers, parsed once for every file (as VELMO_PCH does for GCC).
+  set(pch ${CMAKE_BINARY_DIR}/clang-check/std.pch)
+  add_custom_command(OUTPUT ${pch}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/clang-check
+    COMMAND ${VELMO_CLANGXX} ${flags} -x c++-header ${CMAKE_SOURCE_DIR}/cmake/precompiled/std.hpp -o ${pch}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/precompiled/std.hpp
+    COMMENT "clang check: the common headers"
+    VERBATIM)
   set(outputs "")
   foreach(s IN LISTS sources)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${s})
@@ -43,8 +51,8 @@ function(velmo_add_clang_check)
     get_filename_component(out_dir ${out} DIRECTORY)
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-      COMMAND ${VELMO_CLANGXX} ${flags} ${extra} -MD -MF ${out}.d -c ${s} -o ${out}
-      DEPENDS ${s}
+      COMMAND ${VELMO_CLANGXX} ${flags} ${extra} -include-pch ${pch} -MD -MF ${out}.d -c ${s} -o ${out}
+      DEPENDS ${s} ${pch}
       DEPFILE ${out}.d
       COMMENT "clang check of ${rel}"
       VERBATIM)
