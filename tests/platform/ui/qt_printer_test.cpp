@@ -34,16 +34,20 @@ class QtPrinterTest : public testing::UiTest {
       for (int i = 0; i < 40; ++i) p.PrintLine(" Page " + std::to_string(page + 1) + " line " + std::to_string(i));
     }
   }
+  // The three pages printed whole to the file; its bytes.
+  [[nodiscard]] std::string PrintedFile(const std::string& name) const {
+    TheQtPrinter().SetPdfOutput(Path(name));
+    PrintPages(TheQtPrinter());
+    TheQtPrinter().EndDoc();
+    return ReadFile(Path(name));
+  }
 };
 
 // The end of a document that could not be written whole raises; the old file is as it was, nothing
 // is left beside it, and the printer prints the next document.
 TEST_F(QtPrinterTest, APdfWhoseWritesFailKeepsTheOldFile) {
   QtPrinter& p = TheQtPrinter();
-  p.SetPdfOutput(Path("old.pdf"));
-  PrintPages(p);
-  p.EndDoc();
-  const std::string old = ReadFile(Path("old.pdf"));
+  const std::string old = PrintedFile("old.pdf");
   constexpr rlim_t kLimit = 4096;
   ASSERT_GT(old.size(), kLimit);
   ASSERT_EQ(old.substr(0, 5), "%PDF-");
@@ -62,19 +66,13 @@ TEST_F(QtPrinterTest, APdfWhoseWritesFailKeepsTheOldFile) {
   }
   EXPECT_TRUE(ReadFile(Path("old.pdf")) == old) << "the old file changed";
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"old.pdf"});
-  p.SetPdfOutput(Path("next.pdf"));
-  PrintPages(p);
-  p.EndDoc();
-  EXPECT_EQ(ReadFile(Path("next.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(PrintedFile("next.pdf").substr(0, 5), "%PDF-");
 }
 
 // A document given up before its end leaves neither the old file changed nor a file beside it.
 TEST_F(QtPrinterTest, AKilledPdfLeavesNothingBesideTheFile) {
   QtPrinter& p = TheQtPrinter();
-  p.SetPdfOutput(Path("old.pdf"));
-  PrintPages(p);
-  p.EndDoc();
-  const std::string old = ReadFile(Path("old.pdf"));
+  const std::string old = PrintedFile("old.pdf");
   p.SetPdfOutput(Path("old.pdf"));
   PrintPages(p);
   // Where the file system has unnamed files the document being written has no name at all, so
