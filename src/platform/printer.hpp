@@ -51,6 +51,8 @@ class Printer {
   // page continues on a new page by itself.
   virtual void PrintLine(const std::string& text) = 0;
   virtual void NewPage() = 0;
+  // Ends the document and sends it; raises when it could not be written whole (a PDF file then
+  // stays as it was).
   virtual void EndDoc() = 0;
   virtual void KillDoc() = 0;
   [[nodiscard]] virtual int Page() const = 0;

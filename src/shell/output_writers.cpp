@@ -39,6 +39,18 @@ void BuildRow(const GridView& grid, long row, std::string_view separator, std::s
   }
 }
 
+// The rows up to the last one that holds data: a window table is padded with blank rows to fill
+// its window, and those are for the screen only.
+long RowsHoldingData(const GridView& grid, long rows) {
+  const auto blank = [&grid](long r) {
+    for (long c = 0; c < grid.Cols(); ++c)
+      if (grid.Cell(r, c).find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+  };
+  while (rows > 1 && blank(rows - 1)) --rows;
+  return rows;
+}
+
 // The gauge moves only when its percentage grows.
 class Gauge {
  public:
@@ -98,6 +110,7 @@ bool EmitOutputGrid(OutputSink& sink) {
   if (OutputKind == 17) n = RowCountFromTag(grid->Tag());
   if (OutputKind == 23) n = static_cast<long>(AnalysisSampleSize) + 1;
   if (n > 1) CheckRows(*grid, n - 1);
+  n = RowsHoldingData(*grid, n);
   const std::string_view separator = OutputKind == 17 ? " " : "  ";
   Gauge gauge(1);
   std::string line;
@@ -148,7 +161,8 @@ void EmitPolDivGrid(OutputSink& sink, bool result_grid_emitted) {
   }
   sink.Line("");
   std::string line;
-  for (long r = first; r < grid->Rows(); ++r) {
+  const long rows = RowsHoldingData(*grid, grid->Rows());
+  for (long r = first; r < rows; ++r) {
     BuildRow(*grid, r, separator, line);
     if (printing) line.insert(line.begin(), ' ');
     sink.Row(line);

@@ -212,15 +212,15 @@ TEST_F(OutputSaveTest, ClosedWindowsAndBadRowCounts) {
   GridOutputOpen = 0;
   file = SaveAs("no-grid.out");
   EXPECT_EQ(file.find("Midpoint"), std::string::npos);
-  // A grid without data rows writes its rule and header only; empty padding rows are written as
-  // lines of separators.
+  // A grid without data rows writes its rule and header only; the blank rows that pad a short
+  // table in its window are not written.
   GridOutputOpen = 1;
   windows.result.emplace(1, 5);
   file = SaveAs("header-only.out");
   EXPECT_EQ(After(file, "S\r\n"), " \r\n");
   windows.result.emplace(3, 5);
   file = SaveAs("padded.out");
-  EXPECT_EQ(After(file, "S\r\n"), " \r\n        \r\n        \r\n");
+  EXPECT_EQ(After(file, "S\r\n"), " \r\n");
   // A row count beyond the grid fails the save with its message, reading nothing outside the grid.
   OutputKind = 17;
   windows.result->tag = "9";

@@ -88,6 +88,9 @@ class FormsOutput final : public ResultOutput {
       grid.SetColWidth(static_cast<int>(c), static_cast<int>(g.col_widths[static_cast<std::size_t>(c)]));
       if (g.col_alignment[static_cast<std::size_t>(c)] >= 0)
         grid.SetColAlignment(static_cast<int>(c), g.col_alignment[static_cast<std::size_t>(c)]);
+      // The headers' alignment; a table may name it for its first columns only.
+      if (static_cast<std::size_t>(c) < g.fixed_alignment.size() && g.fixed_alignment[static_cast<std::size_t>(c)] >= 0)
+        grid.SetFixedAlignment(static_cast<int>(c), g.fixed_alignment[static_cast<std::size_t>(c)]);
     }
     // Mergeable rows are marked before their texts, so that a title does not widen its column.
     for (long r = 0; r < g.rows && static_cast<std::size_t>(r) < g.mergeable_rows.size(); ++r)

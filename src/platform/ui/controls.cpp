@@ -367,9 +367,13 @@ void Panel::SetFlood(bool on) {
   flood_ = on;
   Widget()->update();
 }
+// A gauge is written from inside long computations, which run no events: a new percentage is
+// painted at once, as the status text is, so that the gauge moves while the work goes on.
 void Panel::SetFloodPercent(int percent) {
+  if (percent == percent_) return;
   percent_ = percent;
-  Widget()->update();
+  if (flood_ && Widget()->isVisible()) Widget()->repaint();
+  else Widget()->update();
 }
 void Panel::SetFloodColor(const QColor& c) { flood_color_ = c; }
 void Panel::SetFloodShowPercent(bool on) { show_percent_ = on; }

@@ -74,9 +74,18 @@ void Grid::SetRows(int n) {
   table_->setRowCount(std::max(0, n));
   Restyle();
 }
+// The table finds the cell of an item it is told about (a new text, alignment or colour) from the
+// place the item was put in, and searches every cell when that place is stale: a change of the
+// column count moves the items without telling them, so each is put back in its cell.
 void Grid::SetCols(int n) {
+  const bool moved = std::max(0, n) != Cols();
   table_->setColumnCount(std::max(0, n));
+  if (moved)
+    for (int r = 1; r < Rows(); ++r)
+      for (int c = 0; c < Cols(); ++c)
+        if (table_->item(r, c)) table_->setItem(r, c, table_->takeItem(r, c));
   col_align_.resize(static_cast<std::size_t>(std::max(0, n)), 9);
+  fixed_align_.resize(static_cast<std::size_t>(std::max(0, n)), 9);
   collapsed_.resize(static_cast<std::size_t>(std::max(0, n)), false);
   Restyle();
 }
@@ -110,7 +119,7 @@ void Grid::SetColWidth(int col, int twips) {
     table_->setColumnWidth(c, Px(twips));
     collapsed_[static_cast<std::size_t>(c)] = Px(twips) <= 1;
     for (int r = 0; r < Rows(); ++r)
-      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, c);
+      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, r, c);
   }
 }
 
@@ -146,10 +155,10 @@ int Grid::CellTextRoom(int row, int col) const {
   return width - (it ? CellExtra(*it) : 0);
 }
 
-void Grid::FitColumnTo(QTableWidgetItem* it, int col) {
-  if (RowMergeable(it->row())) return;
-  if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(it->row(), col) > 1) return;
-  const int needed = CellTextWidth(it->row(), col) + CellExtra(*it);
+void Grid::FitColumnTo(QTableWidgetItem* it, int row, int col) {
+  if (RowMergeable(row)) return;
+  if (it->text().isEmpty() || collapsed_[static_cast<std::size_t>(col)] || table_->columnSpan(row, col) > 1) return;
+  const int needed = CellTextWidth(row, col) + CellExtra(*it);
   if (needed > table_->columnWidth(col)) table_->setColumnWidth(col, needed);
 }
 
@@ -177,6 +186,26 @@ void Grid::Align(QTableWidgetItem* it, int code, bool number) const {
   else it->setTextAlignment(CodeAlign(code));
 }
 
+int Grid::AlignmentCode(int row, int col) const {
+  const std::vector<int>& codes = row < fixed_rows_ ? fixed_align_ : col_align_;
+  return col >= 0 && static_cast<std::size_t>(col) < codes.size() ? codes[static_cast<std::size_t>(col)] : 9;
+}
+
+void Grid::SetFixedAlignment(int col, int code) {
+  if (col < 0 || col >= Cols()) return;
+  fixed_align_[static_cast<std::size_t>(col)] = code;
+  for (int r = 0; r < std::min(fixed_rows_, Rows()); ++r)
+    if (auto* it = table_->item(r, col)) Align(it, code, LooksNumeric(it->text()));
+}
+
+int Grid::CellAlignment(int row, int col) const {
+  const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
+  if (!it) return AlignmentCode(row, col);
+  const Qt::Alignment a = Qt::Alignment::fromInt(it->textAlignment());
+  const int h = a.testFlag(Qt::AlignHCenter) ? 3 : a.testFlag(Qt::AlignRight) ? 6 : 0;
+  return h + (a.testFlag(Qt::AlignVCenter) ? 1 : a.testFlag(Qt::AlignBottom) ? 2 : 0);
+}
+
 void Grid::SetColAlignment(int col, int code) {
   if (col < 0 || col >= Cols()) return;
   col_align_[static_cast<std::size_t>(col)] = code;
@@ -190,9 +219,8 @@ void Grid::SetTextMatrix(int row, int col, const std::string& text) {
   QString shown = ToQt(text);
   if (row >= fixed_rows_ && PaddedNumber(shown)) shown = shown.trimmed();
   it->setText(shown);
-  FitColumnTo(it, col);
-  const int code = row < fixed_rows_ || static_cast<std::size_t>(col) >= col_align_.size() ? 9 : col_align_[static_cast<std::size_t>(col)];
-  Align(it, code, LooksNumeric(it->text()));
+  FitColumnTo(it, row, col);
+  Align(it, AlignmentCode(row, col), LooksNumeric(it->text()));
 }
 std::string Grid::TextMatrix(int row, int col) const {
   const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
@@ -212,14 +240,14 @@ void Grid::SetCellBold(bool on) {
     QFont f = it->font();
     f.setBold(on);
     it->setFont(f);
-    FitColumnTo(it, col_);
+    FitColumnTo(it, row_, col_);
   }
 }
 void Grid::SetGridFont(const std::string& name, double points) {
   SetFont(name, points);
   for (int r = 0; r < Rows(); ++r)
     for (int c = 0; c < Cols(); ++c)
-      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, c);
+      if (QTableWidgetItem* it = table_->item(r, c)) FitColumnTo(it, r, c);
 }
 void Grid::SetScrollBars(bool on) {
   const auto p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -293,7 +321,7 @@ void FlexGrid::MergeRow(int row, bool on) {
     if (table_->columnSpan(row, c) != end - c || table_->rowSpan(row, c) != 1) table_->setSpan(row, c, 1, end - c);
     if (QTableWidgetItem* it = table_->item(row, c)) {
       if (end - c == 1) {
-        FitColumnTo(it, c);
+        FitColumnTo(it, row, c);
       } else if (const int short_by = CellTextWidth(row, c) - CellTextRoom(row, c); short_by > 0) {
         table_->setColumnWidth(end - 1, table_->columnWidth(end - 1) + short_by);
       }

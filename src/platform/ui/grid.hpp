@@ -35,6 +35,11 @@ class Grid : public Control {
   [[nodiscard]] int RowHeight(int row) const;
   [[nodiscard]] int ColWidth(int col) const;
   void SetColAlignment(int col, int code);
+  // The alignment of the column's cells in the fixed rows (its header); 9 until set.
+  void SetFixedAlignment(int col, int code);
+  // The alignment code a cell is drawn with (9 stands for the general alignment, text left and
+  // numbers right, only while the cell is empty).
+  [[nodiscard]] int CellAlignment(int row, int col) const;
   void SetTextMatrix(int row, int col, const std::string& text);
   [[nodiscard]] std::string TextMatrix(int row, int col) const;
   void SetRow(int row) { row_ = row; }
@@ -76,8 +81,10 @@ class Grid : public Control {
   QTableWidget* table_;
   QTableWidgetItem* Cell(int row, int col) const;
   void Restyle();
-  // Widens the column to the cell's text (a column drawn 0 or 1 pixel wide stays hidden).
-  void FitColumnTo(QTableWidgetItem* it, int col);
+  // Widens the column to the text of the cell (row, col), which is `it` (a column drawn 0 or 1
+  // pixel wide stays hidden). The callers name the row: the table finds an item's row only by
+  // looking for it, which made filling a grid take time growing with the square of its rows.
+  void FitColumnTo(QTableWidgetItem* it, int row, int col);
   [[nodiscard]] int CellExtra(const QTableWidgetItem& it) const;
   // Rows marked mergeable (FlexGrid::MergeRow): their columns do not widen to a text as it is
   // written; the merge fits them.
@@ -90,7 +97,9 @@ class Grid : public Control {
   void Align(QTableWidgetItem* it, int code, bool number) const;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 1, col_ = 1;
+  [[nodiscard]] int AlignmentCode(int row, int col) const;
   std::vector<int> col_align_;
+  std::vector<int> fixed_align_;
   std::vector<bool> collapsed_;
 };
 

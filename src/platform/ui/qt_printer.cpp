@@ -1,9 +1,10 @@
 #include "platform/ui/qt_printer.hpp"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIODevice>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <algorithm>
 
@@ -13,6 +14,50 @@
 #include "platform/ui/units.hpp"
 
 namespace velmo::ui {
+
+// The bytes of a PDF document on their way to the chosen file, through the replace-writer: its
+// file is made at the first byte and takes the chosen file's place only once every byte reached
+// the disk. The PDF engine does not look at what its writes return, so a failed write is kept
+// here and refuses the document at its end.
+class QtPrinter::PdfFile final : public QIODevice {
+ public:
+  explicit PdfFile(std::string target) : target_(std::move(target)) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  ~PdfFile() override { writer_.Abandon(); }
+  [[nodiscard]] bool Failed() const { return failed_ || writer_.Failed(); }
+  // Puts the document in the chosen file's place; false (the chosen file as it was, nothing left
+  // beside it) when a write failed.
+  bool Commit() noexcept {
+    if (Failed() || !writer_.IsOpen()) {
+      writer_.Abandon();
+      return false;
+    }
+    try {
+      writer_.Commit();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  void Abandon() noexcept { writer_.Abandon(); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override {
+    if (failed_) return -1;
+    try {
+      if (!writer_.IsOpen()) writer_.Open(target_);
+      writer_.Write(std::string_view(data, static_cast<std::size_t>(len)));
+    } catch (const std::exception&) {
+      failed_ = true;
+    }
+    return Failed() ? -1 : len;
+  }
+
+ private:
+  std::string target_;
+  SafeFileWriter writer_;
+  bool failed_ = false;
+};
 
 QtPrinter::QtPrinter() : device_(QPrinter::HighResolution) {
   device_.setFullPage(false);
@@ -106,24 +151,22 @@ bool QtPrinter::Begin() {
     failed_ = true;
     return false;
   }
-  // A PDF file is written under a hidden name beside the chosen one and takes its place only once
-  // the document is complete: a cancelled or failed print leaves the chosen file as it was.
+  // A PDF document goes through its own writer, whose every write is checked: a cancelled or
+  // failed print leaves the chosen file as it was.
   pdf_target_.clear();
-  pdf_temp_.clear();
   if (device_.outputFormat() == QPrinter::PdfFormat) {
     pdf_target_ = device_.outputFileName().toStdString();
-    pdf_temp_ = CreateTemporaryBeside(pdf_target_);
-    if (pdf_temp_.empty()) {
-      pdf_target_.clear();
-      failed_ = true;
-      return false;
-    }
-    device_.setOutputFileName(QString::fromStdString(pdf_temp_));
+    pdf_file_ = std::make_unique<PdfFile>(pdf_target_);
+    pdf_writer_ = std::make_unique<QPdfWriter>(pdf_file_.get());
+    pdf_writer_->setResolution(device_.resolution());
+    pdf_writer_->setPageLayout(device_.pageLayout());
   }
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(&device_)) {
-    painter_.reset();
-    DropPdfTemporary();
+  // The PDF header is written as the painter begins: a folder that takes no file fails here.
+  if (!painter_->begin(pdf_writer_ ? static_cast<QPaintDevice*>(pdf_writer_.get()) : &device_) ||
+      (pdf_file_ && pdf_file_->Failed())) {
+    if (painter_->isActive()) painter_->end();
+    Reset();
     failed_ = true;
     return false;
   }
@@ -244,49 +287,42 @@ void QtPrinter::PrintLine(const std::string& text) {
 
 void QtPrinter::NewPage() {
   if (!Begin()) throw RuntimeError(482, "Printer error");
-  device_.newPage();
+  if (pdf_writer_) pdf_writer_->newPage();
+  else device_.newPage();
   ++page_;
   y_ = origin_y_;
 }
 
 void QtPrinter::Reset() {
   painter_.reset();
+  pdf_writer_.reset();
+  if (pdf_file_) pdf_file_->Abandon();
+  pdf_file_.reset();
+  pdf_target_.clear();
   twips_left_ = twips_top_ = 0;
   origin_x_ = origin_y_ = 0;
   x_ = y_ = 0;
   failed_ = false;
 }
 
-// Called once the painter has ended: the printer names the chosen file again, as its dialog shows it.
-void QtPrinter::DropPdfTemporary() noexcept {
-  if (pdf_temp_.empty()) return;
-  QFile::remove(QString::fromStdString(pdf_temp_));
-  device_.setOutputFileName(QString::fromStdString(pdf_target_));
-  pdf_temp_.clear();
-  pdf_target_.clear();
-}
-
 void QtPrinter::EndDoc() {
+  bool written = true;
   if (painter_) {
-    const bool ended = painter_->end();
-    if (!pdf_temp_.empty()) {
-      if (ended && ReplaceWithTemporary(pdf_temp_, pdf_target_)) pdf_temp_.clear();
-      else Trace("could not write " + pdf_target_);
-      device_.setOutputFileName(QString::fromStdString(pdf_target_));
-      DropPdfTemporary();
-    }
+    written = painter_->end();
+    if (pdf_file_) written = written ? pdf_file_->Commit() : false;
+    if (!written) Trace("could not write " + (pdf_target_.empty() ? std::string("to the printer") : pdf_target_));
     Trace("printed " + std::to_string(page_) + " page(s)");
   }
   Reset();
   page_ = 1;
+  if (!written) throw RuntimeError(482, "Printer error");
 }
 
 void QtPrinter::KillDoc() {
   if (painter_) {
-    device_.abort();
+    if (!pdf_writer_) device_.abort();
     painter_->end();
-    // The PDF engine cannot abort: the part of the document it wrote is removed instead.
-    DropPdfTemporary();
+    // The PDF engine cannot abort: the part of the document it wrote is dropped instead (Reset).
   }
   Reset();
   page_ = 1;

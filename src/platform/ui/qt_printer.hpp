@@ -8,6 +8,7 @@
 // The settings (orientation, printer or PDF file) stay for the next document.
 #include <QFont>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <memory>
 
@@ -45,6 +46,8 @@ class QtPrinter final : public Printer {
   double TextWidth(const std::string& text) const override;
   void PrintLine(const std::string& text) override;
   void NewPage() override;
+  // Raises the printer error when the document could not be written whole: a PDF file then
+  // stays as it was.
   void EndDoc() override;
   void KillDoc() override;
   int Page() const override { return page_; }
@@ -72,11 +75,12 @@ class QtPrinter final : public Printer {
   std::string default_pdf_;
   bool Begin();
   void Reset();
-  void DropPdfTemporary() noexcept;
   [[nodiscard]] double DotsPerCm() const;
-  QPrinter device_;
+  class PdfFile;
+  QPrinter device_;  // the settings, the metrics and a real printer's output
   std::string pdf_target_;  // the chosen PDF file of the document being printed
-  std::string pdf_temp_;    // the file the document is written to until it is complete
+  std::unique_ptr<PdfFile> pdf_file_;       // where a PDF document's bytes go
+  std::unique_ptr<QPdfWriter> pdf_writer_;  // the page device of a PDF document
   std::unique_ptr<QPainter> painter_;
   QFont font_;
   double origin_x_ = 0, origin_y_ = 0;

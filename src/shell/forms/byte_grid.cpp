@@ -45,7 +45,7 @@ void ByteGrid::SetCellPicture(int row, int col, const QPixmap& picture) {
   if (QTableWidgetItem* it = Cell(row, col)) {
     it->setIcon(QIcon(picture));
     it->setData(Qt::UserRole, picture.cacheKey());
-    FitColumnTo(it, col);
+    FitColumnTo(it, row, col);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "shell/result_output.hpp"
 #include <QCoreApplication>
 #include "support/end_to_end.hpp"
+#include "support/pdf_tools.hpp"
 
 namespace velmo {
 namespace {
@@ -225,6 +226,30 @@ TEST_F(DnaPolEndToEndTest, SessionLogTakesEachCompletedRunOnce) {
   const std::string log = ReadWholeFile(Path("session.out"));
   EXPECT_EQ(Count(log, std::string(38, '<') + std::string(38, '>')), 2u);
   EXPECT_EQ(Count(log, " Input Data File: "), 2u);
+}
+
+// A window table shorter than MinGridRows is padded with blank rows to fill its window; those rows
+// are for the screen only. genes.nex in windows of 30 sites, step 10: thirteen windows, which the
+// grid shows in 21 rows; saving, the session log and printing write the thirteen, and the printout
+// takes one page.
+TEST_F(DnaPolEndToEndTest, PaddingRowsOfAWindowTableStayOnTheScreen) {
+  Start();
+  const auto r = Continue("file " + Path("session.out") + "\nanswer OK\nmenu MenuSendAllOutput\n" +
+                              Open("../poldiv/genes.nex") +
+                              "menu MenuDnaPol\nclick Form9.Check3D2\nset Form9.Text3 30\nset Form9.Text4 10\n"
+                              "click Form9.Command2\nfile " + Path("saved.out") + "\nmenu salvar\n"
+                              "print " + Path("printed.pdf") + "\nmenu printout\nmenu MenuCloseOutput\n",
+                          "padding.log");
+  ASSERT_SCRIPT_OK(r);
+  const ByteGrid& grid = ui::The<Form10>().Grid1;
+  ASSERT_EQ(grid.Rows(), 21);
+  EXPECT_EQ(grid.Bytes(14, 0), "");
+  const std::string last_window = grid.Bytes(13, 0);
+  ASSERT_FALSE(last_window.empty());
+  ExpectReportGolden(Path("saved.out"), "genes_window_saved.out");
+  ExpectReportGolden(Path("session.out"), "genes_window_session.out");
+  EXPECT_EQ(test::PdfPageCount(Path("printed.pdf")), 1);
+  EXPECT_NE(test::PdfText(Path("printed.pdf")).find(last_window), std::string::npos) << last_window;
 }
 
 // A set of one sequence for DNA Polymorphism and a set of three for Tajima's Test are refused

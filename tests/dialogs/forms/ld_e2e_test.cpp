@@ -124,6 +124,22 @@ TEST_F(LdEndToEndTest, GridRowsFollowThePairs) {
   }
 }
 
+// The table's headers are centred (centre-top) over every column, while the data cells keep their
+// columns' alignments: the site columns centred, the values left-aligned.
+TEST_F(LdEndToEndTest, HeadersAreCentredOverTheirColumns) {
+  Start();
+  const auto r = Continue(Open("ld_sites.fas") + "menu MenuDLigamiento\nclick Form9.Option3D1\nset Form9.Check3D1 1\n"
+                                                 "set Form9.Check3D3 1\nclick Form9.Command2\n",
+                          "headers.log");
+  ASSERT_SCRIPT_OK(r);
+  const ByteGrid& grid = ui::The<Form10>().Grid1;
+  ASSERT_EQ(grid.Cols(), 8);
+  for (int c = 0; c < grid.Cols(); ++c) {
+    EXPECT_EQ(grid.CellAlignment(0, c), 3) << grid.Bytes(0, c);
+    EXPECT_EQ(grid.CellAlignment(1, c), c < 3 ? 3 : 1) << grid.Bytes(0, c);
+  }
+}
+
 // 182 entering sites: the question. No gives the summary alone; Yes and a cancelled dialog give
 // nothing, busy off; Yes and a path give the table file and the summary in the text window.
 TEST_F(LdEndToEndTest, LargeTablesGoToAFileOrNowhere) {

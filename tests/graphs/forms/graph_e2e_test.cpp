@@ -30,6 +30,7 @@
 #include "shell/enabling.hpp"
 #include "shell/menu_model.hpp"
 #include "support/end_to_end.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/pdf_tools.hpp"
 
 namespace velmo {
@@ -353,6 +354,25 @@ TEST_F(GraphEndToEndTest, ClipboardHoldsTheSavedPicture) {
   for (std::int32_t i = 1; i <= GraphPointCount; ++i)
     EXPECT_TRUE(Near(saved, f.Graph().CacheX(2, i), f.Graph().CacheY(2, i), kRed)) << i;
   EXPECT_EQ(saved.At(2, 2), kGrey);
+}
+
+// A graph printed to a PDF file that cannot be written whole (a file-size limit stands for a full
+// disk) says "Printer Error", never that it was sent, and the old file stays as it was.
+TEST_F(GraphEndToEndTest, AGraphPrintWhoseWritesFailKeepsTheOldFile) {
+  Start();
+  Step(Open("thousand.fas") + "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n"
+       "popup cancel\nclick Form10.Command3\n" + Pick("grtipo(1)") + "printer " + Path("old.pdf") + "\nanswer OK\n" +
+       Pick("graf(0)") + "expect-message \"Graph sent to the printer\"\n",
+       "first.log");
+  const std::string old = ReadWholeFile(Path("old.pdf"));
+  constexpr rlim_t kLimit = 4096;
+  ASSERT_GT(old.size(), kLimit);
+  {
+    const test::FileSizeLimit limit(kLimit);
+    Step("printer " + Path("old.pdf") + "\nanswer OK\n" + Pick("graf(0)") + "expect-message \"Printer Error\"\n",
+         "full.log");
+  }
+  EXPECT_EQ(ReadWholeFile(Path("old.pdf")), old);
 }
 
 TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {

@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include "app/forms/program_forms.hpp"
 #include "data/data_model.hpp"
@@ -325,6 +327,33 @@ TEST_F(MainWindowTest, HelpMenuWindows) {
   script += "menu acerca\nclick AcercaDe.cmdOK\n";
   const auto r = Run(script);
   EXPECT_SCRIPT_OK(r);
+}
+
+// The gauge is painted as the reader writes it, not once the open is over: a file of 40 sequences
+// of 25,000 sites (1 MB) moves it after each sequence while the program runs no events.
+TEST_F(MainWindowTest, TheGaugeMovesWhileAFileIsRead) {
+  std::string fasta;
+  for (int s = 1; s <= 40; ++s) {
+    fasta += ">seq" + std::to_string(s) + "\r\n";
+    for (int p = 0; p < 25000; p += 70) fasta += std::string(70, "ACGT"[s % 4]) + "\r\n";
+  }
+  WriteWholeFile(Path("gauge.fas"), fasta);
+  Start();
+  struct PaintedPercents final : QObject {
+    std::vector<int> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && ui::TheMainWindow()) seen.push_back(ui::TheMainWindow()->gauge1.FloodPercent());
+      return false;
+    }
+  } painted;
+  ui::TheMainWindow()->gauge1.Widget()->installEventFilter(&painted);
+  const auto r = Continue("file " + Path("gauge.fas") + "\nmenu leer\n", "gauge.log");
+  ui::TheMainWindow()->gauge1.Widget()->removeEventFilter(&painted);
+  EXPECT_SCRIPT_OK(r);
+  std::set<int> moving;
+  for (int p : painted.seen)
+    if (p > 1 && p < 100) moving.insert(p);
+  EXPECT_GE(moving.size(), 20u);
 }
 
 }  // namespace
