@@ -427,7 +427,7 @@ ResultGrid CodonUsageGrid(std::int32_t n, const std::vector<CodonUsageRow>& rows
   for (std::size_t c = 0; c < 10; ++c) g.Cell(0, static_cast<long>(c)) = kHeaders[c];
   for (std::int32_t s = 1; s <= n; ++s) {
     const CodonUsageRow& r = rows[static_cast<std::size_t>(s - 1)];
-    g.Cell(s, 0) = FormatText(Left(Set1Names[s].str(), 15), "@@@@@@@@@@@@@@@");
+    g.Cell(s, 0) = FormatText(CutTextKeepingWidth(Set1Names[s].view(), 15), "@@@@@@@@@@@@@@@");
     g.Cell(s, 2) = CodonUsageCell(r.enc, 7);
     g.Cell(s, 3) = CodonUsageCell(r.cbi, 6);
     g.Cell(s, 4) = CodonUsageCell(r.schi2, 6);

@@ -53,7 +53,7 @@ std::span<const std::int32_t> DomainWalk(std::int16_t domain) {
   return {from, to};
 }
 
-std::string Cut15(const std::string& name) { return FormatText(Left(name, 15), kNameMask); }
+std::string Cut15(const std::string& name) { return FormatText(CutTextKeepingWidth(name, 15), kNameMask); }
 
 // Format(value, "0." and `decimals` zeros), right-aligned in `width` places (0: as it is),
 // through the table writer.

@@ -157,6 +157,24 @@ TEST_F(CodonUsageEndToEndTest, TwentyFiveSequencesScroll) {
   ExpectGolden(Path("many-grid.tsv"), "many-grid.tsv");
 }
 
+TEST_F(CodonUsageEndToEndTest, NamesCutToTheColumnKeepTheirCharactersWhole) {
+  // Nine two-byte letters: a cut of 15 bytes ends inside the eighth, so the cell keeps seven and
+  // a blank; a name of single bytes keeps its first 15.
+  const std::string e = "\xc3\xa9";
+  std::ofstream(Path("utf8.nex"), std::ios::binary)
+      << "#NEXUS\r\nBEGIN DATA;\r\nDIMENSIONS NTAX=2 NCHAR=24;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"
+         "MATRIX\r\n" << e + e + e + e + e + e + e + e + e << " ATGTTTTTCCTGGGTGGTAAATGG\r\n"
+      << "abcdefghijklmnopq ATGTTTTTTCTGGGCGGTAAATGG\r\n;\r\nEND;\r\nBEGIN CODONS;\r\n"
+         "   CODONPOSSET * UNTITLED = \r\n      1: 1-22\\3,\r\n      2: 2-23\\3,\r\n      3: 3-24\\3;\r\nEND;\r\n";
+  Start();
+  const auto r = Continue(OpenPath(Path("utf8.nex")) + "menu MenuCodonUsage\nclick Form9.Command2\ncheck-text Form10\n",
+                          "utf8.log");
+  EXPECT_SCRIPT_OK(r);
+  const ByteGrid& grid = ui::The<Form10>().Grid1;
+  EXPECT_EQ(grid.TextMatrix(1, 0), e + e + e + e + e + e + e + " ");
+  EXPECT_EQ(grid.TextMatrix(2, 0), "abcdefghijklmno");
+}
+
 TEST_F(CodonUsageEndToEndTest, OneSequenceSetAndSequencesWithoutCodons) {
   // s2 has no complete codon; s3 and s4 (the second run) have none either.
   const std::vector<std::string> rows = {"ATGTTTTTCCTGGGTGGT", "A-G??T---C?GGG-GG?", "------------------",
