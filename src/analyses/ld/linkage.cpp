@@ -119,6 +119,21 @@ class PairTables {
     return block_[rank_i * ranks_ + rank_j] = NewBlock(std::min(m_i, m_j) + 1);
   }
   [[nodiscard]] PairTable& At(std::size_t index) { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
+  // Called before a row takes its tables: once the pool holds more than kept_, every table
+  // is forgotten and the rows that follow make and work out again the tables they meet. A table's
+  // values follow from its three counts alone, so a table made again is the same table, and the
+  // pool holds at most kept_ tables and those of one row whatever the number of tables the data
+  // meet.
+  void ForgetWhenFull() {
+    if (size_ <= kept_) [[likely]] return;
+    std::fill(block_.begin(), block_.end(), -1);
+    blocks_.clear();
+    single_.clear();
+    texts_.clear();
+    stale_ = std::max(stale_, size_);
+    size_ = 0;
+  }
+  [[nodiscard]] std::size_t Size() const { return size_; }
   [[nodiscard]] PairTableTexts& TextsAt(std::size_t index) {
     if (texts_.size() < size_) texts_.resize(size_);
     return texts_[index];
@@ -130,10 +145,14 @@ class PairTables {
   // The pool grows by chunks of 16,384 tables (1 MiB) that never move: it holds the tables made
   // and at most one chunk more, and growing copies nothing.
   static constexpr std::size_t kChunkBits = 14, kChunk = std::size_t{1} << kChunkBits;
+  // 8 MiB of tables: at 500 sequences, with every minor count met, some two million tables occur.
+  static constexpr std::size_t kKeptTables = std::size_t{1} << 17;
   std::int32_t NewBlock(std::int32_t span) {
     const auto first = static_cast<std::int32_t>(size_);
     size_ += static_cast<std::size_t>(span);
     while (chunks_.size() << kChunkBits < size_) chunks_.push_back(std::make_unique<PairTable[]>(kChunk));
+    // Tables below stale_ held a table forgotten: they start afresh.
+    for (std::size_t k = static_cast<std::size_t>(first); k < std::min(size_, stale_); ++k) At(k) = PairTable{};
     return first;
   }
   std::vector<std::int32_t> rank_;
@@ -144,7 +163,9 @@ class PairTables {
   std::unordered_map<std::size_t, std::int32_t> blocks_;   // the same when the ranks are many
   std::unordered_map<std::uint64_t, std::int32_t> single_;  // tables made one by one
   std::vector<std::unique_ptr<PairTable[]>> chunks_;
-  std::size_t size_ = 0;  // the tables made
+  std::size_t size_ = 0;   // the tables made
+  std::size_t stale_ = 0;  // the tables of the pool that held a table before it was last forgotten
+  std::size_t kept_ = ld_hooks.kept_tables > 0 ? ld_hooks.kept_tables : kKeptTables;
   std::vector<PairTableTexts> texts_;
 };
 
@@ -464,6 +485,8 @@ void Compute(std::int16_t& file, bool& log_table_built) {
     const std::int32_t i = run.sites[a];
     const std::int32_t m_i = packed.Marked(a);
     const std::size_t rank_i = tables.Rank(m_i);
+    tables.ForgetWhenFull();
+    if (ld_hooks.tables_held) ld_hooks.tables_held(tables.Size());
     const double gaps_before_i = gaps_before[a];
     // The row in steps, each a loop of its own over the pairs (a, b): the counts of both minor
     // nucleotides; the tables (a table met for the first time worked out, in pair order: where

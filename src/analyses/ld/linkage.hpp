@@ -8,6 +8,7 @@
 // The run results live in data/run_state (LdSitesAnalyzed, PairwiseComparisonCount, the four
 // significance counters, PairwiseOutputMode, ...). The computation leaves its summary block as
 // the whole text of the text window; the run procedure puts the report head in front of it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,6 +76,10 @@ struct LdHooks {
   // The regression sums in the code built for the baseline processor even where the processor
   // has 256-bit vectors (both give the same sums).
   bool baseline_sums = false;
+  // The pair tables a run keeps before it forgets them all (0: its own bound), and the tables it
+  // holds as each row starts, after any forgetting.
+  std::size_t kept_tables = 0;
+  std::function<void(std::size_t)> tables_held;
 };
 extern LdHooks ld_hooks;
 

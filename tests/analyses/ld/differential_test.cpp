@@ -1,6 +1,7 @@
 // The packed methods against plain transcriptions of the steps, written here, on seeded random
 // alignments with gaps, missing data and sites of one to four nucleotides: the pair rows and the
 // summary of linkage disequilibrium, the variance and target of R, and the incompatible pairs of Rm.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -60,9 +61,11 @@ class DifferentialTest : public test::PolymorphismTest {};
 // The pair steps as written: first-match haplotype counts and the gaps summed from i to j.
 TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
   std::mt19937 rng(4);
-  for (int round = 0; round < 64; ++round) {
-    // The last rounds take samples whose minor counts pass 64 (their tables are made one by one).
-    const auto rows = RandomAlignment(rng, round >= 60 ? 140 + 40 * (round - 60) : 0);
+  for (int round = 0; round < 68; ++round) {
+    // Rounds 60 to 63 take samples whose minor counts pass 64 (their tables are made one by one);
+    // rounds 64 to 67 the same with a pool that keeps 16 tables (forgets them and makes them again).
+    const auto rows = RandomAlignment(rng, round >= 60 ? 140 + 40 * (round % 4) : 0);
+    ld_hooks.kept_tables = round >= 64 ? 16 : 0;
     const std::int16_t tests = static_cast<std::int16_t>(round % 4), informative = static_cast<std::int16_t>(round / 4 % 2);
     test::OpenForRun(rows, 4);
     SiteVariantPair.ReDim(NumSites);
@@ -71,6 +74,7 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
     AnalysisOptionB = informative;
     std::int16_t file = 0;
     ComputeLinkageDisequilibrium(file);
+    ld_hooks.kept_tables = 0;
     const std::int32_t n = Set1SequenceCount;
     std::vector<std::int32_t> entering;
     for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
@@ -130,7 +134,8 @@ TEST_F(DifferentialTest, LinkagePairsAgainstThePlainPairSteps) {
 
 // A table too large for the grid, declined: the counts of the tests and the regression lines
 // against the plain pair steps, on sites whose gaps between them end in exact halves and not;
-// the sums in the baseline processor's code give the same bits as in the wide code.
+// the sums in the baseline processor's code give the same bits as in the wide code, and so does
+// a run that keeps few pair tables (forgets them and makes them again).
 TEST_F(DifferentialTest, DeclinedTableAgainstThePlainPairSteps) {
   std::mt19937 rng(9);
   const int n = 24, sites = 320;
@@ -151,17 +156,19 @@ TEST_F(DifferentialTest, DeclinedTableAgainstThePlainPairSteps) {
     std::array<std::int32_t, 4> counts;
     std::vector<double> coefficients;
   };
-  const auto run = [&](bool baseline) {
+  const auto run = [&](bool baseline, std::size_t kept_tables = 0) {
     test::OpenForRun(rows, 4);
     SiteVariantPair.ReDim(NumSites);
     FindSiteVariantPairs();
     AnalysisOptionA = 3;
     AnalysisOptionB = 0;
     ld_hooks.baseline_sums = baseline;
+    ld_hooks.kept_tables = kept_tables;
     host_.QueueAnswer(MsgResult::No);
     std::int16_t file = 0;
     ComputeLinkageDisequilibrium(file);
     ld_hooks.baseline_sums = false;
+    ld_hooks.kept_tables = 0;
     Outcome o{Text(), {LdSignificantFisher, LdSignificantFisherBonferroni, LdSignificantChiSquare, LdSignificantChiSquareBonferroni}, {}};
     for (long r = 1; r <= 4; ++r)
       for (long c = 0; c <= 1; ++c) o.coefficients.push_back(LdRegressionCoefficients(r, c));
@@ -176,6 +183,18 @@ TEST_F(DifferentialTest, DeclinedTableAgainstThePlainPairSteps) {
   ASSERT_EQ(baseline.coefficients.size(), wide.coefficients.size());
   for (std::size_t k = 0; k < wide.coefficients.size(); ++k)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(baseline.coefficients[k]), std::bit_cast<std::uint64_t>(wide.coefficients[k])) << k;
+  // Minor counts of 1 to 12: a row makes at most 12 blocks of at most 13 tables, so a run keeping
+  // 40 holds at most 40 + 156 as a row starts (all it makes, some six hundred, when it keeps all).
+  std::size_t most_held = 0;
+  ld_hooks.tables_held = [&](std::size_t held) { most_held = std::max(most_held, held); };
+  const Outcome forgetting = run(false, 40);
+  ld_hooks.tables_held = nullptr;
+  EXPECT_LE(most_held, 40u + 12 * 13);
+  EXPECT_EQ(forgetting.text, wide.text);
+  EXPECT_EQ(forgetting.counts, wide.counts);
+  ASSERT_EQ(forgetting.coefficients.size(), wide.coefficients.size());
+  for (std::size_t k = 0; k < wide.coefficients.size(); ++k)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(forgetting.coefficients[k]), std::bit_cast<std::uint64_t>(wide.coefficients[k])) << k;
 
   std::vector<std::int32_t> entering;
   for (std::int32_t s = RegionStart; s <= RegionEnd; ++s)
