@@ -62,14 +62,25 @@ TEST_F(PolymorphicSitesEndToEndTest, TinyAndEmptySetsRun) {
   std::ofstream(Path("sets.nex"), std::ios::binary) << nex;
   const std::string one = RunPolisite(OpenPath(Path("sets.nex")), "set Form9.Combo1 1\n");
   EXPECT_NE(one.find("   Invariable (monomorphic) sites: 6"), std::string::npos) << one;
-  // Both members of the second set excluded: the set has no sequence, and the report still runs.
-  const std::string none = RunPolisite(OpenPath(Path("sets.nex")) +
-                                           "menu MenuIncluirSeqs\n"
-                                           "set Include_seqs.check3d1(3) 0\n"
-                                           "set Include_seqs.check3d1(2) 0\n"
-                                           "click Include_seqs.Command2\n",
-                                       "set Form9.Combo1 2\n");
-  EXPECT_NE(none.find("   Sites with alignment gaps or missing data: "), std::string::npos) << none;
+  // Both members of the second set excluded: the set has no sequence and is refused at the
+  // dialog with the minimum-sequences message; the dialog stays and runs on the whole data.
+  const auto r = Run(OpenPath(Path("sets.nex")) +
+                     "menu MenuIncluirSeqs\n"
+                     "set Include_seqs.check3d1(3) 0\n"
+                     "set Include_seqs.check3d1(2) 0\n"
+                     "click Include_seqs.Command2\n"
+                     "menu MenuPolisite\n"
+                     "set Form9.Combo1 2\n"
+                     "answer OK\nclick Form9.Command2\n"
+                     "expect-message \"Invalid Selection !\\r\\n\\r\\nAt least 1 sequence is needed for the present "
+                     "analysis\"\n"
+                     "expect-enabled salvar 0\n"
+                     "set Form9.Combo1 0\n"
+                     "click Form9.Command2\n"
+                     "save-text Form5.Text1 " + Path("none.txt") + "\n");
+  EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
+  const std::string none = ReadWholeFile(Path("none.txt"));
+  EXPECT_NE(none.find("   Invariable (monomorphic) sites: 6"), std::string::npos) << none;
 }
 
 TEST_F(PolymorphicSitesEndToEndTest, PositionListsUpToOneThousandVariableSites) {
