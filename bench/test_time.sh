@@ -7,7 +7,8 @@
 #   bench/test_time.sh CORES [LOAD]
 #
 # LOAD (default 0) starts that many busy processes per core on the same processors for the whole
-# run, to see that every test still passes on a loaded machine. The Debian packages of the README
+# run, to see that every test still passes on a loaded machine. CPUS names other processors than
+# the first ones (CPUS=2,3 bench/test_time.sh 2), so that runs can go side by side. The Debian packages of the README
 # must already be installed (the script does not time their installation). The clone is removed
 # afterwards; its full output stays in the log named at the end.
 set -euo pipefail
@@ -15,7 +16,7 @@ cores=${1:?usage: bench/test_time.sh CORES [LOAD]}
 load=${2:-0}
 src=$(cd "$(dirname "$0")/.." && pwd)
 [ "$cores" -ge 1 ] && [ "$cores" -le "$(nproc --all)" ] || { echo "CORES must be 1 to $(nproc --all)" >&2; exit 2; }
-cpus="0-$((cores - 1))"
+cpus=${CPUS:-0-$((cores - 1))}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmo-test-time.XXXXXX")
 log="$work.log"
