@@ -215,9 +215,25 @@ void Grid::WidenToColumns() {
 int Grid::RowHeight(int row) const { return Twips(table_->rowHeight(row)); }
 int Grid::ColWidth(int col) const { return Twips(table_->columnWidth(col)); }
 
-void Grid::Align(QTableWidgetItem* it, int code) const {
-  if (code == 9) it->setTextAlignment(LooksNumeric(it->text()) ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-  else it->setTextAlignment(CodeAlign(code));
+void Grid::Align(QTableWidgetItem* it, int code) const { it->setTextAlignment(AlignmentOf(it->text(), code)); }
+
+Qt::Alignment Grid::AlignmentOf(const QString& text, int code) {
+  if (code == 9) return LooksNumeric(text) ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+  return CodeAlign(code);
+}
+
+QTableWidgetItem* Grid::NewItem(const QString& text, Qt::Alignment alignment) {
+  auto at = std::find_if(prototypes_.begin(), prototypes_.end(),
+                         [alignment](const QTableWidgetItem& p) { return p.textAlignment() == alignment.toInt(); });
+  if (at == prototypes_.end()) {
+    QTableWidgetItem& p = prototypes_.emplace_back();
+    p.setText(QString());
+    p.setTextAlignment(alignment);
+    at = prototypes_.end() - 1;
+  }
+  auto* it = new QTableWidgetItem(*at);
+  it->setText(text);
+  return it;
 }
 
 int Grid::AlignmentCode(int row, int col) const {
@@ -257,8 +273,7 @@ void Grid::SetTextMatrix(int row, int col, const std::string& text) {
     it->setText(shown);
     Align(it, AlignmentCode(row, col));
   } else {
-    it = new QTableWidgetItem(shown);
-    Align(it, AlignmentCode(row, col));
+    it = NewItem(shown, AlignmentOf(shown, AlignmentCode(row, col)));
     table_->setItem(row, col, it);
   }
   FitColumnTo(it, row, col);

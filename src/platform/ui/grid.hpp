@@ -6,13 +6,13 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QTableWidgetItem>
 #include <string>
 #include <vector>
 
 #include "platform/ui/control.hpp"
 
 class QTableWidget;
-class QTableWidgetItem;
 
 namespace velmo::ui {
 
@@ -113,6 +113,11 @@ class Grid : public Control {
  private:
   // Sets the item's alignment from its code (9: numbers right, other texts left).
   void Align(QTableWidgetItem* it, int code) const;
+  [[nodiscard]] static Qt::Alignment AlignmentOf(const QString& text, int code);
+  // A new cell of this text and alignment, copied from a cell that has them (which shares its
+  // list of values until the text is set: a table of many cells makes fewer allocations).
+  QTableWidgetItem* NewItem(const QString& text, Qt::Alignment alignment);
+  std::vector<QTableWidgetItem> prototypes_;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 1, col_ = 1;
   [[nodiscard]] int AlignmentCode(int row, int col) const;
