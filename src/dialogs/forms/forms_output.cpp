@@ -74,9 +74,12 @@ class FormsOutput final : public ResultOutput {
  private:
   // Lays the table out in the grid control and fills its cells.
   static void Fill(ByteGrid& grid, const ResultGrid& g) {
+    const ui::Grid::Batch batch(grid);
     grid.SetWidth(static_cast<int>(g.width));
-    grid.SetRows(static_cast<int>(g.rows));
+    // The columns before the rows: the table adds columns row by row, in time growing with the
+    // rows it has, and adds rows at once.
     grid.SetCols(static_cast<int>(g.cols));
+    grid.SetRows(static_cast<int>(g.rows));
     grid.SetFixedRows(static_cast<int>(g.fixed_rows));
     grid.SetFixedCols(static_cast<int>(g.fixed_cols));
     for (long r = 0; r < g.rows; ++r) {

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/events.hpp"
 #include "platform/ui/text_fit.hpp"
@@ -19,6 +20,16 @@ Qt::Alignment CodeAlign(int code) {
   return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 bool LooksNumeric(const QString& s) {
+  // Most numbers a table shows are plain decimals ("-0.125"), told at once; anything else is left
+  // to the full conversion.
+  qsizetype i = s.startsWith('-') ? 1 : 0, digits = 0, dots = 0;
+  for (; i < s.size() && i < 64; ++i) {
+    const char16_t c = s.at(i).unicode();
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.' && digits > 0 && dots == 0) ++dots;
+    else break;
+  }
+  if (i == s.size() && digits > 0 && s.back() != '.') return true;
   bool ok = false;
   s.trimmed().toDouble(&ok);
   return ok;
@@ -53,6 +64,13 @@ Grid::Grid(Container& parent, std::string name, int index)
   Restyle();
 }
 
+Grid::Batch::Batch(Grid& grid) : grid_(grid), was_enabled_(grid.table_->updatesEnabled()) {
+  grid_.table_->setUpdatesEnabled(false);
+}
+Grid::Batch::~Batch() {
+  if (was_enabled_) grid_.table_->setUpdatesEnabled(true);
+}
+
 QTableWidgetItem* Grid::Cell(int row, int col) const {
   if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return nullptr;
   QTableWidgetItem* it = table_->item(row, col);
@@ -66,8 +84,7 @@ QTableWidgetItem* Grid::Cell(int row, int col) const {
 void Grid::Restyle() {
   const QColor fixed = table_->palette().color(QPalette::Button);
   for (int r = 0; r < Rows(); ++r)
-    for (int c = 0; c < Cols(); ++c)
-      if (r < fixed_rows_ || c < fixed_cols_) Cell(r, c)->setBackground(fixed);
+    for (int c = 0; c < (r < fixed_rows_ ? Cols() : std::min(fixed_cols_, Cols())); ++c) Cell(r, c)->setBackground(fixed);
 }
 
 void Grid::SetRows(int n) {
@@ -136,15 +153,32 @@ int Grid::CellTextWidth(int row, int col) const {
   const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
   if (!it) return 0;
   const QVariant font = it->data(Qt::FontRole);
-  const QFont f = font.isValid() ? font.value<QFont>().resolve(table_->font()) : table_->font();
-  const QFontMetricsF fm(f, table_->viewport());
+  const std::optional<QFontMetricsF> own =
+      font.isValid() ? std::optional<QFontMetricsF>(std::in_place, font.value<QFont>().resolve(table_->font()), table_->viewport()) : std::nullopt;
   qreal widest = 0;
   // Blanks at the end of a line take no room: the drawing lets them hang past the cell's edge.
-  for (QString line : it->text().split('\n')) {
-    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
-    widest = std::max(widest, fm.horizontalAdvance(line));
+  const QString text = it->text();
+  for (qsizetype from = 0; from <= text.size();) {
+    const qsizetype end = text.indexOf('\n', from) < 0 ? text.size() : text.indexOf('\n', from);
+    qsizetype last = end;
+    while (last > from && text.at(last - 1).isSpace()) --last;
+    const QString line = from == 0 && last == text.size() ? text : text.mid(from, last - from);
+    widest = std::max(widest, own ? own->horizontalAdvance(line) : LineAdvance(line));
+    from = end + 1;
   }
   return static_cast<int>(std::ceil(widest));
+}
+
+qreal Grid::LineAdvance(const QString& line) const {
+  const int dpi = table_->viewport()->logicalDpiX();
+  if (dpi != advances_dpi_ || advances_font_ != table_->font() || advances_.size() > (1 << 18)) {
+    advances_.clear();
+    advances_font_ = table_->font();
+    advances_dpi_ = dpi;
+  }
+  auto at = advances_.constFind(line);
+  if (at == advances_.cend()) at = advances_.insert(line, QFontMetricsF(advances_font_, table_->viewport()).horizontalAdvance(line));
+  return *at;
 }
 
 int Grid::CellTextRoom(int row, int col) const {
@@ -181,9 +215,25 @@ void Grid::WidenToColumns() {
 int Grid::RowHeight(int row) const { return Twips(table_->rowHeight(row)); }
 int Grid::ColWidth(int col) const { return Twips(table_->columnWidth(col)); }
 
-void Grid::Align(QTableWidgetItem* it, int code, bool number) const {
-  if (code == 9) it->setTextAlignment(number ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-  else it->setTextAlignment(CodeAlign(code));
+void Grid::Align(QTableWidgetItem* it, int code) const { it->setTextAlignment(AlignmentOf(it->text(), code)); }
+
+Qt::Alignment Grid::AlignmentOf(const QString& text, int code) {
+  if (code == 9) return LooksNumeric(text) ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+  return CodeAlign(code);
+}
+
+QTableWidgetItem* Grid::NewItem(const QString& text, Qt::Alignment alignment) {
+  auto at = std::find_if(prototypes_.begin(), prototypes_.end(),
+                         [alignment](const QTableWidgetItem& p) { return p.textAlignment() == alignment.toInt(); });
+  if (at == prototypes_.end()) {
+    QTableWidgetItem& p = prototypes_.emplace_back();
+    p.setText(QString());
+    p.setTextAlignment(alignment);
+    at = prototypes_.end() - 1;
+  }
+  auto* it = new QTableWidgetItem(*at);
+  it->setText(text);
+  return it;
 }
 
 int Grid::AlignmentCode(int row, int col) const {
@@ -195,7 +245,7 @@ void Grid::SetFixedAlignment(int col, int code) {
   if (col < 0 || col >= Cols()) return;
   fixed_align_[static_cast<std::size_t>(col)] = code;
   for (int r = 0; r < std::min(fixed_rows_, Rows()); ++r)
-    if (auto* it = table_->item(r, col)) Align(it, code, LooksNumeric(it->text()));
+    if (auto* it = table_->item(r, col)) Align(it, code);
 }
 
 int Grid::CellAlignment(int row, int col) const {
@@ -210,24 +260,30 @@ void Grid::SetColAlignment(int col, int code) {
   if (col < 0 || col >= Cols()) return;
   col_align_[static_cast<std::size_t>(col)] = code;
   for (int r = fixed_rows_; r < Rows(); ++r)
-    if (auto* it = table_->item(r, col)) Align(it, code, LooksNumeric(it->text()));
+    if (auto* it = table_->item(r, col)) Align(it, code);
 }
 
 void Grid::SetTextMatrix(int row, int col, const std::string& text) {
-  QTableWidgetItem* it = Cell(row, col);
-  if (!it) return;
+  if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return;
   QString shown = ToQt(text);
   if (row >= fixed_rows_ && PaddedNumber(shown)) shown = shown.trimmed();
-  it->setText(shown);
+  // A new cell gets its text and alignment before it joins the table, which then hears of it once.
+  QTableWidgetItem* it = table_->item(row, col);
+  if (it) {
+    it->setText(shown);
+    Align(it, AlignmentCode(row, col));
+  } else {
+    it = NewItem(shown, AlignmentOf(shown, AlignmentCode(row, col)));
+    table_->setItem(row, col, it);
+  }
   FitColumnTo(it, row, col);
-  Align(it, AlignmentCode(row, col), LooksNumeric(it->text()));
 }
 std::string Grid::TextMatrix(int row, int col) const {
   const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
   return it ? FromQt(it->text()) : std::string();
 }
 void Grid::SetCellAlignment(int code) {
-  if (auto* it = Cell(row_, col_)) Align(it, code, LooksNumeric(it->text()));
+  if (auto* it = Cell(row_, col_)) Align(it, code);
 }
 void Grid::SetCellBackColor(const QColor& c) {
   if (auto* it = Cell(row_, col_)) it->setBackground(c);

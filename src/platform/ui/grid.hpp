@@ -3,13 +3,16 @@
 // column widths in twips, alignments per column and per cell, the text matrix, cell colours,
 // merging of equal neighbours), and DataGrid, the plain grid of the data views. Row and Col are
 // the current cell; the Cell* setters act on it. Click fires with Row and Col set to the cell.
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QTableWidgetItem>
 #include <string>
 #include <vector>
 
 #include "platform/ui/control.hpp"
 
 class QTableWidget;
-class QTableWidgetItem;
 
 namespace velmo::ui {
 
@@ -22,6 +25,20 @@ namespace velmo::ui {
 class Grid : public Control {
  public:
   Grid(Container& parent, std::string name, int index = -1);
+  // While a Batch lives the grid draws nothing, so that a table laid out and written cell by cell
+  // (row heights, texts) is drawn once, when the batch ends, instead of being placed anew after each
+  // change.
+  class Batch {
+   public:
+    explicit Batch(Grid& grid);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Grid& grid_;
+    bool was_enabled_;
+  };
   void SetRows(int n);
   void SetCols(int n);
   [[nodiscard]] int Rows() const;
@@ -94,13 +111,26 @@ class Grid : public Control {
   }
 
  private:
-  void Align(QTableWidgetItem* it, int code, bool number) const;
+  // Sets the item's alignment from its code (9: numbers right, other texts left).
+  void Align(QTableWidgetItem* it, int code) const;
+  [[nodiscard]] static Qt::Alignment AlignmentOf(const QString& text, int code);
+  // A new cell of this text and alignment, copied from a cell that has them (which shares its
+  // list of values until the text is set: a table of many cells makes fewer allocations).
+  QTableWidgetItem* NewItem(const QString& text, Qt::Alignment alignment);
+  std::vector<QTableWidgetItem> prototypes_;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 1, col_ = 1;
   [[nodiscard]] int AlignmentCode(int row, int col) const;
   std::vector<int> col_align_;
   std::vector<int> fixed_align_;
   std::vector<bool> collapsed_;
+  // The advances of the lines measured in the grid's own font (the cells without a font of their
+  // own), so that a text written in many cells is shaped once; reset when the font or the
+  // resolution it was measured at changes.
+  [[nodiscard]] qreal LineAdvance(const QString& line) const;
+  mutable QHash<QString, qreal> advances_;
+  mutable QFont advances_font_;
+  mutable int advances_dpi_ = 0;
 };
 
 class FlexGrid : public Grid {

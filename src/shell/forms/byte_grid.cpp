@@ -6,6 +6,11 @@
 namespace velmo {
 
 void ByteGrid::Reshape(int rows, int cols) {
+  if (cols == cols_) {  // the cells are kept row by row: rows come and go at the end
+    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    rows_ = rows;
+    return;
+  }
   std::vector<std::string> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
   for (int r = 0; r < std::min(rows, rows_); ++r)
     for (int c = 0; c < std::min(cols, cols_); ++c)

@@ -185,6 +185,37 @@ class BoxForm final : public Form {
 };
 VELMO_REGISTER_FORM(BoxForm);
 
+TEST_F(TextFitTest, GridTextsAreMeasuredInTheFontTheyAreDrawnIn) {
+  CellForm& f = The<CellForm>();
+  f.Grid1.SetGridFont("MS Sans Serif", 8.25);
+  f.Grid1.SetColWidth(0, 150);
+  f.Grid1.SetColWidth(2, 150);
+  f.Grid1.SetTextMatrix(1, 0, "Chromosomal Location");
+  const int small = f.Grid1.ColWidth(0);
+  // A larger font refits the columns: the text measured before is measured anew.
+  f.Grid1.SetGridFont("MS Sans Serif", 14);
+  EXPECT_GT(f.Grid1.ColWidth(0), small);
+  f.Grid1.SetTextMatrix(1, 2, "Chromosomal Location");
+  EXPECT_EQ(f.Grid1.ColWidth(2), f.Grid1.ColWidth(0));
+  f.Grid1.SetRow(1);
+  f.Grid1.SetCol(2);
+  f.Grid1.SetCellBold(true);  // a cell with a font of its own
+  EXPECT_GT(f.Grid1.ColWidth(2), f.Grid1.ColWidth(0));
+  EXPECT_TRUE(FindCutTexts(f).empty()) << DescribeCutTexts(FindCutTexts(f));
+  // The general alignment: numbers right, every other text left.
+  const struct {
+    const char* text;
+    int code;
+  } cases[] = {{"12", 7},   {"-0.125", 7}, {"1e3", 7},   {"   7.5", 7}, {"007", 7}, {"-", 1},
+               {"1-2", 1},  {"1.2.3", 1},  {"--1", 1},   {"seq1", 1},  {"0.5.", 1}, {"12a", 1}};
+  for (const auto& c : cases) {
+    f.Grid1.SetTextMatrix(1, 0, c.text);
+    EXPECT_EQ(f.Grid1.CellAlignment(1, 0), c.code) << c.text;
+  }
+  f.Unload();
+  CollectUnloadedForms();
+}
+
 TEST_F(TextFitTest, AMultiLineBoxShowsItsLinesWhenItWrapsOrScrollsSideways) {
   BoxForm& f = The<BoxForm>();
   TextBox& box = f.Text1;
