@@ -117,12 +117,6 @@ class PairwiseData {
   // The nearest distance of sequence a to any other sequence, and how many sequences lie there.
   [[nodiscard]] std::int32_t NearestDistance(long a) const { return near_d_[static_cast<std::size_t>(HaplotypeIndex(a))]; }
   [[nodiscard]] double NearestCount(long a) const { return near_t_[static_cast<std::size_t>(HaplotypeIndex(a))]; }
-  // Differences between haplotypes g and h (0-based).
-  [[nodiscard]] std::int32_t HaplotypeDifferences(long g, long h) const {
-    const auto [low, high] = std::minmax(g, h);
-    const std::size_t at = rows_[static_cast<std::size_t>(low)] + static_cast<std::size_t>(high);
-    return cell_bytes_ == 1 ? cells8_[at] : cell_bytes_ == 2 ? cells16_[at] : static_cast<std::int32_t>(cells32_[at]);
-  }
 
   // The differences of the pairs of haplotypes read through one type of cell: table(g, h) is
   // the differences between haplotypes g and h (0-based), 0 for g = h.
@@ -141,6 +135,10 @@ class PairwiseData {
     if (cell_bytes_ == 2) return f(DifferenceTable<std::uint16_t>{cells16_.data(), rows_.data()});
     if (cell_bytes_ == 4) return f(DifferenceTable<std::uint32_t>{cells32_.data(), rows_.data()});
     return f(DifferenceTable<std::uint8_t>{cells8_.data(), rows_.data()});
+  }
+  // Differences between haplotypes g and h (0-based).
+  [[nodiscard]] std::int32_t HaplotypeDifferences(long g, long h) const {
+    return WithDifferences([g, h](const auto& table) { return table(g, h); });
   }
 
  private:

@@ -159,7 +159,8 @@ int Grid::CellTextWidth(int row, int col) const {
   // Blanks at the end of a line take no room: the drawing lets them hang past the cell's edge.
   const QString text = it->text();
   for (qsizetype from = 0; from <= text.size();) {
-    const qsizetype end = text.indexOf('\n', from) < 0 ? text.size() : text.indexOf('\n', from);
+    const qsizetype newline = text.indexOf('\n', from);
+    const qsizetype end = newline < 0 ? text.size() : newline;
     qsizetype last = end;
     while (last > from && text.at(last - 1).isSpace()) --last;
     const QString line = from == 0 && last == text.size() ? text : text.mid(from, last - from);
