@@ -2,11 +2,9 @@
 // outcomes recorded in reader_outcomes/golden.txt: for each file a digest of everything the read
 // left behind (flag, counts, layout, names, every cell) and every host call it made (boxes,
 // status, gauge, busy), in order. A faster reader must leave exactly the same. On a difference
-// the test prints the file and the new outcome. VELMO_WRITE_READER_OUTCOMES=1 rewrites the golden
-// file, for a change of behaviour that is meant.
+// the test prints the file and the new outcome. VELMO_UPDATE_GOLDEN=1 rewrites the golden file
+// (and fails), for a change of behaviour that is meant.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "data/nbrf_reader.hpp"
 #include "data/phylip_reader.hpp"
 #include "data/reader_fixture.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo {
 namespace {
@@ -228,10 +227,10 @@ TEST_F(ReaderTest, GeneratedFilesReadAsRecorded) {
         line << static_cast<int>(kind) << " " << i << " " << testing::EndsName(ends) << " " << std::hex
              << Digest(outcome);
         lines.push_back(line.str());
-        if (std::getenv("VELMO_WRITE_READER_OUTCOMES") == nullptr) {
+        if (!test::UpdatingGoldens()) {
           static std::vector<std::string> golden = [&] {
             std::vector<std::string> g;
-            std::ifstream in(golden_path);
+            std::istringstream in(test::ReadGolden(golden_path));
             for (std::string l; std::getline(in, l);) g.push_back(l);
             return g;
           }();
@@ -242,9 +241,10 @@ TEST_F(ReaderTest, GeneratedFilesReadAsRecorded) {
       }
     }
   }
-  if (std::getenv("VELMO_WRITE_READER_OUTCOMES") != nullptr) {
-    std::ofstream out(golden_path);
-    for (const auto& l : lines) out << l << "\n";
+  if (test::UpdatingGoldens()) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    test::UpdateGolden(golden_path, text);
   }
 }
 

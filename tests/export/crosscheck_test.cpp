@@ -10,6 +10,7 @@
 
 #include "shell/unique_labels.hpp"
 #include "platform/text_file.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo {
 namespace {
@@ -60,10 +61,15 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
+std::vector<std::string> GoldenLines(const std::string& file) {
+  NoteGoldenRead(kDir + "golden/" + file);
+  return Lines(kDir + "golden/" + file);
+}
+
 // The names and rows of a FASTA golden, as the program wrote them.
 Pairs FastaGolden(const std::string& file) {
   Pairs p;
-  for (const std::string& l : Lines(kDir + "golden/" + file)) {
+  for (const std::string& l : GoldenLines(file)) {
     if (!l.empty() && l[0] == '>') {
       p.names.push_back(l.substr(1, l.find(' ') - 1));
       p.rows.emplace_back();
@@ -78,7 +84,7 @@ Pairs FastaGolden(const std::string& file) {
 // rows of a DATA block.
 std::vector<std::string> NexusLabels(const std::string& file) {
   std::vector<std::string> labels;
-  const std::vector<std::string> lines = Lines(kDir + "golden/" + file);
+  const std::vector<std::string> lines = GoldenLines(file);
   auto at = std::find(lines.begin(), lines.end(), "TAXLABELS");
   if (at != lines.end()) {
     for (++at; at != lines.end(); ++at) {
@@ -156,7 +162,7 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
 // The names of a PHYLIP golden as written: its first 10 bytes without the padding blanks.
 std::vector<std::string> PhylipGoldenNames(const std::string& file) {
   std::vector<std::string> names;
-  for (const std::string& l : Lines(kDir + "golden/" + file))
+  for (const std::string& l : GoldenLines(file))
     if (l.size() > 10) {
       std::string n = l.substr(0, 10);
       n.erase(n.find_last_not_of(' ') + 1);
@@ -168,7 +174,7 @@ std::vector<std::string> PhylipGoldenNames(const std::string& file) {
 // The names of a MEGA golden: its "#" lines but the first.
 std::vector<std::string> MegaGoldenNames(const std::string& file) {
   std::vector<std::string> names;
-  for (const std::string& l : Lines(kDir + "golden/" + file))
+  for (const std::string& l : GoldenLines(file))
     if (!l.empty() && l[0] == '#' && l != "#MEGA ") names.push_back(l.substr(1));
   return names;
 }

@@ -18,6 +18,7 @@
 #include "seqsets_fixture.hpp"
 #include "shell/commands.hpp"
 #include "support/data_fixture.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo {
 namespace {
@@ -437,7 +438,7 @@ TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
       file = line.substr(3);
       ++files;
       // The golden's rows, blocks joined: name, blanks, cells.
-      std::istringstream g(ReadWholeFile(dir + "golden/" + file));
+      std::istringstream g(ReadGolden(dir + "golden/" + file));
       std::string l;
       bool matrix = false;
       std::vector<std::string> rows;

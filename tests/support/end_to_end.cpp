@@ -10,6 +10,7 @@
 #include "platform/ui/startup.hpp"
 #include "platform/ui/ui_fixture.hpp"
 #include "shell/result_output.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo::test {
 
@@ -86,8 +87,8 @@ void EndToEndTest::ExpectGolden(const std::string& written, const std::string& g
   std::string got = ReadWholeFile(written);
   for (const auto& m : masks) got = std::regex_replace(got, m.pattern, m.replacement);
   const std::string path = Fixture("golden/" + golden);
-  if (std::getenv("VELMO_UPDATE_GOLDEN")) WriteWholeFile(path, got);
-  EXPECT_EQ(got, ReadWholeFile(path)) << golden;
+  if (UpdatingGoldens()) return UpdateGolden(path, got);
+  EXPECT_EQ(got, ReadGolden(path)) << golden;
 }
 
 }  // namespace velmo::test

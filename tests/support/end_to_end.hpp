@@ -5,8 +5,9 @@
 // and scripts run either in this process (the program started for the script and stopped after
 // it) or in a velmo-script process of their own, for scripts that end the program.
 //
-// Golden files live in tests/data/<area>/golden/; VELMO_UPDATE_GOLDEN=1 rewrites them from the
-// program's output. Each test names what it masks (paths that depend on the checkout, dates).
+// Golden files live in tests/data/<area>/golden/ (support/goldens.hpp: VELMO_UPDATE_GOLDEN=1
+// rewrites them from the program's output and fails). Each test names what it masks (paths that
+// depend on the checkout, dates).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/ui/script.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo::test {
 

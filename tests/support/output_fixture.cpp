@@ -9,6 +9,7 @@
 #include "platform/format.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
+#include "support/goldens.hpp"
 
 namespace velmo::test {
 
@@ -32,7 +33,7 @@ void OutputFixture::TearDown() {
 }
 
 std::string OutputFixture::Golden(const std::string& name) {
-  return ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/output/" + name);
+  return ReadGolden(std::string(VELMO_TEST_DATA_DIR) + "/output/" + name);
 }
 
 void OutputFixture::ExpectGolden(const std::string& name, const std::string& actual) {

@@ -839,7 +839,7 @@ TEST_F(GraphEndToEndTest, PixelsOfEveryKind) {
 
 // The saved picture against a golden PNG, outside the boxes of the visible labels (their text is
 // checked by the text-pixel rule): at most 0.5 % of the pixels may differ by more than 48 in a
-// channel. VELMO_UPDATE_GOLDEN=1 rewrites the golden.
+// channel. VELMO_UPDATE_GOLDEN=1 rewrites the golden (and fails).
 void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden, bool exact = false) {
   const Bitmap b = ReadBmp(bmp_path);
   ASSERT_TRUE(b.Valid()) << bmp_path;
@@ -856,12 +856,12 @@ void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden,
       const auto c = b.At(x, y);
       picture.setPixelColor(x, y, QColor(c[0], c[1], c[2]));
     }
-  const char* update = std::getenv("VELMO_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
+  if (UpdatingGoldens()) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-    return;
+    return ReportGoldenWritten(path);
   }
+  NoteGoldenRead(path);
   const QImage want(QString::fromStdString(path));
   ASSERT_FALSE(want.isNull()) << "no golden " << path;
   ASSERT_EQ(want.size(), picture.size());
