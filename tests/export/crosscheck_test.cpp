@@ -62,7 +62,7 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 std::vector<std::string> GoldenLines(const std::string& file) {
-  NoteGoldenRead(kDir + "golden/" + file);
+  test::NoteGoldenRead(kDir + "golden/" + file);
   return Lines(kDir + "golden/" + file);
 }
 

@@ -438,7 +438,7 @@ TEST(FilteredNexusCrossCheck, OtherReadersReadTheWrittenFiles) {
       file = line.substr(3);
       ++files;
       // The golden's rows, blocks joined: name, blanks, cells.
-      std::istringstream g(ReadGolden(dir + "golden/" + file));
+      std::istringstream g(test::ReadGolden(dir + "golden/" + file));
       std::string l;
       bool matrix = false;
       std::vector<std::string> rows;

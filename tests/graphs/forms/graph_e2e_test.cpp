@@ -856,12 +856,12 @@ void ExpectPictureGolden(const std::string& bmp_path, const std::string& golden,
       const auto c = b.At(x, y);
       picture.setPixelColor(x, y, QColor(c[0], c[1], c[2]));
     }
-  if (UpdatingGoldens()) {
+  if (test::UpdatingGoldens()) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-    return ReportGoldenWritten(path);
+    return test::ReportGoldenWritten(path);
   }
-  NoteGoldenRead(path);
+  test::NoteGoldenRead(path);
   const QImage want(QString::fromStdString(path));
   ASSERT_FALSE(want.isNull()) << "no golden " << path;
   ASSERT_EQ(want.size(), picture.size());

@@ -2,7 +2,7 @@
 // options dialog of code 23, the grid of one row per sequence, the report and the codon usage
 // table window, compared with golden files in tests/data/analyses/codonusage/golden/
 // (VELMO_UPDATE_GOLDEN=1 rewrites them); the click on a "CU Table" cell, the refusals, a failure
-// in the middle of the run.
+// in the middle of the run. four-worked.txt beside four.nex works its indices out by hand.
 #include <gtest/gtest.h>
 
 #include <fstream>

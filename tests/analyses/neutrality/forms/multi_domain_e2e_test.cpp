@@ -66,7 +66,7 @@ TEST_F(MultiDomainEndToEndTest, JoinedPeerFilesOneRowPerFile) {
   ui::MainWindowWidget()->setGeometry(0, 0, 1920, 1080);
   QApplication::processEvents();
   // The file the concatenation test writes from p1_001.fas, p1_002.fas and p1_003.fas.
-  NoteGoldenRead(Fixture("golden/concatenated_out.nex"));
+  test::NoteGoldenRead(Fixture("golden/concatenated_out.nex"));
   std::filesystem::copy_file(Fixture("golden/concatenated_out.nex"), Path("out.nex"));
   const auto r = Continue("file " + Path("out.nex") + "\nmenu leer\nclick Form1.Command1\n" + Overview("", "", "joined") +
                               "check-text Form10\n" +
