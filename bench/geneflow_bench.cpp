@@ -12,7 +12,9 @@
 //   at most the pairs in 1-byte cells plus 32 MB (before: a 32,767^2 table of 4-byte counts, 4.3 GB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "analyses/geneflow/geneflow_engine.hpp"
 #include "analyses/geneflow/geneflow_entry.hpp"
@@ -144,6 +146,73 @@ void BM_GeneFlowDistinct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GeneFlowDistinct)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The gauge as the main window shows it (whole percentages, back to 0 with each caption), with the
+// processor time of every change: the longest still stretch of each stage and each stage's time.
+class GaugeClock final : public GeneFlowProgress {
+ public:
+  void SetCaption(const std::string&) override {
+    Stamp();
+    stage_start.push_back(bench::CpuSeconds());
+    longest.push_back(0);
+  }
+  void ResetGauge() override {
+    shown_ = 0;
+    Stamp();
+  }
+  void Raise(double percent) override {
+    if (static_cast<int>(percent) <= shown_) return;
+    shown_ = static_cast<int>(percent);
+    Stamp();
+  }
+  // Closes the last stage.
+  void End() {
+    Stamp();
+    stage_start.push_back(bench::CpuSeconds());
+  }
+  std::vector<double> stage_start, longest;
+
+ private:
+  void Stamp() {
+    const double t = bench::CpuSeconds();
+    if (!longest.empty()) longest.back() = std::max(longest.back(), t - last_);
+    last_ = t;
+  }
+  int shown_ = 0;
+  double last_ = 0;
+};
+
+// 32,767 distinct sequences of 1,000 sites in two populations, three replicates. Targets: one
+// replicate (the permutation stage's time over its replicates, the observed values included) at
+// most 2 s of processor time (counter replicate_s); the gauge still for at most 1 s in every stage
+// (counters still_s_1 .. still_s_6).
+void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
+  for (auto _ : state) {
+    const long n = 32767, L = 1000;
+    const double nperm = 3;
+    const SiteMatrix<std::uint8_t> m = Sample(n, L, n, 6);
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    GaugeClock clock;
+    PopulationArray p(1);
+    for (long i = 0; i < 2; ++i) {
+      PoblacionIncluidas pop;
+      pop.namePop(i == 0 ? "P1" : "P2");
+      pop.NseqsPop(i == 0 ? 16384 : 16383);
+      pop.beginPop(i == 0 ? 1 : 16385);
+      p.push_back(pop);
+    }
+    const std::int32_t seed = -111295;
+    benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, nperm, seed, clock));
+    clock.End();
+    for (std::size_t k = 0; k < clock.longest.size(); ++k)
+      state.counters["still_s_" + std::to_string(k + 1)] = clock.longest[k];
+    if (clock.stage_start.size() == 7) state.counters["replicate_s"] = (clock.stage_start[5] - clock.stage_start[4]) / nperm;
+    for (std::size_t k = 0; k < e.PermutationPValues().size(); ++k)
+      state.counters["p_" + std::to_string(k + 1)] = e.PermutationPValues()[k];
+  }
+}
+BENCHMARK(BM_GeneFlowDistinctPermutations)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
