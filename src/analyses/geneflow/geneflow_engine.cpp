@@ -276,16 +276,23 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     const std::size_t stride = 3 * words;
     std::vector<std::uint64_t> planes(static_cast<std::size_t>(n + 1) * stride, 0);
     auto planes_of = [&](long a) { return planes.data() + static_cast<std::size_t>(a) * stride; };
-    for (std::size_t s = 0; s < S; ++s) {
-      const std::uint8_t* site = mdata.Site(sites[s]);
-      const std::size_t w = s / 64;
-      const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+    // A word's 64 sites at a time, so that each sequence's three words are written once.
+    std::vector<const std::uint8_t*> word_sites;
+    for (std::size_t w = 0; w * 64 < S; ++w) {
+      word_sites.clear();
+      for (std::size_t s = w * 64; s < std::min(S, w * 64 + 64); ++s) word_sites.push_back(mdata.Site(sites[s]));
       for (long a = 1; a <= n; ++a) {
+        std::uint64_t bits[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < word_sites.size(); ++k) {
+          const std::uint64_t code = word_sites[k][a];
+          bits[0] |= (code & 1u) << k;
+          bits[1] |= (code >> 1 & 1u) << k;
+          bits[2] |= (code >> 2 & 1u) << k;
+        }
         std::uint64_t* p = planes_of(a);
-        const unsigned code = site[a];
-        if (code & 1u) p[w] |= bit;
-        if (code & 2u) p[words + w] |= bit;
-        if (code & 4u) p[2 * words + w] |= bit;
+        p[w] = bits[0];
+        p[words + w] = bits[1];
+        p[2 * words + w] = bits[2];
       }
     }
     pairs_.hap_.assign(static_cast<std::size_t>(n + 1), 0);

@@ -149,33 +149,28 @@ class PairwiseData {
     return WithDifferences([g, h](const auto& table) { return table(g, h); });
   }
 
-  // Row g of the differences whole: row(h) is the differences between haplotypes g and h, read
-  // from the cells below the diagonal laid out by row (row g holds h = 0 .. g - 1) for h < g and
-  // from the table's own row g for h >= g, so that a row is two runs of consecutive cells.
-  template <typename Cell>
-  struct WholeRow {
-    const Cell* lower;
-    const Cell* upper;
-    long g;
-    [[nodiscard]] std::int32_t operator()(long h) const {
-      const Cell* half = h < g ? lower : upper;
-      return static_cast<std::int32_t>(half[h]);
-    }
-  };
   // Where row h of the cells below the diagonal begins.
   [[nodiscard]] static std::size_t LowerRowStart(std::size_t h) noexcept { return h * (h - 1) / 2; }
   // Whether the cells below the diagonal are kept (the permutation test keeps them).
   [[nodiscard]] bool HoldsWholeRows() const noexcept { return lower_bytes_ != 0; }
-  // f(row_of) with row_of(g) the WholeRow of haplotype g in this run's type of cell; the cells
-  // below the diagonal must be kept.
+  // f(row_of), where row_of(g) lays out row g of the differences whole and returns row, with
+  // row(h) the differences between haplotypes g and h: the cells below the diagonal (kept by
+  // row, row g holding h = 0 .. g - 1) and the table's own row g (h = g .. H - 1) are copied into
+  // one buffer, two runs of consecutive cells read in order, so that the row can then be read in
+  // any order from the cache. A row holds until the next call of row_of; the cells below the
+  // diagonal must be kept.
   template <typename F>
   decltype(auto) WithWholeRows(F&& f) const {
     return WithDifferences([&](const auto& table) -> decltype(auto) {
       using Cell = std::remove_cv_t<std::remove_pointer_t<decltype(table.cells)>>;
       const Cell* lower = Lower<Cell>();
-      return f([table, lower](long g) {
+      const std::size_t H = reps_.size();
+      std::vector<Cell> whole(H);
+      return f([table, lower, H, &whole](long g) {
         const auto row = static_cast<std::size_t>(g);
-        return WholeRow<Cell>{lower + LowerRowStart(row), table.cells + table.rows[row], g};
+        std::copy(lower + LowerRowStart(row), lower + LowerRowStart(row) + row, whole.begin());
+        std::copy(table.cells + table.rows[row] + row, table.cells + table.rows[row] + H, whole.begin() + g);
+        return [cells = whole.data()](long h) { return static_cast<std::int32_t>(cells[h]); };
       });
     });
   }
