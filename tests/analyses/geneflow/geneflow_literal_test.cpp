@@ -472,6 +472,26 @@ UniformDraw Draws() {
   };
 }
 
+// The transcription of a sample with its sequence stages done, drawing from Draws().
+Literal LiteralOf(int gaps, double L, const SiteMatrix<std::uint8_t>& mdata, const std::vector<int>& sizes) {
+  Literal lit;
+  lit.gaps = gaps;
+  lit.L = L;
+  lit.draw = Draws();
+  const long sites = mdata.Sites(), n = mdata.Sequences();
+  lit.x.assign(static_cast<std::size_t>(sites + 1), std::vector<int>(static_cast<std::size_t>(n + 1), 0));
+  for (long s = 1; s <= sites; ++s)
+    for (long j = 1; j <= n; ++j) lit.x[static_cast<std::size_t>(s)][static_cast<std::size_t>(j)] = mdata(s, j);
+  lit.pops.resize(1);
+  long b = 1;
+  for (int s : sizes) {
+    lit.pops.push_back(Pop{b, s});
+    b += s;
+  }
+  lit.Stages();
+  return lit;
+}
+
 TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
   std::mt19937 rng(20261216);
   const char* const alphabet[] = {"ACGT", "ACGT-?", "ACGT-?"};
@@ -496,20 +516,7 @@ TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
     const double L = sample % 11 == 0 ? 0 : sites;
     const double nperm = 20;
 
-    Literal lit;
-    lit.gaps = gaps;
-    lit.L = L;
-    lit.draw = Draws();
-    lit.x.assign(static_cast<std::size_t>(sites + 1), std::vector<int>(rows.size() + 1, 0));
-    for (int s = 1; s <= sites; ++s)
-      for (std::size_t j = 1; j <= rows.size(); ++j) lit.x[s][j] = mdata(s, static_cast<long>(j));
-    lit.pops.resize(1);
-    long b = 1;
-    for (int s : sizes) {
-      lit.pops.push_back(Pop{b, s});
-      b += s;
-    }
-    lit.Stages();
+    Literal lit = LiteralOf(gaps, L, mdata, sizes);
     lit.Statistics();
     lit.Permutation(nperm, -111295);
     lit.PairTable();
@@ -576,19 +583,7 @@ TEST(GeneFlowLiteralTest, ReassignmentsAgreeToTheBit) {
     for (int k = 0; k < n; ++k) rows.push_back(distinct[rng() % distinct.size()]);
     const SiteMatrix<std::uint8_t> mdata = test::Matrix(rows);
 
-    Literal lit;
-    lit.gaps = gaps;
-    lit.L = sites;
-    lit.x.assign(static_cast<std::size_t>(sites + 1), std::vector<int>(rows.size() + 1, 0));
-    for (int s = 1; s <= sites; ++s)
-      for (std::size_t j = 1; j <= rows.size(); ++j) lit.x[s][j] = mdata(s, static_cast<long>(j));
-    lit.pops.resize(1);
-    long b = 1;
-    for (int s : sizes) {
-      lit.pops.push_back(Pop{b, s});
-      b += s;
-    }
-    lit.Stages();
+    const Literal lit = LiteralOf(gaps, sites, mdata, sizes);
 
     GeneFlow_class e;
     e.Ran1 = Draws();
