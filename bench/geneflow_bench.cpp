@@ -12,7 +12,9 @@
 //   at most the pairs in 1-byte cells plus 32 MB (before: a 32,767^2 table of 4-byte counts, 4.3 GB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "analyses/geneflow/geneflow_engine.hpp"
 #include "analyses/geneflow/geneflow_entry.hpp"
@@ -41,6 +43,19 @@ PopulationArray Populations(long n, long npop) {
     pop.namePop("P" + std::to_string(i + 1));
     pop.NseqsPop(static_cast<double>(n / npop));
     pop.beginPop(static_cast<double>(1 + i * (n / npop)));
+    p.push_back(pop);
+  }
+  return p;
+}
+
+// 32,767 sequences in two populations of 16,384 and 16,383.
+PopulationArray HalvesOf32767() {
+  PopulationArray p(1);
+  for (long i = 0; i < 2; ++i) {
+    PoblacionIncluidas pop;
+    pop.namePop(i == 0 ? "P1" : "P2");
+    pop.NseqsPop(i == 0 ? 16384 : 16383);
+    pop.beginPop(i == 0 ? 1 : 16385);
     p.push_back(pop);
   }
   return p;
@@ -127,14 +142,7 @@ void BM_GeneFlowDistinct(benchmark::State& state) {
     {
       GeneFlow_class e;
       GeneFlowProgress& progress = SilentProgress();
-      PopulationArray p(1);
-      for (long i = 0; i < 2; ++i) {
-        PoblacionIncluidas pop;
-        pop.namePop(i == 0 ? "P1" : "P2");
-        pop.NseqsPop(i == 0 ? 16384 : 16383);
-        pop.beginPop(i == 0 ? 1 : 16385);
-        p.push_back(pop);
-      }
+      PopulationArray p = HalvesOf32767();
       const std::int32_t seed = -1;
       benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, 1, seed, progress));
     }
@@ -144,6 +152,88 @@ void BM_GeneFlowDistinct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GeneFlowDistinct)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The gauge as the main window shows it (whole percentages, back to 0 with each caption), with the
+// processor time of every change: the longest still stretch of each stage and each stage's time.
+class GaugeClock final : public GeneFlowProgress {
+ public:
+  void SetCaption(const std::string&) override {
+    Stamp();
+    stage_start.push_back(bench::CpuSeconds());
+    longest.push_back(0);
+  }
+  void ResetGauge() override {
+    shown_ = 0;
+    Stamp();
+  }
+  void Raise(double percent) override {
+    if (static_cast<int>(percent) <= shown_) return;
+    shown_ = static_cast<int>(percent);
+    Stamp();
+    moves.push_back({longest.size(), shown_, last_});
+  }
+  // Closes the last stage.
+  void End() {
+    Stamp();
+    stage_start.push_back(bench::CpuSeconds());
+  }
+  std::vector<double> stage_start, longest;
+  struct Move {
+    std::size_t stage;  // 1..6
+    int percent;
+    double seconds;
+  };
+  std::vector<Move> moves;
+
+ private:
+  void Stamp() {
+    const double t = bench::CpuSeconds();
+    if (!longest.empty()) longest.back() = std::max(longest.back(), t - last_);
+    last_ = t;
+  }
+  int shown_ = 0;
+  double last_ = 0;
+};
+
+// 32,767 distinct sequences of 1,000 sites in two populations, three replicates. Targets: one
+// replicate at most 2 s of processor time (counter replicate_s: the permutation stage's time after
+// it has copied the differences below the diagonal, copy_s, over its rounds: the observed values
+// and the replicates); the gauge still for at most 1 s in every stage (counters still_s_1 ..
+// still_s_6).
+void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
+  for (auto _ : state) {
+    const long n = 32767, L = 1000;
+    const double nperm = 3;
+    const SiteMatrix<std::uint8_t> m = Sample(n, L, n, 6);
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    GaugeClock clock;
+    PopulationArray p = HalvesOf32767();
+    const std::int32_t seed = -111295;
+    benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, nperm, seed, clock));
+    clock.End();
+    for (std::size_t k = 0; k < clock.longest.size(); ++k)
+      state.counters["still_s_" + std::to_string(k + 1)] = clock.longest[k];
+    if (clock.stage_start.size() == 7) {
+      // The stage's work: the cells below the diagonal, then per round the pairs within the
+      // populations and the sequences.
+      const double cells = n * (n - 1) / 2.0;
+      const double round = 16384.0 * 16383 / 2 + 16383.0 * 16382 / 2 + n;
+      const double copy_percent = 100 * cells / (cells + (nperm + 1) * round);
+      double copied = clock.stage_start[5];
+      for (const GaugeClock::Move& move : clock.moves)
+        if (move.stage == 5 && move.percent > copy_percent) {
+          copied = move.seconds;
+          break;
+        }
+      state.counters["copy_s"] = copied - clock.stage_start[4];
+      state.counters["replicate_s"] = (clock.stage_start[5] - copied) / (nperm + 1);
+    }
+    for (std::size_t k = 0; k < e.PermutationPValues().size(); ++k)
+      state.counters["p_" + std::to_string(k + 1)] = e.PermutationPValues()[k];
+  }
+}
+BENCHMARK(BM_GeneFlowDistinctPermutations)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -51,6 +51,20 @@ class HostProgress final : public GeneFlowProgress {
 // m(m - 1)/2 as the divisor of a mean over pairs.
 double PairCount(double m) { return m * (m - 1) / 2; }
 
+// The Jukes and Cantor distance of d differences over L sites, when it exists (4d/(3L) < 1).
+bool JukesCantorTerm(double d, double L, double& term) {
+  const double p = 4 * d / (3 * L);
+  if (!(p < 1)) return false;
+  term = -(3.0 / 4.0) * std::log(1 - p);
+  return true;
+}
+
+const char* const kLabels[kGeneFlowStatisticCount] = {
+    "ChiSquare", "Ht", "Hst", "Ks", "Kst", "Ks*", "Kst*", "Zs", "Zs*", "Hs", "Dxy", "Da", "Fst", "Nst",
+    "Dst", "Gst", "PiT", "Kt", "Kt*", "DxyJC", "DaJC", "Snn", "Zt", "Zst", "Zt*", "Zst*", "Kxy", "Gst73"};
+
+}  // namespace
+
 // The gauge of a stage by the share of its work done (counted in pairs of sequences visited).
 class StageGauge {
  public:
@@ -65,20 +79,6 @@ class StageGauge {
   GeneFlowProgress& progress_;
   double work_, done_ = 0;
 };
-
-// The Jukes and Cantor distance of d differences over L sites, when it exists (4d/(3L) < 1).
-bool JukesCantorTerm(double d, double L, double& term) {
-  const double p = 4 * d / (3 * L);
-  if (!(p < 1)) return false;
-  term = -(3.0 / 4.0) * std::log(1 - p);
-  return true;
-}
-
-const char* const kLabels[kGeneFlowStatisticCount] = {
-    "ChiSquare", "Ht", "Hst", "Ks", "Kst", "Ks*", "Kst*", "Zs", "Zs*", "Hs", "Dxy", "Da", "Fst", "Nst",
-    "Dst", "Gst", "PiT", "Kt", "Kt*", "DxyJC", "DaJC", "Snn", "Zt", "Zst", "Zt*", "Zst*", "Kxy", "Gst73"};
-
-}  // namespace
 
 GeneFlowProgress& SilentProgress() {
   class Silent final : public GeneFlowProgress {
@@ -276,16 +276,23 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     const std::size_t stride = 3 * words;
     std::vector<std::uint64_t> planes(static_cast<std::size_t>(n + 1) * stride, 0);
     auto planes_of = [&](long a) { return planes.data() + static_cast<std::size_t>(a) * stride; };
-    for (std::size_t s = 0; s < S; ++s) {
-      const std::uint8_t* site = mdata.Site(sites[s]);
-      const std::size_t w = s / 64;
-      const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+    // A word's 64 sites at a time, so that each sequence's three words are written once.
+    std::vector<const std::uint8_t*> word_sites;
+    for (std::size_t w = 0; w * 64 < S; ++w) {
+      word_sites.clear();
+      for (std::size_t s = w * 64; s < std::min(S, w * 64 + 64); ++s) word_sites.push_back(mdata.Site(sites[s]));
       for (long a = 1; a <= n; ++a) {
+        std::uint64_t bits[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < word_sites.size(); ++k) {
+          const std::uint64_t code = word_sites[k][a];
+          bits[0] |= (code & 1u) << k;
+          bits[1] |= (code >> 1 & 1u) << k;
+          bits[2] |= (code >> 2 & 1u) << k;
+        }
         std::uint64_t* p = planes_of(a);
-        const unsigned code = site[a];
-        if (code & 1u) p[w] |= bit;
-        if (code & 2u) p[words + w] |= bit;
-        if (code & 4u) p[2 * words + w] |= bit;
+        p[w] = bits[0];
+        p[words + w] = bits[1];
+        p[2 * words + w] = bits[2];
       }
     }
     pairs_.hap_.assign(static_cast<std::size_t>(n + 1), 0);
@@ -318,13 +325,14 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
     pairs_.cell_bytes_ = S <= 0xFF ? 1 : S <= 0xFFFF ? 2 : 4;
     const bool pairwise_gaps = ogaps_ == 3;
     const auto fill = [&](auto& table) {
-      using Cell = typename std::remove_reference_t<decltype(table)>::value_type;
-      table.assign(cells, 0);
+      using Cell = typename std::remove_reference_t<decltype(table)>::element_type;
+      table = std::make_unique_for_overwrite<Cell[]>(cells);
       WithBitCounts([&]<BitCounts how>() {
         double done = 0;
-        for (std::size_t g = 0; g + 1 < H; ++g) {
+        for (std::size_t g = 0; g < H; ++g) {
           const std::uint64_t* rg = planes_of(pairs_.reps_[g]);
-          Cell* row = table.data() + pairs_.rows_[g];
+          Cell* row = table.get() + pairs_.rows_[g];
+          row[g] = 0;
           for (std::size_t h = g + 1; h < H; ++h) {
             const std::uint64_t* rh = planes_of(pairs_.reps_[h]);
             std::int64_t count = 0;
@@ -345,7 +353,7 @@ int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& md
             ties[static_cast<std::size_t>(d)] += size[g] * size[h];
           }
           done += static_cast<double>(H - 1 - g);
-          progress_->Raise(100.0 * done / all_pairs);
+          if (all_pairs > 0) progress_->Raise(100.0 * done / all_pairs);
         }
       });
     };
@@ -437,8 +445,9 @@ double GeneFlow_class::ComputeSubsetHaplotypeDiversity(const std::vector<long>& 
   return m > 1 ? (1 - sum) * dm / (dm - 1) : 0.0;
 }
 
-GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members,
-                                                 std::vector<double>* neighbours) const {
+template <typename RowOf>
+GeneFlow_class::Within GeneFlow_class::SumPairs(const std::vector<long>& members, std::vector<double>* neighbours,
+                                                const RowOf& row_of, StageGauge* gauge) const {
   Within w;
   const std::size_t m = members.size();
   if (neighbours) neighbours->assign(m, 0.0);
@@ -455,31 +464,30 @@ GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& member
   const double* rank_d = pairs_.rank_d_.data();
   const double* log_rank_d = pairs_.log_rank_d_.data();
   double* nb = neighbours ? neighbours->data() : nullptr;
-  pairs_.WithDifferences([&](const auto& table) {
-    // Two copies of the loop, so that the plain means carry no test of the neighbours.
-    auto pass = [&]<bool kNeighbours>() {
-      for (std::size_t x = 0; x + 1 < m; ++x) {
-        const long hap_x = hap[x];
-        double near_x = 0;
-        for (std::size_t y = x + 1; y < m; ++y) {
-          const std::int32_t d = table(hap_x, hap[y]);
-          w.ks += d;
-          w.ks_star += log_d[d];
-          w.zs += rank_d[d];
-          w.zs_star += log_rank_d[d];
-          if constexpr (kNeighbours) {
-            near_x += static_cast<double>(d == nearest[x]);
-            nb[y] += static_cast<double>(d == nearest[y]);
-          }
+  // Two copies of the loop, so that the plain means carry no test of the neighbours.
+  auto pass = [&]<bool kNeighbours>() {
+    for (std::size_t x = 0; x + 1 < m; ++x) {
+      const auto row = row_of(hap[x]);
+      double near_x = 0;
+      for (std::size_t y = x + 1; y < m; ++y) {
+        const std::int32_t d = row(hap[y]);
+        w.ks += d;
+        w.ks_star += log_d[d];
+        w.zs += rank_d[d];
+        w.zs_star += log_rank_d[d];
+        if constexpr (kNeighbours) {
+          near_x += static_cast<double>(d == nearest[x]);
+          nb[y] += static_cast<double>(d == nearest[y]);
         }
-        if constexpr (kNeighbours) nb[x] += near_x;
       }
-    };
-    if (nb)
-      pass.template operator()<true>();
-    else
-      pass.template operator()<false>();
-  });
+      if constexpr (kNeighbours) nb[x] += near_x;
+      if (gauge) gauge->Advance(static_cast<double>(m - 1 - x));
+    }
+  };
+  if (nb)
+    pass.template operator()<true>();
+  else
+    pass.template operator()<false>();
   const double c = PairCount(static_cast<double>(m));
   w.ks /= c;
   w.ks_star /= c;
@@ -488,9 +496,17 @@ GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& member
   return w;
 }
 
-double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L) const {
+GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members, StageGauge* gauge) const {
+  return pairs_.WithDifferences([&](const auto& table) {
+    const auto row_of = [&table](long g) { return [&table, g](long h) { return table(g, h); }; };
+    return SumPairs(members, nullptr, row_of, gauge);
+  });
+}
+
+double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L,
+                                                        StageGauge* gauge) const {
   double sum = 0, count = 0;
-  for (std::size_t x = 0; x + 1 < members.size(); ++x)
+  for (std::size_t x = 0; x + 1 < members.size(); ++x) {
     for (std::size_t y = x + 1; y < members.size(); ++y) {
       double term;
       if (JukesCantorTerm(pairs_.Differences(members[x], members[y]), L, term)) {
@@ -498,10 +514,12 @@ double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>&
         count += 1;
       }
     }
+    if (gauge) gauge->Advance(static_cast<double>(members.size() - 1 - x));
+  }
   return count > 0 ? sum / count : 0.0;
 }
 
-double GeneFlow_class::ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo) const {
+double GeneFlow_class::ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo, StageGauge* gauge) const {
   const long npop = PopulationCount(ainfo);
   double sum = 0, pairs = 0;
   for (long i = 1; i < npop; ++i) {
@@ -510,16 +528,18 @@ double GeneFlow_class::ComputeKxy(const std::vector<long>& order, const Populati
     for (long k = i + 1; k <= npop; ++k) {
       const auto& pk = ainfo[static_cast<std::size_t>(k)];
       const long bk = static_cast<long>(pk.begin()), nk = static_cast<long>(pk.Nseqs());
-      for (long a = bi; a < bi + ni; ++a)
+      for (long a = bi; a < bi + ni; ++a) {
         for (long b = bk; b < bk + nk; ++b)
           sum += pairs_.Differences(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+        if (gauge) gauge->Advance(static_cast<double>(nk));
+      }
       pairs += static_cast<double>(ni) * static_cast<double>(nk);
     }
   }
   return Divide(sum, pairs);
 }
 
-double GeneFlow_class::ComputeSnn(const std::vector<long>& order, const PopulationArray& ainfo) const {
+double GeneFlow_class::ComputeSnn(const std::vector<long>& order, const PopulationArray& ainfo, StageGauge* gauge) const {
   const long npop = PopulationCount(ainfo);
   const long n = pairs_.n();
   double sum = 0;
@@ -536,6 +556,7 @@ double GeneFlow_class::ComputeSnn(const std::vector<long>& order, const Populati
         if (d == pairs_.NearestDistance(x)) w[static_cast<std::size_t>(p)] += 1;
         if (d == pairs_.NearestDistance(y)) w[static_cast<std::size_t>(q)] += 1;
       }
+      if (gauge) gauge->Advance(static_cast<double>(m - 1 - p));
     }
     for (long p = 0; p < m; ++p) {
       const long x = order[static_cast<std::size_t>(b + p)];
@@ -598,12 +619,14 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
       const double hi = ComputeSubsetHaplotypeDiversity(members, &haplotypes);
       pop.HiPop(hi);
       pop.nhapPop(haplotypes);
-      const Within within = PairMeans(members);
+      const Within within = PairMeans(members, &gauge);
       pop.KiPop(within.ks);
       double pi = 0, pijc = 0;
       if (L > 0) {
         pi = within.ks / L;
-        pijc = ComputeMeanPairwiseDifferencesJC(members, L);
+        pijc = ComputeMeanPairwiseDifferencesJC(members, L, &gauge);
+      } else {
+        gauge.Advance(PairCount(ni));
       }
       pop.PiPop(pi);
       pop.PiJCPop(pijc);
@@ -617,7 +640,6 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
       ks_star += v * within.ks_star;
       zs += v * within.zs;
       zs_star += v * within.zs_star;
-      gauge.Advance(2 * PairCount(ni));
     }
     values_[kKs] = ks;
     values_[kHs] = hs;
@@ -668,8 +690,7 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
       if (t != 0) values_[kGst] = delta / t;
     }
 
-    kxy_ = ComputeKxy(identity, ainfo);
-    gauge.Advance(between_pairs);
+    kxy_ = ComputeKxy(identity, ainfo, &gauge);
     if (L > 0) {
       values_[kDxy] = kxy_ / L;
       // Nst of Lynch and Crease with the Jukes and Cantor correction, and DaJC.
@@ -730,7 +751,7 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
     chi_df_ = CheckInt32((static_cast<long long>(nhap_) - 1) * (npop - 1));
     chi_p_ = ComputeChiSquareUpperTail(values_[kChiSquare], chi_df_);
 
-    values_[kSnn] = ComputeSnn(identity, ainfo);
+    values_[kSnn] = ComputeSnn(identity, ainfo, &gauge);
     gauge.Finish();
     values_[kZt] = zt;
     values_[kZtStar] = zt_star;
@@ -745,15 +766,105 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
 
 // ----- permutation test -----
 
-double GeneFlow_class::PermutedStatistic(int code, const std::vector<long>& members) const {
-  switch (code) {
-    case kKs: return PairMeans(members).ks;
-    case kKsStar: return PairMeans(members).ks_star;
-    case kZs: return PairMeans(members).zs;
-    case kZsStar: return PairMeans(members).zs_star;
-    case kHs: return ComputeSubsetHaplotypeDiversity(members);
-    default: return 0;
+void PairwiseData::KeepWholeRows(StageGauge& gauge) {
+  const std::size_t H = reps_.size();
+  WithDifferences([&](const auto& table) {
+    using Cell = std::remove_cv_t<std::remove_pointer_t<decltype(table.cells)>>;
+    auto lower = std::make_unique_for_overwrite<Cell[]>(std::max<std::size_t>(LowerRowStart(H), 1));
+    // In square tiles that fit the first-level cache, read by rows of the table and written by
+    // rows below the diagonal.
+    constexpr std::size_t kTile = 64;
+    for (std::size_t g0 = 0; g0 < H; g0 += kTile) {
+      const std::size_t g1 = std::min(H, g0 + kTile);
+      for (std::size_t h0 = g0; h0 < H; h0 += kTile) {
+        const std::size_t h1 = std::min(H, h0 + kTile);
+        for (std::size_t h = std::max(h0, g0 + 1); h < h1; ++h) {
+          Cell* row = lower.get() + LowerRowStart(h);
+          for (std::size_t g = g0; g < std::min(g1, h); ++g) row[g] = table.cells[table.rows[g] + h];
+        }
+      }
+      double copied = 0;
+      for (std::size_t g = g0; g < g1; ++g) copied += static_cast<double>(H - 1 - g);
+      gauge.Advance(copied);
+    }
+    if constexpr (sizeof(Cell) == 1) lower8_ = std::move(lower);
+    else if constexpr (sizeof(Cell) == 2) lower16_ = std::move(lower);
+    else lower32_ = std::move(lower);
+    lower_bytes_ = static_cast<int>(sizeof(Cell));
+  });
+}
+
+void GeneFlow_class::ComputePermutedValues(const std::vector<int>& codes, const std::vector<long>& order,
+                                           const PopulationArray& ainfo, std::vector<double>& out,
+                                           StageGauge* gauge) const {
+  if (!pairs_.HoldsWholeRows()) RaiseError(kErrInvalidCall);
+  const long n = pairs_.n();
+  const long npop = PopulationCount(ainfo);
+  const double dn = static_cast<double>(n);
+  const double spread = dn - 2 * static_cast<double>(npop);
+  std::vector<double> w(static_cast<std::size_t>(npop + 1)), v(static_cast<std::size_t>(npop + 1));
+  for (long i = 1; i <= npop; ++i) {
+    const double ni = ainfo[static_cast<std::size_t>(i)].Nseqs();
+    w[static_cast<std::size_t>(i)] = ni / dn;
+    v[static_cast<std::size_t>(i)] = spread > 0 ? (ni - 2) / spread : 0.0;
   }
+  bool wants_means = false, wants_hs = false, wants_snn = false;
+  for (int code : codes) {
+    wants_means |= code == kKs || code == kKsStar || code == kZs || code == kZsStar;
+    wants_hs |= code == kHs;
+    wants_snn |= code == kSnn;
+  }
+  std::vector<Within> means(static_cast<std::size_t>(npop + 1));
+  std::vector<double> hs(static_cast<std::size_t>(npop + 1));
+  std::vector<long> members;
+  std::vector<double> neighbours;
+  // Snn's neighbours are counted in the same pass over each population's pairs as the means,
+  // and summed in position order. A member's differences with the others are read from its
+  // haplotype's whole row, whatever the assignment.
+  double snn = 0;
+  pairs_.WithWholeRows([&](const auto& row_of) {
+    for (long i = 1; i <= npop; ++i) {
+      const auto& pop = ainfo[static_cast<std::size_t>(i)];
+      const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
+      members.assign(order.begin() + b, order.begin() + b + m);
+      if (wants_means || wants_snn)
+        means[static_cast<std::size_t>(i)] = SumPairs(members, wants_snn ? &neighbours : nullptr, row_of, gauge);
+      else if (gauge)
+        gauge->Advance(PairCount(static_cast<double>(m)));
+      if (wants_snn)
+        for (long p = 0; p < m; ++p) {
+          const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
+          if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
+        }
+      if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
+    }
+  });
+  out.assign(codes.size(), 0.0);
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    const int code = codes[k];
+    if (code == kSnn) {
+      out[k] = Divide(snn, static_cast<double>(n));
+      continue;
+    }
+    double sum = 0;
+    for (long i = 1; i <= npop; ++i) {
+      const double weight = code == kKs ? w[static_cast<std::size_t>(i)] : v[static_cast<std::size_t>(i)];
+      if (!(weight > 0)) continue;
+      const Within& m = means[static_cast<std::size_t>(i)];
+      double stat = 0;
+      switch (code) {
+        case kKs: stat = m.ks; break;
+        case kKsStar: stat = m.ks_star; break;
+        case kZs: stat = m.zs; break;
+        case kZsStar: stat = m.zs_star; break;
+        case kHs: stat = hs[static_cast<std::size_t>(i)]; break;
+        default: stat = 0; break;
+      }
+      sum += weight * stat;
+    }
+    out[k] = sum;
+  }
+  if (gauge) gauge->Advance(dn);
 }
 
 void GeneFlow_class::ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const {
@@ -772,79 +883,26 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
     const long npop = PopulationCount(ainfo);
     const std::size_t c = codes.size();
     pvalues_.assign(c, 0.0);
-    std::vector<double> observed(c), counted(c, 0.0);
+    std::vector<double> observed(c), current(c), counted(c, 0.0);
     std::vector<long> order(static_cast<std::size_t>(n + 1));
     for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
-    const double dn = static_cast<double>(n);
-    const double spread = dn - 2 * static_cast<double>(npop);
-    std::vector<double> w(static_cast<std::size_t>(npop + 1)), v(static_cast<std::size_t>(npop + 1));
-    for (long i = 1; i <= npop; ++i) {
-      const double ni = ainfo[static_cast<std::size_t>(i)].Nseqs();
-      w[static_cast<std::size_t>(i)] = ni / dn;
-      v[static_cast<std::size_t>(i)] = spread > 0 ? (ni - 2) / spread : 0.0;
-    }
-    bool wants_means = false, wants_hs = false, wants_snn = false;
-    for (int code : codes) {
-      wants_means |= code == kKs || code == kKsStar || code == kZs || code == kZsStar;
-      wants_hs |= code == kHs;
-      wants_snn |= code == kSnn;
-    }
-    std::vector<Within> means(static_cast<std::size_t>(npop + 1));
-    std::vector<double> hs(static_cast<std::size_t>(npop + 1));
-    std::vector<long> members;
-    std::vector<double> neighbours;
-    // Every code's value under the assignment `order`. Snn's neighbours are counted in the same
-    // pass over each population's pairs as the means, and summed in position order.
-    auto values_of = [&](std::vector<double>& out) {
-      double snn = 0;
-      for (long i = 1; i <= npop; ++i) {
-        const auto& pop = ainfo[static_cast<std::size_t>(i)];
-        const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
-        members.assign(order.begin() + b, order.begin() + b + m);
-        if (wants_means || wants_snn)
-          means[static_cast<std::size_t>(i)] = PairMeans(members, wants_snn ? &neighbours : nullptr);
-        if (wants_snn)
-          for (long p = 0; p < m; ++p) {
-            const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
-            if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
-          }
-        if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
-      }
-      for (std::size_t k = 0; k < c; ++k) {
-        const int code = codes[k];
-        if (code == kSnn) {
-          out[k] = Divide(snn, static_cast<double>(n));
-          continue;
-        }
-        double sum = 0;
-        for (long i = 1; i <= npop; ++i) {
-          const double weight = code == kKs ? w[static_cast<std::size_t>(i)] : v[static_cast<std::size_t>(i)];
-          if (!(weight > 0)) continue;
-          const Within& m = means[static_cast<std::size_t>(i)];
-          double stat = 0;
-          switch (code) {
-            case kKs: stat = m.ks; break;
-            case kKsStar: stat = m.ks_star; break;
-            case kZs: stat = m.zs; break;
-            case kZsStar: stat = m.zs_star; break;
-            case kHs: stat = hs[static_cast<std::size_t>(i)]; break;
-            default: stat = 0; break;
-          }
-          sum += weight * stat;
-        }
-        out[k] = sum;
-      }
-    };
-    values_of(observed);
-    std::vector<double> current(c);
+    // The gauge follows the cells copied below the diagonal, then the pairs within populations
+    // summed and the n sequences counted, for the observed values and each replicate.
+    double within = 0;
+    for (long i = 1; i <= npop; ++i) within += PairCount(ainfo[static_cast<std::size_t>(i)].Nseqs());
+    const double rounds = nperm_ >= 1 ? std::floor(nperm_) + 1 : 1;
+    StageGauge gauge(*progress_, static_cast<double>(PairwiseData::LowerRowStart(pairs_.reps_.size())) +
+                                     rounds * (within + static_cast<double>(n)));
+    pairs_.KeepWholeRows(gauge);
+    ComputePermutedValues(codes, order, ainfo, observed, &gauge);
     for (double r = 1; r <= nperm_; r += 1) {
       ShuffleSequenceAssignment(order, seed_);
-      values_of(current);
+      ComputePermutedValues(codes, order, ainfo, current, &gauge);
       for (std::size_t k = 0; k < c; ++k) {
         if (CountsTowardsPValue(codes[k], current[k], observed[k])) counted[k] += 1;
       }
-      progress_->Raise(100 * r / nperm_);
     }
+    gauge.Finish();
     for (std::size_t k = 0; k < c; ++k) pvalues_[k] = counted[k] / nperm_;
     return 0;
   } catch (...) {
@@ -899,8 +957,7 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
         cell(2) = w1 * p1.Ki() + (1 - w1) * p2.Ki();
         std::vector<long> identity(static_cast<std::size_t>(pairs_.n() + 1));
         for (long k = 0; k <= pairs_.n(); ++k) identity[static_cast<std::size_t>(k)] = k;
-        cell(3) = ComputeKxy(identity, sub);
-        gauge.Advance(n1 * n2);
+        cell(3) = ComputeKxy(identity, sub, &gauge);
         // Pooled pass.
         std::vector<long> pooled = PopulationMembers(sub, 1);
         const std::vector<long> second = PopulationMembers(sub, 2);

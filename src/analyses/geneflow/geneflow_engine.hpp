@@ -7,12 +7,17 @@
 //
 // Differences are kept once per pair of haplotypes (whole numbers, in the narrowest unsigned type
 // that holds the number of listed sites); everything that depends on a difference alone (ln(1 + d), the mid-rank of d among all pairs of sequences, ln(1 + rank)) is a
-// table by difference value. Every floating sum runs in the documented order (pairs x < y,
-// populations in array order), so the results do not depend on how the differences are stored.
+// table by difference value. The permutation test also keeps each pair's difference below the
+// diagonal, so that a replicate reads every member's differences from the two consecutive halves
+// of its row, however the sequences are reassigned. Every floating sum runs in the documented
+// order (pairs x < y, populations in array order), so the results do not depend on how the
+// differences are stored or read.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/array.hpp"
@@ -88,6 +93,9 @@ enum GeneFlowStatistic : int {
 };
 inline constexpr int kGeneFlowStatisticCount = 28;
 
+// A stage's share of work done, shown on the run's gauge (defined with the engine).
+class StageGauge;
+
 // The per-pair data of the sequence stages, read by the statistics, the test and the pair table.
 // Sequences are numbered 1 to n; haplotypes 0 to nhap - 1 internally.
 class PairwiseData {
@@ -132,13 +140,39 @@ class PairwiseData {
   // f(table) with the table in the type of cell this run holds.
   template <typename F>
   decltype(auto) WithDifferences(F&& f) const {
-    if (cell_bytes_ == 2) return f(DifferenceTable<std::uint16_t>{cells16_.data(), rows_.data()});
-    if (cell_bytes_ == 4) return f(DifferenceTable<std::uint32_t>{cells32_.data(), rows_.data()});
-    return f(DifferenceTable<std::uint8_t>{cells8_.data(), rows_.data()});
+    if (cell_bytes_ == 2) return f(DifferenceTable<std::uint16_t>{cells16_.get(), rows_.data()});
+    if (cell_bytes_ == 4) return f(DifferenceTable<std::uint32_t>{cells32_.get(), rows_.data()});
+    return f(DifferenceTable<std::uint8_t>{cells8_.get(), rows_.data()});
   }
   // Differences between haplotypes g and h (0-based).
   [[nodiscard]] std::int32_t HaplotypeDifferences(long g, long h) const {
     return WithDifferences([g, h](const auto& table) { return table(g, h); });
+  }
+
+  // Where row h of the cells below the diagonal begins.
+  [[nodiscard]] static std::size_t LowerRowStart(std::size_t h) noexcept { return h * (h - 1) / 2; }
+  // Whether the cells below the diagonal are kept (the permutation test keeps them).
+  [[nodiscard]] bool HoldsWholeRows() const noexcept { return lower_bytes_ != 0; }
+  // f(row_of), where row_of(g) lays out row g of the differences whole and returns row, with
+  // row(h) the differences between haplotypes g and h: the cells below the diagonal (kept by
+  // row, row g holding h = 0 .. g - 1) and the table's own row g (h = g .. H - 1) are copied into
+  // one buffer, two runs of consecutive cells read in order, so that the row can then be read in
+  // any order from the cache. A row holds until the next call of row_of; the cells below the
+  // diagonal must be kept.
+  template <typename F>
+  decltype(auto) WithWholeRows(F&& f) const {
+    return WithDifferences([&](const auto& table) -> decltype(auto) {
+      using Cell = std::remove_cv_t<std::remove_pointer_t<decltype(table.cells)>>;
+      const Cell* lower = Lower<Cell>();
+      const std::size_t H = reps_.size();
+      std::vector<Cell> whole(H);
+      return f([table, lower, H, &whole](long g) {
+        const auto row = static_cast<std::size_t>(g);
+        std::copy(lower + LowerRowStart(row), lower + LowerRowStart(row) + row, whole.begin());
+        std::copy(table.cells + table.rows[row] + row, table.cells + table.rows[row] + H, whole.begin() + g);
+        return [cells = whole.data()](long h) { return static_cast<std::int32_t>(cells[h]); };
+      });
+    });
   }
 
  private:
@@ -147,13 +181,28 @@ class PairwiseData {
   std::vector<std::int32_t> reps_;        // representative sequence of each haplotype
   // The differences of every pair of haplotypes g <= h, each pair once: row g holds h = g .. H - 1
   // (its first cell, g itself, 0) and pair (g, h) lies at rows_[g] + h. The cells are in one of
-  // the three vectors, the narrowest that holds the number of listed sites (the largest
-  // difference, cell_bytes_ its size); the other two stay empty.
+  // the three arrays, the narrowest that holds the number of listed sites (the largest
+  // difference, cell_bytes_ its size); the other two stay empty. The arrays are not cleared when
+  // they are made: the differences stage writes every cell.
   std::vector<std::size_t> rows_;
   int cell_bytes_ = 1;
-  std::vector<std::uint8_t> cells8_;
-  std::vector<std::uint16_t> cells16_;
-  std::vector<std::uint32_t> cells32_;
+  std::unique_ptr<std::uint8_t[]> cells8_;
+  std::unique_ptr<std::uint16_t[]> cells16_;
+  std::unique_ptr<std::uint32_t[]> cells32_;
+  // The cells below the diagonal by row, in the type of the table's cells (lower_bytes_ their
+  // size, 0 while they are not kept).
+  int lower_bytes_ = 0;
+  std::unique_ptr<std::uint8_t[]> lower8_;
+  std::unique_ptr<std::uint16_t[]> lower16_;
+  std::unique_ptr<std::uint32_t[]> lower32_;
+  template <typename Cell>
+  [[nodiscard]] const Cell* Lower() const {
+    if constexpr (sizeof(Cell) == 1) return lower8_.get();
+    else if constexpr (sizeof(Cell) == 2) return lower16_.get();
+    else return lower32_.get();
+  }
+  // Copies the cells below the diagonal out of the table; the gauge follows the cells copied.
+  void KeepWholeRows(StageGauge& gauge);
   std::vector<double> log_d_, rank_d_, log_rank_d_;  // by difference value
   std::vector<std::int32_t> near_d_;      // by haplotype
   std::vector<double> near_t_;            // by haplotype
@@ -210,13 +259,20 @@ class GeneFlow_class {
   int RunGeneFlowPermutationTest(const std::vector<int>& codes, const PopulationArray& ainfo);
   int ComputePairwisePopulationTable(const PopulationArray& ainfo);
 
-  // Within-population statistics of a member list (sequence numbers).
+  // Within-population statistics of a member list (sequence numbers). The routines that visit
+  // pairs of sequences advance `gauge`, when given, by the pairs they visit.
   [[nodiscard]] double ComputeSubsetHaplotypeDiversity(const std::vector<long>& members, double* haplotypes = nullptr) const;
-  [[nodiscard]] double ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L) const;
+  [[nodiscard]] double ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L,
+                                                        StageGauge* gauge = nullptr) const;
   // Snn of the assignment `order` (position -> sequence, 1..n).
-  [[nodiscard]] double ComputeSnn(const std::vector<long>& order, const PopulationArray& ainfo) const;
+  [[nodiscard]] double ComputeSnn(const std::vector<long>& order, const PopulationArray& ainfo, StageGauge* gauge = nullptr) const;
   // Kxy of the assignment: mean differences between sequences of different populations.
-  [[nodiscard]] double ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo) const;
+  [[nodiscard]] double ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo, StageGauge* gauge = nullptr) const;
+  // Every code's value under the assignment `order` (position -> sequence, 1..n), as the
+  // permutation test computes them: the observed values under the identity, then one
+  // reassignment per replicate. Needs the cells below the diagonal, which the test keeps.
+  void ComputePermutedValues(const std::vector<int>& codes, const std::vector<long>& order, const PopulationArray& ainfo,
+                             std::vector<double>& out, StageGauge* gauge = nullptr) const;
   // One reassignment of the sequences to the populations.
   void ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const;
 
@@ -228,9 +284,14 @@ class GeneFlow_class {
     double ks = 0, ks_star = 0, zs = 0, zs_star = 0;
   };
   // The four means over the members' pairs; with `neighbours`, also each member's count of
-  // nearest neighbours among the other members (Snn's w), in member order.
-  [[nodiscard]] Within PairMeans(const std::vector<long>& members, std::vector<double>* neighbours = nullptr) const;
-  [[nodiscard]] double PermutedStatistic(int code, const std::vector<long>& members) const;
+  // nearest neighbours among the other members (Snn's w), in member order. The differences of
+  // member x with the others are read through row_of(haplotype of x), a function of the other
+  // haplotype.
+  template <typename RowOf>
+  [[nodiscard]] Within SumPairs(const std::vector<long>& members, std::vector<double>* neighbours, const RowOf& row_of,
+                                StageGauge* gauge) const;
+  // SumPairs with the differences read from the table.
+  [[nodiscard]] Within PairMeans(const std::vector<long>& members, StageGauge* gauge) const;
   [[nodiscard]] double HaplotypeChiSquare(const PopulationArray& ainfo) const;
   void Caption(int stage);
 

@@ -138,6 +138,34 @@ TEST(GeneFlowSequenceStagesTest, DifferencesOfEveryWidth) {
   }
 }
 
+// The permutation test reads each haplotype's row whole, the part before the diagonal from a copy
+// of the cells below it: the same differences in every width of cell.
+TEST(GeneFlowSequenceStagesTest, WholeRowsOfEveryWidth) {
+  for (const long d : {255L, 256L, 70000L}) {
+    const std::string same(static_cast<std::size_t>(d), 'A');
+    std::string one = same, two = same;
+    one[0] = 'C';
+    two[1] = 'T';
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    PopulationArray pops = Populations({3, 2});
+    test::RecordingProgress progress;
+    const std::int32_t seed = -111295;
+    ASSERT_EQ(e.GENEFLOW(1, static_cast<double>(d), Matrix({two, std::string(static_cast<std::size_t>(d), 'G'), same, one, two}), pops,
+                         2, seed, progress),
+              0)
+        << d;
+    const PairwiseData& p = e.Pairs();
+    ASSERT_TRUE(p.HoldsWholeRows());
+    ASSERT_EQ(p.HaplotypeCount(), 4);
+    p.WithWholeRows([&](const auto& row_of) {
+      for (long g = 0; g < 4; ++g)
+        for (long h = 0; h < 4; ++h) EXPECT_EQ(row_of(g)(h), p.HaplotypeDifferences(g, h)) << d << ": " << g << "," << h;
+    });
+    EXPECT_EQ(p.HaplotypeDifferences(1, 0), d);
+  }
+}
+
 // Every stage moves the gauge while it works and leaves it full; the differences move it while
 // their pairs are compared, after the haplotypes are known.
 TEST(GeneFlowSequenceStagesTest, GaugeMovesThroughEveryStage) {
@@ -179,6 +207,7 @@ TEST(GeneFlowSequenceStagesTest, GaugeMovesThroughEveryStage) {
     EXPECT_EQ(r.back(), 100) << watch.captions[k];
   }
   EXPECT_GE(watch.after_haplotypes[1], 39) << "one raise a row of pairs";
+  EXPECT_GE(watch.raises[4].size(), 40u) << "the permutation test moves the gauge within its replicates";
 }
 
 // The worked example, by hand in double precision, left to right. Every pair differs at 2 of 6

@@ -3,6 +3,7 @@
 // population field, pair cell and P value must be the same number, to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -339,23 +340,29 @@ struct Literal {
       default: return 0;
     }
   }
-  void Permutation(double nperm, std::int32_t seed) {
+  // The permutation test's value of `code` under the assignment `order`.
+  double Value(int code, const std::vector<long>& order) const {
+    if (code == kSnn) return Snn(order);
+    const double dn = static_cast<double>(n), np = static_cast<double>(pops.size() - 1);
+    double sum = 0;
+    for (std::size_t i = 1; i < pops.size(); ++i) {
+      const double ni = static_cast<double>(pops[i].n);
+      const double weight = code == kKs ? ni / dn : (dn - 2 * np > 0 ? (ni - 2) / (dn - 2 * np) : 0);
+      if (!(weight > 0)) continue;
+      sum += weight * Permuted(code, Members(order, i));
+    }
+    return sum;
+  }
+  std::vector<int> Codes() const {
     std::vector<int> codes = {kHs, kKs, kKsStar, kZs, kZsStar};
     if (gaps == 1) codes.push_back(kSnn);
+    return codes;
+  }
+  void Permutation(double nperm, std::int32_t seed) {
+    const std::vector<int> codes = Codes();
     std::vector<long> order(static_cast<std::size_t>(n + 1));
     for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
-    const double dn = static_cast<double>(n), np = static_cast<double>(pops.size() - 1);
-    auto value = [&](int code) {
-      if (code == kSnn) return Snn(order);
-      double sum = 0;
-      for (std::size_t i = 1; i < pops.size(); ++i) {
-        const double ni = static_cast<double>(pops[i].n);
-        const double weight = code == kKs ? ni / dn : (dn - 2 * np > 0 ? (ni - 2) / (dn - 2 * np) : 0);
-        if (!(weight > 0)) continue;
-        sum += weight * Permuted(code, Members(order, i));
-      }
-      return sum;
-    };
+    auto value = [&](int code) { return Value(code, order); };
     std::vector<double> obs, count(codes.size(), 0);
     for (int c : codes) obs.push_back(value(c));
     for (double r = 1; r <= nperm; r += 1) {
@@ -465,6 +472,26 @@ UniformDraw Draws() {
   };
 }
 
+// The transcription of a sample with its sequence stages done, drawing from Draws().
+Literal LiteralOf(int gaps, double L, const SiteMatrix<std::uint8_t>& mdata, const std::vector<int>& sizes) {
+  Literal lit;
+  lit.gaps = gaps;
+  lit.L = L;
+  lit.draw = Draws();
+  const long sites = mdata.Sites(), n = mdata.Sequences();
+  lit.x.assign(static_cast<std::size_t>(sites + 1), std::vector<int>(static_cast<std::size_t>(n + 1), 0));
+  for (long s = 1; s <= sites; ++s)
+    for (long j = 1; j <= n; ++j) lit.x[static_cast<std::size_t>(s)][static_cast<std::size_t>(j)] = mdata(s, j);
+  lit.pops.resize(1);
+  long b = 1;
+  for (int s : sizes) {
+    lit.pops.push_back(Pop{b, s});
+    b += s;
+  }
+  lit.Stages();
+  return lit;
+}
+
 TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
   std::mt19937 rng(20261216);
   const char* const alphabet[] = {"ACGT", "ACGT-?", "ACGT-?"};
@@ -489,20 +516,7 @@ TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
     const double L = sample % 11 == 0 ? 0 : sites;
     const double nperm = 20;
 
-    Literal lit;
-    lit.gaps = gaps;
-    lit.L = L;
-    lit.draw = Draws();
-    lit.x.assign(static_cast<std::size_t>(sites + 1), std::vector<int>(rows.size() + 1, 0));
-    for (int s = 1; s <= sites; ++s)
-      for (std::size_t j = 1; j <= rows.size(); ++j) lit.x[s][j] = mdata(s, static_cast<long>(j));
-    lit.pops.resize(1);
-    long b = 1;
-    for (int s : sizes) {
-      lit.pops.push_back(Pop{b, s});
-      b += s;
-    }
-    lit.Stages();
+    Literal lit = LiteralOf(gaps, L, mdata, sizes);
     lit.Statistics();
     lit.Permutation(nperm, -111295);
     lit.PairTable();
@@ -541,6 +555,53 @@ TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
     for (std::size_t p = 1; p < lit.pair_values.size(); ++p)
       for (std::size_t c = 1; c < lit.pair_values[p].size(); ++c)
         EXPECT_EQ(t.PairStatistics(static_cast<long>(p), static_cast<long>(c)), lit.pair_values[p][c]) << p << "," << c;
+  }
+}
+
+// A replicate's values under any reassignment, against the transcription's, to the last bit: samples
+// of 70 to 150 sequences (the differences copied below the diagonal in several tiles), some
+// sequences alike, and differences in one and in two bytes.
+TEST(GeneFlowLiteralTest, ReassignmentsAgreeToTheBit) {
+  std::mt19937 rng(20260310);
+  for (int sample = 0; sample < 6; ++sample) {
+    const int gaps = 1 + sample % 3;
+    const int npop = 2 + sample % 3;
+    std::vector<int> sizes;
+    int n = 0;
+    for (int i = 0; i < npop; ++i) {
+      sizes.push_back(static_cast<int>(70 / npop + rng() % 30));
+      n += sizes.back();
+    }
+    const int sites = sample < 3 ? 12 : 600;
+    std::vector<std::string> distinct;
+    for (int k = 0; k < n * 3 / 4; ++k) {
+      std::string r;
+      for (int j = 0; j < sites; ++j) r += rng() % 9 == 0 && gaps != 1 ? '-' : "ACGT"[rng() % 4];
+      distinct.push_back(r);
+    }
+    std::vector<std::string> rows;
+    for (int k = 0; k < n; ++k) rows.push_back(distinct[rng() % distinct.size()]);
+    const SiteMatrix<std::uint8_t> mdata = test::Matrix(rows);
+
+    const Literal lit = LiteralOf(gaps, sites, mdata, sizes);
+
+    GeneFlow_class e;
+    e.Ran1 = Draws();
+    PopulationArray pops = test::Populations(sizes);
+    test::RecordingProgress progress;
+    const std::int32_t seed = -111295;
+    ASSERT_EQ(e.GENEFLOW(static_cast<std::int16_t>(gaps), sites, mdata, pops, 2, seed, progress), 0) << sample;
+    SCOPED_TRACE("sample " + std::to_string(sample) + " gap mode " + std::to_string(gaps));
+    const std::vector<int> codes = lit.Codes();
+    std::vector<long> order(static_cast<std::size_t>(n + 1));
+    for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
+    for (int round = 0; round < 4; ++round) {
+      std::vector<double> values;
+      e.ComputePermutedValues(codes, order, pops, values);
+      ASSERT_EQ(values.size(), codes.size());
+      for (std::size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(values[k], lit.Value(codes[k], order)) << e.sta2str(codes[k]);
+      std::shuffle(order.begin() + 1, order.end(), rng);
+    }
   }
 }
 

@@ -4,17 +4,23 @@
 // refusals, Include / Exclude Populations, the genome rows, the pair window and the export.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
+#include <set>
 
 #include "analyses/geneflow/distance_export.hpp"
 #include "analyses/geneflow/forms/geneflow_forms.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
+#include "platform/host.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/help.hpp"
+#include "platform/ui/main_window.hpp"
 #include "support/end_to_end.hpp"
 #include "support/pdf_tools.hpp"
 
@@ -300,6 +306,41 @@ TEST_F(GeneFlowEndToEndTest, PermutationTest) {
                            "     PM test; P-value of Z*: 1.0000 ns\r\n", "     PM test; P-value of Snn: 1.0000 ns\r\n",
                            "  PM test; Probability obtained by the permutation test with 100 replicates)\r\n"})
     EXPECT_NE(star.find(line), std::string::npos) << line;
+}
+
+// The gauge is painted while each stage works, not only as a stage ends: with 60 sequences of 30
+// sites in two populations and four replicates, every stage paints it at twenty percentages or more
+// (the permutation test within its replicates too), with the program running no events.
+TEST_F(GeneFlowEndToEndTest, TheGaugeMovesWithinEveryStage) {
+  std::mt19937 rng(3);
+  std::string nexus = "#NEXUS\r\n\r\nBEGIN DATA;\r\n   DIMENSIONS NTAX=60 NCHAR=30;\r\n"
+                      "   FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\n";
+  for (int q = 1; q <= 60; ++q) {
+    nexus += "s" + std::to_string(q) + " ";
+    for (int s = 0; s < 30; ++s) nexus += "AG"[rng() % 2];
+    nexus += "\r\n";
+  }
+  nexus += ";\r\nEND;\r\n\r\nBEGIN SETS;\r\n   TAXSET PopA = 1-30;\r\n   TAXSET PopB = 31-60;\r\nEND;\r\n";
+  WriteWholeFile(Path("gauge.nex"), nexus);
+  Start();
+  struct PaintedPercents final : QObject {
+    std::map<std::string, std::set<int>> seen;  // by the status text of the moment
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && ui::TheMainWindow()) {
+        const int p = ui::TheMainWindow()->gauge1.FloodPercent();
+        if (p > 0 && p < 100) seen[host().StatusText()].insert(p);
+      }
+      return false;
+    }
+  } painted;
+  ui::TheMainWindow()->gauge1.Widget()->installEventFilter(&painted);
+  const auto r = Continue("file " + Path("gauge.nex") + "\nmenu leer\nclick Form1.Command1\n" + Dialog(1, "4", "5"), "gauge.log");
+  ui::TheMainWindow()->gauge1.Widget()->removeEventFilter(&painted);
+  EXPECT_SCRIPT_OK(r);
+  for (int stage = 1; stage <= 6; ++stage) {
+    const std::string caption = "Computing Gene Flow (" + std::to_string(stage) + "/6) ...";
+    EXPECT_GE(painted.seen[caption].size(), 20u) << caption;
+  }
 }
 
 // The session log receives a run once, with its table; a printout holds the table too.
