@@ -1,7 +1,5 @@
 #include "coalescent/coalescent_test_harness.hpp"
 
-#include "shell/dialog_table.hpp"
-
 namespace velmo {
 namespace {
 
@@ -17,11 +15,7 @@ void RegisterCoalescentTestHarness(CoalescentHarness harness) { Harness() = std:
 const CoalescentHarness* RegisteredCoalescentTestHarness() { return Harness() ? &Harness() : nullptr; }
 
 void RunCoalescentTestHarness(CoalescentHarnessInputs& inputs) {
-  if (const CoalescentHarness* h = RegisteredCoalescentTestHarness()) {
-    (*h)(inputs);
-  } else {
-    ShowNotBuiltNotice("&Coalescent Simulations...");
-  }
+  if (const CoalescentHarness* h = RegisteredCoalescentTestHarness()) (*h)(inputs);
 }
 
 }  // namespace velmo

@@ -26,8 +26,8 @@ void RegisterCoalescentTestHarness(CoalescentHarness harness);
 // The registered harness, or null while none is registered.
 [[nodiscard]] const CoalescentHarness* RegisteredCoalescentTestHarness();
 
-// Runs the registered harness with the inputs; while none is registered, the notice that the
-// command is not available in this version.
+// Runs the registered harness with the inputs; while none is registered (a program without its
+// library), nothing.
 void RunCoalescentTestHarness(CoalescentHarnessInputs& inputs);
 
 // Registers the harness from a static object of its library.

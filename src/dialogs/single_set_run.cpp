@@ -36,7 +36,6 @@
 #include "platform/windows.hpp"
 #include "seqsets/extraction.hpp"
 #include "shell/commands.hpp"
-#include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/output_header.hpp"
 #include "shell/result_output.hpp"
@@ -92,6 +91,21 @@ void FailRun() {
   AnalysisFailed = 1;
   CloseOutputWindows();
   SetBusyIndicator(0);
+}
+
+// A failed step ends the run: its output windows close. True when the run failed.
+bool RunFailed() {
+  if (AnalysisFailed != 1) return false;
+  CloseOutputWindows();
+  return true;
+}
+
+// The end of a run's computation: a failed run closes its output windows, a finished one
+// publishes its output kind and turns Save and Print on.
+void FinishRun(std::int16_t kind) {
+  if (RunFailed()) return;
+  OutputKind = kind;
+  SetToolbarState(53);
 }
 
 // The analysed set's size against the code's minimum (0 when it suffices). A set without members
@@ -175,25 +189,9 @@ void RunPolymorphicSitesFromOptions() {
     host().SetStatusText("Computing... ");
     SetBusyIndicator(1);
     WritePolymorphicSitesReport();
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
-    OutputKind = 1;
-    SetToolbarState(53);
+    FinishRun(1);
   });
 }
-
-namespace {
-
-// What the key filter of a parameter box lets through: digits, "." and ",".
-bool HoldsOnlyDecimalKeys(const std::string& text) {
-  for (char ch : text)
-    if ((ch < '0' || ch > '9') && ch != '.' && ch != ',') return false;
-  return true;
-}
-
-}  // namespace
 
 void RunPopulationSizeChangesFromOptions() {
   SingleSetDialogChoice& c = Form9Choice;
@@ -201,7 +199,7 @@ void RunPopulationSizeChangesFromOptions() {
       [&c] {
         // The three boxes, in order: only the filter's keys, at most one separator, "," read as ".".
         for (std::string* box : {&c.ThetaInitial, &c.ThetaFinal, &c.Tau}) {
-          if (!HoldsOnlyDecimalKeys(*box) || !NormalizeDecimalText(*box)) Refuse(c);
+          if (!IsDecimalKeysText(*box) || !NormalizeDecimalText(*box)) Refuse(c);
         }
         Call(single_set_dialog_hooks.write_parameters);
         if (c.CodingAndNoncoding == 1) {
@@ -229,12 +227,7 @@ void RunPopulationSizeChangesFromOptions() {
           AnalysisOptionB = 2;
           ReportSegregatingSitesAfterSizeChange();
         }
-        if (AnalysisFailed == 1) {
-          CloseOutputWindows();
-          return;
-        }
-        OutputKind = 15;
-        SetToolbarState(53);
+        FinishRun(15);
       });
 }
 
@@ -247,7 +240,7 @@ void RunCodonUsageFromOptions() {
   bool reset = false;
   try {
     // The G+C box: only the filter's keys (pasted text is checked here), at most one separator.
-    if (!HoldsOnlyDecimalKeys(c.GcPercentage) || !NormalizeDecimalText(c.GcPercentage)) refuse(7);
+    if (!IsDecimalKeysText(c.GcPercentage) || !NormalizeDecimalText(c.GcPercentage)) refuse(7);
     Call(single_set_dialog_hooks.write_parameters);
     const double gc = Val(c.GcPercentage);
     if (gc <= 0) refuse(8);
@@ -286,41 +279,20 @@ void RunCodonUsageFromOptions() {
 void RunIntraspecificOverviewFromOptions() {
   RunRoad({}, false, [] {
     WriteIntraspecificOverview();
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
-    OutputKind = 24;
-    SetToolbarState(53);
+    FinishRun(24);
   });
 }
-
-namespace {
-
-// What the key filter of a site box lets through: digits only.
-bool HoldsOnlyNumberKeys(const std::string& text) {
-  for (char ch : text)
-    if (!NumberBoxKeyAccepted(static_cast<unsigned char>(ch)) || ch == kKeyBackspace || ch == kKeyEnter) return false;
-  return true;
-}
-
-}  // namespace
 
 void OverviewMultiBlockOpt() {
   const SingleSetDialogChoice& c = Form9Choice;
   RunRoad(
       [&c] {
-        if (!HoldsOnlyNumberKeys(c.FromSite) || !HoldsOnlyNumberKeys(c.ToSite)) Refuse(c);
+        if (!IsDigitsText(c.FromSite) || !IsDigitsText(c.ToSite)) Refuse(c);
       },
       false, [] {
         if (DomainSets.Upper() < 1) AddTotalDomain();
         ComputeDomainOverview();
-        if (AnalysisFailed == 1) {
-          CloseOutputWindows();
-          return;
-        }
-        OutputKind = 33;
-        SetToolbarState(53);
+        FinishRun(33);
         // The table reaches printing and saving as the text copy after the report.
         OutputHasGrid = 0;
       });
@@ -342,12 +314,7 @@ void RunDnaPolymorphismFromOptions() {
       } else if (ComputePiPairwiseDeletion()) {
         ComputePiAtIndividualSites();
       }
-      if (AnalysisFailed == 1) {
-        CloseOutputWindows();
-        return;
-      }
-      OutputKind = 2;
-      SetToolbarState(53);
+      FinishRun(2);
       return;
     }
     host().SetStatusText("Computing Haplotype Diversity...");
@@ -378,12 +345,7 @@ void RunDnaPolymorphismFromOptions() {
       OutputHasGrid = 1;
       SetToolbarState(57);
     }
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
-    OutputKind = 2;
-    SetToolbarState(53);
+    FinishRun(2);
   });
 }
 
@@ -400,13 +362,8 @@ void RunTajimaTestFromOptions() {
       SetBusyIndicator(1);
       WriteSlidingWindowTajimaD(total_mutations);
     }
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
     if (window) OutputHasGrid = 1;
-    OutputKind = 5;
-    SetToolbarState(53);
+    FinishRun(5);
   });
 }
 
@@ -424,13 +381,10 @@ void RunLinkageDisequilibriumFromOptions() {
     std::int16_t file = 0;
     ComputeLinkageDisequilibrium(file);
     if (LargeOutputFileFailed == 1 || LargeOutputDeclined == 1) return;
-    if (AnalysisFailed == 1) {
-      // A failed run publishes nothing: its table file is abandoned (the chosen file stays as it
-      // was) and its windows are closed.
-      if (file != 0) AbandonOutputFile(file);
-      CloseOutputWindows();
-      return;
-    }
+    // A failed run publishes nothing: its table file is abandoned (the chosen file stays as it
+    // was) and its windows are closed.
+    if (AnalysisFailed == 1 && file != 0) AbandonOutputFile(file);
+    if (RunFailed()) return;
     SetGaugePercent(0);
     const std::string report = result_output().Text();
     result_output().SetText(FormatLdSummaryHead(CountNetSitesAndDiversity(RegionStart, RegionEnd)) + report);
@@ -491,10 +445,7 @@ void RunBlockLinkageDisequilibriumFromOptions() {
     // The tables draw no graph: the graph command stays as it was (off after the reset), so it
     // never opens a previous run's graph under this output.
     SetToolbarState(53);
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
+    if (RunFailed()) return;
     if (PairwiseOutputMode == 0 && NoPairwiseComparisons == 0 && InputRejected == 0) result_output().BringGridToFront();
   });
 }
@@ -504,17 +455,9 @@ void RunRecombinationFromOptions() {
     host().SetStatusText("Computing Rm and 4Nc parameters...");
     SetBusyIndicator(1);
     EstimateRecombinationR();
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
+    if (RunFailed()) return;
     ComputeMinimumRecombinationRm();
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
-    OutputKind = 7;
-    SetToolbarState(53);
+    FinishRun(7);
   });
 }
 
@@ -524,16 +467,10 @@ void RunFuLiTestsFromOptions() {
   RunRoad([&] { UseSegregatingSites = c.FirstOption == 1 ? 0 : 1; }, false, [&] {
     InitFuLiCriticalTables();
     RunFuLiTestsWithoutOutgroup();
-    if (AnalysisFailed == 1) {
-      CloseOutputWindows();
-      return;
-    }
     if (window) OutputHasGrid = 1;
-    OutputKind = 11;
-    SetToolbarState(53);
+    FinishRun(11);
   });
 }
-
 
 void RunSynonymousFromOptions() {
   const SingleSetDialogChoice& c = Form9Choice;
@@ -549,27 +486,14 @@ void RunSynonymousFromOptions() {
       if (AnalysisFailed == 0) CountSynonymousPairwiseDifferences();
     }
     if (noncoding) {
-      if (AnalysisFailed == 1) {
-        CloseOutputWindows();
-        return;
-      }
+      if (RunFailed()) return;
       IncludeNoncodingRegions = 1;
       CountNoncodingPairwiseDifferences();
     }
     if (AnalysisFailed == 0) WriteSynonymousOutput();
-    if (AnalysisFailed == 0) {
-      if (Set1SequenceCount < 182 && (noncoding || coding)) OutputHasGrid = 1;
-      OutputKind = 8;
-      SetToolbarState(53);
-    } else {
-      CloseOutputWindows();
-    }
+    if (Set1SequenceCount < 182 && (noncoding || coding)) OutputHasGrid = 1;
+    FinishRun(8);
   });
-}
-
-bool SingleSetRunBuilt(std::int16_t code) {
-  return code == 1 || code == 2 || code == 4 || code == 5 || code == 7 || code == 8 || code == 11 || code == 15 ||
-         code == 23 || code == 24 || code == 33;
 }
 
 void SingleSetOk(const SingleSetDialogChoice& choice) {
@@ -611,9 +535,8 @@ void SingleSetOk(const SingleSetDialogChoice& choice) {
     case 33:
       OverviewMultiBlockOpt();
       break;
-    default:
-      ShowNotBuiltNotice(AnalysisCode >= 0 && AnalysisCode <= AnalysisTitles.Upper() ? AnalysisTitles(AnalysisCode) : "");
-      Call(single_set_dialog_hooks.unload);
+    default:  // the dialog runs no other code: as after Cancel
+      SingleSetCancel();
       return;
   }
   if (InputRejected != 0) {

@@ -50,7 +50,4 @@ void SingleSetOk(const SingleSetDialogChoice& choice);
 // Cancel: the dialog is closed, nothing is run.
 void SingleSetCancel();
 
-// The codes whose run is built (the others keep the interim notice).
-[[nodiscard]] bool SingleSetRunBuilt(std::int16_t code);
-
 }  // namespace velmo

@@ -111,7 +111,8 @@ void TwoSetOk(const TwoSetDialogChoice& choice) {
   }
   const TwoSetRunProcedure* run = TwoSetRunFor(code);
   if (run == nullptr) {
-    RunInterimTwoSetProcedure(code);
+    // A program without the code's analysis: as after Cancel.
+    UnloadTwoSetDialog();
     return;
   }
   try {

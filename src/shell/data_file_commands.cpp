@@ -117,10 +117,7 @@ void CloseDataFileCommand() {
 }
 
 void ExportDataFile(std::int16_t format) {
-  if (!WritersReady(format)) {
-    ShowNotBuiltNotice(MainMenu().Caption("export(" + std::to_string(format) + ")"));
-    return;
-  }
+  if (!WritersReady(format)) return;  // a program without the writers' library
   DialogArgument = 0;
   const std::string n = std::to_string(NumSequences);
   bool go = true;
@@ -150,10 +147,7 @@ void ExportDataFile(std::int16_t format) {
 }
 
 void UpdateNexusDataFile() {
-  if (!WritersReady(3)) {
-    ShowNotBuiltNotice(MainMenu().Caption("MenuUpdateNEXUS"));
-    return;
-  }
+  if (!WritersReady(3)) return;
   DialogArgument = 0;
   // The file that was read, not the first recent entry, which may name another file.
   DataFilePath = OpenDataFilePath;

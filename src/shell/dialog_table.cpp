@@ -1,15 +1,7 @@
 #include "shell/dialog_table.hpp"
 
-#include <algorithm>
-#include <iterator>
 #include <map>
 #include <utility>
-
-#include "platform/host.hpp"
-#include "platform/strings.hpp"
-#include "shell/menu_model.hpp"
-#include "shell/mutational_run.hpp"
-#include "shell/two_set_runs.hpp"
 
 namespace velmo {
 namespace {
@@ -27,18 +19,9 @@ void RegisterDialog(const std::string& dialog, DialogOpener opener) { Openers()[
 void UnregisterDialog(const std::string& dialog) { Openers().erase(dialog); }
 bool DialogRegistered(const std::string& dialog) { return Openers().count(dialog) != 0; }
 
-void ShowNotBuiltNotice(std::string_view command_caption) {
-  MsgBox(PlainCaption(command_caption) + std::string(kCrLf) + std::string(kCrLf) +
-             "This command is not available in this version yet.",
-         MsgButtons::OK, MsgIcon::Information);
-}
-
 bool OpenDialog(const std::string& dialog, std::string_view command_caption) {
   auto it = Openers().find(dialog);
-  if (it == Openers().end()) {
-    ShowNotBuiltNotice(command_caption);
-    return false;
-  }
+  if (it == Openers().end()) return false;
   DialogOpener open = it->second;  // the opener may re-register while it runs
   // An opener may open another dialog: the outer command's caption comes back after it.
   const std::string outer = std::exchange(g_opening_caption, std::string(command_caption));
@@ -136,41 +119,6 @@ const std::vector<CommandEntry>& CommandTable() {
       {"acerca", 0, "AcercaDe"},
   };
   return table;
-}
-
-bool CommandPending(const CommandEntry& e) {
-  // The two-set dialog opens for every code; a code without its run procedure ends with the notice.
-  // DNA Divergence (1003), Gene Conversion (1006), the HKA test (1009), the McDonald and Kreitman
-  // test (1014), Polymorphism and Divergence (1016), its functional regions (1017) and the VOV
-  // Aveziz output (1018) are built in this version; their procedures register from their own
-  // libraries, which a program of the lower layers does not link.
-  if (std::string_view(e.dialog) == "Form11b") {
-    static constexpr int kBuiltTwoSetCodes[] = {1003, 1006, 1009, 1014, 1016, 1017, 1018};
-    return std::find(std::begin(kBuiltTwoSetCodes), std::end(kBuiltTwoSetCodes), e.code) ==
-               std::end(kBuiltTwoSetCodes) &&
-           !TwoSetRunBuilt(static_cast<std::int16_t>(e.code));
-  }
-  // The preferred/unpreferred dialog runs its own analysis; the hidden mutational input (1031) is
-  // pending until its run procedure registers.
-  if (std::string_view(e.dialog) == "UnPrefPrefOptions") return e.code == 1031 && MutationalPatternRunFor() == nullptr;
-  // The generators' dialog runs every generator and the concatenation of data files.
-  if (std::string_view(e.dialog) == "Form9b") return false;
-  const auto& names = PendingDialogs();
-  if (std::find(names.begin(), names.end(), e.dialog) == names.end()) return false;
-  // The single-set dialog runs Polymorphic Sites, DNA Polymorphism, Linkage Disequilibrium, Tajima's Test,
-  // Recombination, the synonymous substitutions, Fu and Li's Tests, Population Size Changes, the
-  // Intraspecific Data overview, Codon Usage and the multi-domain overview; its other analyses are pending.
-  return !(std::string_view(e.dialog) == "Form9" &&
-           (e.code == 1 || e.code == 2 || e.code == 4 || e.code == 5 || e.code == 7 || e.code == 8 || e.code == 11 ||
-            e.code == 15 || e.code == 23 || e.code == 24 || e.code == 33));
-}
-
-const std::vector<std::string>& PendingDialogs() {
-  // Each dialog leaves this list when its form and its command are built.
-  static const std::vector<std::string> pending = {
-      "Form9",
-  };
-  return pending;
 }
 
 }  // namespace velmo

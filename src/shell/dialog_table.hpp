@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs and windows that the menu commands open, by form name. A form registers its opener
-// here when the program starts; a command whose dialog has no opener yet shows a notice naming
-// the command instead, and then goes on as after a Cancel.
+// here when the program starts (every program with the forms libraries registers all of them); a
+// program without them opens nothing, and its commands go on as after a Cancel.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,15 +15,11 @@ void RegisterDialog(const std::string& dialog, DialogOpener opener);
 void UnregisterDialog(const std::string& dialog);
 [[nodiscard]] bool DialogRegistered(const std::string& dialog);
 
-// Runs the dialog's opener and returns true; without one, shows the notice for the command
-// caption and returns false.
+// Runs the dialog's opener and returns true; without one, returns false.
 bool OpenDialog(const std::string& dialog, std::string_view command_caption);
 // While an opener runs: the caption of the command that opens it (a dialog shared by several
 // commands names the one that ran); empty outside an opener.
 [[nodiscard]] const std::string& OpeningCommandCaption();
-// The notice: an information box titled "Velmo" with the caption without "&" and "...", two line
-// breaks and "This command is not available in this version yet."
-void ShowNotBuiltNotice(std::string_view command_caption);
 
 // One line of the command table: the menu item, the analysis code it sets (0 none) and the
 // dialog or window it opens ("" when it opens none).
@@ -33,9 +29,5 @@ struct CommandEntry {
   const char* dialog;
 };
 [[nodiscard]] const std::vector<CommandEntry>& CommandTable();
-// The dialogs of the table that are not built in this version: their commands show the notice.
-[[nodiscard]] const std::vector<std::string>& PendingDialogs();
-// True when the command still shows the notice: its dialog is pending and does not run its code.
-[[nodiscard]] bool CommandPending(const CommandEntry& e);
 
 }  // namespace velmo

@@ -7,9 +7,7 @@
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
 #include "shell/commands.hpp"
-#include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
-#include "shell/menu_model.hpp"
 #include "shell/run_helpers.hpp"
 #include "platform/windows.hpp"
 
@@ -101,19 +99,9 @@ void ApplyTwoSetStoredOptions(const TwoSetStoredOptions& s) {
 
 void RegisterTwoSetRun(std::int16_t code, TwoSetRunProcedure run) { Runs()[code] = std::move(run); }
 
-bool TwoSetRunBuilt(std::int16_t code) { return TwoSetRunFor(code) != nullptr; }
-
 const TwoSetRunProcedure* TwoSetRunFor(std::int16_t code) {
   const auto it = Runs().find(code);
   return it == Runs().end() || !it->second ? nullptr : &it->second;
-}
-
-void RunInterimTwoSetProcedure(std::int16_t code) {
-  std::string caption;
-  for (const CommandEntry& e : CommandTable())
-    if (e.code == code && std::string_view(e.dialog) == "Form11b") caption = MainMenu().Caption(e.item);
-  ShowNotBuiltNotice(caption);
-  UnloadTwoSetDialog();
 }
 
 void Form11bFinalizaAccion() {

@@ -2,8 +2,8 @@
 // The two-set options dialog's record and its table of run procedures. At OK the dialog copies its
 // controls into Form11bChoice; the run procedures and the analyses read that record, never a
 // widget. Each analysis of the dialog registers its run procedure by code with RegisterTwoSetRun
-// (from its own library, at start-up); a code without one keeps the interim procedure, which shows
-// the notice for its command and closes the dialog.
+// (from its own library, at start-up); in a program without that library the dialog's OK closes
+// the dialog and runs nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,13 +59,8 @@ void ApplyTwoSetStoredOptions(const TwoSetStoredOptions& stored);
 // The run procedures by code (1003 to 1018). Registering again replaces the entry.
 using TwoSetRunProcedure = std::function<void()>;
 void RegisterTwoSetRun(std::int16_t code, TwoSetRunProcedure run);
-// True when `code` has a run procedure of its own (not the interim one).
-[[nodiscard]] bool TwoSetRunBuilt(std::int16_t code);
-// The registered procedure, or null for the interim one.
+// The registered procedure, or null when none is.
 [[nodiscard]] const TwoSetRunProcedure* TwoSetRunFor(std::int16_t code);
-// The interim procedure: the notice for the command of `code`, then the dialog is unloaded; no
-// output window closes and the busy state is untouched.
-void RunInterimTwoSetProcedure(std::int16_t code);
 
 // Registers a run procedure from a static object of the analysis's library.
 struct TwoSetRunRegistration {

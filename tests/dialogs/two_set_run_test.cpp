@@ -1,11 +1,10 @@
 // The OK road of the two-set options dialog: the refusals in their order, the HKA regions and
-// question, the interim procedure, a box that breaks its key filter's rule, a failure after the
+// question, a code without its run procedure, a box that breaks its key filter's rule, a failure after the
 // reset, what each code stores and how many output windows it counts.
 #include "dialogs/two_set_run.hpp"
 
 #include "data/analysed_sets.hpp"
 #include "dialogs_fixture.hpp"
-#include "shell/dialog_table.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo {
@@ -65,7 +64,7 @@ class TwoSetRunTest : public test::DialogsTest {
 // The one-region checks in their order: each case gives its refusal, or none.
 TEST_F(TwoSetRunTest, OneRegionRefusalsInTheirOrder) {
   OpenSites(100, 1006);
-  RegisterTwoSetRun(1006, {});
+  RegisterRecordingRun(1006);
   struct Case {
     TwoSetDialogChoice choice;
     const char* reason;  // nullptr: accepted
@@ -93,9 +92,8 @@ TEST_F(TwoSetRunTest, OneRegionRefusalsInTheirOrder) {
     TwoSetOk(c.choice);
     const auto texts = MessageTexts();
     if (c.reason == nullptr) {
-      ASSERT_EQ(texts.size(), 1u) << c.choice.From1 << "-" << c.choice.To1;
-      EXPECT_NE(texts[0].find("This command is not available in this version yet."), std::string::npos);
-      EXPECT_EQ(dialog, std::vector<std::string>{"unload"});
+      EXPECT_TRUE(texts.empty()) << c.choice.From1 << "-" << c.choice.To1;
+      EXPECT_EQ(dialog, std::vector<std::string>{"run"});
     } else {
       EXPECT_EQ(texts, std::vector<std::string>{kInvalid + c.reason}) << c.choice.From1 << "-" << c.choice.To1;
       EXPECT_EQ(dialog, std::vector<std::string>{"relayout"});
@@ -125,7 +123,7 @@ TEST_F(TwoSetRunTest, TooManyWindows) {
 
 TEST_F(TwoSetRunTest, HkaRegionsShowEveryRefusal) {
   OpenSites(100, 1009);
-  RegisterTwoSetRun(1009, {});
+  RegisterRecordingRun(1009);
   struct Case {
     const char *from1, *to1, *from2, *to2;
     std::vector<std::string> reasons;
@@ -149,7 +147,8 @@ TEST_F(TwoSetRunTest, HkaRegionsShowEveryRefusal) {
     std::vector<std::string> expected;
     for (const auto& r : c.reasons) expected.push_back(kInvalid + r);
     if (c.reasons.empty()) {
-      EXPECT_EQ(dialog, std::vector<std::string>{"unload"});
+      EXPECT_TRUE(MessageTexts().empty());
+      EXPECT_EQ(dialog, std::vector<std::string>{"run"});
       EXPECT_EQ(Form11bChoice.HkaTo[1], 100);
     } else {
       EXPECT_EQ(MessageTexts(), expected) << c.from1;
@@ -166,7 +165,7 @@ TEST_F(TwoSetRunTest, HkaQuestionWithoutCodingRegions) {
   c.From2 = "51";
   c.To2 = "100";
   c.Option = 2;
-  RegisterTwoSetRun(1009, {});
+  RegisterRecordingRun(1009);
   host_.QueueAnswer(MsgResult::Cancel);
   TwoSetOk(c);
   ASSERT_EQ(host_.Messages().size(), 1u);
@@ -176,19 +175,19 @@ TEST_F(TwoSetRunTest, HkaQuestionWithoutCodingRegions) {
   host_.Clear();
   host_.QueueAnswer(MsgResult::OK);
   TwoSetOk(c);
-  ASSERT_EQ(host_.Messages().size(), 2u);
-  EXPECT_NE(host_.Messages()[1].text.find("not available in this version yet"), std::string::npos);
-  EXPECT_EQ(dialog, std::vector<std::string>{"unload"});
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(dialog, std::vector<std::string>{"run"});
 }
 
-// The interim procedure runs before the reset: an earlier run's output stays open, busy untouched.
-TEST_F(TwoSetRunTest, InterimProcedureKeepsTheEarlierOutput) {
+// In a program without a code's analysis, OK closes the dialog before the reset, as Cancel does:
+// no message, an earlier run's output stays open, busy untouched.
+TEST_F(TwoSetRunTest, ACodeWithoutItsRunClosesTheDialogAndKeepsTheEarlierOutput) {
   OpenSites(100, 1006);
   RegisterTwoSetRun(1006, {});
   result_output().SetText("earlier report");
   OpenOutputWindowCount = 1;
   TwoSetOk(Region("1", "100"));
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Gene Conversion\r\n\r\nThis command is not available in this version yet."});
+  EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(result_output().Text(), "earlier report");
   EXPECT_EQ(OpenOutputWindowCount, 1);
   for (const auto& e : host_.events) EXPECT_NE(e.kind, HostEvent::Busy);
@@ -297,24 +296,6 @@ TEST_F(TwoSetRunTest, OutputWindowCountsPerCode) {
     TrackOutputWindows(0);
     EXPECT_EQ(OpenOutputWindowCount, c.windows) << c.code;
   }
-}
-
-TEST_F(TwoSetRunTest, CommandsStayPendingUntilTheirRunIsRegistered) {
-  const auto pending = [](const char* item) {
-    for (const CommandEntry& e : CommandTable())
-      if (std::string_view(e.item) == item) return CommandPending(e);
-    return false;
-  };
-  // Fu and Li's tests with an outgroup: pending exactly while no run procedure is registered.
-  const TwoSetRunProcedure* registered = TwoSetRunFor(1012);
-  const TwoSetRunProcedure own = registered != nullptr ? *registered : TwoSetRunProcedure{};
-  RegisterTwoSetRun(1012, {});
-  EXPECT_TRUE(pending("MenuFuLiOutgroupNew"));
-  RegisterTwoSetRun(1012, [] {});
-  EXPECT_FALSE(pending("MenuFuLiOutgroupNew"));
-  RegisterTwoSetRun(1012, {});
-  EXPECT_TRUE(pending("MenuFuLiOutgroupNew"));
-  RegisterTwoSetRun(1012, own);
 }
 
 }  // namespace

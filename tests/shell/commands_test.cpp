@@ -464,17 +464,17 @@ TEST_F(CommandsTest, DefineSequenceSetsHandsDistinctNamesAndAppliesTheActivation
   EXPECT_EQ(SequenceSets(2).active(), 0);
 }
 
-TEST_F(CommandsTest, MissingDialogShowsTheNoticeAndGeneratorsGoOnAsCancelled) {
+// In a program without the forms libraries a command opens nothing and shows nothing; a generator
+// goes on as after its dialog's Cancel.
+TEST_F(CommandsTest, MissingDialogOpensNothingAndGeneratorsGoOnAsCancelled) {
   LoadData(4);
   UnregisterDialog("Form9b");
   UnregisterDialog("Form9");
   RunCommand("MenuReverseComplement");
-  RunCommand("MenuDnaPol");
-  ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[0], "Reverse Complement Data File\r\n\r\nThis command is not available in this version yet.");
-  EXPECT_EQ(Texts()[1], "DNA Polymorphism\r\n\r\nThis command is not available in this version yet.");
-  EXPECT_EQ(host.Messages()[0].icon, MsgIcon::Information);
   EXPECT_EQ(RunOutcome, 2);
+  RunCommand("MenuDnaPol");
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(reached.empty());
   EXPECT_EQ(AnalysisCode, 2);
   EXPECT_FALSE(host.Busy());
 }

@@ -252,12 +252,11 @@ TEST_F(OpenRoadTest, ExitAsksOnlyWithAFileOpen) {
 }
 
 TEST_F(OpenRoadTest, ExportAndUpdateReplaceFilesOnlyWhenComplete) {
-  // Without writers the items show the notice before anything else.
+  // Without writers (a program without their library) the items do nothing.
   Open(Fixture("four.fas"));
   host.Clear();
   RunCommand("export(0)");
-  ASSERT_EQ(host.Messages().size(), 1u);
-  EXPECT_EQ(host.Messages()[0].text, "FASTA File Format\r\n\r\nThis command is not available in this version yet.");
+  EXPECT_TRUE(host.Messages().empty());
 
   // A writer that fails midway leaves the chosen file byte for byte and no temporary file.
   const std::string target = (dir_ / "out.fas").string();

@@ -12,8 +12,6 @@
 #include "platform/format.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "shell/dialog_table.hpp"
-#include "shell/menu_model.hpp"
 #include "shell/mutational_run.hpp"
 #include "shell/run_helpers.hpp"
 #include "shell/set_counters.hpp"
@@ -141,7 +139,7 @@ void UnPrefPrefOk(const PrefOptionsChoice& c) {
   }
   const MutationalPatternRun* mutational_run = mutational ? MutationalPatternRunFor() : nullptr;
   if (mutational && mutational_run == nullptr) {
-    ShowNotBuiltNotice(MainMenu().Caption("MenuMutationalInput"));
+    // A program without the mutational analysis: as after Cancel.
     Call(pref_options_hooks.unload);
     return;
   }

@@ -24,8 +24,6 @@ constexpr int kRowHeight = 315;
 
 void Bold(ui::Control& c) { c.SetFont("MS Sans Serif", 8.25, true); }
 
-void SelectOnFocus(ui::TextBox& box) { box.GotFocus = [&box] { box.SelectAll(); }; }
-
 // A yellow box of the Output tab: it shows a result, read-only, drawn as ordinary text.
 void ResultBox(ui::TextBox& box) {
   box.SetLocked(true);
@@ -80,7 +78,7 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
     r.box->Move(kBoxLeft, top, kBoxWidth, kRowHeight);
     r.box->SetAlignment(ui::Align::Right);
     Bold(*r.box);
-    SelectOnFocus(*r.box);
+    ui::SelectOnFocus(*r.box);
     top += 420;
   }
   ui::Label& sites = Label3.Add(0, &in);
@@ -102,9 +100,9 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
   ui::MakeWholeNumberBox(txtActualSeed, 7);
   ui::MakeWholeNumberBox(TextSites, 7);
   ui::MakeWholeNumberBox(TextVarios, 3);
-  SelectOnFocus(TextSites);
-  SelectOnFocus(TextRec);
-  SelectOnFocus(TextVarios);
+  ui::SelectOnFocus(TextSites);
+  ui::SelectOnFocus(TextRec);
+  ui::SelectOnFocus(TextVarios);
   txtTajima.SetMaxLength(8);
   txtPerTajima.SetMaxLength(7);
   txtPerTajima.KeyPress = [](int& key) { if (!DecimalBoxKeyAccepted(key)) key = 0; };

@@ -8,6 +8,7 @@
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/help.hpp"
 #include "data/sequence_sets.hpp"
@@ -19,11 +20,7 @@ namespace velmo {
 namespace {
 
 void WholeNumberKey(int& key) {
-  if ((key < '0' || key > '9') && key != 8 && key != 13) key = 0;
-}
-void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] { box.SelectAll(); };
-  box.LostFocus = [&box] { box.SetSelLength(0); };
+  if (!NumberBoxKeyAccepted(key)) key = 0;
 }
 
 // Geometry in twips: the region frame across the top, the data sets and the sliding window side
@@ -99,7 +96,7 @@ Form11b::Form11b() : Form(kName, "Options", kWidth, 6000) {
   for (ui::TextBox* box : {&Text1(1), &Text1(2), &Text2(1), &Text2(2), &Text3, &Text4}) {
     box->SetAlignment(ui::Align::Right);
     box->KeyPress = WholeNumberKey;
-    SelectOnFocus(*box);
+    ui::SelectOnFocus(*box);
   }
 
   Command2.SetDefault(true);

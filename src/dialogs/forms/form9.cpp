@@ -9,6 +9,7 @@
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/help.hpp"
 #include "shell/dialog_table.hpp"
@@ -18,16 +19,12 @@ namespace velmo {
 
 namespace {
 
-// Whole-number boxes take digits, Backspace and Enter; decimal boxes also "," and ".".
+// Whole-number boxes take the keys of number boxes, the parameter boxes those of decimal boxes.
 void WholeNumberKey(int& key) {
-  if ((key < '0' || key > '9') && key != 8 && key != 13) key = 0;
+  if (!NumberBoxKeyAccepted(key)) key = 0;
 }
 void FilterRealKey(int& key) {
-  if ((key < '0' || key > '9') && key != 8 && key != 13 && key != 44 && key != 46) key = 0;
-}
-void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] { box.SelectAll(); };
-  box.LostFocus = [&box] { box.SetSelLength(0); };
+  if (!DecimalBoxKeyAccepted(key)) key = 0;
 }
 
 constexpr int kWide = 7300;
@@ -77,7 +74,7 @@ Form9::Form9() : Form(kName, "Options", kWide, 4700) {
     t.Move(1700, 200 + i * 350, 900, 315);
     t.SetMaxLength(7);
     t.SetAlignment(ui::Align::Right);
-    SelectOnFocus(t);
+    ui::SelectOnFocus(t);
   }
   ui::Label& gaps = Label7.Add(3, &Frame2);
   gaps.Move(150, 1500, 3150, 285);
@@ -88,7 +85,7 @@ Form9::Form9() : Form(kName, "Options", kWide, 4700) {
   for (ui::TextBox* box : {&Text1, &Text2, &Text3, &Text4}) {
     box->SetAlignment(ui::Align::Right);
     box->KeyPress = WholeNumberKey;
-    SelectOnFocus(*box);
+    ui::SelectOnFocus(*box);
   }
   Text1.SetMaxLength(7);
   Text2.SetMaxLength(7);
@@ -98,7 +95,7 @@ Form9::Form9() : Form(kName, "Options", kWide, 4700) {
   Text6.SetMaxLength(6);
   Text6.SetAlignment(ui::Align::Right);
   Text6.KeyPress = FilterRealKey;
-  SelectOnFocus(Text6);
+  ui::SelectOnFocus(Text6);
 
   Command2.SetDefault(true);
   Command1.SetCancel(true);
@@ -431,13 +428,7 @@ const ui::HelpTopic help_recombination({10007, "Recombination",
     {"recombination", "Rm", "Hudson", "four gametes"}});
 
 void RegisterPolymorphismDialogs() {
-  RegisterDialog("Form9", [] {
-    if (!SingleSetRunBuilt(AnalysisCode)) {
-      ShowNotBuiltNotice(AnalysisTitles(AnalysisCode));
-      return;
-    }
-    ui::The<Form9>().Show(ui::Modal);
-  });
+  RegisterDialog("Form9", [] { ui::The<Form9>().Show(ui::Modal); });
   RegisterDialog("Form17", [] { ui::The<Form17>().Show(ui::Modal); });
 }
 

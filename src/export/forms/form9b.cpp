@@ -11,6 +11,7 @@
 #include "platform/convert.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/help.hpp"
 #include "seqsets/positions_filter.hpp"
@@ -20,11 +21,7 @@ namespace velmo {
 namespace {
 
 void SiteKey(int& key) {
-  if ((key < '0' || key > '9') && key != 8 && key != 13) key = 0;
-}
-void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] { box.SelectAll(); };
-  box.LostFocus = [&box] { box.SetSelLength(0); };
+  if (!NumberBoxKeyAccepted(key)) key = 0;
 }
 
 // The concatenation steps shown in this dialog.
@@ -95,7 +92,7 @@ Form9b::Form9b() : Form(kName, "Options", 8340, 3660) {
     box->SetAlignment(ui::Align::Right);
     box->SetMaxLength(7);
     box->KeyPress = SiteKey;
-    SelectOnFocus(*box);
+    ui::SelectOnFocus(*box);
   }
   Command2.SetDefault(true);
   Command1.SetCancel(true);

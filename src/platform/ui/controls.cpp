@@ -616,4 +616,9 @@ void MakeWholeNumberBox(TextBox& box, int max_length) {
   };
 }
 
+void SelectOnFocus(TextBox& box) {
+  box.GotFocus = [&box] { box.SelectAll(); };
+  box.LostFocus = [&box] { box.SetSelLength(0); };
+}
+
 }  // namespace velmo::ui

@@ -80,6 +80,10 @@ class TextBox : public Control {
 // keys (digits and the editing keys).
 void MakeWholeNumberBox(TextBox& box, int max_length);
 
+// Makes a box select its whole text when it gets the focus and drop the selection when it loses
+// it, so that a typed value replaces the one shown.
+void SelectOnFocus(TextBox& box);
+
 class CheckBox : public Control {
  public:
   CheckBox(Container& parent, std::string name, int index = -1, const std::string& caption = "");

@@ -36,7 +36,7 @@ Form12::Form12() : Form(kName, "Tests of Independence", 5760, 5235) {
     cell.Move(kCellPlaces[i - 1][0], kCellPlaces[i - 1][1], kBoxWidth, kBoxHeight);
     cell.SetMaxLength(5);
     cell.SetBackColor(kWhite);
-    SelectOnFocus(cell);
+    ui::SelectOnFocus(cell);
   }
   Text1.OnKeyPress([](int, int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; });
   Text1.OnLostFocus([this](int i) { CellLostFocus(i); });

@@ -114,7 +114,7 @@ Form20::Form20() : Form(kName, "Discrete Distributions", 7905, 4440) {
     box.SetMaxLength(8);
     box.SetBackColor(kWhite);
     BoldSmall(box);
-    SelectOnFocus(box);
+    ui::SelectOnFocus(box);
   }
   Text2.OnKeyPress([](int, int& key) { FilterDistributionRealKey(key); });
   Text2.OnLostFocus([this](int i) {

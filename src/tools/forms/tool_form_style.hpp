@@ -22,10 +22,6 @@ inline void LockBox(ui::TextBox& box, const QColor& colour) {
   box.SetBackColor(colour);
   box.KeyPress = [](int& key) { key = 0; };
 }
-// A box that selects its whole text when it gets the focus.
-inline void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] { box.SelectAll(); };
-}
 // A straight line of `width` pixels drawn as a filled label.
 inline void DrawLine(ui::Label& line, int left, int top, int width, int height) {
   line.Move(left, top, width, height);

@@ -1095,8 +1095,6 @@ TEST_F(GraphEndToEndTest, ALineRunDrawsItsLinesOneByOne) {
 TEST_F(GraphEndToEndTest, OpenersAndHelpAreRegistered) {
   Start();
   for (const char* name : {"Form8", "Form8.grabarbmp", "Form8.OptPrint"}) EXPECT_TRUE(DialogRegistered(name)) << name;
-  const auto& pending = PendingDialogs();
-  EXPECT_EQ(std::find(pending.begin(), pending.end(), "Form8"), pending.end());
   EXPECT_NE(ui::FindHelpTopic(1105), nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "app/forms/program_forms.hpp"
+#include "coalescent/coalescent_test_harness.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "platform/clock.hpp"
@@ -29,9 +30,11 @@
 #include "platform/ui/startup.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/dialog_table.hpp"
+#include "shell/mutational_run.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/splash.hpp"
+#include "shell/two_set_runs.hpp"
 #include "support/end_to_end.hpp"
 
 namespace velmo {
@@ -248,20 +251,25 @@ TEST_F(MainWindowTest, ExitAndClosingTheWindow) {
 namespace velmo {
 namespace {
 
-// Every form of the command table that is not listed as pending has its opener.
-TEST(DialogTable, BuiltDialogsAreRegistered) {
+// Every command of the program reaches what it runs: each form of the command table has its
+// opener, each two-set code its run procedure, and the writers, the mutational input and the
+// coalescent test harness are registered.
+TEST(DialogTable, EveryCommandReachesItsDialogAndRun) {
   InstallProgramForms();
-  const auto& pending = PendingDialogs();
   for (const auto& e : CommandTable()) {
     const std::string d = e.dialog;
     if (d.empty() || d.find('.') != std::string::npos || d == "HelpViewer" || d == "Browser") continue;
-    if (std::find(pending.begin(), pending.end(), d) != pending.end()) continue;
     if (d == "DataFileWriters") continue;  // no dialog: the writers of the five formats, below
     EXPECT_TRUE(DialogRegistered(d)) << e.item << " -> " << d;
+    if (d == "Form11b") {
+      EXPECT_NE(TwoSetRunFor(static_cast<std::int16_t>(e.code)), nullptr) << e.item;
+    }
   }
   for (std::int16_t format = 0; format <= 4; ++format)
     EXPECT_TRUE(static_cast<bool>(RegisteredDataFileWriter(format))) << "export(" << format << ")";
   EXPECT_TRUE(DialogRegistered("Mega_opcion"));
+  EXPECT_NE(MutationalPatternRunFor(), nullptr);
+  EXPECT_NE(RegisteredCoalescentTestHarness(), nullptr);
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ constexpr int kBoxWidth = 1100;
 constexpr int kRowTop = 330;
 constexpr int kRowStep = 400;
 
-void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] { box.SelectAll(); };
-  box.LostFocus = [&box] { box.SetSelLength(0); };
-}
-
 }  // namespace
 
 Form13::Form13() : Form(kName, "Options", kWidth, 5400) {
@@ -51,7 +46,7 @@ Form13::Form13() : Form(kName, "Options", kWidth, 5400) {
       box.Move(HkaDirectBoxLeft(locus) - kFrameLeft, top, kBoxWidth, 315);
       box.SetMaxLength(rows[static_cast<std::size_t>(r)].max_length);
       box.SetAlignment(ui::Align::Right);
-      SelectOnFocus(box);
+      ui::SelectOnFocus(box);
       if (rows[static_cast<std::size_t>(r)].decimal)
         box.KeyPress = [](int& key) { if (!DecimalBoxKeyAccepted(key)) key = 0; };
       else

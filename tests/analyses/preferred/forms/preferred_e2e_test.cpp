@@ -214,9 +214,9 @@ TEST_F(PreferredEndToEndTest, AFailureInsideTheWalkClosesTheOutput) {
 
 // The hidden command "Mutational Input..." (code 1031), made visible for the script: the third
 // design and the choice of positions, no table button; its OK runs the registered procedure, or
-// shows the notice while none is registered.
+// closes the dialog without a message while none is registered.
 TEST_F(PreferredEndToEndTest, MutationalInputVariant) {
-  // The program's own procedure is taken away for the notice and put back at the end.
+  // The program's own procedure is taken away and put back at the end.
   const MutationalPatternRun program = MutationalPatternRunFor() ? *MutationalPatternRunFor() : MutationalPatternRun{};
   RegisterMutationalPatternRun({});
   Start();
@@ -227,12 +227,10 @@ TEST_F(PreferredEndToEndTest, MutationalInputVariant) {
       "expect-caption UnPrefPrefOptions.SSOption3 \"Intraspecific Variation Only\"\n"
       "set UnPrefPrefOptions.SSOption3 1\nexpect-enabled UnPrefPrefOptions.Combo2 0\n"
       "expect-enabled UnPrefPrefOptions.Combo3 0\nset UnPrefPrefOptions.SSOption4(1) 1\n";
-  const auto pending = Continue(Open("sample.nex") + open_dialog + "answer OK\n" + kOk +
-                                    "expect-message \"Mutational Input\\r\\n\\r\\nThis command is not available in this "
-                                    "version yet.\"\n",
-                                "pending.log");
-  ASSERT_SCRIPT_OK(pending) << "\n" << ReadWholeFile(Path("pending.log"));
+  const auto unregistered = Continue(Open("sample.nex") + open_dialog + kOk, "unregistered.log");
+  ASSERT_SCRIPT_OK(unregistered) << "\n" << ReadWholeFile(Path("unregistered.log"));
   EXPECT_FALSE(ui::IsLoaded<UnPrefPrefOptions>());
+  EXPECT_EQ(ReadWholeFile(Path("unregistered.log")).find("message ["), std::string::npos);
 
   struct Seen {
     std::int16_t a = -1, b = -1, set1 = -1, set3 = -1;

@@ -1,4 +1,4 @@
-#include "dialogs/mk_run.hpp"
+#include "analyses/neutrality/mk_run.hpp"
 
 #include "analyses/neutrality/mk_report.hpp"
 #include "data/run_state.hpp"
