@@ -251,13 +251,6 @@ float ComputeRaStatistic(std::int32_t s) {
   return static_cast<float>(AdjacentPairs(s, Signed) / static_cast<double>(s - 1));
 }
 
-std::int32_t TestSitePairCongruent(std::int32_t a, std::int32_t b) {
-  const std::int32_t n = CoalSampleMatrix.Sequences();
-  std::int32_t equal = 0;
-  for (std::int32_t i = 0; i < n; ++i) equal += CoalSampleMatrix.At(a, i) == CoalSampleMatrix.At(b, i) ? 1 : 0;
-  return equal == n || equal == 0 ? 2 : 0;
-}
-
 float ComputeWallB(std::int32_t s) {
   if (s < 2) return kCoalUndefined;
   const Columns c = PackColumns(s, false);

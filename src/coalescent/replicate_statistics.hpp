@@ -37,8 +37,6 @@ void MarkMajorAlleleSites(std::int32_t s);
 // Rm from the incompatible site pairs (start < end): the intervals left once every interval that
 // contains another is removed and each remaining one removes the later ones starting inside it.
 [[nodiscard]] std::int32_t CountRmIntervals(const std::vector<std::pair<std::int32_t, std::int32_t>>& incompatible);
-// 2 when the two sites' columns are identical or complementary, else 0.
-[[nodiscard]] std::int32_t TestSitePairCongruent(std::int32_t a, std::int32_t b);
 // The statistic of CoalStatisticCode among the linkage statistics.
 [[nodiscard]] float ComputeReplicateLinkageStatistic();
 

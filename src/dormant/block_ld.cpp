@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "analyses/ld/linkage.hpp"
 #include "analyses/ld/site_columns.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -58,8 +59,7 @@ class BlockPairs {
       begin_[static_cast<std::size_t>(b)] = sites_.size();
       for (std::int32_t s = table.first[static_cast<std::size_t>(b)]; s <= table.last[static_cast<std::size_t>(b)]; ++s) {
         if (s < 1) continue;
-        const std::int16_t c = SiteClassSet1(s);
-        if (c == 2 || (c == 1 && AnalysisOptionB == 0)) sites_.push_back(s);
+        if (EntersLinkageRun(SiteClassSet1(s))) sites_.push_back(s);
       }
     }
     begin_[static_cast<std::size_t>(table.count) + 1] = sites_.size();
@@ -188,12 +188,8 @@ BlockTable SetFixedBlockTable7() {
 
 float BlockPairR2(std::int32_t a, std::int32_t b, std::int32_t both, std::int32_t n) {
   // A and B the major nucleotides of the two sites, a and b the minor ones.
-  const long long nAB = both, nAb = a - both, naB = b - both, nab = static_cast<long long>(n) - a - b + both;
-  const double nn = static_cast<double>(n) * n;
-  const float d = static_cast<float>(static_cast<double>(nAB * nab - nAb * naB) / nn);
-  const double pA = static_cast<double>(nAB + nAb) / n, pa = static_cast<double>(naB + nab) / n;
-  const double pB = static_cast<double>(nAB + naB) / n, pb = static_cast<double>(nAb + nab) / n;
-  const float r = static_cast<float>(static_cast<double>(d) / std::pow(pA * pa * pB * pb, 0.5));
+  const std::int64_t nAB = both, nAb = a - both, naB = b - both, nab = static_cast<std::int64_t>(n) - a - b + both;
+  const float r = ComputeTwoSiteLinkage(nAB, nAb, naB, nab, n).r;
   return r * r;
 }
 

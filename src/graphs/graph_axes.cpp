@@ -86,55 +86,49 @@ bool GraphWindow::ZeroBasedYAxis(bool screen) {
   ScaleGraphYAxis(graph_maximum, axis);
   if (!(graph_maximum > 0)) return false;
   const bool whole = labels_.Get(Lab(9)).caption == "S";
-  float v = 0;
-  int next = 0;
-  std::vector<int> used;
-  for (std::int64_t k = 0; k <= axis.y_tick_count; ++k) {
-    const double y = std::floor(3950.0 - 3450.0 * v / graph_maximum);
-    if (y >= 300) YTick(y);
-    if (k % axis.y_label_every == 0) {
-      const LabelId id = Lv(next);
-      labels_.SetCaption(id, whole ? (v == std::floor(v) ? FourWide(v) : std::string()) : Format(v, "0.#####"));
-      if (y >= 300) {
-        labels_.SetTop(id, static_cast<int>(y) - 100);
-        used.push_back(next++);
-      }
-    }
-    v += axis.y_step;
-  }
+  const std::vector<int> used = LabelZeroBasedYTicks([whole](float v) {
+    return whole ? (v == std::floor(v) ? FourWide(v) : std::string()) : Format(v, "0.#####");
+  });
   if (screen) PlaceUsedYLabels(used, false);
   return true;
 }
 
-void GraphWindow::PuntosVdePWD() {
-  ScaleGraphYAxis(graph_maximum, axis);
+double GraphWindow::ZeroBasedY(float v) const { return std::floor(3950.0 - 3450.0 * v / graph_maximum); }
+
+void GraphWindow::ZeroBasedYTicks(std::int64_t ticks, DrawColour c,
+                                  const std::function<void(std::int64_t, float, double)>& at_tick) {
   float v = 0;
-  int next = 0;
-  std::vector<int> used;
-  for (std::int64_t k = 0; k <= axis.y_tick_count; ++k) {
-    const double y = std::floor(3950.0 - 3450.0 * v / graph_maximum);
-    if (y >= 300) YTick(y);
-    if (k % axis.y_label_every == 0) {
-      const LabelId id = Lv(next);
-      labels_.SetCaption(id, axis.y_step >= 1 ? FourWide(v) : Format(v, "0.#####"));
-      if (y >= 300) {
-        labels_.SetTop(id, static_cast<int>(y) - 100);
-        used.push_back(next++);
-      }
-    }
+  for (std::int64_t k = 0; k <= ticks; ++k) {
+    const double y = ZeroBasedY(v);
+    if (y >= 300) Target().Line(650, y, 700, y, c);
+    if (at_tick) at_tick(k, v, y);
     v += axis.y_step;
   }
+}
+
+std::vector<int> GraphWindow::LabelZeroBasedYTicks(const std::function<std::string(float)>& caption) {
+  int next = 0;
+  std::vector<int> used;
+  ZeroBasedYTicks(axis.y_tick_count, axis_line_colour, [&](std::int64_t k, float v, double y) {
+    if (k % axis.y_label_every != 0) return;
+    const LabelId id = Lv(next);
+    labels_.SetCaption(id, caption(v));
+    if (y >= 300) {
+      labels_.SetTop(id, static_cast<int>(y) - 100);
+      used.push_back(next++);
+    }
+  });
+  return used;
+}
+
+void GraphWindow::PuntosVdePWD() {
+  ScaleGraphYAxis(graph_maximum, axis);
+  const std::vector<int> used =
+      LabelZeroBasedYTicks([this](float v) { return axis.y_step >= 1 ? FourWide(v) : Format(v, "0.#####"); });
   PlaceUsedYLabels(used, true);
 }
 
-void GraphWindow::PuntosVdePWDImpr(DrawColour c) {
-  float v = 0;
-  for (std::int64_t k = 0; k <= static_cast<std::int64_t>(axis.y_tick_count) + 6; ++k) {
-    const double y = std::floor(3950.0 - 3450.0 * v / graph_maximum);
-    if (y >= 300) Target().Line(650, y, 700, y, c);
-    v += axis.y_step;
-  }
-}
+void GraphWindow::PuntosVdePWDImpr(DrawColour c) { ZeroBasedYTicks(static_cast<std::int64_t>(axis.y_tick_count) + 6, c); }
 
 void GraphWindow::PuntosVertFuLi() {
   for (int i = 0; i <= 5; ++i) labels_.SetLeft(Lv(i), 200);

@@ -256,12 +256,7 @@ void GraphWindow::PrintPolymorphismGraphPage() {
     target_ = &page;
     PrintPageXAxis();
     if (graph_maximum > 0) {
-      float v = 0;
-      for (std::int64_t c = 6; c <= static_cast<std::int64_t>(axis.y_tick_count) + 6; ++c) {
-        const double y = std::floor(3950.0 - 3450.0 * v / graph_maximum);
-        if (y >= 300) YTick(y);
-        v += axis.y_step;
-      }
+      ZeroBasedYTicks(axis.y_tick_count, axis_line_colour);
       const double step = std::floor(axis.y_step * 3450.0 / graph_maximum);
       if (step <= 500) YTick(3950 + step);
       double widest = 0;

@@ -140,6 +140,15 @@ class GraphWindow {
   void DrawZeroLineLabels();
   void PrintZeroLineLabels();
   void YTick(double y) { Target().Line(650, y, 700, y, axis_line_colour); }
+  // The height of value v on a y axis from 0 to graph_maximum.
+  [[nodiscard]] double ZeroBasedY(float v) const;
+  // The ticks of values 0, y_step, ... (ticks + 1 of them) in colour c, where they fall inside
+  // the frame; at_tick(k, v, y) follows tick k of value v at height y.
+  void ZeroBasedYTicks(std::int64_t ticks, DrawColour c,
+                       const std::function<void(std::int64_t, float, double)>& at_tick = {});
+  // The same ticks of the axis with a label every y_label_every: its caption(v), its top by the
+  // tick; gives the labels placed inside the frame.
+  std::vector<int> LabelZeroBasedYTicks(const std::function<std::string(float)>& caption);
   void PlaceUsedYLabels(const std::vector<int>& used, bool with_five);
 
   // Series drawers.

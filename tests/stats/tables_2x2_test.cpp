@@ -246,44 +246,33 @@ TEST(FisherExactTest, TwoTailsBetweenOneTailAndOne) {
 // lopsided tables, on tables near independence and on seeded random ones, both P-values equal the
 // plain walk's to the bit.
 TEST(FisherExactTest, ShortenedWalksEqualThePlainWalk) {
+  // The plain walk, stated by the margins: a table with the margins of (a, b, c, d) is known by
+  // its first cell x, from max(0, a - d) to min(a + b, a + c). The observed tail takes every x from
+  // a to the end the table leans to (the low end when ad < bc); the other tail starts at the
+  // opposite end and moves the same way, adding each term while its sum stays within the observed
+  // tail's (to 1e-13).
   const auto plain = [](long a, long b, long c, long d, double& one_tailed) {
     const double* lf = LogFactorialTableData();
-    const long n = a + b + c + d;
+    const long n = a + b + c + d, row = a + b, col = a + c;
     const double k = lf[a + c] + lf[b + d] + lf[a + b] + lf[c + d];
-    auto probability = [&](long x, long y, long z, long w) {
-      return std::exp(k - lf[x] - lf[y] - lf[z] - lf[w] - lf[n]);
+    const auto probability = [&](long x) {
+      return std::exp(k - lf[x] - lf[row - x] - lf[col - x] - lf[n - row - col + x] - lf[n]);
     };
-    const bool negative = a * d < b * c;
-    const long h = negative ? std::min(a, d) : -std::min(b, c);
-    const long s = h > 0 ? 1 : (h < 0 ? -1 : 0);
+    const long low = std::max(0L, a - d), high = std::min(row, col);
+    const bool leans_low = a * d < b * c;
+    const long dir = leans_low ? -1 : 1;
+    const long near_end = leans_low ? low : high, far_end = leans_low ? high : low;
     double p1 = 0;
-    for (long j = 0;; j += s) {
-      p1 += probability(a - j, b + j, c + j, d - j);
-      if (j == h) break;
+    for (long x = a;; x += dir) {
+      p1 += probability(x);
+      if (x == near_end) break;
     }
     one_tailed = p1;
-    long x, y, z, w, step;
-    if (negative) {
-      if (b < c) {
-        x = a + b, y = 0, z = c - b, w = d + b;
-      } else {
-        x = a + c, y = b - c, z = 0, w = d + c;
-      }
-      step = -1;
-    } else {
-      if (a < d) {
-        x = 0, y = a + b, z = a + c, w = d - a;
-      } else {
-        x = a - d, y = b + d, z = c + d, w = 0;
-      }
-      step = 1;
-    }
     double q = 0;
-    while (x >= 0 && y >= 0 && z >= 0 && w >= 0) {
-      const double p = probability(x, y, z, w);
+    for (long x = far_end; x >= low && x <= high; x += dir) {
+      const double p = probability(x);
       if (!(q + p <= p1 || std::fabs(q + p - p1) < 1e-13)) break;
       q += p;
-      x += step, y -= step, z -= step, w += step;
     }
     return static_cast<float>(std::min(1.0, p1 + q));
   };

@@ -22,6 +22,21 @@ namespace velmo {
 // SiteVariantPair to 0..NumSites first.
 void FindSiteVariantPairs();
 
+// Whether a site of this class of set 1 enters a linkage run: two variants, and not a singleton
+// when only parsimony-informative sites count (AnalysisOptionB 1).
+[[nodiscard]] bool EntersLinkageRun(std::int16_t site_class);
+
+// D and r of two two-variant sites from their 2 x 2 table of n sequences: n_AB carry the first
+// nucleotide of both sites, n_Ab the first of site 1 and the second of site 2, and so on. D in
+// single precision, r from it over the square root of the four nucleotide frequencies' product.
+struct TwoSiteLinkage {
+  std::int64_t difference = 0;  // n_AB n_ab - n_Ab n_aB, D's numerator
+  float d = 0, r = 0;
+  double p_A = 0, p_a = 0, p_B = 0, p_b = 0;  // the frequencies of the first and second nucleotides
+};
+[[nodiscard]] TwoSiteLinkage ComputeTwoSiteLinkage(std::int64_t n_AB, std::int64_t n_Ab, std::int64_t n_aB,
+                                                   std::int64_t n_ab, std::int32_t n);
+
 // The upper chi-square bound (returned) and the lower bound for a level alpha, from the table of
 // one-degree-of-freedom quantiles around it.
 [[nodiscard]] float ChiSquareCriticalForAlpha(double alpha, float& lower);
