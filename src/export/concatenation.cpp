@@ -27,12 +27,12 @@
 #include "shell/commands.hpp"
 #include "shell/data_file_commands.hpp"
 #include "shell/derived_file_save.hpp"
-#include "shell/save_road.hpp"
 #include "shell/enabling.hpp"
 #include "shell/open_road.hpp"
 #include "shell/output_header.hpp"
 #include "shell/result_output.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/save_road.hpp"
 
 namespace velmo {
 
