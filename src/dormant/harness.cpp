@@ -21,6 +21,7 @@
 #include "platform/text_file.hpp"
 #include "shell/commands.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/save_road.hpp"
 
 namespace velmo {
 
@@ -315,35 +316,11 @@ void WriteRandomSequencesPhylip(const std::function<void(std::string& line)>& pu
 }
 
 void SaveRandomSequencesPhylip() {
-  FileDialogRequest request;
-  request.title = "Save Random DNA Sequence...";
-  request.initial_name = "*.phy";
-  request.filter = "PHYLIP Format (*.phy) |*.phy|All Files (*.*)|*.*";
-  request.confirm_overwrite = true;
-  std::string path;
-  if (!shell_hooks.SaveFileDialog || !shell_hooks.SaveFileDialog(request, path)) {
-    SetBusyIndicator(0);
-    ShowAnalysisNameInStatus();
-    return;
-  }
-  DataFilePath = path;
-  SetBusyIndicator(1);
-  host().SetStatusText("Saving...");
-  RefreshOpenWindows();
-  // The file appears whole or not at all: an existing file stays as it was until the new one is
-  // complete, and a failed write leaves it untouched.
-  SafeFileWriter file;
-  try {
-    file.Open(path);
+  SaveRequest request;
+  request.dialog = {"Save Random DNA Sequence...", "PHYLIP Format (*.phy) |*.phy|All Files (*.*)|*.*", "*.phy", true};
+  (void)SaveFile(request, [](SafeFileWriter& file) {
     WriteRandomSequencesPhylip([&file](std::string& line) { PutLine(file, line, "\r\n"); });
-    SetGaugePercent(100);
-    file.Commit();
-  } catch (const std::exception&) {
-    file.Abandon();
-    MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation, "Velmo");
-  }
-  SetBusyIndicator(0);
-  ShowAnalysisNameInStatus();
+  });
 }
 
 void RunCoalescentTest(std::int16_t& recombination, std::int32_t& sites, double& r, std::int16_t& statistic,

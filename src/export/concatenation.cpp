@@ -32,6 +32,7 @@
 #include "shell/output_header.hpp"
 #include "shell/result_output.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/save_road.hpp"
 
 namespace velmo {
 
@@ -135,15 +136,14 @@ void ConcatenaDataFilesOpt(ConcatenationDialogView& view, const std::string& fix
 void SaveConcatenatedDataFile() {
   const FileDialogRequest request{"Save Concatenate Output File...", "NEXUS Format (*.nex) |*.nex|All Files (*.*)|*.*",
                                   "*.nex", true};
-  std::string path;
-  if (!shell_hooks.SaveFileDialog || !shell_hooks.SaveFileDialog(request, path)) {
+  const std::optional<std::string> chosen = ChooseSaveFile(request);
+  if (!chosen) {
     AnalysisFailed = 1;
     return;
   }
-  DataFilePath = path;
+  const std::string& path = *chosen;
   ConcatenatedFilePath = path;
-  host().SetStatusText("Saving...");
-  RefreshOpenWindows();
+  ShowSaving();
   windows().BringMainToFront();
   if (g_state.output) g_state.output->Abandon();
   g_state.output.reset();
@@ -328,19 +328,16 @@ void ConcatenaDataFilesOpt_2(ConcatenationDialogView& view) {
 void FinishConcatenation(ConcatenationDialogView& view) {
   const std::int32_t count = ConcatenatedFileCount;
   if (count >= 1 && g_state.output) {
-    try {
-      WriteConcatenatedNexusFile(*g_state.output, count);
-      if (DerivedSaveProbe) DerivedSaveProbe();
-      g_state.output->Commit();
+    // The end of the save road, whose dialog and open came at the first step.
+    if (CompleteSave(*g_state.output, [count](SafeFileWriter& file) { WriteConcatenatedNexusFile(file, count); }) ==
+        SaveOutcome::Written) {
       ReportConcatenatedFiles(count, view.FixedLengthSelected());
       OutputKind = 32;
       SetToolbarState(53);
       // The file is written: an open that failed on the way does not keep its report from showing.
       AnalysisFailed = 0;
-    } catch (const std::exception&) {
-      g_state.output->Abandon();
+    } else {
       SetBusyIndicator(0);
-      MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
       AnalysisFailed = 1;
     }
     g_state.step = 0;

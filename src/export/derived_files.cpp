@@ -304,6 +304,10 @@ void GeneratePolymorphicSitesFile() {
              MsgButtons::OK, MsgIcon::Exclamation);
     } else {
       SavePolymorphicSitesFile();
+      if (AnalysisFailed == 1) {
+        CloseOutputWindows();
+        return;
+      }
     }
     SetToolbarState(53);
   } catch (const std::exception& e) {
@@ -466,6 +470,10 @@ void GenerateProteinDataFile() {
       MsgBox("There is no amino acid positions in the selected region.", MsgButtons::OK, MsgIcon::Exclamation);
     else
       SaveProteinDataFile();
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
     SetToolbarState(53);
   } catch (const std::exception& e) {
     ReportGeneratorFailure(e, "Error in Translate / Protein Data File module.");
@@ -477,11 +485,11 @@ void GenerateProteinDataFile() {
 // --- Reverse complement ---
 
 void SaveReverseComplementFile() {
-  const DerivedSaveResult r = SaveDerivedFile(
+  const SaveOutcome r = SaveDerivedFile(
       {" sequences. Velmo will generate a Reverse-Complementary Data File with ", "Save Reverse Complement Data File from File:  ",
        "*.nex", kNexusFilter},
       [](SafeFileWriter& out) { WriteReverseComplementNexusFile(out, static_cast<std::int16_t>(CurrentFileSlot + 1)); });
-  if (r == DerivedSaveResult::Failed) AnalysisFailed = 1;
+  if (r == SaveOutcome::Failed) AnalysisFailed = 1;
 }
 
 namespace {
@@ -596,11 +604,11 @@ std::string FormatCodingRegionSummary(std::int32_t row) {
 }
 
 void SaveSubmissionInfoFile() {
-  const DerivedSaveResult r = SaveDerivedFile({" sequences. Velmo will generate a Data File with ",
+  const SaveOutcome r = SaveDerivedFile({" sequences. Velmo will generate a Data File with ",
                                                "Save GenBank Information on a File:  ", "*.txt",
                                                "Text Files (*.txt) |*.txt|All Files (*.*)|*.*"},
                                               [](SafeFileWriter& out) { WriteSubmissionSheet(out); });
-  if (r == DerivedSaveResult::Failed) AnalysisFailed = 1;
+  if (r == SaveOutcome::Failed) AnalysisFailed = 1;
 }
 
 void GenerateSubmissionInfoFile() {

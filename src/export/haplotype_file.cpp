@@ -475,6 +475,10 @@ void GenerateHaplotypeDataFile() {
                MsgButtons::OK, MsgIcon::Exclamation);
       SaveRoehlDataFile(h);
     }
+    if (AnalysisFailed == 1) {
+      CloseOutputWindows();
+      return;
+    }
     ReportHaplotypeDistribution(h, hd);
     SetToolbarState(53);
   } catch (const std::exception& e) {

@@ -364,26 +364,6 @@ void SyncFolder(const std::string& folder) noexcept {
 
 }  // namespace
 
-std::string CreateTemporaryBeside(const std::string& target) {
-  std::string name;
-  const int fd = CreateNamedTemporary(target, name);
-  if (fd >= 0) ::close(fd);
-  return name;
-}
-
-bool ReplaceWithTemporary(const std::string& temp, const std::string& target) noexcept {
-  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool synced = fd >= 0 && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!synced || std::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(FolderOfTarget(target));
-  RemoveStaleTemporaries(target);
-  return true;
-}
-
 void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_road = road; }
 
 void SafeFileWriter::SetWriteProbe(std::function<void()> probe) { g_write_probe = std::move(probe); }

@@ -139,13 +139,6 @@ class SafeFileWriter {
   bool failed_ = false;
 };
 
-// The same replacement for a writer that opens its file by name (a library's document writer): a
-// new empty file under a hidden name beside the target ("" when the folder cannot take one), and
-// the step that syncs it and renames it over the target; false on failure, when the temporary
-// file is removed and the target untouched.
-[[nodiscard]] std::string CreateTemporaryBeside(const std::string& target);
-[[nodiscard]] bool ReplaceWithTemporary(const std::string& temp, const std::string& target) noexcept;
-
 // Removes the temporary files of replace-writes of `target` that a killed process left beside
 // it: hidden files of its temporary names, older than a day, whose process no longer runs (a
 // name without a process, as earlier versions wrote them, counts as such). Every successful

@@ -398,6 +398,10 @@ void ApplyPositionsFilter(std::int16_t mode) {
              MsgButtons::OK, MsgIcon::Exclamation);
     } else if (mode == 1) {
       SaveFilteredPositionsNexus();
+      if (AnalysisFailed == 1) {
+        CloseOutputWindows();
+        return;
+      }
     } else {
       RemoveUnselectedPositions();
       MainMenu().SetEnabled("MenuUpdateNEXUS", false);

@@ -10,7 +10,6 @@
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
-#include "platform/text_file.hpp"
 #include "platform/windows.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_table.hpp"
@@ -20,6 +19,7 @@
 #include "shell/output_print.hpp"
 #include "shell/output_save.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/save_road.hpp"
 
 namespace velmo {
 
@@ -48,31 +48,16 @@ const ExportFormat kExportFormats[5] = {
 
 bool WritersReady(std::int16_t format) { return static_cast<bool>(Writers()[static_cast<std::size_t>(format)]); }
 
-// Writes through a temporary file beside the target that replaces it only once complete, so a
-// failure leaves the original as it was. Shows "Error in saving file" on failure.
-void WriteDataFile(const std::string& path, std::int16_t format) {
-  SafeFileWriter out;
-  try {
-    out.Open(path);
-    Writers()[static_cast<std::size_t>(format)](out);
-    host().SetGauge(100);
-    out.Commit();
-  } catch (const std::exception&) {
-    out.Abandon();
-    MsgBox("Error in saving file", MsgButtons::OK, MsgIcon::Exclamation);
-  }
-}
-
-bool TableAgreesWithCode() {
+// A NEXUS file its own reader would dispute is not written: the current codon-preference table
+// (other than the collection's default) must be of the file's genetic code.
+bool NexusAgreesWithTable() {
   if (!CurrentCodonPreferenceTable || !CodonPreferenceTables) return true;
   const auto def = CodonPreferenceTables->defaultTable();
   if (CurrentCodonPreferenceTable->name() == def->name()) return true;
-  return CurrentCodonPreferenceTable->GC() == FileGeneticCode(FileSlot());
-}
-
-void ShowCodeDisagreement() {
+  if (CurrentCodonPreferenceTable->GC() == FileGeneticCode(FileSlot())) return true;
   MsgBox("The current Genetic Code does not agree with that assigned in the Pref-UnPref Table!", MsgButtons::OK,
          MsgIcon::Critical);
+  return false;
 }
 
 }  // namespace
@@ -105,7 +90,7 @@ void CloseDataFileCommand() {
   DataViewOpen = 0;
   OpenDataFileCount = static_cast<std::int16_t>(OpenDataFileCount - 1);
   SetToolbarState(52);
-  for (const char* f : {"Form8", "Form5", "Form10", "Form10b", "Output_form"}) windows().Unload(f);
+  UnloadOutputWindows();
   RegionEnd = 0;
   OutputKind = 0;
   ShowAnalysisNameInStatus();
@@ -119,31 +104,14 @@ void CloseDataFileCommand() {
 void ExportDataFile(std::int16_t format) {
   if (!WritersReady(format)) return;  // a program without the writers' library
   DialogArgument = 0;
-  const std::string n = std::to_string(NumSequences);
-  bool go = true;
-  if (NumSequences != FileNumSequences)
-    go = MsgBox("The active Data File contains only " + n + " sequences. Velmo will generate a Data File with " + n +
-                    " sequences.",
-                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
-  std::string path;
-  if (go) {
-    const ExportFormat& f = kExportFormats[format];
-    FileDialogRequest request{"Save/Export File:  " + GetDataFileTitle(CurrentFileSlot) + "  As" + f.suffix, f.filter,
-                              f.initial, true};
-    go = shell_hooks.SaveFileDialog && shell_hooks.SaveFileDialog(request, path);
-  }
-  if (go) {
-    DataFilePath = path;
-    SetBusyIndicator(1);
-    host().SetStatusText("Saving...");
-    RefreshOpenWindows();
-    if (format == 3 && !TableAgreesWithCode())
-      ShowCodeDisagreement();
-    else
-      WriteDataFile(path, format);
-  }
-  SetBusyIndicator(0);
-  ShowAnalysisNameInStatus();
+  const ExportFormat& f = kExportFormats[format];
+  SaveRequest request;
+  request.dialog = {"Save/Export File:  " + GetDataFileTitle(CurrentFileSlot) + "  As" + f.suffix, f.filter, f.initial,
+                    true};
+  request.sequences = NumSequences;
+  request.fewer_middle = " sequences. Velmo will generate a Data File with ";
+  if (format == 3) request.may_write = NexusAgreesWithTable;
+  (void)SaveFile(request, Writers()[static_cast<std::size_t>(format)]);
 }
 
 void UpdateNexusDataFile() {
@@ -154,25 +122,12 @@ void UpdateNexusDataFile() {
   if (MsgBox(MainMenu().Caption("MenuUpdateNEXUS") + " ?", MsgButtons::YesNo, MsgIcon::Question, "Velmo", 2) !=
       MsgResult::Yes)
     return;
-  bool go = true;
-  if (NumSequences != FileNumSequences) {
-    const std::string n = std::to_string(NumSequences);
-    go = MsgBox("Careful!" + NewLine + "The active Data File contains only " + n + " sequences. Velmo will update the " +
-                    GetDataFileTitle(CurrentFileSlot) + " Data File with only " + n + " sequences.",
-                MsgButtons::OKCancel, MsgIcon::Information) == MsgResult::OK;
-  }
-  if (go) {
-    SetBusyIndicator(1);
-    host().SetStatusText("Saving...");
-    RefreshOpenWindows();
-    // The same check as the NEXUS export: a file its own reader would dispute is not written.
-    if (!TableAgreesWithCode())
-      ShowCodeDisagreement();
-    else
-      WriteDataFile(DataFilePath, 3);
-  }
-  SetBusyIndicator(0);
-  ShowAnalysisNameInStatus();
+  if (ConfirmFewerSequences(NumSequences,
+                            " sequences. Velmo will update the " + GetDataFileTitle(CurrentFileSlot) + " Data File with only ",
+                            "Careful!" + NewLine))
+    (void)SaveToPath(DataFilePath, NexusAgreesWithTable, Writers()[3]);
+  else
+    EndSaving();
 }
 
 void SaveCurrentOutputCommand() {

@@ -143,7 +143,7 @@ bool fbLeer1(std::int16_t index) {
   bool opened = false;  // the file was opened for reading (step 5)
   TextReader in;
   try {
-    for (const char* f : {"Form5", "Form8", "Form10", "Form10b", "Output_form"}) windows().Unload(f);
+    UnloadOutputWindows();
     windows().BringMainToFront();
     ClearSequenceSets();
     IncludeDialogSetChoice = 0;

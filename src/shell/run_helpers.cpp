@@ -23,10 +23,9 @@ static StateReset reset_form9_choice([] { Form9Choice = {}; });
 
 namespace {
 
-const char* const kOutputWindows[] = {"Form5", "Form8", "Form10", "Form10b", "Output_form"};
-
-void UnloadOutputWindows() {
-  for (const char* f : kOutputWindows) windows().Unload(f);
+// The output windows closed and what they showed dropped.
+void DiscardOutput() {
+  UnloadOutputWindows();
   result_output().Clear();
 }
 
@@ -46,8 +45,12 @@ const char* RunDialog(int code) {
 
 }  // namespace
 
+void UnloadOutputWindows() {
+  for (const char* f : {"Form5", "Form8", "Form10", "Form10b", "Output_form"}) windows().Unload(f);
+}
+
 void ResetOutputForNewAnalysis() {
-  UnloadOutputWindows();
+  DiscardOutput();
   TextOutputTrailer.clear();
   AnalysisOptionB = AnalysisOptionA = AnalysisSubMode = 0;
   TextOutputOpen = GraphWindowOpen = GridOutputOpen = PolDivOutputOpen = PermutationOutputOpen = 0;
@@ -110,7 +113,7 @@ void TrackOutputWindows(std::int16_t closing) {
 void CloseOutputWindows() {
   SetToolbarState(52);
   OutputHasGrid = 0;
-  UnloadOutputWindows();
+  DiscardOutput();
   OpenOutputWindowCount = 0;
   host().SetStatusText("");
 }

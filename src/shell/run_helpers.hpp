@@ -42,6 +42,9 @@ struct SingleSetDialogChoice {
 };
 extern SingleSetDialogChoice Form9Choice;
 
+// Unloads the output windows, each running its own close: the text window Form5, the graph window
+// Form8, the grids Form10 and Form10b and the gene-flow window Output_form.
+void UnloadOutputWindows();
 void ResetOutputForNewAnalysis();
 // closing != 0: one output window closed. closing = 0: a run has shown its windows; sets the count
 // by the code of the run.

@@ -8,6 +8,9 @@
 #include <numeric>
 #include <sstream>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,7 @@
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "shell/commands.hpp"
+#include "support/out_of_memory_text.hpp"
 
 namespace velmo {
 namespace {
@@ -464,23 +468,44 @@ TEST_F(HarnessFileTest, OneSeedOneFile) {
   EXPECT_EQ((std::vector<std::int32_t>(kept.end() - 3, kept.end())), (std::vector<std::int32_t>{1999943, 1999953, 1999990}));
 }
 
-// A write that fails at block 5,000 over an existing file: the message, the file as it was, no
-// temporary file left.
+// A write that fails part way over an existing file, on the road that keeps its temporary file
+// where a leftover would show: the message (a file error "Error in saving file", running out of
+// memory the program's out-of-memory text), the file as it was, no temporary file left.
 TEST_F(HarnessFileTest, AFailedWriteLeavesTheFileAsItWas) {
-  {
-    std::ofstream old(P("old.phy"), std::ios::binary);
-    old << "the user's file\r\n";
-  }
-  harness_hooks.before_block = [](std::int32_t block) {
-    if (block == 5000) throw std::runtime_error("disk full");
+  const struct {
+    const char* what;
+    std::int32_t block;
+    std::function<void()> raise;
+    std::string message;
+    MsgIcon icon;
+  } failures[] = {
+      {"disk full", 5000, [] { throw std::runtime_error("disk full"); }, "Error in saving file", MsgIcon::Exclamation},
+      {"memory", 1, [] { throw std::bad_alloc(); }, test::kOutOfMemoryText, MsgIcon::Critical},
   };
-  RunWith(1234567, P("old.phy"));
-  ASSERT_EQ(host_.Messages().size(), 1u);
-  EXPECT_EQ(host_.Messages()[0].text, "Error in saving file");
-  EXPECT_EQ(ReadAll(P("old.phy")), "the user's file\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
-  EXPECT_FALSE(host_.Busy());
-  EXPECT_FALSE(seed_box_.empty());  // the save step's failure does not stop the seed suggestion
+  for (const auto& f : failures) {
+    {
+      std::ofstream old(P("old.phy"), std::ios::binary);
+      old << "the user's file\r\n";
+    }
+    host_.Clear();
+    seed_box_.clear();
+    SafeFileWriter::ForceRoad(SafeFileWriter::Road::Named);
+    harness_hooks.before_block = [&f](std::int32_t block) {
+      if (block == f.block) f.raise();
+    };
+    RunWith(1234567, P("old.phy"));
+    harness_hooks.before_block = nullptr;
+    SafeFileWriter::ForceRoad(std::nullopt);
+    ASSERT_EQ(host_.Messages().size(), 1u) << f.what;
+    EXPECT_EQ(host_.Messages()[0].text, f.message) << f.what;
+    EXPECT_EQ(host_.Messages()[0].icon, f.icon) << f.what;
+    EXPECT_EQ(host_.Messages()[0].title, "Velmo") << f.what;
+    EXPECT_EQ(ReadAll(P("old.phy")), "the user's file\r\n") << f.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1)
+        << f.what;
+    EXPECT_FALSE(host_.Busy()) << f.what;
+    EXPECT_FALSE(seed_box_.empty()) << f.what;  // the save step's failure does not stop the seed suggestion
+  }
 }
 
 TEST_F(HarnessFileTest, CancelTouchesNoFile) {

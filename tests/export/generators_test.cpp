@@ -33,7 +33,9 @@
 #include "shell/commands.hpp"
 #include "shell/result_output.hpp"
 #include "shell/derived_file_save.hpp"
+#include "shell/save_road.hpp"
 #include "support/data_fixture.hpp"
+#include "support/out_of_memory_text.hpp"
 
 namespace velmo {
 namespace {
@@ -957,7 +959,7 @@ TEST_F(GeneratorsTest, FailedWritesLeaveTheOldFile) {
     p = path;
     return true;
   };
-  DerivedSaveProbe = [] { RaiseError(kErrPathAccess); };
+  SaveRoadProbe = [] { RaiseError(kErrPathAccess); };
   const struct {
     const char* what;
     std::function<void()> run;
@@ -993,8 +995,8 @@ TEST_F(GeneratorsTest, FailedWritesLeaveTheOldFile) {
 
 // Every kind's generator with a writer that fails once its first line is on the disk, over an
 // existing file: a file-system error is "Error in saving file" (AnalysisFailed as the kind sets
-// it), running out of memory the generator's out-of-memory text with AnalysisFailed; either way
-// the old file stays byte for byte and the folder holds no temporary file.
+// it), running out of memory the program's out-of-memory text with AnalysisFailed; either way the
+// old file stays byte for byte and the folder holds no temporary file.
 TEST_F(GeneratorsTest, WritesFailingAfterTheFirstLineLeaveTheOldFile) {
   const std::string path = dir_.Write("keep", "old bytes");
   shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& p) {
@@ -1034,7 +1036,7 @@ TEST_F(GeneratorsTest, WritesFailingAfterTheFirstLineLeaveTheOldFile) {
     std::string message;  // the start of the last message
   } failures[] = {
       {"file system", [] { RaiseError(kErrPathAccess); }, "Error in saving file"},
-      {"memory", [] { throw std::bad_alloc(); }, "           Out of memory !!!"},
+      {"memory", [] { throw std::bad_alloc(); }, test::kOutOfMemoryText},
   };
   for (const auto& f : failures) {
     for (const auto& k : kinds) {

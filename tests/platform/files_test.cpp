@@ -251,9 +251,9 @@ TEST_F(FilesTest, WriteProbeSeesEachWriteOnTheDisk) {
 }
 
 // Temporary files that killed writers left beside a target: a replace-write of that target, on
-// either road or through the named temporary of a library's writer, removes those older than a
-// day whose process no longer runs (a name without a process, as earlier versions wrote them,
-// counts as such) and keeps every other file. A writer killed part way leaves a name that carries
+// either road or through the whole-file helper, removes those older than a day whose process no
+// longer runs (a name without a process, as earlier versions wrote them, counts as such) and keeps
+// every other file. A writer killed part way leaves a name that carries
 // its process.
 TEST_F(FilesTest, ReplaceWritesRemoveStaleTemporariesOfTheirTarget) {
   using Road = SafeFileWriter::Road;
@@ -335,11 +335,9 @@ TEST_F(FilesTest, ReplaceWritesRemoveStaleTemporariesOfTheirTarget) {
         w.Write("unnamed");
         w.Commit();
       },
-      [&] {
-        const std::string temp = CreateTemporaryBeside(target);
-        ASSERT_FALSE(temp.empty());
-        WriteWholeFile(temp, "library");  // not a replace-write of out.txt: no temporary of it touched
-        EXPECT_TRUE(ReplaceWithTemporary(temp, target));
+      [&] {  // the whole-file helper, on the road the file system chooses
+        SafeFileWriter::ForceRoad(std::nullopt);
+        WriteWholeFile(target, "whole");
       },
   };
   for (std::size_t k = 0; k < std::size(writes); ++k) {

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <optional>
 
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
@@ -14,8 +17,9 @@
 #include "platform/text_file.hpp"
 #include "platform/ui/help.hpp"
 #include "shell/data_file_commands.hpp"
-#include "shell/derived_file_save.hpp"
+#include "shell/save_road.hpp"
 #include "support/end_to_end.hpp"
+#include "support/out_of_memory_text.hpp"
 
 namespace velmo {
 namespace {
@@ -220,21 +224,33 @@ TEST_F(ConcatenationEndToEndTest, TheChosenFileStaysAsItWasWhenNothingIsWritten)
                "empty.log");
   ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("empty.log"));
   EXPECT_EQ(ReadWholeFile(Path("keep.nex")), "the user's own file\n");
-  // A writer failing at Finish.
-  DerivedSaveProbe = [] { RaiseError(kErrPathAccess); };
-  r = Run(OpenPath(Peer("p1_001.fas")) +
-              "invoke MenuConcatenateDataFiles\n"
-              "file " + Path("keep.nex") + "\nanswer Yes\nclick Form9b.Command2\n"
-              "click Form9b.Command2\n"
-              "answer OK\nclick Form9b.Command1\n"
-              "expect-message \"Error in saving file\"\n"
-              "expect-enabled salvar 0\n",
-          "failing.log");
-  DerivedSaveProbe = nullptr;
-  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("failing.log"));
-  EXPECT_EQ(ReadWholeFile(Path("keep.nex")), "the user's own file\n");
-  for (const auto& e : std::filesystem::directory_iterator(dir_))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  // A writer failing at Finish, on the road that keeps its temporary file where a leftover would
+  // show: a file error, and running out of memory.
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    std::string message;
+  } failures[] = {
+      {"file", [] { RaiseError(kErrPathAccess); }, "Error in saving file"},
+      {"memory", [] { throw std::bad_alloc(); }, test::kOutOfMemoryScriptText},
+  };
+  for (const auto& f : failures) {
+    // Both last for the run only: its end resets the program's state.
+    SafeFileWriter::ForceRoad(SafeFileWriter::Road::Named);
+    SaveRoadProbe = f.raise;
+    r = Run(OpenPath(Peer("p1_001.fas")) +
+                "invoke MenuConcatenateDataFiles\n"
+                "file " + Path("keep.nex") + "\nanswer Yes\nclick Form9b.Command2\n"
+                "click Form9b.Command2\n"
+                "answer OK\nclick Form9b.Command1\n"
+                "expect-message \"" + f.message + "\"\n"
+                "expect-enabled salvar 0\n",
+            std::string("failing_") + f.what + ".log");
+    ASSERT_SCRIPT_OK(r) << f.what << "\n" << ReadWholeFile(Path(std::string("failing_") + f.what + ".log"));
+    EXPECT_EQ(ReadWholeFile(Path("keep.nex")), "the user's own file\n") << f.what;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << f.what << " " << e.path();
+  }
 }
 
 TEST_F(ConcatenationEndToEndTest, TheFirstFilesSetsComeFirstAndTheLabelsAreTheLastFiles) {

@@ -1,7 +1,7 @@
 // File > Save / Export Data As... and File > Update NEXUS Data File running out of memory part way
-// through the write, end to end through the main window (offscreen, clock fixed): "Error in saving
-// file", the old file byte for byte as it was, no temporary file beside it, busy off and the status
-// back to the analysis name.
+// through the write, end to end through the main window (offscreen, clock fixed): the program's
+// out-of-memory text (not "Error in saving file"), the old file byte for byte as it was, no
+// temporary file beside it, busy off and the status back to the analysis name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/host.hpp"
 #include "platform/text_file.hpp"
 #include "support/end_to_end.hpp"
+#include "support/out_of_memory_text.hpp"
 
 namespace velmo {
 namespace {
@@ -63,21 +64,23 @@ TEST_F(ExportOutOfMemoryEndToEndTest, ExportAndUpdateKeepTheOldFile) {
     const std::string target = Path(folder + "/old." + kSuffix[f]);
     WriteWholeFile(target, "old bytes\r\n");
     FailAfterFirstLines();
-    r = Continue("answer Yes\nanswer OK\nfile " + target + "\nmenu export(" + std::to_string(f) +
-                     ")\nexpect-message \"Error in saving file\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n",
+    r = Continue("answer Yes\nanswer OK\nfile " + target + "\nmenu export(" + std::to_string(f) + ")\nexpect-message \"" +
+                     test::kOutOfMemoryScriptText + "\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n",
                  folder + ".log");
     WriteNormally();
     const std::string log = ReadWholeFile(Path(folder + ".log"));
     ASSERT_SCRIPT_OK(r) << kSuffix[f] << "\n" << log;
-    EXPECT_NE(log.find("message [Velmo] warning OK: Error in saving file"), std::string::npos) << kSuffix[f] << "\n"
-                                                                                                   << log;
+    EXPECT_NE(log.find("message [Velmo] critical OK: " + std::string(18, ' ') + "Out of memory"), std::string::npos)
+        << kSuffix[f] << "\n"
+        << log;
+    EXPECT_EQ(log.find("Error in saving file"), std::string::npos) << kSuffix[f] << "\n" << log;
     EXPECT_EQ(ReadWholeFile(target), "old bytes\r\n") << kSuffix[f];
     EXPECT_EQ(EntriesOf(Path(folder)), std::vector<std::string>{std::string("old.") + kSuffix[f]}) << kSuffix[f];
     EXPECT_FALSE(host().Busy()) << kSuffix[f];
   }
   FailAfterFirstLines();
-  r = Continue("answer Yes\nanswer OK\nmenu MenuUpdateNEXUS\nexpect-message \"Error in saving file\"\n"
-               "expect-caption zuvodadu.Panel3D2 \"\"\n",
+  r = Continue("answer Yes\nanswer OK\nmenu MenuUpdateNEXUS\nexpect-message \"" + test::kOutOfMemoryScriptText +
+                   "\"\nexpect-caption zuvodadu.Panel3D2 \"\"\n",
                "update.log");
   WriteNormally();
   ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("update.log"));

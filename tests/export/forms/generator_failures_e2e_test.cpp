@@ -21,6 +21,7 @@
 #include "platform/ui/form.hpp"
 #include "shell/forms/output_forms.hpp"
 #include "support/end_to_end.hpp"
+#include "support/out_of_memory_text.hpp"
 
 namespace velmo {
 namespace {
@@ -144,47 +145,33 @@ TEST_F(GeneratorFailuresEndToEndTest, TargetsNoOneCanWrite) {
   }
 }
 
-// Running out of memory while the file is written is no save error: the generator's out-of-memory
-// text, AnalysisFailed, the output windows closed, busy off, the old file as it was and no
-// temporary file.
+// Running out of memory while the file is written: the program's out-of-memory text (not "Error
+// in saving file"), AnalysisFailed, the output windows closed, busy off, the old file as it was
+// and no temporary file.
 TEST_F(GeneratorFailuresEndToEndTest, OutOfMemoryWhileWritingKeepsTheOldFile) {
   Start();
   ASSERT_SCRIPT_OK(Continue(Open("gen.nex"), "open.log"));
-  const std::string computeAdvice =
-      "           Out of memory !!!\\r\\n\\r\\nI can't compute. Try to reduce the number of programs running, or try to "
-      "increase the RAM or virtual memory.";
-  const std::string haplotypeAdvice =
-      "           Out of memory !!!\\r\\n\\r\\nTry to reduce the number of programs running, or try to increase the RAM "
-      "or virtual memory.";
-  const struct {
-    Kind kind;
-    std::string message;
-  } cases[] = {
-      {kKinds[0], computeAdvice},
-      {{"haplotypes", "MenuHaplotypeDataFile", "hap.nex", false}, haplotypeAdvice},
-      {kKinds[1], haplotypeAdvice},
-      {kKinds[2], computeAdvice},
-  };
+  const Kind cases[] = {kKinds[0], {"haplotypes", "MenuHaplotypeDataFile", "hap.nex", false}, kKinds[1], kKinds[2]};
   for (const auto& c : cases) {
-    const std::string folder = std::string("oom_") + c.kind.file;
-    const std::string target = OldFile(folder, c.kind.file);
+    const std::string folder = std::string("oom_") + c.file;
+    const std::string target = OldFile(folder, c.file);
     SafeFileWriter::ForceRoad(SafeFileWriter::Road::Named);
     SafeFileWriter::SetWriteProbe([] { throw std::bad_alloc(); });
-    const auto r = Continue(Save(c.kind, target, {"Yes", "OK"}) + "expect-message \"" + c.message + "\"\n"
-                                "expect-enabled salvar 0\n",
+    const auto r = Continue(Save(c, target, {"Yes", "OK"}) + "expect-message \"" + test::kOutOfMemoryScriptText +
+                                "\"\nexpect-enabled salvar 0\n",
                             folder + ".log");
     SafeFileWriter::SetWriteProbe(nullptr);
     SafeFileWriter::ForceRoad(std::nullopt);
     const std::string log = ReadWholeFile(Path(folder + ".log"));
-    ASSERT_SCRIPT_OK(r) << c.kind.name << "\n" << log;
-    EXPECT_NE(log.find("message [Velmo] critical OK:"), std::string::npos) << c.kind.name << "\n" << log;
-    EXPECT_EQ(log.find("Error in saving file"), std::string::npos) << c.kind.name << "\n" << log;
-    EXPECT_EQ(ReadWholeFile(target), "old bytes\r\n") << c.kind.name;
-    EXPECT_EQ(EntryCount(dir_ / folder), 1u) << c.kind.name;
-    EXPECT_EQ(AnalysisFailed, 1) << c.kind.name;
-    EXPECT_FALSE(ui::IsLoaded<Form5>()) << c.kind.name;
-    EXPECT_EQ(OpenOutputWindowCount, 0) << c.kind.name;
-    EXPECT_FALSE(host().Busy()) << c.kind.name;
+    ASSERT_SCRIPT_OK(r) << c.name << "\n" << log;
+    EXPECT_NE(log.find("message [Velmo] critical OK:"), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(log.find("Error in saving file"), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(ReadWholeFile(target), "old bytes\r\n") << c.name;
+    EXPECT_EQ(EntryCount(dir_ / folder), 1u) << c.name;
+    EXPECT_EQ(AnalysisFailed, 1) << c.name;
+    EXPECT_FALSE(ui::IsLoaded<Form5>()) << c.name;
+    EXPECT_EQ(OpenOutputWindowCount, 0) << c.name;
+    EXPECT_FALSE(host().Busy()) << c.name;
   }
 }
 
