@@ -155,7 +155,8 @@ std::string MakeExportSequenceName(std::int16_t mode, std::string_view name) {
   std::string out;
   if (mode == 0) {
     // Bytes 146 and 180 are quote marks of the ANSI code page; in a name of UTF-8 text they are
-    // parts of characters, which stay whole.
+    // parts of characters, which stay whole. "[" and "]" go with the other punctuation: MEGA reads
+    // them as a comment, and a label without them is written the same once read back.
     const bool utf8 = IsValidUtf8(name);
     for (std::size_t i = 0; i < name.size(); ++i) {
       const unsigned char u = Code(name[i]);
@@ -165,7 +166,7 @@ std::string MakeExportSequenceName(std::int16_t mode, std::string_view name) {
         i += n - 1;
       } else if (u == 9 || u == 32) {
         out.push_back('_');
-      } else if (InRange(u, 33, 47) || u == 96 || u == 146 || u == 180) {
+      } else if (InRange(u, 33, 47) || u == '[' || u == ']' || u == 96 || u == 146 || u == 180) {
         continue;
       } else {
         out.push_back(name[i]);

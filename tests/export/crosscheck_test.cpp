@@ -203,7 +203,7 @@ TEST(ExportCrossCheckTest, FlatGoldensReadTheSame) {
 }
 
 // Names of UTF-8 characters and of brackets: the PHYLIP names cut to 10 bytes on a character
-// boundary as the relaxed readers read them, the MEGA names with parentheses as EMBOSS reads
+// boundary as the relaxed readers read them, the MEGA names without their brackets as EMBOSS reads
 // them, each golden's own labels; a strict PHYLIP reader counts characters and refuses the file.
 TEST(ExportCrossCheckTest, NamesOfUtf8AndBracketsReadTheSame) {
   const std::vector<std::string> rows = {"ACGTACGT", "ACGAACGT", "ACGGACGT", "ACGTACGA"};
@@ -211,7 +211,7 @@ TEST(ExportCrossCheckTest, NamesOfUtf8AndBracketsReadTheSame) {
                                  mega = MegaGoldenNames("names_utf8_brackets.meg");
   const std::string e = "\xc3\xa9";
   EXPECT_EQ(phylip, (std::vector<std::string>{"a" + e + e + e + e, "sp[1]_x", "sp[2]_x", "b"}));
-  EXPECT_EQ(mega, (std::vector<std::string>{"a" + e + e + e + e + e, "sp(1)_x", "sp(2)_x", "b"}));
+  EXPECT_EQ(mega, (std::vector<std::string>{"a" + e + e + e + e + e, "sp1_x", "sp2_x", "b"}));
   for (const auto& [recorded, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"biopython_names_utf8_brackets.phy", phylip},
            {"dendropy_names_utf8_brackets.phy", phylip},

@@ -122,16 +122,16 @@ TEST_F(WritersTest, FlatFormatsOfNamesAndCells) {
 
 // Each name as the four flat writers label it: blanks and tabs as "_" and every other byte kept in
 // FASTA, NBRF and PHYLIP (PHYLIP cut to at most 10 bytes before a whole character, then padded),
-// MEGA dropping the characters of codes 33 to 47, 96, 146 and 180, writing "[" and "]" as "(" and
-// ")" (MEGA reads brackets as a comment) and keeping the other bytes from 128 up.
+// MEGA dropping the characters of codes 33 to 47, "[" and "]" (MEGA reads brackets as a comment),
+// 96, 146 and 180, and keeping the other bytes from 128 up.
 TEST_F(WritersTest, FlatLabelsOfAwkwardNames) {
   struct Case {
     std::string name, fasta, mega, phylip;
   };
   const std::vector<Case> cases = {
       {"tab\there", "tab_here", "tab_here", "tab_here  "},
-      {"br[ack]et", "br[ack]et", "br(ack)et", "br[ack]et "},
-      {"sp[1] x", "sp[1]_x", "sp(1)_x", "sp[1]_x   "},
+      {"br[ack]et", "br[ack]et", "bracket", "br[ack]et "},
+      {"sp[1] x", "sp[1]_x", "sp1_x", "sp[1]_x   "},
       // UTF-8 names past 10 bytes: 11 bytes of 2-byte characters, 3-byte characters, 4-byte ones.
       {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
        "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 "},

@@ -145,6 +145,9 @@ TEST_F(OutputHeaderTest, ExportSequenceNames) {
       {0, "D.mel (2)", "Dmel_2"},
       {0, "a\tb`c\x92" "d\xb4" "e", "a_bcde"},
       {0, "!\"#", "Seq_XXX"},
+      // brackets go with the other punctuation: MEGA would read them as a comment
+      {0, "sp[1] x", "sp1_x"},
+      {0, "[]", "Seq_XXX"},
       {2, "D mel", "D_mel"},
       {2, "D_mel", "'D_mel'"},
       {2, "D;mel", "'D;mel'"},

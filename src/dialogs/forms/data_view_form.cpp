@@ -110,13 +110,16 @@ void DataViewForm::Load() {
   lblCur.Move(120, below, 1600, 255);
   lblPosicion.Move(1800, below, 1200, 255);
   lblSS(1).Move(120, below + 300, 1600, 255);
-  lblSecuencia.Move(1800, below + 300, 2600, 255);
+  // The site filter is as wide as its longest entry needs ("Variable (polymorphic) sites 3,4
+  // nuc"), its right edge where the window's controls end; the range labels before it hold a
+  // range of eight-digit sites, and the sequence name twenty capitals.
+  lblSecuencia.Move(1800, below + 300, 2400, 255);
   lblSS(0).Move(120, below + 600, 1600, 255);
   lblEstado.Move(1800, below + 600, 3600, 510);
-  Label1.Move(4500, below, 1500, 255);
-  lblRango.Move(4500, below + 300, 1800, 255);
-  Label2.Move(6400, below, 2500, 255);
-  cboCodon.Move(6400, below + 300, 2600, 315);
+  Label1.Move(4260, below, 1500, 255);
+  lblRango.Move(4260, below + 300, 1590, 255);
+  Label2.Move(5910, below, 2500, 255);
+  cboCodon.Move(5910, below + 300, 3090, 315);
 
   FillNames();
   FillRows(true);

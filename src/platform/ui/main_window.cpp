@@ -34,8 +34,7 @@ void FillWindowList() {
     if (!sub->isVisible()) continue;
     ++n;
     auto* a = new QAction(QString("&%1 %2").arg(n).arg(sub->windowTitle()), ww->Menu());
-    a->setCheckable(true);
-    a->setChecked(g_main->MdiArea()->activeSubWindow() == sub);
+    ShowCheckMark(*a, g_main->MdiArea()->activeSubWindow() == sub);
     QObject::connect(a, &QAction::triggered, sub, [sub] {
       if (g_main) g_main->MdiArea()->setActiveSubWindow(sub);
     });

@@ -22,6 +22,8 @@ MenuItem::MenuItem(std::string name, int index, MenuItem* parent, QAction* actio
     : name_(std::move(name)), index_(index), parent_(parent), action_(action), menu_(menu) {
   ItemsByName()[FullName()] = this;
   QObject::connect(action_, &QAction::triggered, action_, [this] {
+    // Qt turns a checkable action's mark over as it is chosen: the program sets it.
+    ShowCheckMark(*action_, checked_);
     if (!menu_) Dispatch(Click);
   });
   if (menu_)
@@ -82,8 +84,8 @@ void MenuItem::SetVisible(bool on) {
   action_->setVisible(on);
 }
 void MenuItem::SetChecked(bool on) {
-  action_->setCheckable(true);
-  action_->setChecked(on);
+  checked_ = on;
+  ShowCheckMark(*action_, on);
 }
 bool MenuItem::Checked() const { return action_->isChecked(); }
 
@@ -115,6 +117,12 @@ std::string MenuItem::UserClickBelow(const MenuItem& root) {
     if (m->menu_ && m != this) Dispatch(m->Click);
   Dispatch(Click);
   return {};
+}
+
+void ShowCheckMark(QAction& action, bool on) {
+  if (on) action.setCheckable(true);
+  action.setChecked(on);
+  if (!on) action.setCheckable(false);
 }
 
 void PopupMenu(MenuItem& menu, QWidget* over, int x_twips, int y_twips) {

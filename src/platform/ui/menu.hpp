@@ -40,6 +40,8 @@ class MenuItem {
   [[nodiscard]] bool Enabled() const;
   void SetVisible(bool on);
   [[nodiscard]] bool Visible() const { return visible_; }
+  // The check mark shows only while the item is checked (ShowCheckMark); choosing the item leaves
+  // it as the program set it.
   void SetChecked(bool on);
   [[nodiscard]] bool Checked() const;
   std::function<void()> Click;
@@ -62,8 +64,13 @@ class MenuItem {
   QMenu* menu_;
   bool visible_ = true;
   bool enabled_ = true;
+  bool checked_ = false;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
+
+// A menu action checkable only while it is checked: it draws its check mark while `on`, and
+// nothing otherwise (a checkable action draws an empty box in front of its caption).
+void ShowCheckMark(QAction& action, bool on);
 
 // Shows the menu as a pop-up at (x, y) twips of the widget and runs the chosen item's Click;
 // nothing when it is dismissed. The script driver answers it from its queue instead.

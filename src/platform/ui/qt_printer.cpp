@@ -310,8 +310,8 @@ void QtPrinter::EndDoc() {
   if (painter_) {
     written = painter_->end();
     if (pdf_file_) written = written ? pdf_file_->Commit() : false;
-    if (!written) Trace("could not write " + (pdf_target_.empty() ? std::string("to the printer") : pdf_target_));
-    Trace("printed " + std::to_string(page_) + " page(s)");
+    if (written) Trace("printed " + std::to_string(page_) + " page(s)");
+    else Trace("could not write " + (pdf_target_.empty() ? std::string("to the printer") : pdf_target_));
   }
   Reset();
   page_ = 1;

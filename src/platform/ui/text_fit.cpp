@@ -180,14 +180,19 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
     return;
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    if (combo->currentText().isEmpty()) return;
+    // Each entry shows whole in the box once it is chosen, and so does a text typed in the box.
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
     opt.editable = combo->isEditable();
     opt.frame = combo->hasFrame();
     opt.subControls = QStyle::SC_All;
     const QRect r = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-    Add(out, name, combo->currentText(), fm.horizontalAdvance(combo->currentText()) + 2, r.width() - (opt.editable ? 4 : 2));
+    const int room = r.width() - (opt.editable ? 4 : 2);
+    const auto check = [&](const std::string& what, const QString& text) {
+      if (!text.isEmpty()) Add(out, what, text, fm.horizontalAdvance(text) + 2, room);
+    };
+    if (combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) check(name, combo->currentText());
+    for (int i = 0; i < combo->count(); ++i) check(name + " entry " + std::to_string(i), combo->itemText(i));
     return;
   }
   if (auto* list = qobject_cast<QListWidget*>(w)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Whether every text of a form shows whole: captions of labels, buttons, check boxes, option
-// buttons, frames, panels and tabs, the text of single-line boxes and combo boxes, the entries of
-// list boxes, the cells of grids and the lines of multi-line boxes (which may instead scroll
+// buttons, frames, panels and tabs, the text of single-line boxes, the entries of combo boxes (each
+// as the box shows it once chosen) and of list boxes, the cells of grids and the lines of multi-line boxes (which may instead scroll
 // sideways or wrap). Each text is measured with the font metrics of its widget against the inner
 // width its control gives it (in logical pixels, as the style lays the control out).
 // Three more faults count as cut texts: a label or box that the program left enabled drawn in

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "dialogs/forms/data_view_form.hpp"
 #include "platform/text_file.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/main_window.hpp"
@@ -209,6 +210,21 @@ TEST_F(FormTextTest, SlidingWindowGridOfFiveDigitRanges) {
                      "click Form9.Command2\ncheck-text Form10\ncheck-text Form5\n");
   EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
   EXPECT_NE(ReadWholeFile(Path("pi.tsv")).find("10001-20000"), std::string::npos);
+}
+
+// The data viewer's labels hold what large files give them, the range of a window of eight-digit
+// sites and a name of twenty capitals, beside the site filter, each of whose entries shows whole
+// once chosen (check-text walks every entry of a combo box).
+TEST_F(FormTextTest, DataViewerHoldsLongRangesNamesAndEveryFilter) {
+  Start();
+  auto r = Continue(OpenFile(Fixture("../filter/coding.nex")) + "menu verf1\n", "open.log");
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
+  DataViewForm& viewer = ui::The<DataViewForm>();
+  ASSERT_EQ(viewer.cboCodon.ListCount(), 11);
+  viewer.lblRango.SetCaption("99999972-99999999");
+  viewer.lblSecuencia.SetCaption("ABCDEFGHIJKLMNOPQRST");
+  r = Continue("check-text mulpop1\n", "check.log");
+  EXPECT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
 }
 
 TEST_F(FormTextTest, ReportWindowsAfterDnaPolymorphismAndTajimasTest) {

@@ -348,10 +348,10 @@ TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
        {"seq_1"}},
       {"empty_charset.nex", 1, same({"a2", "a3"})},
       // A UTF-8 name longer than PHYLIP's 10 bytes, cut before its last whole character; names
-      // with brackets, which MEGA gets as parentheses and the NEXUS file inside quoted labels.
+      // with brackets, which MEGA drops and the NEXUS file keeps inside quoted labels.
       {"names_utf8_brackets.fas", 0,
        {Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
-        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp(1)_x", "sp(2)_x", "b"},
+        Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp1_x", "sp2_x", "b"},
         Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
         Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"},
         Names{"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "sp[1]_x", "sp[2]_x", "b"}}},
@@ -385,6 +385,14 @@ TEST_F(ExportEndToEndTest, WrittenFilesReadBack) {
       for (std::size_t i = 0; i < back.names.size(); ++i)
         for (std::size_t k = i + 1; k < back.names.size(); ++k)
           EXPECT_NE(LCase(back.names[i]), LCase(back.names[k])) << back.names[i];
+      if (f == 1) {
+        // A MEGA file written again from the file read back is the one read, but for the data
+        // file's name in its TITLE line: its labels are a fixed point.
+        r = Continue(Export(1, Path("second.meg"), false), "again.log");
+        ASSERT_SCRIPT_OK(r) << ReadWholeFile(Path("again.log"));
+        const auto body = [](const std::string& t) { return t.substr(t.find("\r\n", t.find("TITLE: "))); };
+        EXPECT_EQ(body(ReadWholeFile(Path("second.meg"))), body(ReadWholeFile(out)));
+      }
       if (f == 3) {
         EXPECT_EQ(HeldSequenceSets(), sets);
         EXPECT_EQ(HeldCharacterSets(), charsets);

@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QKeyEvent>
@@ -125,6 +126,14 @@ class ChildForm final : public Form {
 };
 VELMO_REGISTER_FORM(ChildForm);
 
+// A second child window, so that the Window menu lists two.
+class OtherChildForm final : public Form {
+ public:
+  static constexpr const char* kName = "OtherChildForm";
+  OtherChildForm() : Form(kName, "Output. Other", 4500, 3000, Kind::MdiChild) {}
+};
+VELMO_REGISTER_FORM(OtherChildForm);
+
 [[maybe_unused]] const bool menus_added = [] {
   AddMainWindowSetup([](MainWindow&) {
     MenuNamed("f5").Add("MenuTestSysInfo", "System &Information...").Click = [] { ShowSystemInformation(); };
@@ -209,6 +218,50 @@ TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
   EXPECT_EQ(ClipboardImage().pixelColor(10, 10), QColor(255, 0, 0));
   CopyTextToClipboard("a\r\nb");
   EXPECT_EQ(ClipboardText(), "a\r\nb");
+}
+
+// A menu item shows a check mark only while it is checked: an item never checked, or checked and
+// then unchecked, is not checkable (Qt draws an empty box in front of a checkable item), and
+// choosing an item, which turns a checkable action's mark over in Qt, leaves it as the program set
+// it. The Window menu marks the active window alone.
+TEST_F(MainWindowTest, MenuItemsShowACheckMarkOnlyWhileChecked) {
+  MenuItem& menu = MenuNamed("f5");
+  MenuItem& never = menu.Add("MenuTestNever", "Never");
+  MenuItem& unchecked = menu.Add("MenuTestUnchecked", "Unchecked");
+  MenuItem& checked = menu.Add("MenuTestChecked", "Checked");
+  never.SetChecked(false);  // a layout that sets every item's state
+  unchecked.SetChecked(true);
+  unchecked.SetChecked(false);
+  checked.SetChecked(true);
+  int clicks = 0;
+  for (MenuItem* m : {&never, &unchecked, &checked}) m->Click = [&clicks] { ++clicks; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "as set" : "after a user chose each item");
+    for (MenuItem* m : {&never, &unchecked}) {
+      EXPECT_FALSE(m->Action()->isCheckable()) << m->Name();
+      EXPECT_FALSE(m->Checked()) << m->Name();
+    }
+    EXPECT_TRUE(checked.Action()->isCheckable());
+    EXPECT_TRUE(checked.Checked());
+    for (MenuItem* m : {&never, &unchecked, &checked}) m->Action()->trigger();
+  }
+  EXPECT_EQ(clicks, 6);
+
+  The<ChildForm>().Show();
+  The<OtherChildForm>().Show();
+  QMdiArea* area = TheMainWindow()->MdiArea();
+  for (const QString active : {"Output. Picture", "Output. Other"}) {
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->windowTitle() == active) area->setActiveSubWindow(sub);
+    int listed = 0;
+    for (QAction* a : MenuNamed("ww").Menu()->actions()) {
+      const bool is_active = a->text().endsWith(active);
+      EXPECT_EQ(a->isCheckable(), is_active) << a->text().toStdString();
+      EXPECT_EQ(a->isChecked(), is_active) << a->text().toStdString();
+      ++listed;
+    }
+    EXPECT_EQ(listed, 2);
+  }
 }
 
 }  // namespace

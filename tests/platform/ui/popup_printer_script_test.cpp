@@ -116,6 +116,28 @@ TEST_F(PopupScriptTest, ThePrinterOfCommandsWithoutADialog) {
   EXPECT_EQ(files, 1u) << "no file left by the printout without a printer";
 }
 
+// The log follows the printer's outcome: a PDF path naming a folder takes the document's bytes
+// but not the document, so the log says it could not write it and prints no page count; the next
+// print to a file says its pages.
+TEST_F(PopupScriptTest, TheLogSaysAFailedPrintPrintedNothing) {
+  g_print_failed = false;
+  std::filesystem::create_directory(Path("folder.pdf"));
+  const ScriptResult r = RunScript("menu MenuPopupForm\nprinter " + Path("folder.pdf") + "\nclick PopupForm.Command2\n",
+                                   Path("failed.log"));
+  ASSERT_TRUE(r.ok) << r.reason;
+  EXPECT_TRUE(g_print_failed);
+  const std::string failed = ReadFile(Path("failed.log"));
+  EXPECT_NE(failed.find("could not write " + Path("folder.pdf")), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("printed"), std::string::npos) << failed;
+  g_print_failed = false;
+  const ScriptResult next = RunScript("printer " + Path("line.pdf") + "\nclick PopupForm.Command2\n", Path("next.log"));
+  ASSERT_TRUE(next.ok) << next.reason;
+  EXPECT_FALSE(g_print_failed);
+  const std::string printed = ReadFile(Path("next.log"));
+  EXPECT_NE(printed.find("printed 1 page(s)"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("could not write"), std::string::npos) << printed;
+}
+
 TEST_F(PopupScriptTest, DumpControlsListsEveryControl) {
   const ScriptResult r = RunScript("menu MenuPopupForm\ndump-controls PopupForm " + Path("controls.txt") + "\n");
   ASSERT_TRUE(r.ok) << r.reason;

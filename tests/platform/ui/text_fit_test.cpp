@@ -85,6 +85,40 @@ TEST_F(TextFitTest, NamesEveryCutTextWithItsControl) {
   f.Unload();
 }
 
+// Combo boxes: a drop-down list showing its short first entry, one of whose other entries its box
+// would cut once chosen; a box that takes typing, whose typed text (no entry) it cuts; one that
+// holds all its entries.
+class ComboForm final : public Form {
+ public:
+  static constexpr const char* kName = "ComboForm";
+  ComboForm() : Form(kName, "Combos", 6000, 2000) {
+    Combo1.Move(120, 120, 1500, 315);
+    for (const char* t : {"short", kLong, "also short"}) Combo1.AddItem(t);
+    Combo1.SetListIndex(0);
+    Combo2.Move(120, 600, 1500, 315);
+    Combo2.AddItem("typed");
+    Combo2.SetText(kLong);
+    Combo3.Move(120, 1080, 1500, 315);
+    for (const char* t : {"one", "two"}) Combo3.AddItem(t);
+    Combo3.SetListIndex(1);
+  }
+  ComboBox Combo1{*this, "Combo1"};
+  ComboBox Combo2{*this, "Combo2", -1, false};
+  ComboBox Combo3{*this, "Combo3"};
+};
+VELMO_REGISTER_FORM(ComboForm);
+
+TEST_F(TextFitTest, EveryEntryOfAComboShowsWholeOnceChosen) {
+  ComboForm& f = The<ComboForm>();
+  f.Show();
+  const std::vector<CutText> cuts = FindCutTexts(f);
+  EXPECT_EQ(Names(cuts), (std::set<std::string>{"ComboForm.Combo1 entry 1", "ComboForm.Combo2"})) << DescribeCutTexts(cuts);
+  for (const CutText& c : cuts) EXPECT_EQ(c.text, kLong) << c.control;
+  // Widened to its widest entry, the box holds them all.
+  WidenToTexts(f.Combo1);
+  EXPECT_EQ(Names(FindCutTexts(f)), (std::set<std::string>{"ComboForm.Combo2"}));
+}
+
 TEST_F(TextFitTest, ShowingWidensCaptionsAndKeepsTheLayout) {
   NarrowForm& f = The<NarrowForm>();
   const int gap = f.Command1.Left() - (f.Label1.Left() + f.Label1.Width());

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -108,6 +109,28 @@ TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
     ExpectGolden(Path("info.tsv"), c.golden);
     if (c.menus) ExpectGolden(Path("open.txt"), c.menus);
   }
+}
+
+// Every item of every menu (the graph window's pop-up menu and the Window menu's list included)
+// draws a check mark only while it is checked and no empty box otherwise: with a file open, only
+// the open file's entry in the Window menu is marked.
+TEST_F(MainWindowTest, MenuItemsAreCheckableOnlyWhileChecked) {
+  Start();
+  const auto r = Continue("file " + Fixture("four.fas") + "\nmenu leer\nclick Form1.Command1\n", "open.log");
+  ASSERT_SCRIPT_OK(r);
+  std::vector<std::string> marked;
+  int items = 0;
+  const std::function<void(const ui::MenuItem&)> walk = [&](const ui::MenuItem& m) {
+    for (const auto& item : m.Items()) {
+      ++items;
+      EXPECT_EQ(item->Action()->isCheckable(), item->Checked()) << item->FullName();
+      if (item->Checked()) marked.push_back(item->FullName());
+      walk(*item);
+    }
+  };
+  for (const auto& menu : ui::TheMainWindow()->Menus().Menus()) walk(*menu);
+  EXPECT_GT(items, 100);
+  EXPECT_EQ(marked, std::vector<std::string>{"cambio(0)"});
 }
 
 // Three sequences in blocks of 60, 60 and 25 sites; Cancel in the dialog opens nothing and says

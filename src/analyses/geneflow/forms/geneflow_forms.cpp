@@ -216,9 +216,12 @@ void Output_form::LoadGrid(const PairGridLayout& g, const GeneFlowPairData& data
   Move(Left(), Top(), static_cast<int>(g.window_width), g.window_height > 0 ? static_cast<int>(g.window_height) : Height());
   Grid1.SetScrollBars(g.scroll_bars);
   Grid1.SetRowHeight(0, 225);
+  // The headers centred over their columns, as the other result grids have them; the values
+  // centred in their cells (the names keep the general alignment, left and centred in height).
   for (long c = 0; c < g.cols; ++c) {
     Grid1.SetColWidth(static_cast<int>(c), static_cast<int>(g.col_widths[static_cast<std::size_t>(c)]));
-    if (c >= 2) Grid1.SetColAlignment(static_cast<int>(c), 3);
+    Grid1.SetFixedAlignment(static_cast<int>(c), 3);
+    if (c >= 2) Grid1.SetColAlignment(static_cast<int>(c), 4);
   }
   for (long r = 0; r < g.rows; ++r)
     for (long c = 0; c < g.cols; ++c) {

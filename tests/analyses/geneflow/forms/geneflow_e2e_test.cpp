@@ -219,6 +219,20 @@ TEST_F(GeneFlowEndToEndTest, PairWindow) {
   EXPECT_EQ(OpenOutputWindowCount, 0);
 }
 
+// The pair table's headers are centred over every column, as in the other result grids; its
+// values are centred in their cells and the names left-aligned, both centred in height.
+TEST_F(GeneFlowEndToEndTest, PairTableHeadersAndCellsAreCentred) {
+  Start();
+  const auto r = Continue(Open("gf4.nex") + Dialog(1), "headers.log");
+  ASSERT_SCRIPT_OK(r) << "\n" << ReadWholeFile(Path("headers.log"));
+  const ByteGrid& grid = ui::The<Output_form>().Grid1;
+  ASSERT_EQ(grid.Cols(), 12);
+  for (int c = 0; c < grid.Cols(); ++c) {
+    EXPECT_EQ(grid.CellAlignment(0, c), 3) << grid.Bytes(0, c);
+    EXPECT_EQ(grid.CellAlignment(1, c), c < 2 ? 1 : 4) << grid.Bytes(0, c);
+  }
+}
+
 TEST_F(GeneFlowEndToEndTest, SevenPopulations) {
   {
     std::ofstream out(Path("seven.nex"), std::ios::binary);
