@@ -18,9 +18,6 @@ void UnregisterDialog(const std::string& dialog);
 // Runs the dialog's opener and returns true; without one, shows the notice for the command
 // caption and returns false.
 bool OpenDialog(const std::string& dialog, std::string_view command_caption);
-// While an opener runs: the caption of the command that opens it (a dialog shared by several
-// commands names the one that ran); empty outside an opener.
-[[nodiscard]] const std::string& OpeningCommandCaption();
 // The notice: an information box titled "Velmo" with the caption without "&" and "...", two line
 // breaks and "This command is not available in this version yet."
 void ShowNotBuiltNotice(std::string_view command_caption);
