@@ -2,14 +2,15 @@
 # the two compilers takes would break the fuzz command unseen. With VELMO_CLANG_CHECK on (the test
 # preset), the test build also compiles every source of the fuzzers with clang: the Qt-free
 # libraries and tests/fuzz/fuzz_main.cpp, without optimisation, as steps of the build that run
-# beside the others. A source clang refuses fails the build, naming the file.
+# beside the others, with the warnings of the GCC build (-Wall -Wextra). A source clang refuses
+# fails the build, naming the file.
 function(velmo_add_clang_check)
   find_program(VELMO_CLANGXX NAMES clang++-16)
   if(NOT VELMO_CLANGXX)
     message(FATAL_ERROR "VELMO_CLANG_CHECK needs clang++-16, which builds the fuzzers "
                         "(./velmo test installs it; -DVELMO_CLANG_CHECK=OFF leaves the check out)")
   endif()
-  set(flags -std=c++20 -O0 -g0 -w -ffp-contract=off -fno-fast-math -fconstexpr-steps=100000000
+  set(flags -std=c++20 -O0 -g0 -Wall -Wextra -ffp-contract=off -fno-fast-math -fconstexpr-steps=100000000
             -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR}/tests)
   get_property(libs GLOBAL PROPERTY VELMO_QT_FREE_LIBRARIES)
   set(sources "")

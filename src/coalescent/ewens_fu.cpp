@@ -274,10 +274,6 @@ double SumLogThetaPlus(double theta, std::int32_t n) {
 
 }  // namespace
 
-double EwensProbAllDistinct(double theta, std::int32_t n) {
-  return std::exp(n * Log(theta) - SumLogThetaPlus(theta, n));
-}
-
 double EwensProbSingleAllele(double theta, std::int32_t n) {
   double middle = 0;
   for (std::int32_t i = 2; i <= n - 1; ++i) middle += std::log(static_cast<double>(i));
@@ -312,7 +308,7 @@ const std::vector<double>& MiddleLogSums() {
 // from the row before, so every cell is the same double the recursion gives, however many cells
 // a vector of `Lanes` takes at once (each lane does the operations of one cell in the same
 // order); the closed forms take their log sums as running sums, which add the same terms in the
-// same order as EwensProbSingleAllele and EwensProbAllDistinct. Gives the array holding row n.
+// same order as EwensProbSingleAllele. Gives the array holding row n.
 template <class Lanes>
 [[gnu::always_inline]] inline double* FillEwensRows(double theta, std::int32_t n, std::int32_t width, double* row,
                                                     double* next) {

@@ -30,8 +30,7 @@ int LimitEwensTableLanes(int lanes);
 
 // E[K] = 1 + sum over i = 1..n-1 of theta / (theta + i).
 [[nodiscard]] double ComputeExpectedHaplotypeNumber(std::int16_t n, double theta);
-// P(K = n) and P(K = 1) in closed form; a theta <= 0 raises the runtime's error 5.
-[[nodiscard]] double EwensProbAllDistinct(double theta, std::int32_t n);
+// P(K = 1) in closed form; a theta <= 0 raises the runtime's error 5.
 [[nodiscard]] double EwensProbSingleAllele(double theta, std::int32_t n);
 
 }  // namespace velmo

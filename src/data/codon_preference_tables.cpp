@@ -129,7 +129,6 @@ GCPrefUnPref::GCPrefUnPref() {
     MarkFixedCodonStates(t);
     index_.emplace(t.name(), i);
   }
-  cursor_ = 1;
   builtin_count_ = kBuiltIn;
 }
 
@@ -155,16 +154,6 @@ std::int16_t GCPrefUnPref::CodPrefUnPref(std::int16_t& id, const std::string& na
 CodPrefUnPrefRef GCPrefUnPref::GiveMeTables(std::int16_t i) const {
   if (i < 1 || i > num_gc_) return nullptr;
   return tables_[static_cast<std::size_t>(i)];
-}
-
-CodPrefUnPrefRef GCPrefUnPref::firstObject() {
-  cursor_ = 2;
-  return tables_[1];
-}
-
-CodPrefUnPrefRef GCPrefUnPref::nextObject() {
-  if (cursor_ < 0 || cursor_ > num_gc_) RaiseError(kErrSubscript);
-  return tables_[static_cast<std::size_t>(cursor_++)];
 }
 
 void GCPrefUnPref::creatModifyGC(const std::string& name, const Array1<std::int16_t>& table, std::int16_t cgv,

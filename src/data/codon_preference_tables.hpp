@@ -90,8 +90,6 @@ class GCPrefUnPref {
   [[nodiscard]] CodPrefUnPrefRef firstTable() const { return tables_[builtin_count_]; }
   // Table i for 1 <= i <= numGC, no table otherwise.
   [[nodiscard]] CodPrefUnPrefRef GiveMeTables(std::int16_t i) const;
-  CodPrefUnPrefRef firstObject();
-  CodPrefUnPrefRef nextObject();
   [[nodiscard]] std::int16_t numGC() const { return num_gc_; }
   // Creates a user table, rebuilds the user table of that name, or (for a built-in name) only
   // sets the built-in table's File flag. `table` holds states 1 to its upper bound.
@@ -111,7 +109,6 @@ class GCPrefUnPref {
   std::unordered_map<std::string, std::int16_t> index_;
   std::int16_t num_gc_ = 0;
   std::int16_t builtin_count_ = 8;
-  std::int16_t cursor_ = 1;
   std::array<char, 65> translation_{};  // 1..64
 };
 

@@ -410,9 +410,7 @@ void TranslateSequencesToProtein() {
           for (std::int32_t r = 1; r <= n; ++r) out[r] = symbol(c1[r], c2[r], c3[r], bases);
         } else {
           for (std::int32_t r = 1; r <= n; ++r) {
-            // As CountCodonGapsAndMissing: 1 per gap, 100 per missing datum.
-            const int e = (c1[r] == '-') + (c2[r] == '-') + (c3[r] == '-') +
-                          100 * ((c1[r] == '?') + (c2[r] == '?') + (c3[r] == '?'));
+            const int e = CountCodonGapsAndMissing(c.sites, r);
             if (e % 100 == 1 || e % 100 == 2) {
               broken = true;
               brokenRow = r;

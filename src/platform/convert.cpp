@@ -149,11 +149,6 @@ long long IntDivide(long long a, long long b) {
   return a / b;
 }
 
-long long Mod(long long a, long long b) {
-  if (b == 0) RaiseError(kErrDivisionByZero);
-  return a % b;
-}
-
 std::int16_t CheckInt16(long long value) {
   if (value < -32768 || value > 32767) RaiseError(kErrOverflow);
   return static_cast<std::int16_t>(value);

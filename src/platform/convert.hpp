@@ -35,9 +35,8 @@ namespace velmo {
 // Checked arithmetic where the procedures rely on the runtime's errors: a / b raises 11
 // (division by zero) for b = 0, or 6 (overflow) for 0 / 0; a result that is not finite raises 6.
 [[nodiscard]] double Divide(double a, double b);
-// Integer division and remainder (truncating), error 11 for a zero divisor.
+// Integer division (truncating), error 11 for a zero divisor.
 [[nodiscard]] long long IntDivide(long long a, long long b);
-[[nodiscard]] long long Mod(long long a, long long b);
 // A value stored into a 16- or 32-bit integer: error 6 outside the width.
 [[nodiscard]] std::int16_t CheckInt16(long long value);
 [[nodiscard]] std::int32_t CheckInt32(long long value);

@@ -61,12 +61,6 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::string CurrentFolder() {
-  std::error_code ec;
-  auto p = fs::current_path(ec);
-  return ec ? std::string() : p.string();
-}
-
 std::string ExecutableFolder() {
   std::error_code ec;
   const auto exe = fs::read_symlink("/proc/self/exe", ec);

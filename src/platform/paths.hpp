@@ -20,7 +20,6 @@ inline constexpr char kPathSeparator = '/';
 [[nodiscard]] std::string FolderOf(std::string_view path);    // text before it ("" when none)
 [[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
 [[nodiscard]] bool FileExists(const std::string& path);
-[[nodiscard]] std::string CurrentFolder();
 // The folder of the running program's executable; "" when the system does not tell it.
 [[nodiscard]] std::string ExecutableFolder();
 void DeleteFile(const std::string& path) noexcept;

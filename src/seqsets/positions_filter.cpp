@@ -133,13 +133,6 @@ void BuildFilterDegeneracyCodes() {
   }
 }
 
-bool CodonIsComplete(std::int16_t slot, std::int32_t seq, const std::array<std::int32_t, 4>& sites) {
-  if (slot != 0) return true;
-  for (int p = 1; p <= 3; ++p)
-    if (!CellComplete(std::as_const(Set1Matrix)(sites[p], seq))) return false;
-  return true;
-}
-
 void ComputeCodonPositionDegeneracy(std::int32_t& first, std::int32_t& last) {
   const std::int32_t n = AnalysisSampleSize;
   AdvanceToFirstCodonPosition(0, first, last);

@@ -57,9 +57,6 @@ extern Array1<std::int32_t> FilterKeptSites;
 void BuildFilterDegeneracyCodes();
 // Writes the class codes of the codons from first to last into FilterSiteCodes; advances first.
 void ComputeCodonPositionDegeneracy(std::int32_t& first, std::int32_t& last);
-// True when none of the three cells of set-1 row seq at the sites is "-" or "?"; true at once for
-// a slot other than 0.
-[[nodiscard]] bool CodonIsComplete(std::int16_t slot, std::int32_t seq, const std::array<std::int32_t, 4>& sites);
 // The selection of the region's positions of kind AnalysisOptionB with gap option
 // AnalysisOptionA over set 1, and its short report. A failure sets AnalysisFailed after its
 // message.

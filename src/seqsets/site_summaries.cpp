@@ -148,8 +148,4 @@ void ComputeSiteDivergenceBetweenSets() {
   }
 }
 
-void ClassifySitesAllIncluded() { ClassifyRows(SequenceMatrix, NumSequences, FileSiteClass, GapRule(), SiteClass); }
-
-void ComputeSiteDiversityAllIncluded() { DiversityOfRows(SequenceMatrix, NumSequences, SiteClass, SiteDiversity); }
-
 }  // namespace velmo

@@ -46,9 +46,5 @@ void ComputeSiteDivergenceBetweenSets();
 // The summaries of both analysed sets in the order the two-set analyses need them: the classes of
 // set 1 and set 2, their diversities, then the divergence between them (gauge 0 to 50 %).
 void SummarizeTwoSetSites();
-// SiteClass over SequenceMatrix (rows 1 to NumSequences), settled by FileSiteClass.
-void ClassifySitesAllIncluded();
-// SiteDiversity over SequenceMatrix from SiteClass.
-void ComputeSiteDiversityAllIncluded();
 
 }  // namespace velmo

@@ -37,11 +37,9 @@ namespace {
 
 using Handler = std::function<void()>;
 
-std::string CaptionOf(const std::string& item) { return MainMenu().Caption(item); }
-bool Open(const std::string& dialog, const std::string& item) { return OpenDialog(dialog, CaptionOf(item)); }
 
 // --- Single-set analyses (Form9) ---
-void SingleSet(const std::string& item, std::int16_t code) {
+void SingleSet(std::int16_t code) {
   AnalysisCode = code;
   if (code == 5 || code == 11)
     CheckAtLeastFourSequences();
@@ -51,12 +49,12 @@ void SingleSet(const std::string& item, std::int16_t code) {
     InputRejected = 0;
     return;
   }
-  Open("Form9", item);
+  OpenDialog("Form9");
 }
 
 void PolymorphicSites() {
   AnalysisCode = 1;
-  Open("Form9", "MenuPolisite");
+  OpenDialog("Form9");
   AnalysisCode = 0;
 }
 
@@ -64,7 +62,7 @@ void CodonUsage() {
   AnalysisCode = 23;
   if (MensajeNoCodingRegionDefined() == 1) return;
   AnalysisCode = 23;
-  Open("Form9", "MenuCodonUsage");
+  OpenDialog("Form9");
 }
 
 // The notice shown when the data file has no protein-coding region; false on Cancel.
@@ -83,11 +81,11 @@ void Synonymous() {
     return;
   }
   if (!CodingNotice(true)) return;
-  Open("Form9", "MenuSynonymous");
+  OpenDialog("Form9");
 }
 
 // --- Two-set analyses (Form11b) ---
-void TwoSet(const std::string& item, std::int16_t code) {
+void TwoSet(std::int16_t code) {
   if ((code == 1016 || code == 1017 || code == 1018) && !CodingNotice(false)) return;
   AnalysisCode = code;
   if (code == 1014) {
@@ -95,12 +93,12 @@ void TwoSet(const std::string& item, std::int16_t code) {
     AnalysisCode = 1014;
   }
   const std::int16_t refused = (code == 1016 || code == 1017) ? MensajeNoPobsDefined2() : MensajeNoPobsDefined();
-  if (refused == 0) Open("Form11b", item);
+  if (refused == 0) OpenDialog("Form11b");
   AnalysisCode = 0;
 }
 
 // --- Data-file generators (Form9b) ---
-void Generator(const std::string& item, std::int16_t code) {
+void Generator(std::int16_t code) {
   AnalysisCode = code;
   if (code == 20 || code == 21 || code == 30) {
     CheckMoreThanOneSequence();
@@ -113,10 +111,7 @@ void Generator(const std::string& item, std::int16_t code) {
     if (MensajeNoCodingRegionDefined() == 1) return;
     AnalysisCode = code;
   }
-  // File > Export > Roehl File Format runs the haplotype file's command with argument 2: its
-  // dialog (and notice) is named after the item the user chose.
-  const std::string chosen = code == 30 && DialogArgument == 2 ? std::string("export(6)") : item;
-  if (!Open("Form9b", chosen)) RunOutcome = 2;  // no dialog yet: as after its Cancel
+  if (!OpenDialog("Form9b")) RunOutcome = 2;  // no dialog yet: as after its Cancel
   SetBusyIndicator(0);
   if (AnalysisFailed == 0 && RunOutcome != 2) {
     if (shell_hooks.SetTextOutputTitle && OutputKind >= 0 && OutputKind <= AnalysisTitles.Upper())
@@ -127,9 +122,9 @@ void Generator(const std::string& item, std::int16_t code) {
   AnalysisCode = 0;
 }
 
-void Settings(const std::string& item, std::int16_t code) {
+void Settings(std::int16_t code) {
   AnalysisCode = code;
-  Open("Form17", item);
+  OpenDialog("Form17");
   AnalysisCode = 0;
 }
 
@@ -142,7 +137,7 @@ void DefineSequenceSets() {
   const long before = SequenceSets.Upper() < 0 ? 0 : SequenceSets.Upper();
   Array1<std::int16_t> flags(before);
   for (long k = 1; k <= before; ++k) flags(k) = SequenceSets(k).max() < 2 ? 1 : 0;
-  Open("dlgDefPop", "MenuDefinePopulations");
+  OpenDialog("dlgDefPop");
   const long after = SequenceSets.Upper() < 0 ? 0 : SequenceSets.Upper();
   flags.ReDimPreserve(after);
   ActivateFlaggedSets(flags);
@@ -169,7 +164,7 @@ void GeneFlow() {
     return;
   }
   DialogArgument = b;
-  Open("Form9c", "MenuGeneFlowNew");
+  OpenDialog("Form9c");
   DialogArgument = 0;
   DeactivateSingleSequenceSets();
   AnalysisCode = 0;
@@ -192,7 +187,7 @@ void PrefUnpref() {
     return;
   }
   DialogArgument = d;
-  Open("UnPrefPrefOptions", "MenuPrefUnprefCodons");
+  OpenDialog("UnPrefPrefOptions");
   AnalysisCode = 0;
 }
 
@@ -201,15 +196,15 @@ void MutationalInput() {
   DialogArgument = 0;
   if (MensajeNoPobsDefined2() == 0) {
     DialogArgument = CountSetsWithMoreIncludedThan(0);
-    Open("UnPrefPrefOptions", "MenuMutationalInput");
+    OpenDialog("UnPrefPrefOptions");
   }
   AnalysisCode = 0;
 }
 
-void ToolDialog(const std::string& item, const std::string& dialog, std::int16_t code) {
+void ToolDialog(const std::string& dialog, std::int16_t code) {
   HideSplashPanel();
   if (code != 0) AnalysisCode = code;
-  Open(dialog, item);
+  OpenDialog(dialog);
   if (code != 0) AnalysisCode = 0;
 }
 
@@ -218,7 +213,7 @@ void Graphs() {
     GraphWindowOpen = 1;
     OpenOutputWindowCount = static_cast<std::int16_t>(OpenOutputWindowCount + 1);
   }
-  Open("Form8", "grafics");
+  OpenDialog("Form8");
   windows().RestoreNormal("Form8");
 }
 
@@ -254,7 +249,7 @@ std::map<std::string, Handler> BuildHandlers() {
     DialogArgument = 0;
   };
   h["MenuUpdateNEXUS"] = UpdateNexusDataFile;
-  h["MenuSalvarData"] = [] { Open("Form2", "MenuSalvarData"); };
+  h["MenuSalvarData"] = [] { OpenDialog("Form2"); };
   h["MenuSendAllOutput"] = OpenSessionLog;
   h["MenuCloseOutput"] = CloseSessionLog;
   h["salvar"] = SaveCurrentOutputCommand;
@@ -262,30 +257,30 @@ std::map<std::string, Handler> BuildHandlers() {
   h["PageSetup"] = PageSetupCommand;
   h["salir"] = [] { (void)salida_programa(); };
 
-  h["MenuFormat"] = [] { Open("Form16", "MenuFormat"); };
-  h["MenuGapsSW"] = [] { Settings("MenuGapsSW", 101); };
-  h["MenuSSMutations"] = [] { Settings("MenuSSMutations", 102); };
-  h["MenuGapsSeqSets"] = [] { Settings("MenuGapsSeqSets", 103); };
+  h["MenuFormat"] = [] { OpenDialog("Form16"); };
+  h["MenuGapsSW"] = [] { Settings(101); };
+  h["MenuSSMutations"] = [] { Settings(102); };
+  h["MenuGapsSeqSets"] = [] { Settings(103); };
   h["MenuAsignarCodones"] = [] {
     UpdateMainCaption();
-    Open("Form14", "MenuAsignarCodones");
+    OpenDialog("Form14");
   };
-  h["MenuGeneticCode"] = [] { Open("Form15", "MenuGeneticCode"); };
-  h["MenuGCPreferentTable"] = [] { Open("TBPrefUnPref", "MenuGCPreferentTable"); };
+  h["MenuGeneticCode"] = [] { OpenDialog("Form15"); };
+  h["MenuGCPreferentTable"] = [] { OpenDialog("TBPrefUnPref"); };
   h["MenuDefinePopulations"] = DefineSequenceSets;
-  h["MenuActivarPopulations"] = [] { Open("dlgActivePop", "MenuActivarPopulations"); };
-  h["MenuModificaDataFile"] = [] { Generator("MenuModificaDataFile", 26); };
-  h["MenuIncluirSeqs"] = [] { Open("Include_seqs", "MenuIncluirSeqs"); };
+  h["MenuActivarPopulations"] = [] { OpenDialog("dlgActivePop"); };
+  h["MenuModificaDataFile"] = [] { Generator(26); };
+  h["MenuIncluirSeqs"] = [] { OpenDialog("Include_seqs"); };
 
   h["grafics"] = Graphs;
   h["DataInformacion"] = DataInformationCommand;
   h["verf1"] = [] {
     host().SetStatusText("Processing Data...");
-    Open("mulpop1", "verf1");
+    OpenDialog("mulpop1");
     windows().RestoreNormal("mulpop1");
     ShowAnalysisNameInStatus();
   };
-  h["configuracion"] = [] { Open("Form4", "configuracion"); };
+  h["configuracion"] = [] { OpenDialog("Form4"); };
   for (int i = 1; i <= 8; ++i)
     h["grtipo(" + std::to_string(i) + ")"] = [i] {
       if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand("T" + std::to_string(i));
@@ -299,14 +294,14 @@ std::map<std::string, Handler> BuildHandlers() {
   for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
            {"MenuDnaPol", 2}, {"MenuDLigamiento", 4}, {"MenuTajimaTest", 5}, {"MenuRecombination", 7},
            {"MenuFuLi", 11}, {"MenuPairwise", 15}, {"MenuIntraData", 24}, {"MenuMultiBlock", 33}})
-    h[item] = [item = item, code = code] { SingleSet(item, static_cast<std::int16_t>(code)); };
+    h[item] = [code = code] { SingleSet(static_cast<std::int16_t>(code)); };
   h["MenuSynonymous"] = Synonymous;
   h["MenuCodonUsage"] = CodonUsage;
   for (auto [item, code] : std::initializer_list<std::pair<const char*, int>>{
            {"MenuDnaDiverg2", 1003}, {"MenuGeneConversionNew", 1006}, {"MenuHKANew", 1009},
            {"MenuFuLiOutgroupNew", 1012}, {"MenuMcDonadlKreitman2", 1014}, {"MenuPolDivergenceNew", 1016},
            {"MenuDnaFRegionesNew", 1017}, {"MenuDNASlider", 1018}})
-    h[item] = [item = item, code = code] { TwoSet(item, static_cast<std::int16_t>(code)); };
+    h[item] = [code = code] { TwoSet(static_cast<std::int16_t>(code)); };
   h["MenuGeneFlowNew"] = GeneFlow;
   h["MenuPrefUnprefCodons"] = PrefUnpref;
   h["MenuMutationalInput"] = MutationalInput;
@@ -314,15 +309,15 @@ std::map<std::string, Handler> BuildHandlers() {
            {"MenuConcatenateDataFiles", 32}, {"MenuHBKtest", 20}, {"MenuModificaDataFile2", 1026},
            {"MenuPolimorphicSitesFile", 21}, {"MenuHaplotypeDataFile", 30}, {"MenuTranslateProteinDataFile", 25},
            {"MenuReverseComplement", 22}, {"MenuGenBank", 27}})
-    h[item] = [item = item, code = code] { Generator(item, static_cast<std::int16_t>(code)); };
+    h[item] = [code = code] { Generator(static_cast<std::int16_t>(code)); };
 
-  h["MenuGeneCoal"] = [] { ToolDialog("MenuGeneCoal", "frmArbolDLL", 19); };
-  h["MenuHKADirecto"] = [] { ToolDialog("MenuHKADirecto", "Form13", 10); };
-  h["MenuDDistributions"] = [] { ToolDialog("MenuDDistributions", "Form20", 0); };
-  h["MenuIndependence"] = [] { ToolDialog("MenuIndependence", "Form12", 0); };
+  h["MenuGeneCoal"] = [] { ToolDialog("frmArbolDLL", 19); };
+  h["MenuHKADirecto"] = [] { ToolDialog("Form13", 10); };
+  h["MenuDDistributions"] = [] { ToolDialog("Form20", 0); };
+  h["MenuIndependence"] = [] { ToolDialog("Form12", 0); };
   h["MenuCalculator"] = [] {
     HideSplashPanel();
-    Open("Calculator", "MenuCalculator");
+    OpenDialog("Calculator");
     windows().RestoreNormal("Calculator");
   };
 
@@ -332,8 +327,8 @@ std::map<std::string, Handler> BuildHandlers() {
   h["AyudaBuscar"] = [] { (void)windows().HelpSearch(); };
   h["VelmoBugReports"] = [] { Browse(BugReportAddress()); };
   h["VelmoWebPage"] = [] { Browse(WebPageAddress()); };
-  h["cit"] = [] { Open("Form3", "cit"); };
-  h["acerca"] = [] { Open("AcercaDe", "acerca"); };
+  h["cit"] = [] { OpenDialog("Form3"); };
+  h["acerca"] = [] { OpenDialog("AcercaDe"); };
   return h;
 }
 

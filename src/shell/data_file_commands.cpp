@@ -135,7 +135,7 @@ void SaveCurrentOutputCommand() {
   MenuModel& menu = MainMenu();
   if ((active == "Form8" && menu.Enabled("graf(2)")) ||
       (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(2)"))) {
-    OpenDialog("Form8.grabarbmp", menu.Caption("salvar"));
+    OpenDialog("Form8.grabarbmp");
   } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1 || PermutationOutputOpen == 1) {
     SaveCurrentOutput();
     ShowAnalysisNameInStatus();
@@ -154,7 +154,7 @@ void PrintOutputCommand() {
   try {
     if ((active == "Form8" && menu.Enabled("graf(0)")) ||
         (GraphWindowOpen == 1 && OpenOutputWindowCount == 1 && menu.Enabled("graf(0)"))) {
-      OpenDialog("Form8.OptPrint", menu.Caption("printout"));
+      OpenDialog("Form8.OptPrint");
     } else if (TextOutputOpen == 1 || GridOutputOpen == 1 || PolDivOutputOpen == 1) {
       PrintCurrentOutput();
       ShowAnalysisNameInStatus();

@@ -6,7 +6,6 @@
 #include "data/sequence_sets.hpp"
 #include "platform/state.hpp"
 #include "shell/dialog_table.hpp"
-#include "shell/menu_model.hpp"
 
 namespace velmo {
 
@@ -54,7 +53,7 @@ void ShowDataInformation() { DataInformationShown = DataInformationRows(); }
 
 void DataInformationCommand() {
   ShowDataInformation();
-  OpenDialog("Form1", MainMenu().Caption("DataInformacion"));
+  OpenDialog("Form1");
 }
 
 }  // namespace velmo

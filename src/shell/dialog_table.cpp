@@ -11,29 +11,19 @@ std::map<std::string, DialogOpener>& Openers() {
   return openers;
 }
 
-std::string g_opening_caption;
-
 }  // namespace
 
 void RegisterDialog(const std::string& dialog, DialogOpener opener) { Openers()[dialog] = std::move(opener); }
 void UnregisterDialog(const std::string& dialog) { Openers().erase(dialog); }
 bool DialogRegistered(const std::string& dialog) { return Openers().count(dialog) != 0; }
 
-bool OpenDialog(const std::string& dialog, std::string_view command_caption) {
+bool OpenDialog(const std::string& dialog) {
   auto it = Openers().find(dialog);
   if (it == Openers().end()) return false;
   DialogOpener open = it->second;  // the opener may re-register while it runs
-  // An opener may open another dialog: the outer command's caption comes back after it.
-  const std::string outer = std::exchange(g_opening_caption, std::string(command_caption));
-  struct Restore {
-    const std::string& outer;
-    ~Restore() { g_opening_caption = outer; }
-  } restore{outer};
   open();
   return true;
 }
-
-const std::string& OpeningCommandCaption() { return g_opening_caption; }
 
 const std::vector<CommandEntry>& CommandTable() {
   static const std::vector<CommandEntry> table = {

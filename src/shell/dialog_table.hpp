@@ -16,10 +16,7 @@ void UnregisterDialog(const std::string& dialog);
 [[nodiscard]] bool DialogRegistered(const std::string& dialog);
 
 // Runs the dialog's opener and returns true; without one, returns false.
-bool OpenDialog(const std::string& dialog, std::string_view command_caption);
-// While an opener runs: the caption of the command that opens it (a dialog shared by several
-// commands names the one that ran); empty outside an opener.
-[[nodiscard]] const std::string& OpeningCommandCaption();
+bool OpenDialog(const std::string& dialog);
 
 // One line of the command table: the menu item, the analysis code it sets (0 none) and the
 // dialog or window it opens ("" when it opens none).

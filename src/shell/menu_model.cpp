@@ -277,23 +277,6 @@ void MenuModel::Notify(const std::string& name) {
   if (listener_) listener_(name);
 }
 
-std::string MenuModel::Dump() const {
-  std::string out;
-  for (const auto& i : items_) {
-    std::string depth;
-    for (std::string p = i.parent; !p.empty(); p = Item(p).parent) depth += "  ";
-    out += depth + i.name + " \"" + i.caption + "\"";
-    if (!i.shortcut.empty()) out += " " + i.shortcut;
-    out += std::string(i.enabled ? " enabled" : " disabled") + (i.visible ? " visible" : " hidden");
-    if (i.checked) out += " checked";
-    out += "\n";
-  }
-  for (const auto& b : buttons_)
-    out += ButtonName(b.index) + " left=" + std::to_string(b.left) + " \"" + b.tooltip + "\" -> " + b.mirrored +
-           (b.greyed ? " greyed" : " normal") + "\n";
-  return out;
-}
-
 MenuModel& MainMenu() {
   static MenuModel model;
   return model;

@@ -62,10 +62,6 @@ class MenuModel {
   // Called with the item name (or "SSCommand1(i)" for a button) after every change.
   void SetListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
-  // A text dump of the whole tree and toolbar, one line per item, for tests and the script
-  // driver: name, caption, shortcut, enabled, visible, checked; buttons with normal/greyed.
-  [[nodiscard]] std::string Dump() const;
-
  private:
   MenuItemState& Find(std::string_view name);
   void Notify(const std::string& name);

@@ -187,7 +187,7 @@ bool fbLeer1(std::int16_t index) {
         in.Close();
         // The layout and symbols come from the MEGA reading dialog; Cancel ends the open silently.
         MegaLayoutChoice = 2;
-        OpenDialog("Mega_opcion", "MEGA Data File");
+        OpenDialog("Mega_opcion");
         windows().BringMainToFront();
         if (MegaLayoutChoice != 0 && MegaLayoutChoice != 1) {
           Idle();

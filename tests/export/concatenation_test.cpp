@@ -137,7 +137,7 @@ TEST_F(ConcatenationTest, TheReportListsTheFilesBelow110) {
     const std::string t = result_output().Text();
     EXPECT_NE(t.find("   Individual Data Files: Real Length"), std::string::npos);
     EXPECT_EQ(t.find("\r\n Individual Data Files:\r\n") != std::string::npos, count < 110) << count;
-    if (count == 3) EXPECT_NE(t.find("   File 3: f.fas = 1-2   [PosTot = 1-2]\r\n"), std::string::npos);
+    if (count == 3) { EXPECT_NE(t.find("   File 3: f.fas = 1-2   [PosTot = 1-2]\r\n"), std::string::npos); }
   }
 }
 

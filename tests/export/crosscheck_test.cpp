@@ -138,9 +138,10 @@ TEST(ExportCrossCheckTest, NexusGoldensReadTheSame) {
       }
       EXPECT_EQ(got.names, ReadLabels(labels, reader == std::string("dendropy_"))) << reader << file;
       ExpectUnique(got.names, reader + file);
-      if (file == "mixed_excluded.nex")
+      if (file == "mixed_excluded.nex") {
         for (std::size_t i = 0; i < got.rows.size() && i < fasta.rows.size(); ++i)
           EXPECT_EQ(Bases(got.rows[i]), Bases(fasta.rows[i])) << reader << file << " row " << i;
+      }
     }
   }
   // The sets as written: the renumbered TaxSet lines and the CharSet lines.

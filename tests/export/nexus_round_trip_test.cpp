@@ -148,7 +148,7 @@ TEST_F(NexusRoundTripTest, KeptBlocksAndSettingsComeBack) {
       const std::string tables = TablesImage();
       const std::string written = Write();
       EXPECT_EQ(ModelImage(), before) << "the writer changed the data model";
-      if (eolCode != 2) EXPECT_EQ(written.find(eolCode == 3 ? "\r" : "\r\r"), std::string::npos);
+      if (eolCode != 2) { EXPECT_EQ(written.find(eolCode == 3 ? "\r" : "\r\r"), std::string::npos); }
       Read(written);
       FileLineEnding[1] = eolCode;
       EXPECT_EQ(Kept(), first);
@@ -157,9 +157,10 @@ TEST_F(NexusRoundTripTest, KeptBlocksAndSettingsComeBack) {
       // A second write is the first: the dialect is a fixed point.
       EXPECT_EQ(Write(), written);
       if (eolCode == 1) crlf_kept = first;
-      if (eolCode == 3)
+      if (eolCode == 3) {
         for (const auto& [name, text] : crlf_kept)  // the SETS head is kept as read
           EXPECT_EQ(first.at(name), name == "SETS" ? text : Unindented(text)) << name;
+      }
     }
   }
 }

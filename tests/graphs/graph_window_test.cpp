@@ -139,8 +139,8 @@ TEST_F(GraphWindowTest, ZeroBasedAxisLabelsAndLeftEdges) {
     Choose(c.graph);
     EXPECT_EQ(Captions(LabelGroup::Lv), c.texts) << c.maximum;
     for (int i = 0; i <= 5; ++i)
-      if (labels.Get(Lv(i)).visible) EXPECT_EQ(labels.Get(Lv(i)).left, c.left) << c.maximum;
-    if (c.maximum == 0) EXPECT_EQ(YTicks(), (std::vector<long>{3950, 3260, 2570, 1880, 1190, 500}));
+      if (labels.Get(Lv(i)).visible) { EXPECT_EQ(labels.Get(Lv(i)).left, c.left) << c.maximum; }
+    if (c.maximum == 0) { EXPECT_EQ(YTicks(), (std::vector<long>{3950, 3260, 2570, 1880, 1190, 500})); }
     (void)w;
   }
 }
@@ -316,10 +316,11 @@ TEST_F(GraphWindowTest, AKeptDrawingComesBackAsTheReplaysOwn) {
     EXPECT_EQ(restores([this] { window->DispatchGraphCommand('O', '5'); }), 0);
     EXPECT_NE(since_clear(), drawn);
     for (const std::string& l : since_clear())
-      if (l.rfind("line", 0) == 0 || l.rfind("circle", 0) == 0 || l.rfind("point", 0) == 0)
+      if (l.rfind("line", 0) == 0 || l.rfind("circle", 0) == 0 || l.rfind("point", 0) == 0) {
         EXPECT_TRUE(l.find("c=0,0,0") != std::string::npos || l.find("c=192,192,192") != std::string::npos ||
                     l.find("c=255,255,255") != std::string::npos)
             << l;
+      }
     EXPECT_EQ(restores([this] { window->DispatchGraphCommand('O', '6'); }), 1);
     EXPECT_EQ(since_clear(), drawn);
     // A plain recording refuses: the replay records its own calls, the first drawing's.
@@ -378,7 +379,7 @@ TEST_F(GraphWindowTest, PolymorphismAndDivergenceSeriesAndLegends) {
     EXPECT_EQ(labels.Get(Lab(9)).caption, c.lab9);
     EXPECT_EQ(labels.Get(Lab(9)).left, 7700);
     EXPECT_EQ(labels.Get(Lab(10)).visible, !c.lab10.empty());
-    if (!c.lab10.empty()) EXPECT_EQ(labels.Get(Lab(10)).caption, c.lab10);
+    if (!c.lab10.empty()) { EXPECT_EQ(labels.Get(Lab(10)).caption, c.lab10); }
     std::vector<std::string> legends;
     for (const auto& l : surface.Of("line"))
       if (l.rfind("line 7100 ", 0) == 0) legends.push_back(l.substr(0, l.find(" s=")));
@@ -547,7 +548,7 @@ TEST_F(GraphWindowTest, SeriesGaugesRiseByEveryPercentageOnceToTheEnd) {
       EXPECT_EQ(written.back(), 100);
       EXPECT_TRUE(std::adjacent_find(written.begin(), written.end(), std::greater_equal<>()) == written.end())
           << "written only when it grows";
-      if (c.points >= 100) EXPECT_EQ(written.size(), 100u) << "every percentage";
+      if (c.points >= 100) { EXPECT_EQ(written.size(), 100u) << "every percentage"; }
       Choose(other);
     }
     EXPECT_EQ(surface.restored, 4) << "the later showings of both graphs come back whole";
@@ -802,7 +803,7 @@ TEST(GraphPaletteTest, DefaultSeriesColoursStandOutFromEveryOtherColour) {
   };
   for (std::size_t s = 1; s <= 4; ++s)
     for (std::size_t other : {0, 1, 2, 3, 4, 7, 8, 9})
-      if (other != s) EXPECT_TRUE(apart(p[s], p[other])) << s << " and " << other;
+      if (other != s) { EXPECT_TRUE(apart(p[s], p[other])) << s << " and " << other; }
   EXPECT_TRUE(apart(p[5], p[0]) && apart(p[6], p[5]) && apart(p[6], p[0]));
 }
 

@@ -262,7 +262,7 @@ TEST(StringsTest, CutsEndOnACharacterBoundary) {
     EXPECT_EQ(padded.size(), std::min(c.name.size(), c.n));
     EXPECT_EQ(padded, c.cut + std::string(padded.size() - std::min(padded.size(), c.cut.size()), ' '));
     // A fixed text of that size holds the same cut, padded with blanks.
-    if (c.n == 10) EXPECT_EQ(FixedText<10>(c.name).str(), c.cut + std::string(10 - c.cut.size(), ' '));
+    if (c.n == 10) { EXPECT_EQ(FixedText<10>(c.name).str(), c.cut + std::string(10 - c.cut.size(), ' ')); }
   }
   EXPECT_EQ(FixedText20("abcdefghijklmnopqrs\xc3\xbc").str(), "abcdefghijklmnopqrs ");
 }

@@ -45,7 +45,7 @@ TEST_F(DistributionsToolTest, NormalizeDecimal) {
                         Case{".", true, "."}, Case{"", true, ""}, Case{"12", true, "12"}}) {
     std::string t = c.in;
     EXPECT_EQ(NormalizeDistributionDecimal(t), c.ok) << c.in;
-    if (c.ok) EXPECT_EQ(t, c.out);
+    if (c.ok) { EXPECT_EQ(t, c.out); }
   }
   int key = 'a';
   FilterDistributionRealKey(key);

@@ -48,7 +48,7 @@ TEST_F(ScipyCrosscheckTest, TablesOfIndependence) {
     // scipy's two-sided P sums every table no more probable than the observed one; the program
     // walks the opposite tail while it stays at or below the one-tailed P. Where the two rules
     // give different sums (0, 8, 3, 12) only the one-tailed P is compared.
-    if (f[7] == "1") EXPECT_NEAR(two, std::stod(f[6]), 5e-7) << table;
+    if (f[7] == "1") { EXPECT_NEAR(two, std::stod(f[6]), 5e-7) << table; }
     const auto statistic = [&](float ours, const std::string& theirs, double slack) {
       EXPECT_NEAR(ours, std::stod(theirs), 5e-4 + slack) << table;
     };

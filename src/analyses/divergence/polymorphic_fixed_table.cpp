@@ -7,7 +7,6 @@
 #include "data/run_state.hpp"
 #include "platform/format.hpp"
 #include "platform/state.hpp"
-#include "shell/run_helpers.hpp"
 
 namespace velmo {
 
@@ -86,12 +85,6 @@ ResultGrid PolymorphicFixedGrid(const std::vector<SubstitutionRow>& rows) {
   }
   g.tag = CStr(n);
   return g;
-}
-
-void ShowPolymorphicAndFixedTable(std::int16_t set1, std::int16_t set2, std::int16_t mode,
-                                  SubstitutionCountSource* source) {
-  result_output().SetGrid(PolymorphicFixedGrid(ListPolymorphicAndFixedSites(set1, set2, mode, source)));
-  RefreshOpenWindows();
 }
 
 }  // namespace velmo

@@ -52,8 +52,5 @@ void AddPolymorphicOrFixedSiteRow(std::int32_t changes, std::int32_t fixed, std:
                                                                          SubstitutionCountSource* source = nullptr);
 // The grid of the rows, with the row count as its Tag.
 [[nodiscard]] ResultGrid PolymorphicFixedGrid(const std::vector<SubstitutionRow>& rows);
-// Scans, fills the grid window and refreshes the open windows.
-void ShowPolymorphicAndFixedTable(std::int16_t set1, std::int16_t set2, std::int16_t mode,
-                                  SubstitutionCountSource* source = nullptr);
 
 }  // namespace velmo

@@ -28,10 +28,6 @@ std::int32_t StartAfter(std::int32_t start, std::int32_t step, std::int32_t last
   return NearestCumulativeWeight(start + 1, last, step, weight, WeightDifferences::Double).site;
 }
 
-auto FamilyOf(std::int16_t kind) {
-  return [kind](std::int32_t site) { return SiteClassWeight(site, kind); };
-}
-
 }  // namespace
 
 float SiteClassWeight(std::int32_t site, std::int16_t kind) {
@@ -45,25 +41,6 @@ float SiteClassWeight(std::int32_t site, std::int16_t kind) {
     case 5: return Positive(static_cast<float>(SiteSynNonsynCounts(site, 0) + SiteSynNonsynCounts(site, 1)));
     default: return 0.0f;
   }
-}
-
-std::int32_t FindWindowEndBySiteClass(std::int32_t start, std::int32_t length, std::int32_t last, float& net) {
-  return EndOf(start, length, last, net, FamilyOf(AnalysisSubMode));
-}
-std::int32_t FindWindowEndNoncoding(std::int32_t start, std::int32_t length, std::int32_t last, float& net) {
-  return EndOf(start, length, last, net, FamilyOf(4));
-}
-std::int32_t FindWindowEndCodingSites(std::int32_t start, std::int32_t length, std::int32_t last, float& net) {
-  return EndOf(start, length, last, net, FamilyOf(5));
-}
-std::int32_t FindWindowStartAfterStepBySiteClass(std::int32_t start, std::int32_t step, std::int32_t last) {
-  return StartAfter(start, step, last, FamilyOf(AnalysisSubMode));
-}
-std::int32_t FindWindowStartAfterStepNoncoding(std::int32_t start, std::int32_t step, std::int32_t last) {
-  return StartAfter(start, step, last, FamilyOf(4));
-}
-std::int32_t FindWindowStartAfterStepCodingSites(std::int32_t start, std::int32_t step, std::int32_t last) {
-  return StartAfter(start, step, last, FamilyOf(5));
 }
 
 std::int32_t FindFirstLastSiteOfClass(std::int32_t scanStart, std::int32_t scanEnd, std::int32_t& first) {

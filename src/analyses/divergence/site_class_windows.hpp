@@ -21,16 +21,6 @@ namespace velmo {
 // The weight of `site` in the family of `kind` (0, 1, 2, 4, 5; others 0), from SiteSynNonsynCounts.
 [[nodiscard]] float SiteClassWeight(std::int32_t site, std::int16_t kind);
 
-// The single calls, reading SiteSynNonsynCounts, AnalysisSubMode and WindowCountsGapSites. End
-// operations: the window's last site, `net` its class weight. Start operations: the next window's
-// start (the last site when `start` is not below it).
-[[nodiscard]] std::int32_t FindWindowEndBySiteClass(std::int32_t start, std::int32_t length, std::int32_t last, float& net);
-[[nodiscard]] std::int32_t FindWindowEndNoncoding(std::int32_t start, std::int32_t length, std::int32_t last, float& net);
-[[nodiscard]] std::int32_t FindWindowEndCodingSites(std::int32_t start, std::int32_t length, std::int32_t last, float& net);
-[[nodiscard]] std::int32_t FindWindowStartAfterStepBySiteClass(std::int32_t start, std::int32_t step, std::int32_t last);
-[[nodiscard]] std::int32_t FindWindowStartAfterStepNoncoding(std::int32_t start, std::int32_t step, std::int32_t last);
-[[nodiscard]] std::int32_t FindWindowStartAfterStepCodingSites(std::int32_t start, std::int32_t step, std::int32_t last);
-
 // The stretch of the other class of AnalysisSubMode in scanStart..scanEnd: kinds 0, 1 and 5 look
 // for noncoding positions, kind 4 for coding positions, other kinds for nothing. Returns the last
 // such site and sets `first` to the first; -1 (first unchanged) when there is none.
@@ -38,11 +28,15 @@ namespace velmo {
 
 // The weights of one walk over first..last, built once into contiguous arrays: the family's weights
 // for the ends and starts and the midpoint weights (which differ for kind 4 when gap sites are
-// counted). Answers as the single calls do.
+// counted). The kind is a window kind as AnalysisSubMode holds it (0, 1, 2, 4, 5).
 class SiteClassWalk {
  public:
   SiteClassWalk(std::int32_t first, std::int32_t last, std::int16_t kind);
+  // The last site of the window from `start` of class weight `length` (at most the walk's last
+  // site); `net` becomes its class weight.
   [[nodiscard]] std::int32_t FindEnd(std::int32_t start, std::int32_t length, float& net) const;
+  // The next window's start, `step` of class weight after `start` (the walk's last site when
+  // `start` is not below it).
   [[nodiscard]] std::int32_t FindStartAfterStep(std::int32_t start, std::int32_t step) const;
   // The weighted midpoint of start..end for the window weight `net`.
   [[nodiscard]] std::int32_t Midpoint(std::int32_t start, std::int32_t end, float net) const;

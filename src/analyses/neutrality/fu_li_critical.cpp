@@ -1,7 +1,5 @@
 #include "analyses/neutrality/fu_li_critical.hpp"
 
-#include <iterator>
-
 #include "data/analysed_sets.hpp"
 #include "data/run_state.hpp"
 #include "platform/state.hpp"
@@ -14,6 +12,14 @@ SiteMatrix<float> FuLiFCriticalValues(50, 6);
 SiteMatrix<float> FuLiFStarCriticalValues(50, 6);
 
 namespace {
+
+// One row of the compiled table (the file's two-decimal values): the 190 rows, ordered by table
+// and n.
+struct FuLiCriticalEntry {
+  FuLiTable table;
+  double n;
+  double bounds[6];  // lower 0.10, upper 0.10, lower 0.05, upper 0.05, lower 0.02, upper 0.02
+};
 
 const FuLiCriticalEntry kRows[] = {
 #include "fu_li_critical_rows.inc"
@@ -41,11 +47,6 @@ const StateReset reset_fu_li_tables([] {
 });
 
 }  // namespace
-
-const FuLiCriticalEntry* FuLiCriticalRows(std::size_t& count) {
-  count = std::size(kRows);
-  return kRows;
-}
 
 void InitFuLiCriticalTables() {
   for (const FuLiCriticalEntry& r : kRows) {

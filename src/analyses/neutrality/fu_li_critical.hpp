@@ -21,15 +21,6 @@ extern SiteMatrix<float> FuLiFStarCriticalValues;
 
 enum class FuLiTable { D, F, Dstar, Fstar };
 
-// One row of the compiled table (the file's two-decimal values).
-struct FuLiCriticalEntry {
-  FuLiTable table;
-  double n;
-  double bounds[6];  // lower 0.10, upper 0.10, lower 0.05, upper 0.05, lower 0.02, upper 0.02
-};
-// The 190 rows, ordered by table and n.
-[[nodiscard]] const FuLiCriticalEntry* FuLiCriticalRows(std::size_t& count);
-
 // Fills the four tables from the compiled rows; the same values every time. It cannot fail.
 void InitFuLiCriticalTables();
 

@@ -64,11 +64,6 @@ char* WritePositions(const PrefChangeRow& row, char* out) {
 
 }  // namespace
 
-std::string PrefPositionsText(const PrefChangeRow& row) {
-  char text[kPositionsRoom];
-  return {text, WritePositions(row, text)};
-}
-
 void WritePrefChangeRowCells(long number, const PrefChangeRow& row, std::vector<std::string>& cells) {
   static const std::string kNumber = LeftMask(6), kPositions = LeftMask(21), kCodon = LeftMask(9);
   cells.resize(7);

@@ -14,8 +14,6 @@ namespace velmo {
 
 // The grid label of a change class ("NonSyn.", "Syn: P->U", ..., "NonCoding"; "" for another).
 [[nodiscard]] std::string PrefChangeLabel(std::int16_t change_class);
-// The positions text of a row: a blank, then the site number(s) joined by ",".
-[[nodiscard]] std::string PrefPositionsText(const PrefChangeRow& row);
 // The seven cells of data row `number` (from 1).
 [[nodiscard]] std::vector<std::string> PrefChangeRowCells(long number, const PrefChangeRow& row);
 // The same cells written into `cells` (made seven), for a grid that makes its rows in place.

@@ -110,7 +110,7 @@ float Frequency(std::int32_t carriers) {
 void AnalysePrefCodonsOneOutgroup() {
   StartCodonWalk(Set1SequenceCount);
   PrefCodingState& st = PrefCodons.coding;
-  WalkRegionCodons(false, [&st](std::int16_t m, const PrefSiteTriple& sites) {
+  WalkRegionCodons(false, [&](std::int16_t m, const PrefSiteTriple& sites) {
     ClassifyPolymorphicCodonOneOutgroup(m, sites);
     if (m == 3) ++st.PrefMonomorphicClassCounts[static_cast<std::size_t>(CodonPreferenceClass(CodonOfSet1(sites)))];
   });

@@ -105,7 +105,7 @@ const ui::HelpTopic help_graphs({1105, "Graph Window",
     "Change Color: click a row's swatch (the arrow shows the row chosen), then one of the sixteen\r\n"
     "colours; OK redraws the graph in the new colours, Cancel changes nothing.\r\n"
     "\r\n"
-    "While the graph window is active, File > Print and File > Save act on the graph."});
+    "While the graph window is active, File > Print and File > Save act on the graph.", {}});
 
 }  // namespace
 
@@ -375,7 +375,7 @@ void InstallGraphForms() {
   };
   // The grid's Graph button loads the window; one already open stays as it is.
   output_hooks().open_graph_window = [] {
-    if (!ui::LoadedForm(Form8::kName)) OpenDialog(Form8::kName, "Graph");
+    if (!ui::LoadedForm(Form8::kName)) OpenDialog(Form8::kName);
   };
 }
 

@@ -224,8 +224,9 @@ Qt::Alignment Grid::AlignmentOf(const QString& text, int code) {
 }
 
 QTableWidgetItem* Grid::NewItem(const QString& text, Qt::Alignment alignment) {
+  const int wanted = static_cast<int>(alignment.toInt());
   auto at = std::find_if(prototypes_.begin(), prototypes_.end(),
-                         [alignment](const QTableWidgetItem& p) { return p.textAlignment() == alignment.toInt(); });
+                         [wanted](const QTableWidgetItem& p) { return p.textAlignment() == wanted; });
   if (at == prototypes_.end()) {
     QTableWidgetItem& p = prototypes_.emplace_back();
     p.setText(QString());

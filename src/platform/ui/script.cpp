@@ -647,8 +647,6 @@ class Runner final : public DialogAnswers {
 
 }  // namespace
 
-bool ScriptRunning() { return g_running != nullptr; }
-
 void EndProgramProcess(int status) {
   if (g_running) g_running->EndOfProgram(status);
   std::fflush(nullptr);

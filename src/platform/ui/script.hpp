@@ -25,7 +25,6 @@ ScriptResult RunScript(std::string_view text, const std::string& log_path = "");
 // flushed). While a script runs, its log ends first with "the program ended with status N" and
 // "OK" (or "FAILED"), and the process exits with the status (1 when the script had failed).
 [[noreturn]] void EndProgramProcess(int status);
-[[nodiscard]] bool ScriptRunning();
 
 // velmo-script SCRIPT [--log FILE]: starts the program, runs the script, returns 0 on success.
 int ScriptMain(int argc, char** argv);

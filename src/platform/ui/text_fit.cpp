@@ -114,7 +114,7 @@ std::optional<CaptionRoom> CaptionOf(const Control& c) {
 }
 
 void Add(std::vector<CutText>& out, const std::string& name, const QString& text, int needed, int room) {
-  if (needed > room) out.push_back({name, FromQt(text), needed, room});
+  if (needed > room) out.push_back({name, FromQt(text), needed, room, {}});
 }
 
 // A grid cell shows whole when its text, as wide as the grid draws it, fits the room the grid
@@ -157,7 +157,7 @@ void CheckTexts(const Control& c, const std::string& name, std::vector<CutText>&
   if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty()) {
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height())
-      out.push_back({name + " (height)", FromQt(label->text()), needed, label->height()});
+      out.push_back({name + " (height)", FromQt(label->text()), needed, label->height(), {}});
     return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(w)) {

@@ -45,32 +45,32 @@ class PolDivTest : public test::DivergenceTest {
 // --- Window ends and starts by class ---
 
 TEST_F(PolDivTest, ClassWeightedEndsAndStarts) {
-  AnalysisSubMode = 0;
   float net = 0;
   SiteWeights(30, [](std::int32_t, int) { return 1.0f; });
-  EXPECT_EQ(FindWindowEndBySiteClass(3, 10, 30, net), 12);
+  const SiteClassWalk ones(1, 30, 0);
+  EXPECT_EQ(ones.FindEnd(3, 10, net), 12);
   EXPECT_EQ(net, 10.0f);
-  EXPECT_EQ(FindWindowStartAfterStepBySiteClass(3, 4, 30), 7);
-  EXPECT_EQ(FindWindowEndBySiteClass(25, 10, 30, net), 30);  // never reached: the weight found
+  EXPECT_EQ(ones.FindStartAfterStep(3, 4), 7);
+  EXPECT_EQ(ones.FindEnd(25, 10, net), 30);  // never reached: the weight found
   EXPECT_EQ(net, 6.0f);
-  EXPECT_EQ(FindWindowStartAfterStepBySiteClass(30, 4, 30), 30);  // a start at the last site
+  EXPECT_EQ(ones.FindStartAfterStep(30, 4), 30);  // a start at the last site
 
   SiteWeights(10, [](std::int32_t, int) { return 0.75f; });
-  EXPECT_EQ(FindWindowEndBySiteClass(1, 1, 10, net), 1);  // overshoot 0.5 against shortfall 0.25
+  EXPECT_EQ(SiteClassWalk(1, 10, 0).FindEnd(1, 1, net), 1);  // overshoot 0.5 against shortfall 0.25
   EXPECT_EQ(net, 0.75f);
 
   SiteWeights(10, [](std::int32_t s, int) { return s == 1 ? 0.5f : 1.0f; });
-  EXPECT_EQ(FindWindowEndBySiteClass(1, 1, 10, net), 2);  // a tie goes to the later site
+  EXPECT_EQ(SiteClassWalk(1, 10, 0).FindEnd(1, 1, net), 2);  // a tie goes to the later site
   EXPECT_EQ(net, 1.5f);
 
   SiteWeights(10, [](std::int32_t, int) { return -1.0f; });  // no weighted site at all
-  EXPECT_EQ(FindWindowEndBySiteClass(1, 3, 10, net), 10);
+  EXPECT_EQ(SiteClassWalk(1, 10, 0).FindEnd(1, 3, net), 10);
   EXPECT_EQ(net, 0.0f);
 
   // Weights of 2/3 in single precision: the sum 1.3333334 passes 1 by more than 0.6666667 fell
   // short, which the exact thirds would have tied (and given the second site).
   SiteWeights(10, [](std::int32_t, int) { return 2.0f / 3.0f; });
-  EXPECT_EQ(FindWindowEndBySiteClass(1, 1, 10, net), 1);
+  EXPECT_EQ(SiteClassWalk(1, 10, 0).FindEnd(1, 1, net), 1);
   EXPECT_EQ(net, 2.0f / 3.0f);
 }
 
@@ -94,17 +94,16 @@ TEST_F(PolDivTest, NoncodingAndCodingFamilies) {
   SiteWeights(7, weight, [](std::int32_t s) { return s <= 4 ? 0 : static_cast<int>(s - 4); });
   float net = 0;
   WindowCountsGapSites = 0;
-  EXPECT_EQ(FindWindowEndNoncoding(1, 2, 7, net), 3);  // the gap site weighs nothing
+  EXPECT_EQ(SiteClassWalk(1, 7, 4).FindEnd(1, 2, net), 3);  // the gap site weighs nothing
   EXPECT_EQ(net, 2.0f);
   WindowCountsGapSites = 1;
-  EXPECT_EQ(FindWindowEndNoncoding(1, 2, 7, net), 2);  // every noncoding position counts
-  EXPECT_EQ(FindWindowStartAfterStepNoncoding(1, 1, 7), 2);
-  EXPECT_EQ(FindWindowEndCodingSites(1, 2, 7, net), 6);
-  EXPECT_EQ(net, 2.0f);
-  EXPECT_EQ(FindWindowStartAfterStepCodingSites(4, 3, 7), 7);
   const SiteClassWalk walk(1, 7, 4);
-  EXPECT_EQ(walk.FindEnd(1, 2, net), 2);
+  EXPECT_EQ(walk.FindEnd(1, 2, net), 2);  // every noncoding position counts
   EXPECT_EQ(walk.FindStartAfterStep(1, 1), 2);
+  const SiteClassWalk coding(1, 7, 5);
+  EXPECT_EQ(coding.FindEnd(1, 2, net), 6);
+  EXPECT_EQ(net, 2.0f);
+  EXPECT_EQ(coding.FindStartAfterStep(4, 3), 7);
   // The midpoint keeps its own weights (column 2 minus column 0): site 2 weighs nothing there.
   EXPECT_EQ(walk.Midpoint(1, 4, 4.0f), 3);
 }

@@ -452,7 +452,7 @@ TEST(GeneFlowPermutationTest, PValues) {
         EXPECT_LE(pv, 1);
       }
     }
-    if (c.gaps != 1) EXPECT_EQ(e.getProb(kSnn), 0);
+    if (c.gaps != 1) { EXPECT_EQ(e.getProb(kSnn), 0); }
     EXPECT_EQ(progress.captions[4], "Computing Gene Flow (5/6) ...");
     EXPECT_EQ(progress.captions[3], "Computing Gene Flow (4/6) ...");
   }

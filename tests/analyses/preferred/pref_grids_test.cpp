@@ -66,8 +66,8 @@ TEST_F(PrefTest, ShortGridsArePadded) {
     EXPECT_EQ(g.rows, c.grid_rows) << c.rows;
     EXPECT_EQ(g.scroll_bars, c.scroll_bars) << c.rows;
     EXPECT_EQ(g.Cell(0, 1), "Positions");
-    if (c.rows > 0) EXPECT_EQ(g.Cell(c.rows, 0), FormatText(std::to_string(c.rows), "!@@@@@@")) << c.rows;
-    if (c.grid_rows > c.rows + 1) EXPECT_EQ(g.Cell(c.rows + 1, 1), "") << c.rows;
+    if (c.rows > 0) { EXPECT_EQ(g.Cell(c.rows, 0), FormatText(std::to_string(c.rows), "!@@@@@@")) << c.rows; }
+    if (c.grid_rows > c.rows + 1) { EXPECT_EQ(g.Cell(c.rows + 1, 1), "") << c.rows; }
   }
 }
 

@@ -64,7 +64,7 @@ std::vector<int> g_returns;
       ui::MenuNamed("MenuTools").Add(name, name);
       ui::MenuNamed(name).Click = [code = code] {
         AnalysisCode = static_cast<std::int16_t>(code);
-        (void)OpenDialog(code == 103 ? "Form17" : "Form9", "Test");
+        (void)OpenDialog(code == 103 ? "Form17" : "Form9");
         g_returns.push_back(OutputKind);
       };
     }

@@ -169,7 +169,7 @@ TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
         << i;
   // y labels of S: whole numbers right-aligned in four characters.
   for (int i = 0; i <= 5; ++i)
-    if (f.Lv(i).Visible() && !f.Lv(i).Caption().empty()) EXPECT_EQ(f.Lv(i).Caption().size(), 4u) << i;
+    if (f.Lv(i).Visible() && !f.Lv(i).Caption().empty()) { EXPECT_EQ(f.Lv(i).Caption().size(), 4u) << i; }
   EXPECT_EQ(ReadWholeFile(Path("s_again.bmp")), ReadWholeFile(Path("s.bmp"))) << "S again draws nothing";
   EXPECT_EQ(ReadWholeFile(Path("s_replay.bmp")), ReadWholeFile(Path("s.bmp"))) << "the replay repeats the pixels";
   // x labels 0, 200, ..., 1000 centred on their ticks at 800 + 1200 j, inside the picture.
@@ -177,7 +177,7 @@ TEST_F(GraphEndToEndTest, DnaPolymorphismProfileFromTheGridsGraphButton) {
     ASSERT_TRUE(f.Lh(j).Visible()) << j;
     EXPECT_EQ(f.Lh(j).Caption(), std::to_string(200 * j));
     EXPECT_NEAR(f.Lh(j).Left() + f.Lh(j).Width() / 2.0, 800 + 1200 * j, 16) << j;
-    if (j > 0) EXPECT_LT(f.Lh(j - 1).Left() + f.Lh(j - 1).Width(), f.Lh(j).Left()) << "labels overlap";
+    if (j > 0) { EXPECT_LT(f.Lh(j - 1).Left() + f.Lh(j - 1).Width(), f.Lh(j).Left()) << "labels overlap"; }
   }
   EXPECT_NEAR(f.Lab(8).Left() + f.Lab(8).Width() / 2.0, 3800, 16);
   // The full page of the series, one PDF of one page.
@@ -274,7 +274,9 @@ TEST_F(GraphEndToEndTest, EveryKindFromPlotData) {
     EXPECT_EQ(f.Lab(8).Caption(), c.x_caption) << c.kind;
     EXPECT_NEAR(f.Lab(8).Left() + f.Lab(8).Width() / 2.0, 3800, 16) << c.kind;
     for (int legend : {9, 10, 11})
-      if (f.Lab(legend).Visible()) EXPECT_FALSE(f.Lab(legend).Caption().empty()) << c.kind << " Lab(" << legend << ")";
+      if (f.Lab(legend).Visible()) {
+        EXPECT_FALSE(f.Lab(legend).Caption().empty()) << c.kind << " Lab(" << legend << ")";
+      }
     Step("close Form8\n", "close" + std::to_string(c.kind) + ".log");
     const std::string menus = ReadWholeFile(Path("kind.txt"));
     for (std::size_t i = 1; i <= 8; ++i) {
@@ -438,10 +440,11 @@ TEST_F(GraphEndToEndTest, PrintoutsToPdfAndWithoutAPrinter) {
   graphs::GraphWindow& shown = ui::The<Form8>().Graph();
   for (std::int32_t i = 1; i <= GraphPointCount; ++i) {
     EXPECT_TRUE(dark(page_x + shown.CacheX(2, i) / 10.0, page_y + shown.CacheY(2, i) / 10.0)) << "page point " << i;
-    if (i > 1)
+    if (i > 1) {
       EXPECT_TRUE(dark(page_x + (shown.CacheX(2, i - 1) + shown.CacheX(2, i)) / 20.0,
                        page_y + (shown.CacheY(2, i - 1) + shown.CacheY(2, i)) / 20.0))
           << "page line to point " << i;
+    }
   }
   // Landscape from the page set-up.
   Step("page-setup landscape\nmenu PageSetup\nprinter " + Path("landscape.pdf") + "\nanswer OK\n" + Pick("graf(0)"),
@@ -610,9 +613,10 @@ void CheckPicture(const Bitmap& b, const PixelCase& c, const std::map<std::strin
           // three pixels.
           EXPECT_TRUE(s.style == Style::Solid ? Near(b, x, y, colour) : NearWithin(b, x, y, colour, 3))
               << what << " column " << s.column << " point " << i + 1;
-          if (i > 0)
+          if (i > 0) {
             EXPECT_TRUE(OnSegment(b, x_of(i - 1), y_of(c.rows[i - 1][static_cast<std::size_t>(s.column - 1)]), x, y, colour))
                 << what << " column " << s.column << " line to point " << i + 1;
+          }
           break;
         case Mark::Circles:
           EXPECT_TRUE(Near(b, x, y - 30, colour) || Near(b, x, y + 30, colour))
@@ -634,9 +638,9 @@ void CheckPicture(const Bitmap& b, const PixelCase& c, const std::map<std::strin
       EXPECT_TRUE(Near(b, 7550, s.legend_y - 50, s.colour)) << what << " legend circle";
     } else {
       const LegendTrace t = TraceLegend(b, s);
-      if (s.style == Style::Solid) EXPECT_GE(t.on, 0.9) << what << " legend " << s.column;
-      if (s.style == Style::Dash) EXPECT_TRUE(t.on >= 0.5 && t.on < 0.9) << what << " dashed legend " << t.on;
-      if (s.style == Style::Dot) EXPECT_TRUE(t.on >= 0.2 && t.on < 0.5) << what << " dotted legend " << t.on;
+      if (s.style == Style::Solid) { EXPECT_GE(t.on, 0.9) << what << " legend " << s.column; }
+      if (s.style == Style::Dash) { EXPECT_TRUE(t.on >= 0.5 && t.on < 0.9) << what << " dashed legend " << t.on; }
+      if (s.style == Style::Dot) { EXPECT_TRUE(t.on >= 0.2 && t.on < 0.5) << what << " dotted legend " << t.on; }
       EXPECT_EQ(t.thickness, s.width) << what << " legend " << s.column << " width";
     }
   }
@@ -648,7 +652,7 @@ void CheckPicture(const Bitmap& b, const PixelCase& c, const std::map<std::strin
     for (const SeriesCheck& s : c.series) others.push_back(s.colour);
     for (const SeriesCheck& s : c.series)
       for (const auto& o : others)
-        if (o != s.colour) EXPECT_GE(ChannelDistance(s.colour, o), 100) << what;
+        if (o != s.colour) { EXPECT_GE(ChannelDistance(s.colour, o), 100) << what; }
   } else {
     for (std::size_t i = 0; i < c.series.size(); ++i)
       for (std::size_t j = i + 1; j < c.series.size(); ++j)
@@ -682,13 +686,16 @@ void CheckPicture(const Bitmap& b, const PixelCase& c, const std::map<std::strin
     const std::size_t k = static_cast<std::size_t>(j * c.x_label_every);
     ASSERT_LT(k, tick_x.size()) << what << " Lh(" << j << ")";
     EXPECT_NEAR(it->second.left + it->second.width / 2.0, tick_x[k], 16) << what << " Lh(" << j << ")";
-    if (c.kind != 15 || c.option_b != 22)
+    if (c.kind != 15 || c.option_b != 22) {
       EXPECT_EQ(it->second.caption, std::to_string(c.x_start + static_cast<std::int32_t>(k) * (c.x_end - c.x_start) / c.x_intervals))
           << what << " Lh(" << j << ")";
+    }
   }
   for (int j = 0; j <= 5; ++j) {
     const auto it = controls.find("Lv(" + std::to_string(j) + ")");
-    if (it != controls.end() && it->second.visible) EXPECT_NEAR(it->second.left, c.y_label_left, 7) << what << " Lv(" << j << ")";
+    if (it != controls.end() && it->second.visible) {
+      EXPECT_NEAR(it->second.left, c.y_label_left, 7) << what << " Lv(" << j << ")";
+    }
   }
   for (std::size_t i = 0; i < shown.size(); ++i)
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
