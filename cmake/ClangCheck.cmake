@@ -2,8 +2,8 @@
 # the two compilers takes would break the fuzz command unseen. With VELMO_CLANG_CHECK on (the test
 # preset), the test build also compiles every source of the fuzzers with clang: the Qt-free
 # libraries and tests/fuzz/fuzz_main.cpp, without optimisation, as steps of the build that run
-# beside the others, with the warnings of the GCC build (-Wall -Wextra). A source clang refuses
-# fails the build, naming the file.
+# beside the others, with the warnings of the GCC build (-Wall -Wextra, errors with VELMO_WERROR
+# as in the test preset). A source clang refuses fails the build, naming the file.
 function(velmo_add_clang_check)
   find_program(VELMO_CLANGXX NAMES clang++-16)
   if(NOT VELMO_CLANGXX)
@@ -12,6 +12,9 @@ function(velmo_add_clang_check)
   endif()
   set(flags -std=c++20 -O0 -g0 -Wall -Wextra -ffp-contract=off -fno-fast-math -fconstexpr-steps=100000000
             -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR}/tests)
+  if(VELMO_WERROR)
+    list(APPEND flags -Werror)
+  endif()
   get_property(libs GLOBAL PROPERTY VELMO_QT_FREE_LIBRARIES)
   set(sources "")
   foreach(lib IN LISTS libs)

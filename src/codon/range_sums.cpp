@@ -61,7 +61,7 @@ float SumDifferences(const Differences& differences, std::int32_t first, std::in
 // a cell is read only where the test before it has not settled the answer.
 ChangeDigits CodedChangesAt(const InPlaceMatrix<float>& counts, const InPlaceArray<const std::int16_t>& changes,
                             std::int32_t s) {
-  const bool counted = (counts(s, 0) > 0.0f) | (counts(s, 1) > 0.0f);
+  const bool counted = static_cast<int>(counts(s, 0) > 0.0f) | static_cast<int>(counts(s, 1) > 0.0f);
   const ChangeDigits d = ChangeDigitsOf(changes[s]);
   return counted ? d : ChangeDigits{};
 }
@@ -71,7 +71,7 @@ ChangeDigits CodedChangesAt(const SiteMatrix<float>& counts, const Array1<std::i
 }
 int UncodedMutationsAt(const InPlaceMatrix<float>& counts, const InPlaceArray<const std::int16_t>& changes,
                        const InPlaceArray<const std::int16_t>& classes, std::int32_t s) {
-  const bool uncoded = (counts(s, 2) > 0.0f) & (changes[s] == 0);
+  const bool uncoded = static_cast<int>(counts(s, 2) > 0.0f) & static_cast<int>(changes[s] == 0);
   const int mutations = MutationsOfSiteClass(classes[s]);
   return uncoded ? mutations : 0;
 }

@@ -196,7 +196,7 @@ void RunPolymorphicSitesFromOptions() {
 void RunPopulationSizeChangesFromOptions() {
   SingleSetDialogChoice& c = Form9Choice;
   RunRoad(
-      [&c] {
+      [&] {
         // The three boxes, in order: only the filter's keys, at most one separator, "," read as ".".
         for (std::string* box : {&c.ThetaInitial, &c.ThetaFinal, &c.Tau}) {
           if (!IsDecimalKeysText(*box) || !NormalizeDecimalText(*box)) Refuse(c);
@@ -217,7 +217,7 @@ void RunPopulationSizeChangesFromOptions() {
           }
         }
       },
-      false, [&c] {
+      false, [&] {
         host().SetStatusText("Computing Population Size Changes...");
         SetBusyIndicator(1);
         if (c.PairwiseDifferences == 1) {
@@ -286,7 +286,7 @@ void RunIntraspecificOverviewFromOptions() {
 void OverviewMultiBlockOpt() {
   const SingleSetDialogChoice& c = Form9Choice;
   RunRoad(
-      [&c] {
+      [&] {
         if (!IsDigitsText(c.FromSite) || !IsDigitsText(c.ToSite)) Refuse(c);
       },
       false, [] {

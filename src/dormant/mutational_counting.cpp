@@ -131,7 +131,7 @@ void CountUnpolarizedSubstitutions() {
   MutationalState& m = mutational;
   ResetCommon();
   Scan(
-      [&m](std::int32_t, std::int16_t&, SiteStates st) {
+      [&](std::int32_t, std::int16_t&, SiteStates st) {
         ++m.polymorphic_sites;
         const int a = MutationalBaseIndex(st.s1), b = MutationalBaseIndex(st.s2);
         ++m.polymorphism_counts[std::max(a, b)][std::min(a, b)];
@@ -150,7 +150,7 @@ void CountSubstitutionsOneOutgroup() {
   ResetList(m.outgroup_unusable_sites);
   ResetList(m.ambiguous_outgroup_sites);
   Scan(
-      [&m](std::int32_t s, std::int16_t& code, SiteStates st) {
+      [&](std::int32_t s, std::int16_t& code, SiteStates st) {
         const char o = Set2Matrix(s, 1);
         if (o == '-' || o == '?') {
           Append(m.outgroup_unusable_sites, m.outgroup_unusable_count, s);
@@ -209,7 +209,7 @@ void CountSubstitutionsTwoOutgroups() {
   m.fixed_counts = {};
   m.total_counts = {};
   Scan(
-      [&m](std::int32_t s, std::int16_t& code, SiteStates st) {
+      [&](std::int32_t s, std::int16_t& code, SiteStates st) {
         const char c = Set2Matrix(s, 1), d = Set3Matrix(s, 1);
         const auto variant = [&st](char b) { return b == st.s1 || b == st.s2; };
         char x = 0;
@@ -230,7 +230,7 @@ void CountSubstitutionsTwoOutgroups() {
         ++m.polarized_polymorphic_sites;
         CountBranchSubstitution(1, x, x == st.s1 ? st.s2 : st.s1);
       },
-      [&m](std::int32_t s, char base) {
+      [&](std::int32_t s, char base) {
         const char c = Set2Matrix(s, 1), d = Set3Matrix(s, 1);
         if (c == base || d == base) {
           // Unchanged, or changed on the close outgroup's own branch.
@@ -335,7 +335,7 @@ RateMatrix BuildMutationalMatrix(const CountMatrix& n) {
 void BuildMutationalMatrixAtEquilibrium() {
   MutationalState& m = mutational;
   const CountMatrix& u = m.polymorphism_counts;
-  const auto pair = [&u](int i, int j) { return u[std::max(i, j)][std::min(i, j)] / 2.0; };
+  const auto pair = [&](int i, int j) { return u[std::max(i, j)][std::min(i, j)] / 2.0; };
   BaseVector g{};
   double all = 0;
   for (int i = 0; i < 4; ++i) {

@@ -22,7 +22,6 @@ namespace velmo {
 namespace {
 
 constexpr long kYellow = 0xFFFF00, kRose = 0xFFD3D3, kLightCyan = 0xE1FFFF;
-constexpr const char* kBases = "ACGT";
 
 ResultGrid& Grid() { return mutational.grid; }
 
