@@ -25,6 +25,9 @@ struct CellLineBreaks {
   std::string_view lineEnd;
 };
 
+// The rows a layout straight from a site-major matrix takes at a time down each site's column.
+inline constexpr std::int32_t kCellRunRows = 64;
+
 // The program's version as files name it.
 inline constexpr std::string_view kNexusProgramVersion = "Ver. 1.00.0";
 
@@ -58,29 +61,21 @@ class NexusCellSymbols {
     return cell;
   }
   // The symbols of rows first..last (first >= 1) at count sites of a site-major matrix: row r at
-  // the i-th of the sites goes to out[(r - first) * stride + i]. The cells are taken in squares of
-  // 16 sites by 16 rows, each site's run of rows read at once and the square turned over in
-  // vector registers, so no cell costs a read of its own across the matrix.
+  // the i-th of the sites goes to out[(r - first) * stride + i]. The rows go kCellRunRows at a
+  // time down each site's column, so each column is read in runs, not a cell at a time.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                 std::int32_t last, char* out, std::size_t stride) const;
   // The same with the rows broken into lines as they stand in a file: the i-th site's cell goes
   // to i + (phase + i) / width * lineEnd.size() from the row's start, after the line ends
-  // before it. The line ends themselves are the caller's (the rows' bytes between the lines;
-  // they may be written over with the same bytes). references, when given, holds row 1's cell
-  // of each listed site, read once by a caller that fills many groups of rows, so that a group
-  // reads no cache line of row 1 of its own.
+  // before it. The line ends themselves are the caller's (the rows' bytes between the lines).
+  // references, when given, holds row 1's cell of each listed site, read once by a caller that
+  // fills many groups of rows.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                 std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
                 const char* references = nullptr) const;
 
  private:
   NexusCellSymbols() = default;
-  // FillRows for line ends of G bytes (0: no breaks; -1: lines shorter than a square or other
-  // line ends, cell by cell where a break falls).
-  template <int G>
-  void Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
-            std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
-            const char* references) const;
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';
