@@ -7,8 +7,7 @@
 //   (rss_growth_MB against rss_allowed_MB);
 //   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
 //   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
-// The block of laid-out rows is kept from one export to the next, so the growth of the timed
-// exports is small: the first export's, which takes the block, is first_rss_growth_MB.
+// The first export's growth is first_rss_growth_MB.
 // BM_export_writer_alone runs only the writer, BM_export_layout_alone only the row layout, for a
 // profiler.
 #include <benchmark/benchmark.h>

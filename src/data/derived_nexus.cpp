@@ -86,33 +86,15 @@ void DerivedCellRule::FillRows(const SiteMatrix<char>& m, const std::int32_t* si
   for (std::int32_t o = 0; o < count; ++o)
     if (rows[o] < 1 || rows[o] > m.Sequences() || (o > 0 && rows[o] <= rows[o - 1])) RaiseError(kErrSubscript);
   if (reference > m.Sequences()) RaiseError(kErrSubscript);
-  const auto isBlank = [blank](std::int32_t i) { return blank != nullptr && blank[i] != 0; };
-  // The reference's cell of each site, read once for the call: a cell equal to it takes the match
-  // symbol, unless it is a gap or missing (-1: no cell takes it).
-  std::vector<int> keys(static_cast<std::size_t>(nsites), -1);
-  if (use_match && reference >= 1)
-    for (std::int32_t i = 0; i < nsites; ++i) {
-      const char r = m.Site(sites[i])[reference];
-      if (!isBlank(i) && r != '-' && r != '?') keys[static_cast<std::size_t>(i)] = static_cast<unsigned char>(r);
-    }
-  const char gap = table[static_cast<unsigned char>('-')];
-  for (std::int32_t o0 = 0; o0 < count; o0 += kCellRunRows) {
-    const std::int32_t nr = std::min(kCellRunRows, count - o0);
-    const std::int32_t* const run = rows + o0;
-    for (std::int32_t i = 0; i < nsites; ++i) {
-      char* const to = out + static_cast<std::size_t>(o0) * stride + static_cast<std::size_t>(i);
-      if (isBlank(i)) {
-        for (std::int32_t k = 0; k < nr; ++k) to[static_cast<std::size_t>(k) * stride] = gap;
-        continue;
-      }
-      const char* const column = m.Site(sites[i]);
-      const int key = keys[static_cast<std::size_t>(i)];
-      for (std::int32_t k = 0; k < nr; ++k) {
-        const auto c = static_cast<unsigned char>(column[run[k]]);
-        to[static_cast<std::size_t>(k) * stride] = c == key && run[k] != reference ? match : table[c];
-      }
-    }
+  // The reference's cell of each site, read once for the call.
+  std::vector<char> references;
+  if (use_match && reference >= 1) {
+    references.resize(static_cast<std::size_t>(nsites));
+    for (std::int32_t i = 0; i < nsites; ++i)
+      references[static_cast<std::size_t>(i)] = blank != nullptr && blank[i] != 0 ? '-' : m.Site(sites[i])[reference];
   }
+  const CellRowWalk walk{table, match, references.empty() ? nullptr : references.data(), reference, blank, {}};
+  LayOutRowsDownColumns(m, sites, nsites, rows, count, walk, out, stride);
 }
 
 void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,

@@ -46,8 +46,7 @@ struct DerivedCellRule {
   // m at the `sites` (nsites of them), straight from the matrix: the o-th row's symbol at the i-th
   // site goes to out[o * stride + i]. The match symbol's reference is row `reference`'s cell,
   // which keeps its own symbol (the first row's); a site i with blank[i] nonzero (blank may be
-  // null) is read as a gap in every row. The rows go kCellRunRows at a time down each site's
-  // column, so each column is read in runs and the rows need no copy of their own.
+  // null) is read as a gap in every row. Laid out by LayOutRowsDownColumns, straight into out.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
                 std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
 };
@@ -84,9 +83,9 @@ void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std
 
 // How one kind's matrix block differs from the plain one.
 struct DerivedMatrix {
-  // The cells: either the set-1 rows 1..ntax at these sites (the fast road of the NEXUS cell
-  // rule, or under `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar
-  // characters each; `rows` or `row_block`) under `rule`.
+  // The cells: either the set-1 rows 1..ntax at these sites (under the NEXUS cell rule, or under
+  // `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar characters each; `rows`
+  // or `row_block`) under `rule`.
   const std::int32_t* sites = nullptr;
   // With sites and rule_over_sites: taxon t is set-1 row taxon_rows[t - 1] (ascending; null: row
   // t), and blank_sites[j - 1] nonzero (when given) writes column j as a gap in every row.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
@@ -99,26 +101,53 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
     for (std::int32_t i = 0; i < count; ++i) own[static_cast<std::size_t>(i)] = m.Site(sites[i])[1];
     references = own.data();
   }
+  std::vector<std::int32_t> rows(static_cast<std::size_t>(last - first + 1));
+  std::iota(rows.begin(), rows.end(), first);
+  const CellRowWalk walk{table, match_, use_match_ ? references : nullptr, 1, nullptr, lines};
+  LayOutRowsDownColumns(m, sites, count, rows.data(), last - first + 1, walk, out, stride);
+}
+
+void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                           const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
+                           std::size_t stride) {
+  // A tile of kTileSites sites at a time, row by row: a row reads a cell of each of the tile's
+  // columns, the first row of every kCellRunRows a cache line of each, all at once, and the rows
+  // after it find those lines still in the nearest cache; each row's cells of the tile are stored
+  // in one stretch.
+  constexpr std::int32_t kTileSites = 256;
+  const char* columns[kTileSites];
+  int keys[kTileSites], none[kTileSites];
+  std::size_t places[kTileSites];
+  std::fill(std::begin(none), std::end(none), -1);
+  // A site read as a gap in every row reads this column instead.
+  const std::string gaps(walk.blank != nullptr ? static_cast<std::size_t>(m.Sequences()) + 1 : 0, '-');
+  const CellLineBreaks& lines = walk.lines;
   const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
-  for (std::int32_t r0 = first; r0 <= last; r0 += kCellRunRows) {
-    const std::int32_t nr = std::min(kCellRunRows, last - r0 + 1);
-    char* const rows = out + static_cast<std::size_t>(r0 - first) * stride;
-    std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-      const char* const cells = m.Site(sites[i]) + r0;
-      // A cell equal to row 1's takes the match symbol, unless row 1's is a gap or missing.
-      const char reference = use_match_ ? references[i] : '-';
-      const int key = reference != '-' && reference != '?' ? static_cast<unsigned char>(reference) : -1;
-      char* const to = rows + place;
-      for (std::int32_t k = 0; k < nr; ++k) {
-        const auto c = static_cast<unsigned char>(cells[k]);
-        to[static_cast<std::size_t>(k) * stride] = c == key ? match_ : table[c];
-      }
-      if (r0 == 1) to[0] = table[static_cast<unsigned char>(cells[0])];  // row 1 keeps its own symbols
-      ++place;
+  const char* const table = walk.table;
+  const char match = walk.match;
+  std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
+    const std::int32_t ni = std::min(kTileSites, nsites - i0);
+    for (std::int32_t i = 0; i < ni; ++i) {
+      const std::int32_t s = i0 + i;
+      const bool gap = walk.blank != nullptr && walk.blank[s] != 0;
+      columns[i] = gap ? gaps.data() : m.Site(sites[s]);
+      // A cell equal to the site's reference takes the match symbol, unless that is a gap or missing.
+      const char reference = walk.references != nullptr && !gap ? walk.references[s] : '-';
+      keys[i] = reference != '-' && reference != '?' ? static_cast<unsigned char>(reference) : -1;
+      places[i] = place++;
       if (breaks && ++inLine == lines.width) {
         inLine = 0;
         place += lines.lineEnd.size();
+      }
+    }
+    for (std::int32_t o = 0; o < count; ++o) {
+      const std::int32_t r = rows[o];
+      const int* const key = r == walk.reference ? none : keys;  // the reference row keeps its own symbols
+      char* const to = out + static_cast<std::size_t>(o) * stride;
+      for (std::int32_t i = 0; i < ni; ++i) {
+        const auto c = static_cast<unsigned char>(columns[i][r]);
+        to[places[i]] = c == key[i] ? match : table[c];
       }
     }
   }
