@@ -7,8 +7,7 @@
 //   (rss_growth_MB against rss_allowed_MB);
 //   a 10 MB kept foreign block copied within 2x of writing 10 MB with the same stream (copy_block);
 //   32,767 labels made unique, half of them colliding, within 3x of building them (unique_labels).
-// The block of laid-out rows is kept from one export to the next, so the growth of the timed
-// exports is small: the first export's, which takes the block, is first_rss_growth_MB.
+// The first export's growth is first_rss_growth_MB.
 // BM_export_writer_alone runs only the writer, BM_export_layout_alone only the row layout, for a
 // profiler.
 #include <benchmark/benchmark.h>
@@ -165,11 +164,12 @@ void BM_export_unique_labels(benchmark::State& st) {
   st.counters["vs_baseline"] = MedianOf(unique) / MedianOf(build);
 }
 
-// The writer alone, many times over, for a profiler (the other cases spend most of their run
-// preparing the alignment and timing the stream): format and NEXUS block width as in
-// BM_export_write; counters the median and least processor time of a write and of its Commit.
+// The writer alone, many times over, for a profiler and for comparing two builds (the other
+// cases spend most of their run preparing the alignment and timing the stream): format, NEXUS
+// block width, sequences and sites as in BM_export_write; counters the median and least
+// processor time of a write and of its Commit.
 void BM_export_writer_alone(benchmark::State& st) {
-  Prepare(1000, 300000);
+  Prepare(st.range(2), st.range(3));
   const auto format = st.range(0);
   FileInterleaved[1] = static_cast<std::int16_t>(st.range(1) > 0 ? 1 : 0);
   FileBlockWidth[1] = static_cast<std::int32_t>(st.range(1));
@@ -252,5 +252,14 @@ BENCHMARK(BM_export_write)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_copy_block)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_unique_labels)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_export_writer_alone)->Args({0, 0})->Args({3, 0})->Args({3, 60})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_writer_alone)
+    ->Args({0, 0, 1000, 300000})
+    ->Args({3, 0, 1000, 300000})
+    ->Args({3, 60, 1000, 300000})
+    ->Args({0, 0, 1000, 200000})
+    ->Args({3, 0, 1000, 200000})
+    ->Args({4, 0, 1000, 200000})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_writer_alone)->Args({3, 0, 2000, 1000000})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_layout_alone)->Arg(0)->Arg(1)->Arg(2)->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -263,8 +263,8 @@ void BM_generators_write(benchmark::State& st) {
 // counters split the writer's processor time: cpu_ms the writer, one_write_ms and
 // chunked_write_ms the same bytes through the replace-write in one write and in 256 KB pieces
 // (what the file system costs), gather_only_ms (Roehl) the haplotypes' rows laid out from the
-// matrix alone, rule_only_ms and rule_in_blocks_ms (polymorphic sites, protein) the cell rule over
-// the row texts whole and in blocks of 60 columns, matrix_*_ms the matrix block alone.
+// matrix alone, rule_in_blocks_ms (polymorphic sites, protein) the cell rule over the row texts in
+// blocks of 60 columns, matrix_*_ms the matrix block alone.
 void PROFILE_generators_writer(benchmark::State& st) {
   const long kind = st.range(2);
   const std::int16_t h = PrepareWriter(st.range(0), st.range(1), kind);
@@ -308,36 +308,24 @@ void PROFILE_generators_writer(benchmark::State& st) {
     for (std::int16_t k = 1; k <= h; ++k) rows.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
     DerivedCellRule identity;
     for (int c = 0; c < 256; ++c) identity.table[c] = static_cast<char>(c);
-    const DerivedCellLanes lanes(identity);
     const std::int32_t nchar = Generated.GeneratedColumnCount;
     std::vector<char> lines(rows.size() * (static_cast<std::size_t>(nchar) + 12));
     std::vector<double> gather;
     for (int pass = 0; pass < 20; ++pass) {
       const double g0 = bench::CpuSeconds();
-      lanes.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, rows.data(), h, 0, nullptr, lines.data() + 7,
-                     static_cast<std::size_t>(nchar) + 12);
+      identity.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, rows.data(), h, 0, nullptr,
+                        lines.data() + 7, static_cast<std::size_t>(nchar) + 12);
       benchmark::DoNotOptimize(lines.data());
       gather.push_back(bench::CpuSeconds() - g0);
     }
     st.counters["gather_only_ms"] = bench::MedianOf(gather) * 1e3;
   }
   if (kind == 1 || kind == 4) {
-    // The cell rule alone over the row texts, into a buffer that stays in cache.
-    const DerivedCellLanes lanes(DerivedCellRule::Nexus(1));
+    // The cell rule alone over the row texts, in blocks of 60 columns, all the rows of a block
+    // after another.
+    const DerivedCellRule rule = DerivedCellRule::Nexus(1);
     const std::int32_t n = AnalysisSampleSize;
     const std::size_t width = Generated.GeneratedRows[1].size();
-    std::vector<char> out(width * 4);
-    std::vector<double> apply;
-    for (int pass = 0; pass < 20; ++pass) {
-      const double a0 = bench::CpuSeconds();
-      for (std::int32_t r = 1; r <= n; ++r)
-        lanes.Apply(Generated.GeneratedRows[r].data(), Generated.GeneratedRows[1].data(), out.data() + (r % 4) * width,
-                    static_cast<std::int32_t>(width), r == 1);
-      benchmark::DoNotOptimize(out.data());
-      apply.push_back(bench::CpuSeconds() - a0);
-    }
-    st.counters["rule_only_ms"] = bench::MedianOf(apply) * 1e3;
-    // The same over blocks of 60 columns, all the rows of a block after another.
     std::vector<const char*> texts;
     for (std::int32_t r = 1; r <= n; ++r) texts.push_back(Generated.GeneratedRows[r].data());
     std::vector<char> block(static_cast<std::size_t>(n) * 72);
@@ -345,8 +333,8 @@ void PROFILE_generators_writer(benchmark::State& st) {
     for (int pass = 0; pass < 20; ++pass) {
       const double b0 = bench::CpuSeconds();
       for (std::size_t from = 0; from < width; from += 60)
-        lanes.ApplyRows(texts.data(), from, n, texts[0], 0, static_cast<std::int32_t>(std::min<std::size_t>(60, width - from)),
-                        block.data(), 72);
+        rule.ApplyRows(texts.data(), from, n, texts[0], 0, static_cast<std::int32_t>(std::min<std::size_t>(60, width - from)),
+                       block.data(), 72);
       benchmark::DoNotOptimize(block.data());
       blocks.push_back(bench::CpuSeconds() - b0);
     }
@@ -402,5 +390,10 @@ BENCHMARK(BM_generators_write)
     ->Args({1000, 300000, 3})
     ->Args({1000, 300000, 4})
     ->Args({1000, 30000, 5})
+    ->Args({1000, 200000, 1})
+    ->Args({1000, 200000, 2})
+    ->Args({1000, 200000, 3})
+    ->Args({1000, 200000, 4})
+    ->Args({1000, 200000, 5})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // files): the head with its comment block, the TAXA and CHARACTERS (or DATA) header, the matrix
 // block, the CODONS block, the SETS block and the program's block. Each kind passes its own
 // comments, rows and cell rule; the bytes follow the file slot's settings and line end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,99 +37,55 @@ struct DerivedCellRule {
     if (!first_row && use_match && cell == reference && cell != '-' && cell != '?') return match;
     return s;
   }
-};
-
-// A cell rule applied to runs of cells sixteen at a time: the bytes its table changes become
-// selections over vector lanes (with a table that changes more than a few bytes the cells go one
-// by one). Read once from the rule for a whole matrix.
-class DerivedCellLanes {
- public:
-  explicit DerivedCellLanes(const DerivedCellRule& rule) noexcept;
-  // out[i] := rule.Symbol(in[i], reference[i], first_row) for i < cells; out may be in. reference
-  // is read only when the rule uses the match symbol and first_row is false.
-  void Apply(const char* in, const char* reference, char* out, std::int32_t cells, bool first_row) const noexcept;
-  // True when every cell keeps its byte (no byte changed, no match symbol): Apply is a copy.
-  [[nodiscard]] bool Copies() const noexcept { return changes_ == 0 && !rule_.use_match; }
-  // Apply over `count` rows at once: row o's cells rows[o][offset..offset+cells) go to
+  // The rule over runs of rows: row o's cells rows[o][offset..offset+cells) go to
   // out + o * stride, row o == first_row taking no match symbol, reference + offset the match
-  // reference of the others. out never overlaps the rows. For the short runs of an interleaved
-  // block the rule is read once for all the rows.
+  // reference of the others. out never overlaps the rows.
   void ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
                  std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
   // The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of the site-major matrix
   // m at the `sites` (nsites of them), straight from the matrix: the o-th row's symbol at the i-th
   // site goes to out[o * stride + i]. The match symbol's reference is row `reference`'s cell,
   // which keeps its own symbol (the first row's); a site i with blank[i] nonzero (blank may be
-  // null) is read as a gap in every row. The cells are taken in squares of 16 rows by 16 sites,
-  // turned over in vector registers with the rule applied on the way, so no cell costs a read of
-  // its own across the matrix and the rows need no copy of their own.
+  // null) is read as a gap in every row. Laid out by LayOutRowsDownColumns, straight into out.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
                 std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
-
- private:
-  static constexpr int kMostChanges = 8;
-  template <int K>
-  void ApplyWith(const char* in, const char* reference, char* out, std::int32_t cells, bool match) const noexcept;
-  template <int K>
-  void ApplyRowsWith(const char* const* rows, std::size_t offset, std::int32_t count, const char* reference,
-                     std::int32_t first_row, std::int32_t cells, char* out, std::size_t stride) const noexcept;
-  template <int K>
-  void FillRowsWith(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
-                    std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
-  DerivedCellRule rule_;
-  int changes_ = 0;
-  unsigned char from_[kMostChanges] = {};
-  char to_[kMostChanges] = {};
 };
 
-// Row texts of one length in one block: rows 1..count of `width` cells each, the block's pages
-// mapped in one call before they are written (see PrefaultForWriting), so that a large derived
-// matrix costs no page fault per page of its rows.
+// Row texts of one length in one block: rows 1..count of `width` cells each.
 class RowBlock {
  public:
-  RowBlock(std::int32_t count, std::size_t width);
-  ~RowBlock();
-  RowBlock(const RowBlock&) = delete;
-  RowBlock& operator=(const RowBlock&) = delete;
+  RowBlock(std::int32_t count, std::size_t width)
+      : count_(std::max(count, 0)), width_(width), cells_(static_cast<std::size_t>(count_) * width_ + 1) {}
   [[nodiscard]] std::int32_t Count() const noexcept { return count_; }
   [[nodiscard]] std::size_t Width() const noexcept { return width_; }
-  [[nodiscard]] char* Row(std::int32_t r) noexcept { return cells_ + static_cast<std::size_t>(r - 1) * width_; }
-  [[nodiscard]] const char* Row(std::int32_t r) const noexcept { return cells_ + static_cast<std::size_t>(r - 1) * width_; }
+  [[nodiscard]] char* Row(std::int32_t r) noexcept { return cells_.data() + static_cast<std::size_t>(r - 1) * width_; }
+  [[nodiscard]] const char* Row(std::int32_t r) const noexcept {
+    return cells_.data() + static_cast<std::size_t>(r - 1) * width_;
+  }
 
  private:
   std::int32_t count_;
   std::size_t width_;
-  std::size_t bytes_;
-  char* cells_;
+  std::vector<char> cells_;
 };
 
-// The bytes of rows laid out at a time by ForEachRowAtSites (never fewer than 16 rows): a group
-// that stays in the processor's cache.
+// The bytes of rows laid out at a time by ForEachRowAtSites (never fewer than kCellRunRows rows):
+// a group that stays in the processor's cache.
 inline constexpr std::size_t kRowGatherBytes = std::size_t{1} << 20;
-
-// The bytes of rows laid out at a time straight from the matrix under a cell rule (never fewer
-// than 16 rows): long runs down each column, and a block kept from one file to the next.
-inline constexpr std::size_t kSiteGatherBytes = std::size_t{2} << 20;
-
-// Storage of at least `bytes` for laying out a derived file's rows, valid until the next call.
-// Up to kKeptScratchBytes it is kept from one file to the next (its pages are mapped once, not
-// at each file); a larger one is given back at the next call.
-inline constexpr std::size_t kKeptScratchBytes = std::size_t{16} << 20;
-[[nodiscard]] char* DerivedScratch(std::size_t bytes);
 
 // Calls row(r, cells) for the rows first..last (first >= 1) of the site-major matrix m in order,
 // cells holding row r's stored cells at the `count` sites. The rows are laid out a group at a time
-// through the 16 x 16 squares of NexusCellSymbols::FillRows, so no cell costs a read of its own
-// across the matrix; cells is valid during the call.
+// through NexusCellSymbols::FillRows, so no cell costs a read of its own across the matrix; cells
+// is valid during the call.
 void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                        std::int32_t last, const std::function<void(std::int32_t, const char*)>& row,
                        std::size_t groupBytes = kRowGatherBytes);
 
 // How one kind's matrix block differs from the plain one.
 struct DerivedMatrix {
-  // The cells: either the set-1 rows 1..ntax at these sites (the fast road of the NEXUS cell
-  // rule, or under `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar
-  // characters each; `rows` or `row_block`) under `rule`.
+  // The cells: either the set-1 rows 1..ntax at these sites (under the NEXUS cell rule, or under
+  // `rule` with rule_over_sites), or the row texts (index 1..ntax, nchar characters each; `rows`
+  // or `row_block`) under `rule`.
   const std::int32_t* sites = nullptr;
   // With sites and rule_over_sites: taxon t is set-1 row taxon_rows[t - 1] (ascending; null: row
   // t), and blank_sites[j - 1] nonzero (when given) writes column j as a gap in every row.
@@ -151,7 +108,8 @@ struct DerivedMatrix {
   bool gauge = true;
 };
 
-// The bytes of rows laid out at a time (never fewer than 16 rows).
+// The bytes of rows laid out at a time (never fewer than kCellRunRows rows from the matrix, one
+// row of texts).
 inline constexpr std::size_t kMatrixGroupBytes = std::size_t{64} << 20;
 
 // "#NEXUS" and the comment block in one line: the generated-by line, `comments` each on its

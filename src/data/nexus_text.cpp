@@ -1,15 +1,11 @@
 #include "data/nexus_text.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <iterator>
+#include <numeric>
 
 #include "data/analysed_sets.hpp"
-#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
 #include "data/run_state.hpp"
@@ -57,15 +53,6 @@ std::string TaxSetLine(std::int16_t set, const Array1<std::int32_t>& number) {
   return "   TaxSet " + SequenceSets[set].nombre() + " = " + FormatTaxSetMembers(set, number) + ";";
 }
 
-// Sixteen cells at once (a comparison gives -1 in each equal lane, 0 elsewhere).
-constexpr std::int32_t kLanes = kCellSquare;
-// The squares of a tile (side by side), and the bytes of a cache line.
-constexpr std::int32_t kTileSquares = 16;
-constexpr std::int32_t kLine = 64;
-
-// Asks for the cache line holding p in the second-level cache, without waiting for it.
-inline void PrefetchToSecondCache(const char* p) noexcept { __builtin_prefetch(p, 0, 2); }
-
 }  // namespace
 
 std::string NexusLineEnd(std::int16_t slot) {
@@ -96,417 +83,74 @@ NexusCellSymbols::NexusCellSymbols(std::int16_t slot)
 
 void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
                                 std::int32_t first, std::int32_t last, char* out, std::size_t stride) const {
-  Fill<0>(m, sites, count, first, last, out, stride, {}, nullptr);
+  FillRows(m, sites, count, first, last, out, stride, {}, nullptr);
 }
 
 void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
                                 std::int32_t first, std::int32_t last, char* out, std::size_t stride,
                                 const CellLineBreaks& lines, const char* references) const {
-  // No width or no line end: one line. Lines shorter than a square or line ends of other lengths
-  // are stored cell by cell in the squares a break cuts.
-  if (lines.width == 0 || lines.lineEnd.empty()) {
-    Fill<0>(m, sites, count, first, last, out, stride, {}, references);
-  } else if (lines.width >= static_cast<std::size_t>(kLanes) && lines.lineEnd.size() == 1) {
-    Fill<1>(m, sites, count, first, last, out, stride, lines, references);
-  } else if (lines.width >= static_cast<std::size_t>(kLanes) && lines.lineEnd.size() == 2) {
-    Fill<2>(m, sites, count, first, last, out, stride, lines, references);
-  } else {
-    Fill<-1>(m, sites, count, first, last, out, stride, lines, references);
-  }
-}
-
-namespace {
-
-// -1 in the lanes below k (k from -16 to 32), 0 in the others.
-CellVector LanesBelow(int k) noexcept {
-  static const auto table = [] {
-    std::array<signed char, 64> t{};
-    for (int x = 0; x < 32; ++x) t[static_cast<std::size_t>(x)] = -1;
-    return t;
-  }();
-  CellVector v;
-  std::memcpy(&v, table.data() + 32 - k, sizeof v);
-  return v;
-}
-
-// Lane j holds lane j - G of v, or lane j + G: the whole vector shifted by G bytes (zeros come
-// in, in lanes the callers mask off).
-template <int G>
-CellVector LanesUp(CellVector v) noexcept {
-  const CellVector zero{};
-  if constexpr (G == 1)
-    return __builtin_shufflevector(v, zero, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
-  else
-    return __builtin_shufflevector(v, zero, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
-}
-template <int G>
-CellVector LanesDown(CellVector v) noexcept {
-  const CellVector zero{};
-  if constexpr (G == 1)
-    return __builtin_shufflevector(v, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
-  else
-    return __builtin_shufflevector(v, zero, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16);
-}
-
-// One square of a tile: its sites' columns and row 1's cells, and where its cells go in a row.
-struct TileSquare {
-  const char* columns[kLanes];
-  char refs[kLanes];
-  std::size_t places[kLanes];  // each cell's place from the square's first, when stored one by one
-  CellVector match_on[kLanes], ref[kLanes];
-  const char* farthest;  // the column lying last in memory
-  std::size_t at;        // the square's first cell in its row
-  std::int32_t ni;       // its sites: 16 but in a short last square
-  int before;            // its cells before the next line end
-  bool run, whole;
-};
-
-// What the walks down a tile's rows share: where each cell goes, the rule's selections, the
-// rows to fill.
-template <int G>
-struct RowLayout {
-  const NexusCellSymbols* symbols;
-  std::size_t width, phase, breakBytes;
-  // The line end in the lanes from 16 on, for a square a break cuts.
-  std::array<signed char, 48> endAt;
-  bool map_t, map_missing, map_gap, use_match;
-  CellVector t, t_symbol, query, missing, dash, gap, match;
-  const char* end;  // one past the matrix's last cell
-  std::int32_t first, last;
-  char* out;
-  std::size_t stride;
-  const char* references;
-
-  // Where the i-th listed site's cell goes in its row: past a line end after every `width`
-  // characters of the line, the first line already holding `phase` of them.
-  [[nodiscard]] std::size_t Place(std::size_t i) const noexcept {
-    if constexpr (G == 0)
-      return i;
-    else
-      return i + (phase + i) / width * breakBytes;
-  }
-  // The line end in the lanes from s on (s from -G to 16).
-  [[nodiscard]] CellVector LineEndFrom(int s) const noexcept {
-    CellVector v;
-    std::memcpy(&v, endAt.data() + 16 - s, sizeof v);
-    return v;
-  }
-};
-
-// The squares of the tile of sites from t0 (up to kTileSquares of them, the last maybe short);
-// gives their number.
-template <int G>
-[[gnu::always_inline]] inline std::int32_t SetUpTile(const RowLayout<G>& L, const SiteMatrix<char>& m,
-                                                     const std::int32_t* sites, std::int32_t count, std::int32_t t0,
-                                                     TileSquare* squares) {
-  const std::int32_t tileSites = kTileSquares * kLanes;
-  const std::int32_t nt = (std::min(tileSites, count - t0) + kLanes - 1) / kLanes;
-  const bool use_match = L.use_match;
-  for (std::int32_t b = 0; b < nt; ++b) {
-    TileSquare& q = squares[b];
-    const std::int32_t i0 = t0 + b * kLanes;
-    q.ni = std::min(kLanes, count - i0);
-    // A short last square repeats its first site in the lanes past its end, which are not
-    // stored.
-    for (std::int32_t i = 0; i < kLanes; ++i) {
-      q.columns[i] = m.Site(sites[i0 + (i < q.ni ? i : 0)]);
-      q.refs[i] = L.references != nullptr ? L.references[i0 + (i < q.ni ? i : 0)] : q.columns[i][1];
-      q.ref[i] = SplatCell(q.refs[i]);
-      q.match_on[i] = SplatCell(use_match && q.refs[i] != '-' && q.refs[i] != '?' ? -1 : 0);
-    }
-    q.farthest = q.columns[0];
-    for (std::int32_t i = 1; i < kLanes; ++i) q.farthest = std::max(q.farthest, q.columns[i]);
-    // Stored as one run of ni bytes when no line end falls among them; a full square a break
-    // cuts by two stores; else cell by cell.
-    q.at = L.Place(static_cast<std::size_t>(i0));
-    q.before = kLanes;
-    if constexpr (G != 0)
-      q.before = static_cast<int>(
-          std::min<std::size_t>(kLanes, L.width - (L.phase + static_cast<std::size_t>(i0)) % L.width));
-    q.run = q.before >= q.ni;
-    q.whole = q.run || (q.ni == kLanes && G > 0);
-    if (!q.whole)
-      for (std::int32_t i = 0; i < q.ni; ++i) q.places[i] = L.Place(static_cast<std::size_t>(i0 + i)) - q.at;
-  }
-  return nt;
-}
-
-// The next tile's runs lie far apart in memory and its rows' lines are not in the cache: while
-// a tile is turned, its walk asks for them a share at each step down the rows, the runs into the
-// second cache (the step before a run is read asks for its line in the first), the lines of the
-// step's rows that the next tile stores into the first, for writing.
-struct NextTileRequests {
-  std::int32_t tile, cols, per;
-  std::size_t from, to;
-};
-
-template <int G>
-[[gnu::always_inline]] inline NextTileRequests PlanNextTile(const RowLayout<G>& L, std::int32_t count, std::int32_t t0,
-                                                            std::int32_t stepRows) {
-  NextTileRequests n;
-  const std::int32_t tileSites = kTileSquares * kLanes;
-  n.tile = t0 + tileSites;
-  n.cols = std::max(0, std::min(tileSites, count - n.tile));
-  const std::int32_t steps = (L.last - L.first) / stepRows + 1;
-  n.per = (n.cols + steps - 1) / steps;
-  n.from = n.cols > 0 ? L.Place(static_cast<std::size_t>(n.tile)) : 0;
-  n.to = n.cols > 0 ? L.Place(static_cast<std::size_t>(n.tile + n.cols - 1)) + 1 : 0;
-  return n;
-}
-
-template <int G>
-[[gnu::always_inline]] inline void RequestNextTile(const RowLayout<G>& L, const NextTileRequests& n,
-                                                   const SiteMatrix<char>& m, const std::int32_t* sites,
-                                                   std::int32_t step, std::int32_t r0, std::int32_t nr) {
-  if (n.cols <= 0) return;
-  const std::int32_t first = L.first, last = L.last;
-  for (std::int32_t j = step * n.per; j < std::min(n.cols, (step + 1) * n.per); ++j) {
-    const char* next = m.Site(sites[n.tile + j]);
-    if (L.references == nullptr || first == 1) PrefetchToSecondCache(next + 1);
-    for (std::int32_t r = first; r < last; r += kLine) PrefetchToSecondCache(next + r);
-    PrefetchToSecondCache(next + last);
-  }
-  for (std::int32_t r = 0; r < nr; ++r) {
-    const char* row = L.out + static_cast<std::size_t>(r0 - first + r) * L.stride;
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + n.to);
-    for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + n.from) & ~std::uintptr_t{kLine - 1}; line < end;
-         line += kLine)
-      __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
-  }
-}
-
-// Stores nr rows of a turned square from `rows`, one row a stride on: row r's cells are
-// cells[r * step].
-template <int G>
-[[gnu::always_inline]] inline void StoreSquareRows(const RowLayout<G>& L, const TileSquare& q, const CellVector* cells,
-                                                   std::int32_t nr, char* rows, std::size_t step = 1) {
-  const std::int32_t ni = q.ni;
-  const std::size_t stride = L.stride;
-  struct Rows {
-    const CellVector* cells;
-    std::size_t step;
-    const CellVector& operator[](std::int32_t r) const { return cells[static_cast<std::size_t>(r) * step]; }
-  } v{cells, step};
-  if (!q.whole) {
-    for (std::int32_t r = 0; r < nr; ++r)
-      for (std::int32_t i = 0; i < ni; ++i) rows[static_cast<std::size_t>(r) * stride + q.places[i]] = v[r][i];
-  } else if (q.run && ni == kLanes) {
-    for (std::int32_t r = 0; r < nr; ++r) std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], sizeof v[r]);
-  } else if (q.run) {
-    for (std::int32_t r = 0; r < nr; ++r)
-      std::memcpy(rows + static_cast<std::size_t>(r) * stride, &v[r], static_cast<std::size_t>(ni));
-  } else if constexpr (G > 0) {
-    // A line end after `before` cells: the 16 + G bytes from the square's first cell are the
-    // cells below it, the line end and the rest, stored as their first 16 bytes and their last
-    // 16 (which agree where they overlap).
-    const int before = q.before;
-    const CellVector headCells = LanesBelow(before), headEnd = LanesBelow(before + G);
-    const CellVector tailCells = LanesBelow(before - G);
-    const CellVector endInHead = L.LineEndFrom(before), endInTail = L.LineEndFrom(before - G);
-    for (std::int32_t r = 0; r < nr; ++r) {
-      const CellVector head = PickCells(headCells, v[r], PickCells(headEnd, endInHead, LanesUp<G>(v[r])));
-      const CellVector rest = PickCells(tailCells, LanesDown<G>(v[r]), PickCells(headCells, endInTail, v[r]));
-      char* p = rows + static_cast<std::size_t>(r) * stride;
-      std::memcpy(p, &head, sizeof head);
-      std::memcpy(p + G, &rest, sizeof rest);
-    }
-  }
-}
-
-// Rows r0..r0+nr-1 (nr up to 16) of the square of sites from i0, stored from `rows`.
-template <int G>
-[[gnu::always_inline]] inline void SquareRows(const RowLayout<G>& L, const TileSquare& q, std::size_t i0,
-                                              std::int32_t r0, std::int32_t nr, char* rows) {
-  const std::int32_t ni = q.ni;
-  // A square of 16 rows may read past the last of them where the matrix goes on (the next
-  // site's column): the cells beyond `last` are turned but not stored. The matrix's last rows
-  // go cell by cell.
-  if (nr < kLanes && q.farthest + r0 + kLanes > L.end) {
-    for (std::int32_t r = 0; r < nr; ++r)
-      for (std::int32_t i = 0; i < ni; ++i)
-        rows[static_cast<std::size_t>(r) * L.stride + (L.Place(i0 + static_cast<std::size_t>(i)) - q.at)] =
-            L.symbols->Symbol(q.columns[i][r0 + r], q.refs[i], r0 + r == 1);
-    return;
-  }
-  // Down the columns, ask for the line after the one being read.
-  if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kLine + kLanes <= L.last)
-    for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kLine + kLanes);
-  CellVector v[kLanes];
-  for (std::int32_t i = 0; i < kLanes; ++i) {
-    CellVector c;
-    std::memcpy(&c, q.columns[i] + r0, sizeof c);
-    CellVector x = c;
-    if (L.map_t) x = PickCells(c == L.t, L.t_symbol, x);
-    if (L.map_missing) x = PickCells(c == L.query, L.missing, x);
-    if (L.map_gap) x = PickCells(c == L.dash, L.gap, x);
-    if (L.use_match) x = PickCells((c == q.ref[i]) & q.match_on[i], L.match, x);
-    v[i] = x;
-    if (r0 == 1) v[i][0] = L.symbols->Symbol(q.refs[i], q.refs[i], true);  // the reference row itself
-  }
-  // Lane k of site i becomes lane i of row k.
-  TurnCellSquare(v);
-  StoreSquareRows(L, q, v, nr, rows);
-}
-
-// The tiles walked 16 rows at a time.
-template <int G>
-void WalkTiles(const RowLayout<G>& layout, const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count) {
-  const RowLayout<G> L = layout;
-  TileSquare squares[kTileSquares];
-  for (std::int32_t t0 = 0; t0 < count; t0 += kTileSquares * kLanes) {
-    const std::int32_t nt = SetUpTile(L, m, sites, count, t0, squares);
-    const NextTileRequests next = PlanNextTile(L, count, t0, kLanes);
-    std::int32_t step = 0;
-    for (std::int32_t r0 = L.first; r0 <= L.last; r0 += kLanes, ++step) {
-      const std::int32_t nr = std::min(kLanes, L.last - r0 + 1);
-      RequestNextTile(L, next, m, sites, step, r0, nr);
-      for (std::int32_t b = 0; b < nt; ++b) {
-        const TileSquare& q = squares[b];
-        SquareRows(L, q, static_cast<std::size_t>(t0 + b * kLanes), r0, nr,
-                   L.out + static_cast<std::size_t>(r0 - L.first) * L.stride + q.at);
-      }
-    }
-  }
-}
-
-#if defined(__x86_64__)
-// Where the processor has 32-byte vectors the rows go 32 at a time: each column's run of 32
-// cells fills one register, the rule is applied on 32 lanes, and the in-lane interleaving turns
-// two squares at once, the low halves giving rows r0..r0+15 and the high halves the 16 after.
-// The same cells, rule and stores as the walk of 16 rows.
-template <int G>
-__attribute__((target("avx2"), always_inline)) inline void SquarePairRows(const RowLayout<G>& L, const TileSquare& q,
-                                                                          std::int32_t r0, std::int32_t nr, char* rows) {
-  // Down the columns, ask for the line after the one the next pair reads (nearer, the request
-  // comes too late for the walk of a few squares, as in a block of an interleaved file).
-  constexpr std::int32_t kAhead = kLine + 2 * kLanes;
-  if (((r0 - L.first) & (kLine - 1)) == 0 && r0 + kAhead <= L.last)
-    for (std::int32_t i = 0; i < kLanes; ++i) __builtin_prefetch(q.columns[i] + r0 + kAhead);
-  const __m256i t = WidenCells(L.t), t_symbol = WidenCells(L.t_symbol), query = WidenCells(L.query);
-  const __m256i missing = WidenCells(L.missing), dash = WidenCells(L.dash), gap = WidenCells(L.gap);
-  const __m256i match = WidenCells(L.match);
-  __m256i v[kLanes];
-#pragma GCC unroll 16
-  for (std::int32_t i = 0; i < kLanes; ++i) {
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.columns[i] + r0));
-    __m256i x = c;
-    if (L.map_t) x = _mm256_blendv_epi8(x, t_symbol, _mm256_cmpeq_epi8(c, t));
-    if (L.map_missing) x = _mm256_blendv_epi8(x, missing, _mm256_cmpeq_epi8(c, query));
-    if (L.map_gap) x = _mm256_blendv_epi8(x, gap, _mm256_cmpeq_epi8(c, dash));
-    if (L.use_match)
-      x = _mm256_blendv_epi8(x, match, _mm256_and_si256(_mm256_cmpeq_epi8(c, WidenCells(q.ref[i])), WidenCells(q.match_on[i])));
-    v[i] = x;
-  }
-  if (r0 == 1)  // the reference row itself
-    for (std::int32_t i = 0; i < kLanes; ++i)
-      v[i] = _mm256_insert_epi8(v[i], L.symbols->Symbol(q.refs[i], q.refs[i], true), 0);
-  // Lane k of site i becomes lane i of row k, in each half.
-  TurnCellSquarePair(v);
-  // A whole run of 16 cells in every row (most squares) is stored straight from the registers'
-  // halves; the other store modes read the rows from the registers laid down in memory.
-  if (q.run && q.ni == kLanes) {
-    const std::size_t stride = L.stride;
-#pragma GCC unroll 16
-    for (std::int32_t r = 0; r < kLanes; ++r)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + static_cast<std::size_t>(r) * stride), _mm256_castsi256_si128(v[r]));
-    char* const upper = rows + static_cast<std::size_t>(kLanes) * stride;
-    for (std::int32_t r = 0; r < nr - kLanes; ++r)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + static_cast<std::size_t>(r) * stride), _mm256_extracti128_si256(v[r], 1));
-    return;
-  }
-  // Row r's cells are the low half of v[r], row r + 16's the high half.
-  CellVector cells[2 * kLanes];
-  for (std::int32_t r = 0; r < kLanes; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(&cells[2 * r]), v[r]);
-  StoreSquareRows(L, q, cells, kLanes, rows, 2);
-  StoreSquareRows(L, q, cells + 1, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride, 2);
-}
-
-// The tiles walked 32 rows at a time. A pair of squares reaching past the matrix's end, or
-// holding no more than 16 of the rows, goes as its squares of 16.
-template <int G>
-__attribute__((target("avx2"))) void WalkTilesWide(const RowLayout<G>& layout, const SiteMatrix<char>& m,
-                                                   const std::int32_t* sites, std::int32_t count) {
-  const RowLayout<G> L = layout;
-  constexpr std::int32_t kPair = 2 * kLanes;
-  TileSquare squares[kTileSquares];
-  for (std::int32_t t0 = 0; t0 < count; t0 += kTileSquares * kLanes) {
-    const std::int32_t nt = SetUpTile(L, m, sites, count, t0, squares);
-    // A step of 32 rows does twice the work of one of 16: its share of the next tile's requests
-    // is made in parts between its squares, each part with the row lines of 4 of its rows.
-    constexpr std::int32_t parts = 8, partRows = kPair / parts;
-    const NextTileRequests next = PlanNextTile(L, count, t0, partRows);
-    std::int32_t step = 0;
-    for (std::int32_t r0 = L.first; r0 <= L.last; r0 += kPair, ++step) {
-      const std::int32_t nr = std::min(kPair, L.last - r0 + 1);
-      std::int32_t part = 0;
-      for (std::int32_t b = 0; b < nt; ++b) {
-        for (; part < parts && b == part * nt / parts; ++part)
-          if (part * partRows < nr)
-            RequestNextTile(L, next, m, sites, parts * step + part, r0 + part * partRows,
-                            std::min(partRows, nr - part * partRows));
-        const TileSquare& q = squares[b];
-        const std::size_t i0 = static_cast<std::size_t>(t0 + b * kLanes);
-        char* rows = L.out + static_cast<std::size_t>(r0 - L.first) * L.stride + q.at;
-        if (nr > kLanes && q.farthest + r0 + kPair <= L.end) {
-          SquarePairRows(L, q, r0, nr, rows);
-        } else {
-          SquareRows(L, q, i0, r0, std::min(kLanes, nr), rows);
-          if (nr > kLanes)
-            SquareRows(L, q, i0, r0 + kLanes, nr - kLanes, rows + static_cast<std::size_t>(kLanes) * L.stride);
-        }
-      }
-    }
-  }
-}
-#endif
-
-}  // namespace
-
-template <int G>
-void NexusCellSymbols::Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count,
-                            std::int32_t first, std::int32_t last, char* out, std::size_t stride,
-                            const CellLineBreaks& lines, const char* references) const {
   if (first > last || count < 1) return;
   if (first < 1 || last > m.Sequences()) RaiseError(kErrSubscript);
-  RowLayout<G> L{};
-  L.symbols = this;
-  L.width = lines.width;
-  L.phase = lines.phase % std::max<std::size_t>(lines.width, 1);
-  L.breakBytes = lines.lineEnd.size();
-  if constexpr (G > 0) std::memcpy(L.endAt.data() + 16, lines.lineEnd.data(), G);
-  // The rules of Symbol as selections applied in reverse order of precedence, so that the last
-  // one that holds decides, as the first test that holds does there. A site whose reference cell
-  // is a gap or missing gives no match symbol (a cell equal to it keeps its own symbol), so the
-  // match selection can come last. A selection that changes no cell is left out: with the usual
-  // symbols only the match selection is made, in the flat files only the missing one.
-  L.map_t = rna_;
-  L.map_missing = missing_ != '?';
-  L.map_gap = gap_ != '-';
-  L.use_match = use_match_;
-  L.t = SplatCell('T');
-  L.t_symbol = SplatCell(rna_ ? 'U' : 'T');
-  L.query = SplatCell('?');
-  L.missing = SplatCell(missing_);
-  L.dash = SplatCell('-');
-  L.gap = SplatCell(gap_);
-  L.match = SplatCell(match_);
-  L.end = m.Site(m.Sites()) + m.Sequences() + 1;
-  L.first = first;
-  L.last = last;
-  L.out = out;
-  L.stride = stride;
-  L.references = references;
-  // The squares are taken a tile of up to kTileSquares side by side at a time, and the tile's
-  // rows 16 or 32 at a time: each row's cells of the tile are stored in one stretch while its
-  // lines are in the nearest cache, and each column's run of the rows is read down in order.
-#if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide && last - first + 1 > kLanes) {
-    WalkTilesWide(L, m, sites, count);
-    return;
+  // Each cell's symbol but the match symbol, read from Symbol once for every byte.
+  char table[256];
+  for (int c = 0; c < 256; ++c) table[c] = Symbol(static_cast<char>(c), '\0', true);
+  // Row 1's cells, read once for the call when the caller has not.
+  std::vector<char> own;
+  if (references == nullptr && use_match_) {
+    own.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) own[static_cast<std::size_t>(i)] = m.Site(sites[i])[1];
+    references = own.data();
   }
-#endif
-  WalkTiles(L, m, sites, count);
+  std::vector<std::int32_t> rows(static_cast<std::size_t>(last - first + 1));
+  std::iota(rows.begin(), rows.end(), first);
+  const CellRowWalk walk{table, match_, use_match_ ? references : nullptr, 1, nullptr, lines};
+  LayOutRowsDownColumns(m, sites, count, rows.data(), last - first + 1, walk, out, stride);
+}
+
+void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                           const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
+                           std::size_t stride) {
+  // A tile of kTileSites sites at a time, row by row: a row reads a cell of each of the tile's
+  // columns, the first row of every kCellRunRows a cache line of each, all at once, and the rows
+  // after it find those lines still in the nearest cache; each row's cells of the tile are stored
+  // in one stretch.
+  constexpr std::int32_t kTileSites = 256;
+  const char* columns[kTileSites];
+  int keys[kTileSites], none[kTileSites];
+  std::size_t places[kTileSites];
+  std::fill(std::begin(none), std::end(none), -1);
+  // A site read as a gap in every row reads this column instead.
+  const std::string gaps(walk.blank != nullptr ? static_cast<std::size_t>(m.Sequences()) + 1 : 0, '-');
+  const CellLineBreaks& lines = walk.lines;
+  const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
+  const char* const table = walk.table;
+  const char match = walk.match;
+  std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
+    const std::int32_t ni = std::min(kTileSites, nsites - i0);
+    for (std::int32_t i = 0; i < ni; ++i) {
+      const std::int32_t s = i0 + i;
+      const bool gap = walk.blank != nullptr && walk.blank[s] != 0;
+      columns[i] = gap ? gaps.data() : m.Site(sites[s]);
+      // A cell equal to the site's reference takes the match symbol, unless that is a gap or missing.
+      const char reference = walk.references != nullptr && !gap ? walk.references[s] : '-';
+      keys[i] = reference != '-' && reference != '?' ? static_cast<unsigned char>(reference) : -1;
+      places[i] = place++;
+      if (breaks && ++inLine == lines.width) {
+        inLine = 0;
+        place += lines.lineEnd.size();
+      }
+    }
+    for (std::int32_t o = 0; o < count; ++o) {
+      const std::int32_t r = rows[o];
+      const int* const key = r == walk.reference ? none : keys;  // the reference row keeps its own symbols
+      char* const to = out + static_cast<std::size_t>(o) * stride;
+      for (std::int32_t i = 0; i < ni; ++i) {
+        const auto c = static_cast<unsigned char>(columns[i][r]);
+        to[places[i]] = c == key[i] ? match : table[c];
+      }
+    }
+  }
 }
 
 std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row) {

@@ -25,6 +25,30 @@ struct CellLineBreaks {
   std::string_view lineEnd;
 };
 
+// The rows of a site-major matrix whose cells of a site share a cache line (a line's bytes): the
+// layouts straight from the matrix take rows in groups of a multiple of it.
+inline constexpr std::int32_t kCellRunRows = 64;
+
+// How LayOutRowsDownColumns turns the cells of a site-major matrix into symbols.
+struct CellRowWalk {
+  const char* table = nullptr;       // the symbol of every byte
+  char match = '.';                  // the symbol of a cell equal to its site's reference cell
+  const char* references = nullptr;  // per listed site, the reference cell (null: no match symbol);
+                                     // a gap or missing reference gives no match symbol
+  std::int32_t reference = 0;        // the row that keeps its own symbols (0: none)
+  const char* blank = nullptr;       // per listed site, nonzero: a gap in every row (may be null)
+  CellLineBreaks lines;              // the rows broken into lines (width 0: one line)
+};
+
+// The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of m at the nsites listed
+// sites: the o-th row's i-th cell goes to out + o * stride + i + (phase + i) / width *
+// lineEnd.size() (the line ends before it are the caller's). The sites go a few hundred at a time,
+// row by row, each row's cells of them stored in one stretch while the columns' cache lines of a
+// run of kCellRunRows rows stay at hand; no cell costs a read of its own across the matrix.
+void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
+                           const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
+                           std::size_t stride);
+
 // The program's version as files name it.
 inline constexpr std::string_view kNexusProgramVersion = "Ver. 1.00.0";
 
@@ -58,29 +82,21 @@ class NexusCellSymbols {
     return cell;
   }
   // The symbols of rows first..last (first >= 1) at count sites of a site-major matrix: row r at
-  // the i-th of the sites goes to out[(r - first) * stride + i]. The cells are taken in squares of
-  // 16 sites by 16 rows, each site's run of rows read at once and the square turned over in
-  // vector registers, so no cell costs a read of its own across the matrix.
+  // the i-th of the sites goes to out[(r - first) * stride + i], laid out by
+  // LayOutRowsDownColumns.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                 std::int32_t last, char* out, std::size_t stride) const;
   // The same with the rows broken into lines as they stand in a file: the i-th site's cell goes
   // to i + (phase + i) / width * lineEnd.size() from the row's start, after the line ends
-  // before it. The line ends themselves are the caller's (the rows' bytes between the lines;
-  // they may be written over with the same bytes). references, when given, holds row 1's cell
-  // of each listed site, read once by a caller that fills many groups of rows, so that a group
-  // reads no cache line of row 1 of its own.
+  // before it. The line ends themselves are the caller's (the rows' bytes between the lines).
+  // references, when given, holds row 1's cell of each listed site, read once by a caller that
+  // fills many groups of rows.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
                 std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
                 const char* references = nullptr) const;
 
  private:
   NexusCellSymbols() = default;
-  // FillRows for line ends of G bytes (0: no breaks; -1: lines shorter than a square or other
-  // line ends, cell by cell where a break falls).
-  template <int G>
-  void Fill(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t count, std::int32_t first,
-            std::int32_t last, char* out, std::size_t stride, const CellLineBreaks& lines,
-            const char* references) const;
   char gap_ = '-';
   char missing_ = '?';
   char match_ = '.';

@@ -42,10 +42,8 @@ const DerivedFileKind kRoehl{" sequences. Velmo will generate an Roehl Data File
                              "Roehl Data Format (*.rdf) |*.rdf|All Files (*.*)|*.*"};
 
 // The Roehl file's lines laid out at a time straight from the matrix: a file of a few hundred
-// haplotypes goes in one group, so that each written column is read in one run down the rows of
-// all of them rather than in a piece per group, within the storage kept from one file to the next.
+// haplotypes goes in one group.
 constexpr std::size_t kRoehlGroupBytes = std::size_t{8} << 20;
-static_assert(kRoehlGroupBytes <= kKeptScratchBytes);
 
 // The row map of the analysed set: data-file number to set-1 row (0 when not analysed).
 Array1<std::int32_t> AnalysedRowMap() {
@@ -223,7 +221,6 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
   // The cells as stored, "?" as "N" (MissingToN).
   DerivedCellRule missingAsN;
   for (int c = 0; c < 256; ++c) missingAsN.table[c] = MissingToN(static_cast<char>(c));
-  const DerivedCellLanes cells(missingAsN);
   const auto nameOf = [](std::int16_t k) { return FormatText("H_" + std::to_string(k), "!@@@@@@") + " "; };
   const auto frequencyOf = [](std::int16_t k) {
     return FormatText(std::to_string(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].size()), "@@@");
@@ -233,7 +230,7 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     line = nameOf(k);
     const std::size_t lead = line.size();
     line.resize(lead + static_cast<std::size_t>(nchar));
-    cells.Apply(row, nullptr, line.data() + lead, nchar, true);
+    missingAsN.ApplyRows(&row, 0, 1, row, 0, nchar, line.data() + lead, 0);
     line += frequencyOf(k);
     PutLine(file, line, le);
     (void)RaiseGauge(static_cast<int>(100.0 * k / h));
@@ -251,11 +248,12 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     fixedFields = names[static_cast<std::size_t>(k)].size() == 7 && frequencies[static_cast<std::size_t>(k)].size() == 3;
   }
   if (fixedFields && HaplotypesInRowOrder(h, firstRows)) {
-    constexpr std::size_t kLead = 7, kTail = 3;
+    constexpr std::size_t kLead = 7, kTail = 3, kRun = kCellRunRows;
     const std::size_t slotLength = kLead + static_cast<std::size_t>(nchar) + kTail + le.size();
     const std::int32_t group = static_cast<std::int32_t>(
-        std::min<std::size_t>(std::max<std::size_t>(kRoehlGroupBytes / slotLength / 16 * 16, 16), static_cast<std::size_t>(h)));
-    char* const lines = DerivedScratch(slotLength * static_cast<std::size_t>(group));
+        std::min<std::size_t>(std::max<std::size_t>(kRoehlGroupBytes / slotLength / kRun * kRun, kRun), static_cast<std::size_t>(h)));
+    const std::unique_ptr<char[]> buffer(new char[slotLength * static_cast<std::size_t>(group)]);
+    char* const lines = buffer.get();
     for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
       const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);
       for (std::int32_t o = 0; o < count; ++o) {
@@ -264,8 +262,8 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
         std::memcpy(p + kLead + static_cast<std::size_t>(nchar), frequencies[static_cast<std::size_t>(k0 + o)].data(), kTail);
         std::memcpy(p + kLead + static_cast<std::size_t>(nchar) + kTail, le.data(), le.size());
       }
-      cells.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, firstRows.data() + (k0 - 1), count, 0, nullptr,
-                     lines + kLead, slotLength);
+      missingAsN.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, firstRows.data() + (k0 - 1), count, 0,
+                          nullptr, lines + kLead, slotLength);
       file.Write(std::string_view(lines, slotLength * static_cast<std::size_t>(count)));
       for (std::int32_t o = 0; o < count; ++o) (void)RaiseGauge(static_cast<int>(100.0 * (k0 + o) / h));
     }

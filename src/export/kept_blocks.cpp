@@ -1,19 +1,13 @@
 #include "export/kept_blocks.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 
-#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "platform/text_file.hpp"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace velmo {
 namespace {
@@ -113,184 +107,17 @@ std::size_t SkipNexusComment(std::string_view text, std::size_t pos) {
   return depth == 0 ? pos : text.size() + 1;
 }
 
-namespace {
-
-bool IsLineBreakByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
-
-constexpr std::size_t kWordBytes = 8;
-constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-
-// The bytes of a little-endian word equal to a break byte (NUL, CR or LF), flagged in their high
-// bits: a byte equal to one becomes zero, and the lowest byte the zero-byte test flags is always a
-// true zero (the test errs only above one).
-std::uint64_t LineBreakBytes(std::uint64_t w) {
-  const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-  return zero_bytes(w) | zero_bytes(w ^ (kOnes * '\r')) | zero_bytes(w ^ (kOnes * '\n'));
-}
-// The place of the first flagged byte of a little-endian word, 8 when none is.
-std::size_t FirstFlaggedByte(std::uint64_t flags) { return static_cast<std::size_t>(std::countr_zero(flags) >> 3); }
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
-// The first line break (NUL, CR or LF) of p at or after i, n when none: eight bytes a step.
-std::size_t NextLineBreak(const char* p, std::size_t i, std::size_t n) {
-  if constexpr (kLittleEndian) {
-    for (; i + kWordBytes <= n; i += kWordBytes) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, sizeof w);
-      if (const std::uint64_t t = LineBreakBytes(w); t != 0) return i + FirstFlaggedByte(t);
-    }
-  }
-  while (i < n && !IsLineBreakByte(p[i])) ++i;
-  return i;
-}
-
-// Calls put(bytes, count) for the text between its line breaks (NUL, CR LF, CR or LF) and for
-// lineEnd in the place of each break, in order.
-template <class Put>
-void ForEachMappedPiece(std::string_view text, std::string_view lineEnd, Put put) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
+void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {
+  // The text between its line breaks (NUL, CR LF, CR or LF), lineEnd in the place of each.
   std::size_t from = 0;
-  for (std::size_t i = NextLineBreak(p, 0, n); i < n; i = NextLineBreak(p, from, n)) {
-    put(p + from, i - from);
-    put(lineEnd.data(), lineEnd.size());
-    if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\0' && text[i] != '\r' && text[i] != '\n') continue;
+    file.Write(text.substr(from, i - from));
+    file.Write(lineEnd);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     from = i + 1;
   }
-  put(p + from, n - from);
-}
-
-}  // namespace
-
-std::string MapNexusLineBreaks(std::string_view text, std::string_view lineEnd) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 * lineEnd.size() + lineEnd.size());
-  ForEachMappedPiece(text, lineEnd, [&out](const char* p, std::size_t n) { out.append(p, n); });
-  return out;
-}
-
-#if defined(__x86_64__)
-// The piece from i on laid out at o 64 bytes at a time, where the processor has 32-byte vectors:
-// a block's breaks are found at once, as the bits of one word, and each run between two breaks is
-// copied by two vector stores and followed by the line end (at most 4 bytes, `end` holding them),
-// so no step waits for the one before it to find where it starts. A CR LF pair counts once, also
-// across two blocks. Blocks are taken while i is below stop and 128 bytes remain (a run's stores
-// read up to 64 bytes past its start), so i may end up to 64 bytes past stop. Returns where the
-// output ends; the stores may write up to 64 bytes past it.
-// The bits of the breaks (NUL, CR, LF) among the 32 bytes at p.
-__attribute__((target("avx2"))) inline std::uint64_t BreaksOf32(const char* p) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i hit = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
-                                                      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))),
-                                      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
-}
-
-// The 64 bytes at from stored at to.
-__attribute__((target("avx2"))) inline void Copy64(const char* from, char* to) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
-}
-
-__attribute__((target("avx2"))) char* LayOutPieceWide(const char* p, std::size_t n, std::size_t& i,
-                                                        std::size_t stop, char* o, std::uint32_t end,
-                                                        std::size_t le) {
-  constexpr std::size_t kBlock = 64, kHalf = 32;
-  bool crAtEnd = false;  // the block before ended with a CR
-  for (; i < stop && i + 2 * kBlock <= n; i += kBlock) {
-    const char* b = p + i;
-    std::uint64_t bits = BreaksOf32(b) | BreaksOf32(b + kHalf) << kHalf;
-    std::size_t from = 0;
-    if (crAtEnd && b[0] == '\n') {  // the LF of a pair the block before began
-      bits &= ~std::uint64_t{1};
-      from = 1;
-    }
-    crAtEnd = false;
-    while (bits != 0) {
-      const auto k = static_cast<std::size_t>(std::countr_zero(bits));
-      bits &= bits - 1;
-      Copy64(b + from, o);
-      o += k - from;
-      std::memcpy(o, &end, sizeof end);
-      o += le;
-      from = k + 1;
-      if (b[k] == '\r') {
-        if (k + 1 == kBlock) {
-          crAtEnd = true;
-        } else if (b[k + 1] == '\n') {
-          bits &= bits - 1;  // the pair's LF is the next bit
-          from = k + 2;
-        }
-      }
-    }
-    Copy64(b + from, o);
-    o += kBlock - from;
-  }
-  if (crAtEnd && i < n && p[i] == '\n') ++i;
-  return o;
-}
-#endif
-
-void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::string_view lineEnd) {
-  // One pass lays the text out straight in the file's buffer, a piece at a time: each step copies
-  // 16 bytes at once and then looks for a break among them; at a break the line end goes in its
-  // place, the bytes after it copied again by the next step. A piece of the text takes at most
-  // the line end's length times its bytes and the 32 bytes a step may run past its end, plus the
-  // bytes a step may write past what it keeps. Where words are not little-endian, a byte at a
-  // time.
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  const std::size_t le = std::max<std::size_t>(lineEnd.size(), 1);
-  constexpr std::size_t kStep = sizeof(CellVector), kSlack = 64;
-  const std::size_t piece = (SafeFileWriter::kRoomBytes - 2 * kSlack) / le - 2 * kSlack;
-#if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-#else
-  constexpr bool wide = false;
-#endif
-  std::uint32_t end = 0;
-  std::memcpy(&end, lineEnd.data(), std::min(lineEnd.size(), sizeof end));
-  const CellVector nul = SplatCell('\0'), cr = SplatCell('\r'), lf = SplatCell('\n');
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t stop = std::min(n, i + piece);
-    char* const start = file.Room((stop - i + 2 * kSlack) * le + 2 * kSlack);
-    char* o = start;
-#if defined(__x86_64__)
-    if (wide && lineEnd.size() <= sizeof(std::uint32_t)) o = LayOutPieceWide(p, n, i, stop, o, end, lineEnd.size());
-#endif
-    while (i < stop) {
-      if (kLittleEndian && lineEnd.size() <= kStep && i + kStep <= n) {
-        // Without a branch on the break, which no predictor foresees: the line end is written
-        // after the step's bytes whether there is a break or not (the next step writes over it
-        // when there is none), and the counts move by what the break takes.
-        CellVector v;
-        std::memcpy(&v, p + i, sizeof v);
-        std::memcpy(o, &v, sizeof v);
-        const CellVector hit = (v == nul) | (v == cr) | (v == lf);
-        std::uint64_t half[2];
-        std::memcpy(half, &hit, sizeof half);
-        const std::size_t low = FirstFlaggedByte(half[0]), high = FirstFlaggedByte(half[1]);
-        const std::size_t k = low < 8 ? low : 8 + high;  // 16: no break
-        const bool broken = k < kStep;
-        i += k;
-        o += k;
-        std::memcpy(o, lineEnd.data(), lineEnd.size());
-        const std::size_t at = broken ? i : i - 1;  // a byte of the text either way
-        const bool pair = broken && p[at] == '\r' && at + 1 < n && p[std::min(at + 1, n - 1)] == '\n';
-        i += static_cast<std::size_t>(broken) + static_cast<std::size_t>(pair);
-        o += broken ? lineEnd.size() : 0;
-        continue;
-      }
-      if (!IsLineBreakByte(p[i])) {  // the last bytes one at a time
-        *o++ = p[i++];
-        continue;
-      }
-      for (const char c : lineEnd) *o++ = c;
-      if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-      ++i;
-    }
-    file.Wrote(static_cast<std::size_t>(o - start));
-  }
+  file.Write(text.substr(from));
   file.Write(lineEnd);
 }
 

@@ -17,9 +17,8 @@ class SafeFileWriter;
 // comments counted), or one past the end of text when the comment is not closed.
 [[nodiscard]] std::size_t SkipNexusComment(std::string_view text, std::size_t pos);
 
-// The kept text with every line break (byte 0, CR LF, CR, LF) as lineEnd.
-[[nodiscard]] std::string MapNexusLineBreaks(std::string_view text, std::string_view lineEnd);
-// Writes the mapped text and a line end; an empty text gives an empty line.
+// Writes the kept text with every line break (byte 0, CR LF, CR, LF) as lineEnd, and a line end;
+// an empty text gives an empty line.
 void CopyNexusCommandText(SafeFileWriter& file, std::string_view text, std::string_view lineEnd);
 // The top-level bracketed comments of text, one a line; one empty line when there is none.
 void CopyBracketComments(SafeFileWriter& file, std::string_view text, std::string_view lineEnd);

@@ -2,42 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
-#include "platform/large_block.hpp"
-#include "platform/state.hpp"
 
 namespace velmo {
 namespace {
 
 constexpr std::size_t kMostRowsInAGroup = 1024;
-
-// What a layout needs besides the matrix, kept from one export to the next: here fresh pages
-// cost far more than writing into pages already held, and exporting a large file again takes the
-// same block. Given back when the program's state is reset.
-struct Scratch {
-  KeptBlock rows;                   // the group's rows, huge pages where the block is large
-  std::vector<std::int32_t> sites;  // 1, 2, 3, ...
-  std::vector<char> references;     // row 1's cells
-  void Release() noexcept {
-    rows.Release();
-    sites = {};
-    references = {};
-  }
-  const std::int32_t* Sites(std::size_t n) {
-    if (sites.size() < n) {
-      sites.resize(n);
-      std::iota(sites.begin(), sites.end(), 1);
-    }
-    return sites.data();
-  }
-};
-Scratch g_scratch;
-const StateReset reset_scratch([] { g_scratch.Release(); });
 
 char* Put(char* to, std::string_view text) {
   if (!text.empty()) std::memcpy(to, text.data(), text.size());
@@ -67,8 +43,11 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   // those, up to the bytes a group may take.
   const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(groupBytes / std::max<std::size_t>(slot, 1), 1, kMostRowsInAGroup));
   const std::size_t bytes = slot * static_cast<std::size_t>(std::min(group, std::max(ntax, 1)));
-  char* const block = g_scratch.rows.Room(bytes);
-  const std::int32_t* const sites = g_scratch.Sites(nchar);
+  // Every byte of a group is laid out before it is written: the block is not cleared.
+  const std::unique_ptr<char[]> rows(new char[bytes]);
+  char* const block = rows.get();
+  std::vector<std::int32_t> sites(nchar);
+  std::iota(sites.begin(), sites.end(), 1);
   // What stays the same in every row, laid out once: the line ends, the tail and what follows.
   for (char* s = block; s < block + bytes; s += slot) {
     for (std::size_t k = 1; k <= full; ++k) Put(s + head + k * width + (k - 1) * le, lines.lineEnd);
@@ -77,21 +56,17 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   }
   const CellLineBreaks breaks{width, phase, lines.lineEnd};
   // Row 1's cells, read once for every group.
-  std::vector<char>& references = g_scratch.references;
-  references.resize(nchar);
+  std::vector<char> references(nchar);
   if (ntax >= 1)
     for (std::size_t s = 0; s < nchar; ++s) references[s] = matrix.Site(static_cast<long>(s) + 1)[1];
   for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
     const std::int32_t r1 = std::min(ntax, r0 + group - 1);
     if (nchar > 0)
-      symbols.FillRows(matrix, sites, static_cast<std::int32_t>(nchar), r0, r1, block + lines.lead,
+      symbols.FillRows(matrix, sites.data(), static_cast<std::int32_t>(nchar), r0, r1, block + lines.lead,
                        slot, breaks, references.data());
     for (std::int32_t r = r0; r <= r1; ++r)
       row(r, block + static_cast<std::size_t>(r - r0) * slot, r == ntax ? rowBytes : slot);
   }
-  // The block waits for the next export without holding memory the system may need: every
-  // export lays out its line ends afresh, so pages taken meanwhile lose nothing.
-  g_scratch.rows.Offer();
 }
 
 }  // namespace velmo

@@ -71,34 +71,4 @@ void ReleaseSparePages(void* begin, std::size_t bytes) noexcept {
 #endif
 }
 
-void OfferSparePages(void* begin, std::size_t bytes) noexcept {
-#ifdef MADV_FREE
-  AdviseWholePages(begin, bytes, MADV_FREE);
-#else
-  (void)begin;
-  (void)bytes;
-#endif
-}
-
-char* KeptBlock::Room(std::size_t bytes, std::size_t keep_at_most) {
-  bytes = bytes > 0 ? bytes : 1;
-  if (size_ < bytes || (size_ > keep_at_most && bytes <= keep_at_most)) {
-    Release();
-    bytes_ = static_cast<char*>(AllocateLargeBlock(bytes));
-    size_ = bytes;
-    PrefaultForWriting(bytes_, bytes);
-  }
-  return bytes_;
-}
-
-void KeptBlock::Release() noexcept {
-  FreeLargeBlock(bytes_, size_);
-  bytes_ = nullptr;
-  size_ = 0;
-}
-
-void KeptBlock::Offer() noexcept {
-  if (bytes_) OfferSparePages(bytes_, size_);
-}
-
 }  // namespace velmo

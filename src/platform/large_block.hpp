@@ -18,39 +18,11 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // and read as zeros when next touched. Memory handed out again by the heap may have been touched
 // before, so spare room reserved there would otherwise stay resident unused.
 void ReleaseSparePages(void* begin, std::size_t bytes) noexcept;
-// Lets the system take back the whole pages inside [begin, begin + bytes) whenever it runs short
-// of memory, and leaves them in place until then: a buffer kept for its next use holds nothing
-// the system needs, and that use finds the pages still mapped unless they were taken. The
-// contents are unspecified afterwards (taken pages read as zeros).
-void OfferSparePages(void* begin, std::size_t bytes) noexcept;
-
 // Asks the kernel to map the pages under bytes at p, fresh from the system, before they are first
 // written: one call in place of a page fault per page (storage of many heap-sized pieces, such as
 // the rows of a large derived matrix, that huge pages do not back). Only advice: the contents are
 // unchanged, and where the kernel does not offer it the pages come at first touch as usual.
 void PrefaultForWriting(void* p, std::size_t bytes) noexcept;
-
-// Storage kept from one use to the next: a use finds its pages already mapped, which on a loaded
-// or virtual machine costs far less than taking fresh ones. Contents are unspecified at each use.
-class KeptBlock {
- public:
-  KeptBlock() noexcept = default;
-  KeptBlock(const KeptBlock&) = delete;
-  KeptBlock& operator=(const KeptBlock&) = delete;
-  ~KeptBlock() { Release(); }
-
-  // At least `bytes` (at least 1) of storage: the block kept when it is large enough, otherwise a
-  // new one in its place, mapped at once. A block above `keep_at_most` is given up for a request
-  // within that bound, so that one large use does not hold its storage for every later small one.
-  [[nodiscard]] char* Room(std::size_t bytes, std::size_t keep_at_most = static_cast<std::size_t>(-1));
-  void Release() noexcept;
-  // Lets the system take the block's pages until its next use (OfferSparePages).
-  void Offer() noexcept;
-
- private:
-  char* bytes_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 template <class T>
 struct LargeBlockAllocator {

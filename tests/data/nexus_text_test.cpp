@@ -120,12 +120,12 @@ TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
 }
 
 // The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
-// settings and site lists, at the edges of the squares the rows are turned in (ranges of 1, 15,
-// 16 and 17 rows or sites and more, and lists of hundreds of sites), with row 1 inside the range
-// or not, on one line or broken into lines; nothing outside the given places is written. The
-// fixed row ranges lie around the 32 rows that may be walked at once: one short of a pair, a
-// pair, one over, two pairs and more, ranges from rows past the first, ranges ending at the
-// matrix's last row with its last site listed (no read runs past the matrix).
+// settings and site lists (ranges of 1, 15, 16 and 17 rows or sites and more, and lists of
+// hundreds of sites), with row 1 inside the range or not, on one line or broken into lines;
+// nothing outside the given places is written. The fixed row ranges lie around the 64 rows walked
+// down the columns at a time: one short of a run, a run, one over, two runs and more, ranges from
+// rows past the first, ranges ending at the matrix's last row with its last site listed (no read
+// runs past the matrix).
 TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
   std::mt19937 gen(1102);
   const std::string common = "ACGT-?";
@@ -135,7 +135,8 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
   };
   const std::vector<RowRange> ranges = {{31, 1, 31}, {32, 1, 32},  {33, 1, 33},  {64, 1, 64},  {70, 1, 70},
                                         {70, 2, 70}, {70, 5, 37},  {70, 17, 70}, {64, 33, 64}, {45, 3, 45},
-                                        {90, 7, 90}, {48, 30, 48}, {40, 1, 17}};
+                                        {90, 7, 90}, {48, 30, 48}, {40, 1, 17},  {63, 1, 63}, {65, 1, 65},
+                                        {128, 1, 128}, {129, 1, 129}, {140, 2, 130}, {130, 66, 130}};
   const int randomTrials = 400;
   for (int trial = 0; trial < randomTrials + 4 * static_cast<int>(ranges.size()); ++trial) {
     const bool fixed = trial >= randomTrials;
@@ -157,8 +158,7 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
         m(s, r) = monomorphic && r > 1 && gen() % 8 ? m(s, 1) : from[gen() % from.size()];
       }
     }
-    // Some lists run over many squares side by side (the rows are walked a few hundred sites at a
-    // time), ending inside such a stretch or at its edge.
+    // Some lists run over hundreds of sites.
     const std::int32_t wide = trial % 11 == 0 ? (trial % 3 == 0 ? 256 * (1 + trial % 2) : 200 + pick(500)) : 0;
     std::vector<std::int32_t> list(static_cast<std::size_t>(wide > 0 ? wide : trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
     for (std::int32_t& site : list) site = pick(static_cast<std::uint32_t>(sites));
@@ -171,7 +171,7 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
       first = range.first;
       last = range.last;
     }
-    // Half the trials break the rows into lines (widths around a square's 16 and longer, line
+    // Half the trials break the rows into lines (widths around 16 and longer, line
     // ends of one to three bytes, the first line partly filled); the line ends are the caller's.
     CellLineBreaks lines;
     std::string lineEnd;

@@ -382,8 +382,8 @@ TEST_F(GeneratorsTest, TranslationRefusesCellsThatAreNoBase) {
   }
 }
 
-// The cell rules turned sixteen cells at a time give each cell the symbol of the rule's own
-// one-cell form, at every length (the last cells past a multiple of sixteen), in place too.
+// The cell rules over runs of rows give each cell the symbol of the rule's own one-cell form, at
+// every length, for the row that takes no match symbol and for the others.
 TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
   Analyse({"A", "A"});
   FileGapChar[1] = "~";
@@ -395,12 +395,12 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
   rules.push_back(DerivedCellRule::Nexus(1));
   rules.push_back(DerivedCellRule::Complement(1));
   DerivedCellRule many = DerivedCellRule::Nexus(1);
-  for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);  // more changes than lanes take
+  for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);  // a rule of many changes
   rules.push_back(many);
   std::mt19937 gen(16);
   const std::string cells = "ACGTU-?.Xa";
   for (std::size_t k = 0; k < rules.size(); ++k) {
-    const DerivedCellLanes lanes(rules[k]);
+    const DerivedCellRule& rule = rules[k];
     for (std::int32_t length = 0; length <= 40; ++length)
       for (const bool first : {true, false}) {
         std::string in, ref;
@@ -411,10 +411,9 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
         std::string want;
         for (std::int32_t i = 0; i < length; ++i) want += rules[k].Symbol(in[static_cast<std::size_t>(i)], ref[static_cast<std::size_t>(i)], first);
         std::string out(static_cast<std::size_t>(length), '#');
-        lanes.Apply(in.data(), ref.data(), out.data(), length, first);
-        EXPECT_EQ(out, want) << "rule " << k << " length " << length;
-        lanes.Apply(in.data(), ref.data(), in.data(), length, first);
-        EXPECT_EQ(in, want) << "rule " << k << " length " << length << " in place";
+        const char* row = in.data();
+        rule.ApplyRows(&row, 0, 1, ref.data(), first ? 0 : -1, length, out.data(), 0);
+        EXPECT_EQ(out, want) << "rule " << k << " length " << length << " first " << first;
       }
     // Many rows at once, from an offset into each (the blocks of an interleaved matrix), the
     // first of them as the row that takes no match symbol.
@@ -426,7 +425,7 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
       const char* rows[] = {texts[0].data(), texts[1].data(), texts[2].data()};
       const std::size_t stride = static_cast<std::size_t>(length) + 2;
       std::string out(3 * stride, '#'), want(3 * stride, '#');
-      lanes.ApplyRows(rows, 5, 3, texts[0].data(), 0, length, out.data(), stride);
+      rule.ApplyRows(rows, 5, 3, texts[0].data(), 0, length, out.data(), stride);
       for (std::size_t o = 0; o < 3; ++o)
         for (std::int32_t i = 0; i < length; ++i)
           want[o * stride + static_cast<std::size_t>(i)] =
@@ -438,8 +437,8 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
 
 // The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
 // the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
-// gapped), columns read as gaps, and counts of rows and sites on and off multiples of sixteen (a
-// few squares of sites, and many of them with a short last one).
+// gapped), columns read as gaps, and counts of rows on and off multiples of the 64 rows a walk
+// down the columns takes at a time (and of sixteen), over a few sites and over many.
 TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   std::mt19937 gen(1616);
   const std::string cells = "ACGT-?";
@@ -463,7 +462,6 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
       const DerivedCellRule rules[] = {DerivedCellRule::Nexus(1), DerivedCellRule::Complement(1),
                                        DerivedCellRule::Protein(1, '?', '-', '.'), many, asN};
       for (const DerivedCellRule& rule : rules) {
-        const DerivedCellLanes lanes(rule);
         for (const int choice : {0, 1, 2, 3, 4, 5}) {
           // All rows; every other row from row 1; a few rows not from row 1 (reference row 3); the
           // last ten rows, so that the reference lies past the first rows a walk reads at once;
@@ -484,7 +482,7 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
           for (const bool withBlank : {false, true}) {
             const std::size_t stride = at.size() + 3;
             std::string out(stride * chosen.size(), '#');
-            lanes.FillRows(Set1Matrix, at.data(), static_cast<std::int32_t>(at.size()), chosen.data(),
+            rule.FillRows(Set1Matrix, at.data(), static_cast<std::int32_t>(at.size()), chosen.data(),
                            static_cast<std::int32_t>(chosen.size()), reference, withBlank ? blank.data() : nullptr, out.data(),
                            stride);
             std::string want(out.size(), '#');
@@ -505,7 +503,7 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
 
 // A haplotype file written straight from the matrix holds the bytes of the same matrix written
 // from the haplotypes' row texts (the gaps-not-considered columns too, and the match symbol).
-// With 150 rows the haplotypes' rows are gathered 64 at a time where the processor can.
+// With 150 rows the haplotypes' rows go down the columns in runs of 64 and a short last one.
 TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
   std::mt19937 gen(30);
   for (const auto& [n, width] : std::vector<std::pair<std::size_t, std::int16_t>>{{40, 60}, {150, 60}, {150, 20}}) {

@@ -29,6 +29,32 @@ std::string Kept(const std::vector<std::string>& lines) {
   return t;
 }
 
+// The kept text with every line break (byte 0, CR LF, CR, LF) as `end`, a byte at a time.
+std::string PlainLineBreaks(const std::string& text, const std::string& end) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\0' && c != '\r' && c != '\n') {
+      out.push_back(c);
+      continue;
+    }
+    out += end;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// The bytes CopyNexusCommandText writes for text, in a file of their own.
+std::string CopiedText(const std::string& text, const std::string& end) {
+  testing::TempFolder dir;
+  const std::string path = dir.Write("copied.nex", "");
+  SafeFileWriter out;
+  out.Open(path);
+  CopyNexusCommandText(out, text, end);
+  out.Commit();
+  return ReadWholeFile(path);
+}
+
 class KeptBlocksTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,7 +135,7 @@ TEST_F(KeptBlocksTest, HeadsWrittenWithTheCurrentSettings) {
   for (const Case& c : cases) {
     if (!c.read) continue;
     SCOPED_TRACE(c.what);
-    std::string file = "#NEXUS\r\n" + MapNexusLineBreaks(c.written, "\r\n") + "\r\n";
+    std::string file = "#NEXUS\r\n" + PlainLineBreaks(c.written, "\r\n") + "\r\n";
     for (int t = 1; t <= 10; ++t) {
       std::string row;
       for (int j = 0; j < 500; ++j) row.push_back("ACG"[(j * 7 + t) % 3]);
@@ -156,7 +182,7 @@ TEST_F(KeptBlocksTest, CharactersHeadsAndTheirTaxa) {
         Head(Kept({"BEGIN CHARACTERS;", dims, "FORMAT DATATYPE=DNA MISSING=? GAP=-;", "MATRIX"}), false);
     std::string file = "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=10;\r\nTAXLABELS";
     for (int t = 1; t <= 10; ++t) file += " t" + std::to_string(t);
-    file += ";\r\nEND;\r\n" + MapNexusLineBreaks(head, "\r\n") + "\r\n";
+    file += ";\r\nEND;\r\n" + PlainLineBreaks(head, "\r\n") + "\r\n";
     for (int t = 1; t <= 10; ++t) file += "t" + std::to_string(t) + "   ACGTAC" + "GT"[t % 2] + "A\r\n";
     file += ";\r\nEND;\r\n";
     const std::string path = dir.Write("characters.nex", file);
@@ -207,9 +233,9 @@ TEST_F(KeptBlocksTest, CopiedBlocksAndSetsHeads) {
 }
 
 TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {
-  EXPECT_EQ(MapNexusLineBreaks(std::string("a\0b\r\nc\rd\ne", 10), "\r\n"), "a\r\nb\r\nc\r\nd\r\ne");
-  EXPECT_EQ(MapNexusLineBreaks(std::string("a\0\0b", 4), "\n"), "a\n\nb");
-  EXPECT_EQ(MapNexusLineBreaks("", "\r"), "");
+  EXPECT_EQ(CopiedText(std::string("a\0b\r\nc\rd\ne", 10), "\r\n"), "a\r\nb\r\nc\r\nd\r\ne\r\n");
+  EXPECT_EQ(CopiedText(std::string("a\0\0b", 4), "\n"), "a\n\nb\n");
+  EXPECT_EQ(CopiedText("", "\r"), "\r");
   // A kept block of 5 MB: the same bytes with the line ends mapped.
   std::string big, expected;
   for (int i = 0; i < 50000; ++i) {
@@ -219,34 +245,13 @@ TEST(KeptTextTest, LineBreaksBecomeTheFilesLineEnd) {
     expected += line + "\r\n";
   }
   ASSERT_GT(big.size(), 4'000'000u);
-  EXPECT_EQ(MapNexusLineBreaks(big, "\r\n"), expected);
-  testing::TempFolder dir;
-  const std::string path = dir.Write("big.nex", "");
-  SafeFileWriter out;
-  out.Open(path);
-  CopyNexusCommandText(out, big, "\r\n");
-  out.Commit();
-  EXPECT_EQ(ReadWholeFile(path), expected + "\r\n");
+  EXPECT_EQ(CopiedText(big, "\r\n"), expected + "\r\n");
 }
 
-// The break search takes 8, 16 or 64 bytes a step: every break byte at every place of a word, next
-// to bytes one above or below it, bytes from 128 up, a lone last byte and a CR LF pair at every
-// place of a 64-byte block (across two of them too) are mapped as a plain walk over the bytes maps
-// them, for the three line ends, as text and written to a file.
+// Every break byte at every place of a word, next to bytes one above or below it, bytes from 128
+// up, a lone last byte and a CR LF pair at every place of a 64-byte stretch are mapped as a plain
+// walk over the bytes maps them, for the three line ends, each text in a file of many.
 TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
-  const auto plain = [](const std::string& text, const std::string& end) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c != '\0' && c != '\r' && c != '\n') {
-        out.push_back(c);
-        continue;
-      }
-      out += end;
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
-    return out;
-  };
   const std::string bytes("\0\r\n\x01\x0b\x0c\x0e\x09\x80\x8d\xff a", 13);
   std::mt19937 gen(37);
   std::vector<std::string> texts;
@@ -282,9 +287,8 @@ TEST(KeptTextTest, LineBreaksAtEveryPlaceOfAWord) {
     out.Open(path);
     std::string want;
     for (const std::string& t : texts) {
-      EXPECT_EQ(MapNexusLineBreaks(t, end), plain(t, end));
       CopyNexusCommandText(out, t, end);
-      want += plain(t, end) + end;
+      want += PlainLineBreaks(t, end) + end;
     }
     out.Commit();
     EXPECT_TRUE(ReadWholeFile(path) == want) << "line end of " << end.size() << " bytes";  // megabytes: not printed

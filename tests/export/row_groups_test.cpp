@@ -1,6 +1,6 @@
 // Rows laid out straight into their lines against the same rows built the plain way, a cell and
 // a line at a time: gaps, missing cells, match symbols and RNA at the edges of the lines (59, 60
-// and 61 sites of 60 a line, 1 site, none), of the 16 x 16 squares the matrix is turned in, and of
+// and 61 sites of 60 a line, 1 site, none), of the runs of 64 rows the matrix is read in, and of
 // the groups of rows (one row per group, a short last group), under each line end; the matrix is
 // only read.
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST_F(RowGroupsTest, LaidOutRowsEqualThePlainRows) {
   };
   const std::vector<std::string> lineEnds = {"\r\n", "\n", "\r", "\r\n\r\n"};
   const std::vector<std::int32_t> siteCounts = {0, 1, 15, 16, 17, 30, 31, 32, 59, 60, 61, 69, 70, 71, 120, 121, 141};
-  const std::vector<std::int32_t> rowCounts = {1, 2, 16, 17, 33};
+  const std::vector<std::int32_t> rowCounts = {1, 2, 16, 17, 33, 64, 65};
   std::mt19937 gen(37);
   const std::string cells = "ACGTTT--??";
   int trial = 0;
