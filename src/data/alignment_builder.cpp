@@ -11,15 +11,20 @@
 
 namespace velmo {
 
-void AlignmentBuilder::EndFirst(const FixedText20& name) {
+AlignmentBuilder::~AlignmentBuilder() {
+  if (count_ > 0 && !finished_) matrix_.Erase();
+}
+
+void AlignmentBuilder::EndFirst(const FixedText20& name, std::int64_t later_bytes) {
   if (first_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) RaiseError(kErrOverflow);
   first_.shrink_to_fit();
   sites_ = static_cast<std::int32_t>(first_.size());
   count_ = 1;
   names_.assign(1, name);
-  most_ = std::max<std::int64_t>(most_, 1);
-  matrix_.ReDim(sites_, static_cast<long>(most_));
-  for (std::int32_t s = 1; s <= sites_; ++s) matrix_.Site(s)[1] = first_[static_cast<std::size_t>(s - 1)];
+  // Each later sequence takes its sites and at least ">" and one byte of name.
+  most_ = 1 + std::max<std::int64_t>(later_bytes, 0) / (std::int64_t{sites_} + 2);
+  matrix_.ReDimForOverwrite(sites_, static_cast<long>(most_));
+  std::fill_n(matrix_.Site(0), most_ + 1, '\0');
   const std::int64_t by_bytes = std::max(kGroupLeast, kGroupBytes / std::max<std::int64_t>(sites_, 1));
   group_capacity_ = std::clamp<std::int64_t>(most_ - 1, 1, std::min(kGroupMost, by_bytes));
   group_.resize(static_cast<std::size_t>(group_capacity_) * static_cast<std::size_t>(sites_));
@@ -105,18 +110,26 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
   return {Stop::End, n};
 }
 
-// Writes the group's rows into the matrix, in tiles so that reads and writes both stay in cache.
+// Writes the group's rows into the matrix, in tiles so that reads and writes both stay in cache;
+// the first time also sequence 0 (cleared) and the first sequence.
 void AlignmentBuilder::FlushGroup() {
-  if (group_rows_ == 0) return;
+  if (group_rows_ == 0 && first_laid_out_) return;
   const std::int64_t last = group_first_ + group_rows_ - 1;
   if (last > most_) {
-    // More sequences than counted (cannot happen with an exact count): grow, keeping the cells.
+    // More sequences than the bound (cannot happen: each takes at least its bytes): grow, keeping
+    // the cells.
     most_ = std::max(last, most_ * 2);
     matrix_.ReDimPreserve(sites_, static_cast<long>(most_));
   }
   std::vector<const char*> rows;
+  const std::vector<char> cleared(first_laid_out_ ? 0 : static_cast<std::size_t>(sites_));
+  if (!first_laid_out_) {
+    rows.push_back(cleared.data());
+    rows.push_back(first_.data());
+  }
   for (std::int64_t r = 0; r < group_rows_; ++r) rows.push_back(group_.data() + r * sites_);
-  LayOutSequenceRowsAt(rows, 1, sites_, matrix_, static_cast<long>(group_first_));
+  LayOutSequenceRowsAt(rows, 1, sites_, matrix_, static_cast<long>(group_first_) - (first_laid_out_ ? 0 : 2));
+  first_laid_out_ = true;
   group_first_ += group_rows_;
   group_rows_ = 0;
 }
@@ -126,6 +139,7 @@ void AlignmentBuilder::Finish(Array1<FixedText20>& names) {
     FlushGroup();
     if (matrix_.Sequences() != count_) matrix_.ReDimPreserve(sites_, count_);
   }
+  finished_ = true;
   group_.clear();
   group_.shrink_to_fit();
   first_.clear();
@@ -133,6 +147,10 @@ void AlignmentBuilder::Finish(Array1<FixedText20>& names) {
   names.ReDim(count_);
   for (std::int32_t q = 1; q <= count_; ++q) names(q) = names_[static_cast<std::size_t>(q - 1)];
   names_.clear();
+}
+
+std::int64_t LaterBytes(const TextReader& in, std::string_view line, bool at_end) {
+  return at_end ? 0 : in.Lof() - in.Loc() + static_cast<std::int64_t>(line.size());
 }
 
 void ReportScanStop(const AlignmentBuilder::Scan& scan, std::string_view line) {

@@ -1,10 +1,13 @@
 #pragma once
 // Builds the (site, sequence) matrix of a file that is read one sequence after the other (FASTA,
-// NBRF/PIR). The caller first counts the sequences the file can hold at most (its header lines),
-// so the matrix is sized once, as soon as the first sequence has fixed the number of sites. Later
-// sequences are collected a group at a time in a small reused buffer, and each full group is
-// written into the matrix site by site. Memory is the matrix plus one group, a bounded part of
-// it: no per-record regrowth of the matrix and no second copy of the alignment.
+// NBRF/PIR) in one pass over the file. Once the first sequence has fixed the number of sites, the
+// matrix is sized for the most sequences the rest of the file can hold (each takes at least its
+// sites and a header of two bytes) and is not cleared: every cell is written as the sequences
+// come. Later sequences are collected a group at a time in a small reused buffer, and each full
+// group is written into the matrix site by site; the first group also writes the first sequence
+// and the unused sequence 0. Finish trims the matrix to the sequences read, in place. Memory is
+// the matrix plus one group, a bounded part of it: no per-record regrowth of the matrix and no
+// second copy of the alignment.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,17 +17,24 @@
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 #include "platform/large_block.hpp"
+#include "platform/text_file.hpp"
 
 namespace velmo {
 
 class AlignmentBuilder {
  public:
-  // `matrix` receives the alignment; `most` is the largest number of sequences the file can hold.
-  AlignmentBuilder(SiteMatrix<char>& matrix, std::int64_t most) : matrix_(matrix), most_(most) {}
+  // `matrix` receives the alignment.
+  explicit AlignmentBuilder(SiteMatrix<char>& matrix) : matrix_(matrix) {}
+  // A read that stopped before Finish (a refusal, an error) leaves the matrix erased: none of its
+  // unwritten cells stays visible.
+  ~AlignmentBuilder();
+  AlignmentBuilder(const AlignmentBuilder&) = delete;
+  AlignmentBuilder& operator=(const AlignmentBuilder&) = delete;
 
-  // Ends the first sequence, which fixes the number of sites and sizes the matrix; raises error 6
-  // beyond 32 bits.
-  void EndFirst(const FixedText20& name);
+  // Ends the first sequence, which fixes the number of sites and sizes the matrix for the most
+  // sequences `later_bytes` can hold: the bytes the file has left from the second sequence's
+  // header on (LaterBytes). Raises error 6 beyond 32 bits.
+  void EndFirst(const FixedText20& name, std::int64_t later_bytes);
   // Starts the next sequence (after EndFirst); its symbols take sites 1 to Sites().
   void BeginSequence(const FixedText20& name);
 
@@ -56,17 +66,24 @@ class AlignmentBuilder {
   static constexpr std::int64_t kGroupLeast = 16;
   static constexpr std::int64_t kGroupBytes = std::int64_t{16} << 20;
   SiteMatrix<char>& matrix_;
-  std::int64_t most_;
+  std::int64_t most_ = 0;
   std::string first_;
   std::int32_t sites_ = 0;
   std::int32_t count_ = 0;
   std::vector<FixedText20> names_;
   std::vector<char, LargeBlockAllocator<char>> group_;  // group_capacity_ rows of Sites() symbols
   std::int64_t group_capacity_ = 0;
+  bool first_laid_out_ = false;  // the first sequence and sequence 0 are in the matrix
+  bool finished_ = false;
   std::int64_t group_first_ = 0;     // sequence number of the group's first row
   std::int64_t group_rows_ = 0;
   char* row_ = nullptr;
 };
+
+// The bytes a reader has left for the sequences after the first: those of the line just read
+// (`line`, the second sequence's header, without its break) and those of the file not read yet;
+// 0 when the file has ended there (no sequence follows).
+[[nodiscard]] std::int64_t LaterBytes(const TextReader& in, std::string_view line, bool at_end);
 
 // The refusal box of a scan that stopped before the end of its line (not for Stop::Star, which a
 // reader handles itself): code 0 for a "." in the first sequence, unequal lengths, or code 1 with

@@ -111,6 +111,17 @@ constexpr BuiltInTable kBuiltInTables[kBuiltIn] = {
 }  // namespace
 
 GCPrefUnPref::GCPrefUnPref() {
+  static const GCPrefUnPref worked_out{WorkOut{}};
+  tables_.reserve(worked_out.tables_.size());
+  for (const auto& t : worked_out.tables_) tables_.push_back(std::make_shared<::velmo::CodPrefUnPref>(*t));
+  index_ = worked_out.index_;
+  num_gc_ = worked_out.num_gc_;
+  builtin_count_ = worked_out.builtin_count_;
+  cursor_ = worked_out.cursor_;
+  translation_ = worked_out.translation_;
+}
+
+GCPrefUnPref::GCPrefUnPref(WorkOut) {
   tables_.resize(kBuiltIn + 1);
   for (auto& t : tables_) t = std::make_shared<::velmo::CodPrefUnPref>();
   num_gc_ = kBuiltIn;

@@ -78,6 +78,8 @@ using GCPrefUnPrefRef = std::shared_ptr<GCPrefUnPref>;
 
 class GCPrefUnPref {
  public:
+  // The collection of the eight built-in tables and "None". The built-in tables are worked out
+  // once per program; each new collection holds copies of its own.
   GCPrefUnPref();
 
   // True when id is one of the eight built-in names (exact, case-sensitive; "None" is not).
@@ -100,6 +102,8 @@ class GCPrefUnPref {
   void copiar(GCPrefUnPrefRef& aux, bool flag = true) const;
 
  private:
+  struct WorkOut {};
+  explicit GCPrefUnPref(WorkOut);
   void SetGeneticCodeTranslation(std::int16_t code);
   void MarkFixedCodonStates(::velmo::CodPrefUnPref& table) const;
 

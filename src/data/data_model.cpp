@@ -119,10 +119,9 @@ void ClearDataModel() {
   CurrentCodonPreferenceTable.reset();
 
   ColumnSeparator = "";
-  ChromosomalLocationNames.Erase();
-  AnalysisTitles.Erase();
-  SubstClassLabels.Erase();
-  SubstClassTags.Erase();
+  // The start-up tables (ChromosomalLocationNames, AnalysisTitles, SubstClassLabels,
+  // SubstClassTags) are left as they are: the start-up round of every reset re-dimensions and
+  // fills them whole (startup_tables.cpp), in the storage they keep.
 }
 
 const StateReset reset_data_model(ClearDataModel);

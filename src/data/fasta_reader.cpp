@@ -55,7 +55,7 @@ void ReadFastaFile(const std::string& path) {
     in.LineInput(line);
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
-    AlignmentBuilder rows(FileSequenceMatrix, CountHeaderLines(path));
+    AlignmentBuilder rows(FileSequenceMatrix);
     while (!done) {
       const FixedText20 name = HeaderName(line);
       const bool first = rows.InFirst();
@@ -73,7 +73,7 @@ void ReadFastaFile(const std::string& path) {
         bytes_read += static_cast<std::int64_t>(line.size());
       }
       if (first) {
-        rows.EndFirst(name);
+        rows.EndFirst(name, LaterBytes(in, line, done));
         progress.Show(bytes_read, true);
       } else {
         if (site != rows.Sites()) {

@@ -20,7 +20,7 @@ void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site,
                           long first_sequence) {
   const long n = static_cast<long>(rows.size());
   if (count <= 0 || n == 0) return;
-  if (first_sequence < 1 || first_sequence + n - 1 > matrix.Sequences() || first_site < 1 ||
+  if (first_sequence < 0 || first_sequence + n - 1 > matrix.Sequences() || first_site < 1 ||
       first_site + count - 1 > matrix.Sites())
     RaiseError(kErrSubscript);
   const std::size_t stride = static_cast<std::size_t>(matrix.Sequences()) + 1;

@@ -13,7 +13,8 @@ namespace velmo {
 // rows[q - 1] holds the sites 1.. of sequence q; the matrix becomes sites x rows.size().
 void LayOutSequenceRows(const std::vector<const char*>& rows, long sites, SiteMatrix<char>& matrix);
 // The same into a matrix already dimensioned: rows[r][k] becomes cell (first_site + k,
-// first_sequence + r) for k from 0 to count - 1; the other cells are left as they are.
+// first_sequence + r) for k from 0 to count - 1; the other cells are left as they are. The unused
+// sequence 0 may be written too (first_sequence 0).
 void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site, long count, SiteMatrix<char>& matrix,
                           long first_sequence = 1);
 

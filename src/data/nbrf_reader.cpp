@@ -31,7 +31,7 @@ struct Refused {};
 
 class NbrfReader {
  public:
-  NbrfReader(TextReader& in, std::int64_t most) : rows_(FileSequenceMatrix, most), in_(in), progress_(in.Lof()) {}
+  explicit NbrfReader(TextReader& in) : rows_(FileSequenceMatrix), in_(in), progress_(in.Lof()) {}
 
   void Read() {
     Next();
@@ -61,7 +61,7 @@ class NbrfReader {
         Next();
         if (!line_.empty() && line_[0] == '>') break;
       }
-      EndEntry(name);
+      EndEntry(name, last);
       if (last) return;
     }
   }
@@ -83,9 +83,9 @@ class NbrfReader {
     throw Refused{};
   }
 
-  void EndEntry(const FixedText20& name) {
+  void EndEntry(const FixedText20& name, bool last) {
     if (rows_.InFirst()) {
-      rows_.EndFirst(name);
+      rows_.EndFirst(name, LaterBytes(in_, line_, last));
       progress_.Show(bytes_read_, true);
       return;
     }
@@ -109,7 +109,7 @@ void ReadNbrfFile(const std::string& path) {
   TextReader in;
   try {
     OpenKeepingEveryLine(path, in);
-    NbrfReader reader(in, CountHeaderLines(path));
+    NbrfReader reader(in);
     reader.Read();
     in.Close();
     StoreSequentialRead(reader.rows_);

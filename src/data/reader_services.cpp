@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "data/data_model.hpp"
 #include "platform/busy_indicator.hpp"
@@ -46,14 +46,20 @@ FirstLineBreak FindFirstLineBreak(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) RaiseError(kErrPathAccess);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) RaiseError(errno == ENOENT ? kErrFileNotFound : kErrPathAccess);
-  std::vector<char> chunk(1 << 16);
+  // Blocks of at most 64 KiB, no larger than the file (a small file takes a small buffer), left
+  // unfilled: fread writes every byte that is looked at.
+  std::size_t size = std::size_t{1} << 16;
+  struct stat info {};
+  if (fstat(fileno(f.get()), &info) == 0 && info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) < size)
+    size = static_cast<std::size_t>(info.st_size) + 1;
+  const auto chunk = std::make_unique_for_overwrite<char[]>(size);
   while (true) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f.get());
+    const std::size_t got = std::fread(chunk.get(), 1, size, f.get());
     for (std::size_t i = 0; i < got; ++i) {
       if (chunk[i] == '\r') return FirstLineBreak::Cr;
       if (chunk[i] == '\n') return FirstLineBreak::Lf;
     }
-    if (got < chunk.size()) {
+    if (got < size) {
       if (std::ferror(f.get())) RaiseError(kErrPathAccess);
       return FirstLineBreak::None;
     }
@@ -84,37 +90,6 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
   }
   host().SetStatusText(kept_status);
   return result;
-}
-
-std::int64_t CountHeaderLines(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) RaiseError(errno == ENOENT ? kErrFileNotFound : kErrPathAccess);
-  // Blocks of at most 1 MB, no larger than the file (a small file takes a small buffer), left
-  // unfilled: fread writes every byte that is looked at.
-  std::size_t chunk = std::size_t{1} << 20;
-  struct stat info {};
-  if (fstat(fileno(f.get()), &info) == 0 && info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) < chunk)
-    chunk = static_cast<std::size_t>(info.st_size) + 1;
-  const std::size_t kChunk = chunk;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-  std::int64_t headers = 0;
-  char before = '\n';  // the start of the file counts as a line start
-  while (true) {
-    const std::size_t got = std::fread(buffer.get(), 1, kChunk, f.get());
-    if (got == 0) break;
-    const char* p = buffer.get();
-    const char* end = p + got;
-    while (const void* hit = std::memchr(p, '>', static_cast<std::size_t>(end - p))) {
-      const char* h = static_cast<const char*>(hit);
-      const char prev = h == buffer.get() ? before : h[-1];
-      if (prev == '\r' || prev == '\n' || prev == ' ') ++headers;
-      p = h + 1;
-      if (p == end) break;
-    }
-    before = buffer[got - 1];
-  }
-  if (std::ferror(f.get())) RaiseError(kErrPathAccess);
-  return headers;
 }
 
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader) {

@@ -34,11 +34,6 @@ enum class FirstLineBreak { None, Cr, Lf };
 // in one file as they come, and no line is dropped. Raises the open error.
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader);
 
-// The most sequences a FASTA or NBRF/PIR file can hold: its ">" bytes at the start of the file or
-// after a CR, an LF or a blank (every header line begins so under any line rule). Raises the file's
-// open or read error.
-[[nodiscard]] std::int64_t CountHeaderLines(const std::string& path);
-
 // "        Data File Error !" + NewLine + NewLine + "Input data file: " + DataFilePath + CR + CR +
 // the reason, warning icon, title "Velmo". Codes 0, 1, 3 and 30 (other codes show nothing). Sets
 // ReadErrorFlag.

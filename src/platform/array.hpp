@@ -248,12 +248,44 @@ class SiteMatrix {
     sites_ = sites;
     seqs_ = sequences;
   }
-  // Keeps every cell that stays in range, whichever dimension changes.
+  // Re-dimension to sites x sequences without clearing: every cell, site 0 and sequence 0
+  // included, holds an unspecified value until the caller writes it. For a caller that writes
+  // every cell (a reader filling the alignment), so that a large matrix is not cleared once before
+  // it is filled. Storage the matrix owns alone is reused when large enough; otherwise it is given
+  // back before the new storage is taken.
+  void ReDimForOverwrite(long sites, long sequences) {
+    if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
+    const std::size_t n = static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1);
+    if (cells_ && cells_.use_count() == 1 && cells_->capacity() >= n) {
+      cells_->resize(n);
+    } else {
+      cells_.reset();
+      cells_ = std::make_shared<Cells>(n);
+    }
+    sites_ = sites;
+    seqs_ = sequences;
+  }
+  // Keeps every cell that stays in range, whichever dimension changes. Fewer sequences over no
+  // more sites, in storage the matrix owns alone, move in place (each site down to its new start,
+  // in site order) and the pages left past the end go back to the system: a reader that sized the
+  // matrix for the most sequences its file could hold trims it without a second copy.
   void ReDimPreserve(long sites, long sequences) {
     if (sites < -1 || sequences < -1) RaiseError(kErrSubscript);
     if (sequences == seqs_) {
       Own().resize(static_cast<std::size_t>(sites + 1) * static_cast<std::size_t>(sequences + 1), T{});
       sites_ = sites;
+      return;
+    }
+    if (cells_ && cells_.use_count() == 1 && sequences >= 0 && sequences < seqs_ && sites >= 0 && sites <= sites_) {
+      T* cells = cells_->data();
+      const std::size_t kept = static_cast<std::size_t>(sequences + 1);
+      for (long s = 1; s <= sites; ++s)
+        std::move(cells + Offset(s, 0), cells + Offset(s, 0) + kept, cells + static_cast<std::size_t>(s) * kept);
+      const std::size_t n = static_cast<std::size_t>(sites + 1) * kept;
+      cells_->resize(n);
+      ReleaseSparePages(cells_->data() + n, (cells_->capacity() - n) * sizeof(T));
+      sites_ = sites;
+      seqs_ = sequences;
       return;
     }
     SiteMatrix<T> grown(sites, sequences);

@@ -6,6 +6,7 @@
 // from the ordinary heap. The contents are the same either way; a failure raises std::bad_alloc.
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace velmo {
 
@@ -32,6 +33,18 @@ struct LargeBlockAllocator {
   LargeBlockAllocator() noexcept = default;
   template <class U>
   LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+  // A cell made without a value is left as the storage holds it (default-initialised, not
+  // value-initialised): a matrix sized for a caller that writes every cell is not cleared first.
+  // A cell made with a value gets it as usual.
+  template <class U>
+  void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U)) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 
   [[nodiscard]] T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();

@@ -86,8 +86,12 @@ void TextReader::Open(const std::string& path) {
   consumed_ = 0;
   breaks_ = LineBreaks::CrOrCrLf;
   usual_break_ = '\r';
-  constexpr std::size_t kBuffer = 1 << 16;
-  buffer_.resize(kBuffer);
+  constexpr std::int64_t kBuffer = 1 << 16;
+  size_ = static_cast<std::size_t>(std::clamp<std::int64_t>(length_, 1, kBuffer));
+  if (capacity_ < size_) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+    capacity_ = size_;
+  }
   pos_ = end_ = 0;
 }
 
@@ -101,7 +105,7 @@ void TextReader::Close() noexcept {
 bool TextReader::Fill() {
   if (!file_ || consumed_ >= length_) return false;
   pos_ = 0;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  end_ = std::fread(buffer_.get(), 1, size_, file_);
   if (end_ == 0) length_ = consumed_;  // the file ended early (shrunk or unreadable): stop here
   return end_ > 0;
 }
@@ -138,8 +142,8 @@ bool TextReader::ReadLine(std::string& line) {
   while (true) {
     if (pos_ == end_ && !Fill()) return true;  // the last line, without a break
     // Take the run of ordinary bytes at once.
-    const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
     const char* p = FindLineBreak(begin, stop, lf_ends, usual_break_);
     line.append(begin, static_cast<std::size_t>(p - begin));
     const auto taken = static_cast<std::size_t>(p - begin);
@@ -156,8 +160,8 @@ bool TextReader::SkipLine() {
   const bool lf_ends = breaks_ != LineBreaks::CrOrCrLf;
   while (true) {
     if (pos_ == end_ && !Fill()) return true;
-    const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
     const char* p = FindLineBreak(begin, stop, lf_ends, usual_break_);
     const auto taken = static_cast<std::size_t>(p - begin);
     pos_ += taken;
@@ -184,7 +188,7 @@ std::string TextReader::ReadBytes(std::size_t n) {
   while (out.size() < n) {
     if (pos_ == end_ && !Fill()) break;
     const std::size_t take = std::min(n - out.size(), end_ - pos_);
-    out.append(buffer_.data() + pos_, take);
+    out.append(buffer_.get() + pos_, take);
     pos_ += take;
     consumed_ += static_cast<std::int64_t>(take);
   }

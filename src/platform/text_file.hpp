@@ -74,7 +74,11 @@ class TextReader {
   std::int64_t consumed_ = 0;
   LineBreaks breaks_ = LineBreaks::CrOrCrLf;
   char usual_break_ = '\r';  // the byte that ended the last line: the one looked for first
-  std::string buffer_;
+  // At most 64 KiB, no larger than the file: a small file takes a small buffer. Left unfilled
+  // (fread writes every byte that is looked at) and kept from one Open to the next.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;  // bytes of buffer_
+  std::size_t size_ = 0;      // bytes of buffer_ this file reads at a time
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };

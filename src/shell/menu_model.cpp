@@ -181,35 +181,54 @@ const ButtonRow kButtons[] = {
 
 std::string ButtonName(int index) { return "SSCommand1(" + std::to_string(index) + ")"; }
 
+// The items and buttons of a window that has just opened, made once: a reset copies them into
+// the storage the model keeps.
+struct StartState {
+  std::vector<MenuItemState> items;
+  std::vector<ToolbarButtonState> buttons;
+};
+const StartState& Start() {
+  static const StartState start = [] {
+    StartState s;
+    for (const Row& r : kTree) {
+      MenuItemState i;
+      i.name = r.name;
+      i.caption = r.caption;
+      i.shortcut = r.shortcut;
+      i.parent = r.parent;
+      i.enabled = r.init != Off && r.init != OffHidden;
+      i.visible = r.init != Hidden && r.init != OffHidden;
+      s.items.push_back(std::move(i));
+    }
+    for (const ButtonRow& b : kButtons) {
+      ToolbarButtonState t;
+      t.index = b.index;
+      t.left = b.left;
+      t.tooltip = b.tooltip;
+      t.mirrored = b.mirrored;
+      // Open, Calculator, Help and Coalescent start normal; the data and output buttons greyed.
+      t.greyed = !(b.index == 0 || b.index == 8 || b.index == 9 || b.index == 10);
+      s.buttons.push_back(std::move(t));
+    }
+    return s;
+  }();
+  return start;
+}
+
 }  // namespace
 
 MenuModel::MenuModel() { Reset(); }
 
 void MenuModel::Reset() {
-  items_.clear();
-  for (const Row& r : kTree) {
-    MenuItemState s;
-    s.name = r.name;
-    s.caption = r.caption;
-    s.shortcut = r.shortcut;
-    s.parent = r.parent;
-    s.enabled = r.init != Off && r.init != OffHidden;
-    s.visible = r.init != Hidden && r.init != OffHidden;
-    items_.push_back(std::move(s));
+  // Every change goes through Notify; a model no change reached since its last reset is already
+  // in the start state (tests and the fuzzers reset the whole program very often).
+  if (changed_) {
+    items_ = Start().items;
+    buttons_ = Start().buttons;
+    panels_ = {{"Caption", "Velmoscope"}, {"Panel3D4", ""}, {"Panel3D7", "0"}, {"Panel3D3", ""}};
+    changed_ = false;
   }
-  buttons_.clear();
-  for (const ButtonRow& b : kButtons) {
-    ToolbarButtonState s;
-    s.index = b.index;
-    s.left = b.left;
-    s.tooltip = b.tooltip;
-    s.mirrored = b.mirrored;
-    // Open, Calculator, Help and Coalescent start normal; the data and output buttons greyed.
-    s.greyed = !(b.index == 0 || b.index == 8 || b.index == 9 || b.index == 10);
-    buttons_.push_back(std::move(s));
-  }
-  panels_ = {{"Caption", "Velmoscope"}, {"Panel3D4", ""}, {"Panel3D7", "0"}, {"Panel3D3", ""}};
-  Notify("");
+  if (listener_) listener_("");
 }
 
 std::string MenuModel::Panel(std::string_view name) const {
@@ -274,6 +293,7 @@ void MenuModel::SetButtonTooltip(int index, const std::string& tooltip) {
 }
 
 void MenuModel::Notify(const std::string& name) {
+  changed_ = true;
   if (listener_) listener_(name);
 }
 

@@ -69,6 +69,7 @@ class MenuModel {
   std::vector<ToolbarButtonState> buttons_;
   std::vector<std::pair<std::string, std::string>> panels_;
   std::function<void(const std::string&)> listener_;
+  bool changed_ = true;  // a change since the last Reset (every change notifies)
 };
 
 // The main window's menus (one per program).

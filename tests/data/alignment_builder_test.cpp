@@ -24,9 +24,11 @@ std::string Sequence(std::int64_t q, std::int64_t sites) {
   return s;
 }
 
-// Whatever the count given beforehand (exact, short or generous) and however many sequences a
-// group of the buffer holds (64, fewer when few sequences come, 16 for long sequences), every
-// sequence lands in its column of the matrix and the matrix has exactly the sequences read.
+// Whatever the bound the rest of the file gives (exact, short or generous) and however many
+// sequences a group of the buffer holds (64, fewer when few sequences come, 16 for long
+// sequences), every sequence lands in its column of the matrix, the matrix has exactly the
+// sequences read, and the unused site 0 and sequence 0 are cleared, also in storage an earlier
+// alignment left full.
 TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
   struct Case {
     std::int64_t sequences, sites, most;
@@ -35,8 +37,9 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
       {130, 11, 200}, {130, 11, 100}, {200, 5, 3},    {18, 1100000, 18},
   };
   for (const Case& c : cases) {
-    SiteMatrix<char> matrix;
-    AlignmentBuilder rows(matrix, c.most);
+    SiteMatrix<char> matrix(static_cast<long>(c.sites), static_cast<long>(c.most));
+    matrix.Fill('x');
+    AlignmentBuilder rows(matrix);
     for (std::int64_t q = 1; q <= c.sequences; ++q) {
       const FixedText20 name("s" + std::to_string(q));
       if (q > 1) rows.BeginSequence(name);
@@ -44,7 +47,8 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
       std::int64_t site = 0;
       ASSERT_EQ(rows.ScanLine(symbols, site).stop, AlignmentBuilder::Stop::End);
       ASSERT_EQ(site, c.sites);
-      if (q == 1) rows.EndFirst(name);
+      // The bytes that hold at most c.most - 1 later sequences.
+      if (q == 1) rows.EndFirst(name, (c.most - 1) * (c.sites + 2));
     }
     Array1<FixedText20> names;
     rows.Finish(names);
@@ -59,7 +63,32 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
       EXPECT_EQ(names(q).view(), FixedText20("s" + std::to_string(q)).view());
     }
     EXPECT_EQ(misplaced, 0) << c.sequences << " x " << c.sites << " (most " << c.most << ")";
+    std::int64_t unused_set = 0;
+    for (std::int64_t q = 0; q <= c.sequences; ++q) unused_set += std::as_const(matrix).Site(0)[q] != 0 ? 1 : 0;
+    for (std::int64_t k = 1; k <= c.sites; ++k) unused_set += std::as_const(matrix).Site(k)[0] != 0 ? 1 : 0;
+    EXPECT_EQ(unused_set, 0) << c.sequences << " x " << c.sites << " (most " << c.most << ")";
   }
+}
+
+// A read that stops before Finish (a refusal thrown out of the reader) leaves no matrix of
+// unwritten cells behind; one that never ended its first sequence leaves the matrix as it was.
+TEST_F(AlignmentBuilderTest, AReadThatStopsLeavesTheMatrixErased) {
+  SiteMatrix<char> matrix(3, 2);
+  {
+    AlignmentBuilder rows(matrix);
+    std::int64_t site = 0;
+    ASSERT_EQ(rows.ScanLine("ACG", site).stop, AlignmentBuilder::Stop::End);
+  }
+  EXPECT_EQ(matrix.Sites(), 3);
+  {
+    AlignmentBuilder rows(matrix);
+    std::int64_t site = 0;
+    ASSERT_EQ(rows.ScanLine("ACG", site).stop, AlignmentBuilder::Stop::End);
+    rows.EndFirst(FixedText20("a"), 50);
+    rows.BeginSequence(FixedText20("b"));
+  }
+  EXPECT_EQ(matrix.Sites(), -1);
+  EXPECT_EQ(matrix.Sequences(), -1);
 }
 
 }  // namespace

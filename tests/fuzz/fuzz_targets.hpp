@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -82,11 +81,45 @@ inline std::vector<std::filesystem::path> SeedFiles(const TargetInfo& t, const s
 // The private folder of this process: under VELMO_FUZZ_WORK when that is set (./velmo fuzz gives
 // each fuzzer a folder of its own in /dev/shm and removes it afterwards, also when a fuzzer ended
 // mid-input), else in /dev/shm when it can be written (no disk traffic), else in the temporary
-// folder. It exists only while an input runs (libFuzzer ends a process without its static
-// destructors), as the working and the temporary folder, so that a temporary copy made by a
-// reader lands there.
+// folder. It is the working and the temporary folder, so that a temporary copy made by a reader
+// lands there. Made at the first input and kept for the later ones (a folder made and removed per
+// input cost more than most reads); between two inputs it holds the input file and an empty
+// config folder, and it is removed when the process exits.
 class Workspace {
  public:
+  static Workspace& Get() {
+    static Workspace w;
+    return w;
+  }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+  [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+  [[nodiscard]] const std::filesystem::path& Input() const { return input_; }
+
+  // The input's bytes as the file Input(), in place of the last one.
+  void WriteInput(const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(input_.c_str(), "wb");
+    const bool written = f && (size == 0 || std::fwrite(data, 1, size, f) == size);
+    if (!f || std::fclose(f) != 0 || !written) Broken("cannot write the input file " + input_.string());
+  }
+
+  // No file may be left beside the input (temporary copies, recent-file lists of a failed open).
+  // Then what an input may leave goes, so that no input finds it: the recent-files list a
+  // successful open wrote in the config folder, and any folder.
+  void CheckNothingLeftAndClear() {
+    namespace fs = std::filesystem;
+    const fs::path config = root_ / "config";
+    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+      if (e.path() == input_ || e.is_directory()) continue;
+      if (e.path().parent_path() == config) continue;  // the recent-files list
+      Broken("a read left a file behind: " + e.path().string());
+    }
+    for (const auto& e : fs::directory_iterator(root_))
+      if (e.path() != input_ && e.path() != config) fs::remove_all(e.path());
+    for (const auto& e : fs::directory_iterator(config)) fs::remove_all(e.path());
+  }
+
+ private:
   Workspace() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -96,6 +129,7 @@ class Workspace {
                           : fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
                                                                                            : fs::temp_directory_path();
     root_ = base / ("velmo-fuzz-" + std::to_string(::getpid()));
+    input_ = root_ / "input";
     fs::remove_all(root_, ec);
     fs::create_directories(root_ / "config");
     old_cwd_ = fs::current_path();
@@ -108,12 +142,8 @@ class Workspace {
     std::filesystem::current_path(old_cwd_, ec);
     std::filesystem::remove_all(root_, ec);
   }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
-  [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
-
- private:
   std::filesystem::path root_;
+  std::filesystem::path input_;
   std::filesystem::path old_cwd_;
 };
 
@@ -145,18 +175,9 @@ inline void CheckCellsInside(const SiteMatrix<char>& matrix, const char* which) 
   ++SuccessfulReads();
 }
 
-// No file may be left beside the input (temporary copies, recent-file lists of a failed open).
-inline void CheckNothingLeft(const Workspace& w, const std::filesystem::path& input) {
-  namespace fs = std::filesystem;
-  for (const auto& e : fs::recursive_directory_iterator(w.Root())) {
-    if (e.path() == input || e.is_directory()) continue;
-    if (e.path().parent_path() == w.Root() / "config") continue;  // the recent-files list
-    Broken("a read left a file behind: " + e.path().string());
-  }
-}
-
+// Every input starts from the start-up state: the first of the process resets it, and each
+// input resets it again when it ends.
 inline void PrepareRead(const std::string& path) {
-  ResetProgramState();
   ResetFileForRead();
   ReadErrorFlag = 0;
   DataFilePath = path;
@@ -179,6 +200,7 @@ inline void ReadOne(Target target, const std::string& path) {
     case Target::Mega:
       // Both layouts the reading dialog offers, with its default symbols.
       for (const std::int16_t layout : {std::int16_t{0}, std::int16_t{1}}) {
+        if (layout == 1) ResetProgramState();
         PrepareRead(path);
         RecordingHost rec;
         ReadMegaFile(path, layout, MegaSymbols{});
@@ -228,14 +250,11 @@ inline void OpenAndSummarise(const std::string& path) {
 
 // Runs one input through a target. Always returns 0 (what libFuzzer expects).
 inline int RunInput(Target target, const std::uint8_t* data, std::size_t size) {
-  const Workspace w;
-  const std::filesystem::path input = w.Root() / "input";
-  {
-    std::ofstream out(input, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) Broken("cannot write the input file " + input.string());
-  }
-  const std::string path = input.string();
+  static const bool started = (ResetProgramState(), true);
+  (void)started;
+  Workspace& w = Workspace::Get();
+  w.WriteInput(data, size);
+  const std::string path = w.Input().string();
   PrepareRead(path);
   {
     RecordingHost rec;
@@ -244,7 +263,7 @@ inline int RunInput(Target target, const std::uint8_t* data, std::size_t size) {
     else
       ReadOne(target, path);
   }
-  CheckNothingLeft(w, input);
+  w.CheckNothingLeftAndClear();
   ResetProgramState();
   return 0;
 }

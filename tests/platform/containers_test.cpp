@@ -63,6 +63,18 @@ TEST(SiteMatrixTest, LargeMatrixKeepsItsCellsAndIsGivenBack) {
   EXPECT_EQ(m(1, 1), 'a');
   EXPECT_EQ(m(1500, 700), 'm');
   EXPECT_EQ(m(3000, 2000), 'z');
+  // Fewer sequences: every site moves to its new place in the same storage.
+  m(3100, 1000) = 'e';
+  m(2999, 999) = 'q';
+  const char* storage = std::as_const(m).Site(0);
+  m.ReDimPreserve(3100, 1000);
+  EXPECT_EQ(std::as_const(m).Site(0), storage);
+  EXPECT_EQ(m(1, 1), 'a');
+  EXPECT_EQ(m(1500, 700), 'm');
+  EXPECT_EQ(m(2999, 999), 'q');
+  EXPECT_EQ(m(3100, 1000), 'e');
+  EXPECT_EQ(m(3100, 1), 0);
+  EXPECT_EQ(ErrorOf([&] { (void)m(1, 1001); }), kErrSubscript);
   SiteMatrix<char> copy = m;
   EXPECT_TRUE(copy == m);
   m.ReDim(3000, 2000);
@@ -90,6 +102,7 @@ TEST(SiteMatrixTest, CopiesShareCellsUntilOneIsWritten) {
       {"fill", [](SiteMatrix<char>& m) { m.Fill('x'); }},
       {"more sites", [](SiteMatrix<char>& m) { m.ReDimPreserve(3, 4); m(2, 3) = 'x'; }},
       {"more sequences", [](SiteMatrix<char>& m) { m.ReDimPreserve(2, 5); m(2, 3) = 'x'; }},
+      {"fewer sequences", [](SiteMatrix<char>& m) { m.ReDimPreserve(2, 3); m(2, 3) = 'x'; }},
   };
   for (const Write& w : writes) {
     for (bool write_copy : {true, false}) {

@@ -10,11 +10,17 @@
 #include <QIcon>
 #include <QImage>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/forms/program_forms.hpp"
 #include "coalescent/coalescent_test_harness.hpp"
@@ -385,6 +391,72 @@ TEST_F(MainWindowTest, TheGaugeMovesWhileAFileIsRead) {
   for (int p : painted.seen)
     if (p > 1 && p < 100) moving.insert(p);
   EXPECT_GE(moving.size(), 20u);
+}
+
+// The bytes this process has read through the system so far and its resident bytes, as the
+// kernel counts them for it.
+std::int64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+std::int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A large file moves the gauge from its first sequences on: the reader takes the file in one
+// pass and does not clear the matrix it fills, so when the first value is painted it has read a
+// small part of the file and its memory has not grown by the matrix. A file of 48 sequences of
+// 400,000 sites (19 MB), whose matrix is larger than the buffer the sequences are collected in.
+TEST_F(MainWindowTest, TheGaugeMovesFromTheFirstSequencesOfALargeFile) {
+  constexpr int kSequences = 48, kSites = 400000;
+  std::int64_t bytes = 0;
+  {
+    std::string fasta;
+    for (int s = 1; s <= kSequences; ++s) {
+      fasta += ">seq" + std::to_string(s) + "\r\n";
+      for (int p = 0; p < kSites; p += 70) fasta += std::string(70, "ACGT"[(s + p / 70) % 4]) + "\r\n";
+    }
+    bytes = static_cast<std::int64_t>(fasta.size());
+    WriteWholeFile(Path("large.fas"), fasta);
+  }
+  Start();
+  struct Painted {
+    int percent;
+    std::int64_t read, resident;
+  };
+  struct PaintedPercents final : QObject {
+    std::vector<Painted> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && ui::TheMainWindow())
+        seen.push_back({ui::TheMainWindow()->gauge1.FloodPercent(), BytesReadSoFar(), ResidentBytes()});
+      return false;
+    }
+  } painted;
+  const std::int64_t read_before = BytesReadSoFar(), resident_before = ResidentBytes();
+  ui::TheMainWindow()->gauge1.Widget()->installEventFilter(&painted);
+  const auto r = Continue("file " + Path("large.fas") + "\nmenu leer\n", "large.log");
+  ui::TheMainWindow()->gauge1.Widget()->removeEventFilter(&painted);
+  EXPECT_SCRIPT_OK(r);
+  // The busy state shows 1 % before the reader starts; the reader's first value, after the first
+  // sequence, is 2 %.
+  std::set<int> moving;
+  const Painted* first = nullptr;
+  for (const Painted& p : painted.seen)
+    if (p.percent > 1 && p.percent < 100) {
+      moving.insert(p.percent);
+      if (!first) first = &p;
+    }
+  ASSERT_NE(first, nullptr);
+  EXPECT_LT(first->read - read_before, bytes / 4) << "at " << first->percent << " %";
+  EXPECT_LT(first->resident - resident_before, bytes * 3 / 4) << "at " << first->percent << " %";
+  EXPECT_GE(moving.size(), 30u);
 }
 
 }  // namespace
