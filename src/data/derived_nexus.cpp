@@ -74,8 +74,18 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
     const char* const in = rows[o] + offset;
     const char* const ref = reference + offset;
     char* const to = out + static_cast<std::size_t>(o) * stride;
-    const bool first = o == first_row;
-    for (std::int32_t i = 0; i < cells; ++i) to[i] = Symbol(in[i], first ? '\0' : ref[i], first);
+    if (o == first_row || !use_match) {
+      for (std::int32_t i = 0; i < cells; ++i) to[i] = table[static_cast<unsigned char>(in[i])];
+      continue;
+    }
+    // Symbol's rule without a branch: the cells are as likely as not to equal the reference.
+    for (std::int32_t i = 0; i < cells; ++i) {
+      const char c = in[i];
+      const bool take = c == ref[i] && c != '-' && c != '?';
+      const unsigned char pick = static_cast<unsigned char>(-static_cast<int>(take));
+      to[i] = static_cast<char>((static_cast<unsigned char>(table[static_cast<unsigned char>(c)]) & ~pick) |
+                                (static_cast<unsigned char>(match) & pick));
+    }
   }
 }
 

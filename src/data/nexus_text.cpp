@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <numeric>
 
 #include "data/analysed_sets.hpp"
@@ -110,15 +109,18 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                            const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
                            std::size_t stride) {
-  // A tile of kTileSites sites at a time, row by row: a row reads a cell of each of the tile's
-  // columns, the first row of every kCellRunRows a cache line of each, all at once, and the rows
-  // after it find those lines still in the nearest cache; each row's cells of the tile are stored
-  // in one stretch.
-  constexpr std::int32_t kTileSites = 256;
+  // A tile of kTileSites sites at a time, down all the rows kTileRows at a time. A run of rows'
+  // cells of a site lie side by side in its column (a cache line or two when the rows run on), the
+  // next run's just after them. The run's cells of the tile are first copied from the matrix, site
+  // after site, a few instructions a site so that the reads of many sites are under way at once;
+  // then each site's cells are turned into symbols where they lie, and each row's symbols of the
+  // tile are stored in one stretch. Every line read is used whole and every row written in order.
+  constexpr std::int32_t kTileSites = 1024;
+  constexpr std::int32_t kTileRows = 16;
+  char tile[kTileSites][kTileRows];
   const char* columns[kTileSites];
-  int keys[kTileSites], none[kTileSites];
+  int keys[kTileSites];
   std::size_t places[kTileSites];
-  std::fill(std::begin(none), std::end(none), -1);
   // A site read as a gap in every row reads this column instead.
   const std::string gaps(walk.blank != nullptr ? static_cast<std::size_t>(m.Sequences()) + 1 : 0, '-');
   const CellLineBreaks& lines = walk.lines;
@@ -141,13 +143,40 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
         place += lines.lineEnd.size();
       }
     }
-    for (std::int32_t o = 0; o < count; ++o) {
-      const std::int32_t r = rows[o];
-      const int* const key = r == walk.reference ? none : keys;  // the reference row keeps its own symbols
-      char* const to = out + static_cast<std::size_t>(o) * stride;
+    for (std::int32_t o0 = 0; o0 < count; o0 += kTileRows) {
+      const std::int32_t n = std::min(kTileRows, count - o0);
+      const std::int32_t* const group = rows + o0;
+      if (n == kTileRows && group[n - 1] - group[0] == n - 1) {
+        for (std::int32_t i = 0; i < ni; ++i) std::memcpy(tile[i], columns[i] + group[0], kTileRows);
+      } else if (group[n - 1] - group[0] == n - 1) {
+        for (std::int32_t i = 0; i < ni; ++i) std::memcpy(tile[i], columns[i] + group[0], static_cast<std::size_t>(n));
+      } else {
+        for (std::int32_t i = 0; i < ni; ++i)
+          for (std::int32_t o = 0; o < n; ++o) tile[i][o] = columns[i][group[o]];
+      }
+      // The reference row keeps its own symbols.
+      const std::int32_t* const self = std::find(group, group + n, walk.reference);
+      const std::int32_t own = self == group + n ? -1 : static_cast<std::int32_t>(self - group);
       for (std::int32_t i = 0; i < ni; ++i) {
-        const auto c = static_cast<unsigned char>(columns[i][r]);
-        to[places[i]] = c == key[i] ? match : table[c];
+        unsigned char* const cells = reinterpret_cast<unsigned char*>(tile[i]);
+        const int key = keys[i];
+        const char kept = own >= 0 ? table[cells[own]] : '\0';
+        // Without a branch: the cells are as likely as not to equal the reference.
+        for (std::int32_t o = 0; o < n; ++o) {
+          const unsigned char c = cells[o];
+          const unsigned char equal = static_cast<unsigned char>(-static_cast<int>(c == key));
+          cells[o] = static_cast<unsigned char>((static_cast<unsigned char>(table[c]) & ~equal) |
+                                                (static_cast<unsigned char>(match) & equal));
+        }
+        if (own >= 0) cells[own] = static_cast<unsigned char>(kept);
+      }
+      for (std::int32_t o = 0; o < n; ++o) {
+        char* const to = out + static_cast<std::size_t>(o0 + o) * stride;
+        if (places[ni - 1] - places[0] == static_cast<std::size_t>(ni - 1)) {
+          for (std::int32_t i = 0; i < ni; ++i) to[places[0] + static_cast<std::size_t>(i)] = tile[i][o];
+        } else {
+          for (std::int32_t i = 0; i < ni; ++i) to[places[i]] = tile[i][o];
+        }
       }
     }
   }

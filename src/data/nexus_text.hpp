@@ -42,9 +42,10 @@ struct CellRowWalk {
 
 // The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of m at the nsites listed
 // sites: the o-th row's i-th cell goes to out + o * stride + i + (phase + i) / width *
-// lineEnd.size() (the line ends before it are the caller's). The sites go a few hundred at a time,
-// row by row, each row's cells of them stored in one stretch while the columns' cache lines of a
-// run of kCellRunRows rows stay at hand; no cell costs a read of its own across the matrix.
+// lineEnd.size() (the line ends before it are the caller's). The sites go about a thousand at a
+// time down all the rows a short run at a time: each run's cells are copied from the columns,
+// turned into symbols where they lie and stored row by row, each row's in one stretch; no cell
+// costs a read of its own across the matrix.
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                            const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
                            std::size_t stride);
