@@ -117,7 +117,6 @@ GCPrefUnPref::GCPrefUnPref() {
   index_ = worked_out.index_;
   num_gc_ = worked_out.num_gc_;
   builtin_count_ = worked_out.builtin_count_;
-  cursor_ = worked_out.cursor_;
   translation_ = worked_out.translation_;
 }
 
