@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -120,50 +119,42 @@ void InitAnalysisNamesAndPrinterFont() {
   ChoosePrinterFont();
 }
 
-// The name tables below are made once; a table is a copy that shares their cells until it is
-// written (the state reset fills them again at every run of it).
 void InitGeneticCodeNames() {
-  static const SiteMatrix<std::string> names = [] {
-    constexpr std::array<std::array<std::string_view, 4>, 11> rows{{
-        {"Nuclear Universal", "UNIVNUC", "Universal", "UNIVERSAL.EXT"},
-        {"Nuclear Universal", "UNIVNUC", "Universal", "UNIVERSAL.EXT"},
-        {"mtDNA Mammals", "UNIVmtDNA", "mtDNA.Mam", "MTDNA.MAM.EXT"},
-        {"mtDNA Drosophila", "UNIVmtDNA", "mtDNA.Dros", "MTDNA.DROS.EXT"},
-        {"mtDNA Yeast", "UNIVmtDNA", "mtDNA.Yeast", "MTDNA.YEAST.EXT"},
-        {"mtDNA Mold-Protozoan", "UNIVNUC", "mtDNA.MoldProt", "mtDNA.MoldProt.EXT"},
-        {"mtDNA Echinoderm", "UNIVNUC", "mtDNA.Echinoderm", "mtDNA.Echinoderm.EXT"},
-        {"mtDNA Flatworm", "UNIVNUC", "mtDNA.Flatworm", "mtDNA.Flatworm.EXT"},
-        {"Nuclear Ciliate", "UNIVNUC", "Nuclear.Ciliate", "Nuclear.Ciliate.EXT"},
-        {"Nuclear Candida (Table 12)", "UNIVNUC", "Nuclear.Candida", "Nuclear.Candida.EXT"},
-        {"mtDNA Ascidian", "UNIVNUC", "mtDNA.Ascidian", "mtDNA.Ascidian.EXT"},
-    }};
-    SiteMatrix<std::string> m(10, 4);
-    for (long r = 0; r <= 10; ++r)
-      for (long c = 1; c <= 4; ++c) m(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
-    return m;
-  }();
-  GeneticCodeNames = names;
+  constexpr std::array<std::array<std::string_view, 4>, 11> rows{{
+      {"Nuclear Universal", "UNIVNUC", "Universal", "UNIVERSAL.EXT"},
+      {"Nuclear Universal", "UNIVNUC", "Universal", "UNIVERSAL.EXT"},
+      {"mtDNA Mammals", "UNIVmtDNA", "mtDNA.Mam", "MTDNA.MAM.EXT"},
+      {"mtDNA Drosophila", "UNIVmtDNA", "mtDNA.Dros", "MTDNA.DROS.EXT"},
+      {"mtDNA Yeast", "UNIVmtDNA", "mtDNA.Yeast", "MTDNA.YEAST.EXT"},
+      {"mtDNA Mold-Protozoan", "UNIVNUC", "mtDNA.MoldProt", "mtDNA.MoldProt.EXT"},
+      {"mtDNA Echinoderm", "UNIVNUC", "mtDNA.Echinoderm", "mtDNA.Echinoderm.EXT"},
+      {"mtDNA Flatworm", "UNIVNUC", "mtDNA.Flatworm", "mtDNA.Flatworm.EXT"},
+      {"Nuclear Ciliate", "UNIVNUC", "Nuclear.Ciliate", "Nuclear.Ciliate.EXT"},
+      {"Nuclear Candida (Table 12)", "UNIVNUC", "Nuclear.Candida", "Nuclear.Candida.EXT"},
+      {"mtDNA Ascidian", "UNIVNUC", "mtDNA.Ascidian", "mtDNA.Ascidian.EXT"},
+  }};
+  GeneticCodeNames.ReDim(10, 4);
+  for (long r = 0; r <= 10; ++r)
+    for (long c = 1; c <= 4; ++c)
+      GeneticCodeNames(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
   GeneticCodeCount = 10;
 }
 
 void InitChromosomeTypeNames() {
-  static const SiteMatrix<std::string> names = [] {
-    constexpr std::array<std::array<std::string_view, 2>, 8> rows{{
-        {"Autosome", "Autosome"},
-        {"X chromosome", "Xchromosome"},
-        {"Y chromosome", "Ychromosome"},
-        {"Z chromosome", "Zchromosome"},
-        {"W chromosome", "Wchromosome"},
-        {"Prokaryotic", "Prokaryotic"},
-        {"Mitochondrial", "Mitochondrial"},
-        {"Chloroplast", "Chloroplast"},
-    }};
-    SiteMatrix<std::string> m(7, 1);
-    for (long r = 0; r <= 7; ++r)
-      for (long c = 0; c <= 1; ++c) m(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-    return m;
-  }();
-  ChromosomalLocationNames = names;
+  constexpr std::array<std::array<std::string_view, 2>, 8> rows{{
+      {"Autosome", "Autosome"},
+      {"X chromosome", "Xchromosome"},
+      {"Y chromosome", "Ychromosome"},
+      {"Z chromosome", "Zchromosome"},
+      {"W chromosome", "Wchromosome"},
+      {"Prokaryotic", "Prokaryotic"},
+      {"Mitochondrial", "Mitochondrial"},
+      {"Chloroplast", "Chloroplast"},
+  }};
+  ChromosomalLocationNames.ReDim(7, 1);
+  for (long r = 0; r <= 7; ++r)
+    for (long c = 0; c <= 1; ++c)
+      ChromosomalLocationNames(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
 }
 
 void InitDefaultSettings() { SetStartUpDefaults(true); }

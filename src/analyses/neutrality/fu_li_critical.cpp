@@ -42,11 +42,8 @@ int RowOfTabulated(int n) {
   return 40 + (n - 50) / 5;
 }
 
-// Each table back to 50 x 6 cleared cells: a copy of one cleared table made once, whose cells it
-// shares until it is filled.
 const StateReset reset_fu_li_tables([] {
-  static const SiteMatrix<float> cleared(50, 6);
-  for (FuLiTable t : {FuLiTable::D, FuLiTable::F, FuLiTable::Dstar, FuLiTable::Fstar}) TableOf(t) = cleared;
+  for (FuLiTable t : {FuLiTable::D, FuLiTable::F, FuLiTable::Dstar, FuLiTable::Fstar}) TableOf(t).ReDim(50, 6);
 });
 
 }  // namespace
