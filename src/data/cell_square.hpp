@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <utility>
 // Squares of 16 x 16 one-byte cells turned over in vector registers, for moving the cells of text
 // rows into the site-major layout of the matrix as a file is read, and runs of 16 cells compared
 // at once. The vectors are the compilers' portable ones: they become the machine's baseline vector
@@ -33,6 +35,17 @@ inline void TurnCellSquare(CellVector (&v)[kCellSquare]) noexcept {
   cell_square_detail::InterleaveRows(w, v);
   cell_square_detail::InterleaveRows(v, w);
   cell_square_detail::InterleaveRows(w, v);
+}
+
+// Cell k of row i of a 16 x 16 square becomes cell i of row k: `in` holds the square's rows one
+// after another, `out`'s rows lie OutStride bytes apart. Plain code the compiler turns into its
+// vector instructions (a load of each row, rounds of interleaving, a store of each row).
+template <std::size_t OutStride>
+inline void TurnCellSquareInto(const unsigned char* __restrict in, unsigned char* __restrict out) noexcept {
+  constexpr std::size_t n = kCellSquare;
+  for (std::size_t i = 0; i < n; ++i)
+    [&]<std::size_t... k>(std::index_sequence<k...>) { ((out[k * OutStride + i] = in[i * n + k]), ...); }(
+        std::make_index_sequence<n>{});
 }
 
 }  // namespace velmo

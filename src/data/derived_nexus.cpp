@@ -70,21 +70,22 @@ void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, st
 void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std::int32_t count,
                                 const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
                                 std::size_t stride) const noexcept {
+  const CellSymbolRule rule(table, match);
+  constexpr std::int32_t kRun = 16;
+  const std::int32_t whole = cells - cells % kRun, rest = cells - whole;
+  const auto* const keys = reinterpret_cast<const unsigned char*>(reference + offset);
   for (std::int32_t o = 0; o < count; ++o) {
-    const char* const in = rows[o] + offset;
-    const char* const ref = reference + offset;
-    char* const to = out + static_cast<std::size_t>(o) * stride;
-    if (o == first_row || !use_match) {
-      for (std::int32_t i = 0; i < cells; ++i) to[i] = table[static_cast<unsigned char>(in[i])];
-      continue;
-    }
-    // Symbol's rule without a branch: the cells are as likely as not to equal the reference.
-    for (std::int32_t i = 0; i < cells; ++i) {
-      const char c = in[i];
-      const bool take = c == ref[i] && c != '-' && c != '?';
-      const unsigned char pick = static_cast<unsigned char>(-static_cast<int>(take));
-      to[i] = static_cast<char>((static_cast<unsigned char>(table[static_cast<unsigned char>(c)]) & ~pick) |
-                                (static_cast<unsigned char>(match) & pick));
+    const auto* const in = reinterpret_cast<const unsigned char*>(rows[o] + offset);
+    auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o) * stride);
+    const bool matching = use_match && o != first_row;
+    for (std::int32_t i = 0; i < whole; i += kRun) rule.Apply(in + i, matching ? keys + i : nullptr, to + i);
+    if (rest > 0) {
+      // The last cells through a run of 16, its places past the row's end left as they are.
+      unsigned char run[kRun] = {}, runKeys[kRun] = {};
+      std::memcpy(run, in + whole, static_cast<std::size_t>(rest));
+      if (matching) std::memcpy(runKeys, keys + whole, static_cast<std::size_t>(rest));
+      rule.Apply(run, matching ? runKeys : nullptr, run);
+      std::memcpy(to + whole, run, static_cast<std::size_t>(rest));
     }
   }
 }

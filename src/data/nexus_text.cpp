@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "data/analysed_sets.hpp"
+#include "data/cell_square.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code_names.hpp"
 #include "data/run_state.hpp"
@@ -106,77 +107,101 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
   LayOutRowsDownColumns(m, sites, count, rows.data(), last - first + 1, walk, out, stride);
 }
 
+CellSymbolRule::CellSymbolRule(const char* table, char match) noexcept : match_(static_cast<unsigned char>(match)) {
+  int kept = -1;
+  for (int c = 0; c < 256; ++c) {
+    if (table[c] == static_cast<char>(c)) {
+      if (kept < 0) kept = c;
+      continue;
+    }
+    from_[changed_] = static_cast<unsigned char>(c);
+    to_[changed_++] = static_cast<unsigned char>(table[c]);
+  }
+  // A kept byte compared again changes nothing (every changed byte differs from it).
+  while (changed_ % kPad != 0) {
+    from_[changed_] = to_[changed_] = static_cast<unsigned char>(kept);
+    ++changed_;
+  }
+}
+
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                            const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
                            std::size_t stride) {
-  // A tile of kTileSites sites at a time, down all the rows kTileRows at a time. A run of rows'
-  // cells of a site lie side by side in its column (a cache line or two when the rows run on), the
-  // next run's just after them. The run's cells of the tile are first copied from the matrix, site
-  // after site, a few instructions a site so that the reads of many sites are under way at once;
-  // then each site's cells are turned into symbols where they lie, and each row's symbols of the
-  // tile are stored in one stretch. Every line read is used whole and every row written in order.
-  constexpr std::int32_t kTileSites = 1024;
-  constexpr std::int32_t kTileRows = 16;
-  char tile[kTileSites][kTileRows];
+  // A tile of up to kTileSites sites at a time, down all the rows kTileRows at a time. A run of
+  // rows' cells of a site lie side by side in its column (a cache line or two when the rows run
+  // on), the next run's just after them. The run's cells of the tile are first copied from the
+  // matrix, site after site, a few instructions a site so that the reads of many sites are under
+  // way at once; the squares of 16 sites are then turned into rows, each row's cells turned into
+  // symbols 16 at a time, and each row's symbols of the tile are copied out in stretches between
+  // line ends. Every line read is used whole and every row written in order.
+  constexpr std::int32_t kSquare = kCellSquare;
+  constexpr std::int32_t kTileSites = 64 * kSquare;
+  constexpr std::int32_t kTileRows = kSquare;
+  alignas(64) unsigned char runs[kTileSites][kTileRows] = {};
+  alignas(64) unsigned char turned[kTileRows][kTileSites];
+  alignas(64) unsigned char keys[kTileSites];
   const char* columns[kTileSites];
-  int keys[kTileSites];
-  std::size_t places[kTileSites];
+  // The tile's stretches: from the cell at `from`, `cells` of them at `place` in the row.
+  struct Stretch {
+    std::int32_t from, cells;
+    std::size_t place;
+  };
+  Stretch stretches[kTileSites];
   // A site read as a gap in every row reads this column instead.
   const std::string gaps(walk.blank != nullptr ? static_cast<std::size_t>(m.Sequences()) + 1 : 0, '-');
+  const CellSymbolRule rule(walk.table, walk.match);
   const CellLineBreaks& lines = walk.lines;
   const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
-  const char* const table = walk.table;
-  const char match = walk.match;
   std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
   for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
     const std::int32_t ni = std::min(kTileSites, nsites - i0);
+    const std::int32_t squares = (ni + kSquare - 1) / kSquare;
+    std::int32_t nstretches = 0;
     for (std::int32_t i = 0; i < ni; ++i) {
       const std::int32_t s = i0 + i;
       const bool gap = walk.blank != nullptr && walk.blank[s] != 0;
       columns[i] = gap ? gaps.data() : m.Site(sites[s]);
-      // A cell equal to the site's reference takes the match symbol, unless that is a gap or missing.
-      const char reference = walk.references != nullptr && !gap ? walk.references[s] : '-';
-      keys[i] = reference != '-' && reference != '?' ? static_cast<unsigned char>(reference) : -1;
-      places[i] = place++;
+      // A gap as the key gives no match symbol.
+      keys[i] = static_cast<unsigned char>(walk.references != nullptr && !gap ? walk.references[s] : '-');
+      if (i == 0 || place != stretches[nstretches - 1].place + static_cast<std::size_t>(stretches[nstretches - 1].cells))
+        stretches[nstretches++] = {i, 0, place};
+      ++stretches[nstretches - 1].cells;
+      ++place;
       if (breaks && ++inLine == lines.width) {
         inLine = 0;
         place += lines.lineEnd.size();
       }
     }
+    // A short last square reads its first site again in the places past the tile's end, which
+    // are not stored.
+    for (std::int32_t i = ni; i < squares * kSquare; ++i) {
+      columns[i] = columns[0];
+      keys[i] = '-';
+    }
+    const std::int32_t nc = squares * kSquare;
     for (std::int32_t o0 = 0; o0 < count; o0 += kTileRows) {
       const std::int32_t n = std::min(kTileRows, count - o0);
       const std::int32_t* const group = rows + o0;
       if (n == kTileRows && group[n - 1] - group[0] == n - 1) {
-        for (std::int32_t i = 0; i < ni; ++i) std::memcpy(tile[i], columns[i] + group[0], kTileRows);
+        for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[i], columns[i] + group[0], kTileRows);
       } else if (group[n - 1] - group[0] == n - 1) {
-        for (std::int32_t i = 0; i < ni; ++i) std::memcpy(tile[i], columns[i] + group[0], static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[i], columns[i] + group[0], static_cast<std::size_t>(n));
       } else {
-        for (std::int32_t i = 0; i < ni; ++i)
-          for (std::int32_t o = 0; o < n; ++o) tile[i][o] = columns[i][group[o]];
+        for (std::int32_t i = 0; i < nc; ++i)
+          for (std::int32_t o = 0; o < n; ++o) runs[i][o] = static_cast<unsigned char>(columns[i][group[o]]);
       }
+      for (std::int32_t q = 0; q < squares; ++q)
+        TurnCellSquareInto<kTileSites>(runs[q * kSquare], &turned[0][q * kSquare]);
       // The reference row keeps its own symbols.
       const std::int32_t* const self = std::find(group, group + n, walk.reference);
       const std::int32_t own = self == group + n ? -1 : static_cast<std::int32_t>(self - group);
-      for (std::int32_t i = 0; i < ni; ++i) {
-        unsigned char* const cells = reinterpret_cast<unsigned char*>(tile[i]);
-        const int key = keys[i];
-        const char kept = own >= 0 ? table[cells[own]] : '\0';
-        // Without a branch: the cells are as likely as not to equal the reference.
-        for (std::int32_t o = 0; o < n; ++o) {
-          const unsigned char c = cells[o];
-          const unsigned char equal = static_cast<unsigned char>(-static_cast<int>(c == key));
-          cells[o] = static_cast<unsigned char>((static_cast<unsigned char>(table[c]) & ~equal) |
-                                                (static_cast<unsigned char>(match) & equal));
-        }
-        if (own >= 0) cells[own] = static_cast<unsigned char>(kept);
-      }
       for (std::int32_t o = 0; o < n; ++o) {
+        unsigned char* const cells = turned[o];
+        const bool matching = walk.references != nullptr && o != own;
+        for (std::int32_t i = 0; i < nc; i += kSquare) rule.Apply(cells + i, matching ? keys + i : nullptr, cells + i);
         char* const to = out + static_cast<std::size_t>(o0 + o) * stride;
-        if (places[ni - 1] - places[0] == static_cast<std::size_t>(ni - 1)) {
-          for (std::int32_t i = 0; i < ni; ++i) to[places[0] + static_cast<std::size_t>(i)] = tile[i][o];
-        } else {
-          for (std::int32_t i = 0; i < ni; ++i) to[places[i]] = tile[i][o];
-        }
+        for (std::int32_t k = 0; k < nstretches; ++k)
+          std::memcpy(to + stretches[k].place, cells + stretches[k].from, static_cast<std::size_t>(stretches[k].cells));
       }
     }
   }

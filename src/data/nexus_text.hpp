@@ -6,6 +6,7 @@
 // the program's NEXUS reader and through other NEXUS readers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,41 @@ struct CellLineBreaks {
 // The rows of a site-major matrix whose cells of a site share a cache line (a line's bytes): the
 // layouts straight from the matrix take rows in groups of a multiple of it.
 inline constexpr std::int32_t kCellRunRows = 64;
+
+// A table of the symbol of every byte applied to 16 cells at once: the bytes the table changes
+// are compared with all 16 cells a byte at a time, so the work is a few vector instructions per
+// changed byte, whatever the cells.
+class CellSymbolRule {
+ public:
+  CellSymbolRule(const char* table, char match) noexcept;
+  // The symbols of the 16 cells at c, into out (which may be c): each cell's from the table, but
+  // the match symbol where keys (may be null) holds the same cell and that is neither a gap "-"
+  // nor missing "?".
+  void Apply(const unsigned char* c, const unsigned char* keys, unsigned char* out) const noexcept {
+    constexpr int n = 16;
+    unsigned char cells[n], x[n];
+    std::memcpy(cells, c, n);
+    std::memcpy(x, c, n);
+    // Each changed byte once; the list is padded with a byte the table keeps.
+    for (int p0 = 0; p0 < changed_; p0 += kPad)
+      for (int p = p0; p < p0 + kPad; ++p) {
+        const unsigned char f = from_[p], t = to_[p];
+        for (int i = 0; i < n; ++i) x[i] = cells[i] == f ? t : x[i];
+      }
+    if (keys != nullptr) {
+      unsigned char k[n];
+      std::memcpy(k, keys, n);
+      for (int i = 0; i < n; ++i) x[i] = ((cells[i] == k[i]) & (k[i] != '-') & (k[i] != '?')) ? match_ : x[i];
+    }
+    std::memcpy(out, x, n);
+  }
+
+ private:
+  static constexpr int kPad = 4;
+  unsigned char from_[256], to_[256];
+  int changed_ = 0;  // a multiple of kPad
+  unsigned char match_;
+};
 
 // How LayOutRowsDownColumns turns the cells of a site-major matrix into symbols.
 struct CellRowWalk {
