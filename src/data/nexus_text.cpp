@@ -108,20 +108,11 @@ void NexusCellSymbols::FillRows(const SiteMatrix<char>& m, const std::int32_t* s
 }
 
 CellSymbolRule::CellSymbolRule(const char* table, char match) noexcept : match_(static_cast<unsigned char>(match)) {
-  int kept = -1;
-  for (int c = 0; c < 256; ++c) {
-    if (table[c] == static_cast<char>(c)) {
-      if (kept < 0) kept = c;
-      continue;
+  for (int c = 0; c < 256; ++c)
+    if (table[c] != static_cast<char>(c)) {
+      std::memset(from_[changed_], c, sizeof from_[changed_]);
+      std::memset(to_[changed_++], table[c], sizeof to_[0]);
     }
-    from_[changed_] = static_cast<unsigned char>(c);
-    to_[changed_++] = static_cast<unsigned char>(table[c]);
-  }
-  // A kept byte compared again changes nothing (every changed byte differs from it).
-  while (changed_ % kPad != 0) {
-    from_[changed_] = to_[changed_] = static_cast<unsigned char>(kept);
-    ++changed_;
-  }
 }
 
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,

@@ -30,9 +30,9 @@ struct CellLineBreaks {
 // layouts straight from the matrix take rows in groups of a multiple of it.
 inline constexpr std::int32_t kCellRunRows = 64;
 
-// A table of the symbol of every byte applied to 16 cells at once: the bytes the table changes
-// are compared with all 16 cells a byte at a time, so the work is a few vector instructions per
-// changed byte, whatever the cells.
+// A table of the symbol of every byte applied to 16 cells at once: each byte the table changes is
+// compared with all 16 cells together, so the work is a few vector instructions per changed byte
+// (none with the usual symbols), whatever the cells.
 class CellSymbolRule {
  public:
   CellSymbolRule(const char* table, char match) noexcept;
@@ -44,12 +44,12 @@ class CellSymbolRule {
     unsigned char cells[n], x[n];
     std::memcpy(cells, c, n);
     std::memcpy(x, c, n);
-    // Each changed byte once; the list is padded with a byte the table keeps.
-    for (int p0 = 0; p0 < changed_; p0 += kPad)
-      for (int p = p0; p < p0 + kPad; ++p) {
-        const unsigned char f = from_[p], t = to_[p];
-        for (int i = 0; i < n; ++i) x[i] = cells[i] == f ? t : x[i];
-      }
+    for (int p = 0; p < changed_; ++p) {
+      unsigned char from[n], to[n];
+      std::memcpy(from, from_[p], n);
+      std::memcpy(to, to_[p], n);
+      for (int i = 0; i < n; ++i) x[i] = cells[i] == from[i] ? to[i] : x[i];
+    }
     if (keys != nullptr) {
       unsigned char k[n];
       std::memcpy(k, keys, n);
@@ -59,9 +59,9 @@ class CellSymbolRule {
   }
 
  private:
-  static constexpr int kPad = 4;
-  unsigned char from_[256], to_[256];
-  int changed_ = 0;  // a multiple of kPad
+  // The changed bytes and their symbols, each in all 16 places.
+  unsigned char from_[256][16], to_[256][16];
+  int changed_ = 0;
   unsigned char match_;
 };
 
