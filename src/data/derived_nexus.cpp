@@ -72,20 +72,46 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
                                 std::size_t stride) const noexcept {
   const CellSymbolRule rule(table, match);
   constexpr std::int32_t kRun = 16;
-  const std::int32_t whole = cells - cells % kRun, rest = cells - whole;
-  const auto* const keys = reinterpret_cast<const unsigned char*>(reference + offset);
-  for (std::int32_t o = 0; o < count; ++o) {
-    const auto* const in = reinterpret_cast<const unsigned char*>(rows[o] + offset);
-    auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o) * stride);
-    const bool matching = use_match && o != first_row;
-    for (std::int32_t i = 0; i < whole; i += kRun) rule.Apply(in + i, matching ? keys + i : nullptr, to + i);
-    if (rest > 0) {
-      // The last cells through a run of 16, its places past the row's end left as they are.
-      unsigned char run[kRun] = {}, runKeys[kRun] = {};
-      std::memcpy(run, in + whole, static_cast<std::size_t>(rest));
-      if (matching) std::memcpy(runKeys, keys + whole, static_cast<std::size_t>(rest));
-      rule.Apply(run, matching ? runKeys : nullptr, run);
-      std::memcpy(to + whole, run, static_cast<std::size_t>(rest));
+  if (cells < 1) return;
+  if (cells < kRun) {
+    // Short rows each through a run of 16, its places past the row's end left as they are.
+    for (std::int32_t o = 0; o < count; ++o) {
+      unsigned char run[kRun] = {}, keys[kRun] = {};
+      std::memcpy(run, rows[o] + offset, static_cast<std::size_t>(cells));
+      const bool matching = use_match && o != first_row;
+      if (matching) std::memcpy(keys, reference + offset, static_cast<std::size_t>(cells));
+      rule.Apply(run, matching ? keys : nullptr, run);
+      std::memcpy(out + static_cast<std::size_t>(o) * stride, run, static_cast<std::size_t>(cells));
+    }
+    return;
+  }
+  // The rows lie apart in memory: a group of them is first copied a piece at a time, a few
+  // instructions a row so that the reads of many rows are under way at once, then turned into
+  // symbols in runs of 16, the last run of a piece ending at its last cell (the cells it shares
+  // with the run before are given the same symbols again).
+  constexpr std::int32_t kGroupRows = 16, kPiece = 1024;
+  alignas(64) unsigned char staged[kGroupRows][kPiece];
+  for (std::int32_t o0 = 0; o0 < count; o0 += kGroupRows) {
+    const std::int32_t n = std::min(kGroupRows, count - o0);
+    for (std::int32_t p0 = 0; p0 < cells; p0 += kPiece) {
+      // A last piece shorter than a run starts a run before the cells' end.
+      const std::int32_t from = std::min(p0, cells - kRun), length = std::min(kPiece, cells - from);
+      const std::size_t at = offset + static_cast<std::size_t>(from);
+      // In runs of 16 too (a copy of any length costs a start of its own).
+      for (std::int32_t o = 0; o < n; ++o)
+        for (std::int32_t i = 0; i < length; i += kRun) {
+          const std::int32_t j = std::min(i, length - kRun);
+          std::memcpy(staged[o] + j, rows[o0 + o] + at + static_cast<std::size_t>(j), kRun);
+        }
+      const auto* const keys = reinterpret_cast<const unsigned char*>(reference + at);
+      for (std::int32_t o = 0; o < n; ++o) {
+        auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o0 + o) * stride + static_cast<std::size_t>(from));
+        const unsigned char* const k = use_match && o0 + o != first_row ? keys : nullptr;
+        for (std::int32_t i = 0; i < length; i += kRun) {
+          const std::int32_t j = std::min(i, length - kRun);
+          rule.Apply(staged[o] + j, k != nullptr ? k + j : nullptr, to + j);
+        }
+      }
     }
   }
 }
