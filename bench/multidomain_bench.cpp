@@ -31,7 +31,7 @@
 
 #include "analyses/neutrality/multi_domain.hpp"
 #include "data/analysed_sets.hpp"
-#include "data/cell_square.hpp"
+#include "data/cell_lanes.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
 #include "export/concatenation.hpp"
@@ -210,7 +210,7 @@ void CopyCellsOnce() {
   std::vector<std::unique_ptr<char[]>> rows(kConcatRows + 1);
   for (std::int32_t q = 1; q <= kConcatRows; ++q) rows[static_cast<std::size_t>(q)].reset(new char[width]);
   const velmo::SiteMatrix<char>& m = velmo::Set1Matrix;
-  constexpr int k = velmo::kCellSquare;
+  constexpr int k = velmo::kCellLanes;
   constexpr long kTile = 16 * k;
   const auto cell = [&rows](std::int32_t q, std::size_t at) -> char& { return rows[static_cast<std::size_t>(q)][at]; };
   for (int f = 0; f < kConcatFiles; ++f) {

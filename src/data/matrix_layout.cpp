@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "data/cell_square.hpp"
+#include "data/cell_lanes.hpp"
 
 namespace velmo {
 
@@ -30,17 +30,17 @@ void LayOutSequenceRowsAt(const std::vector<const char*>& rows, long first_site,
   constexpr long kTile = 64;
   // Blocks of 16 sequences x 16 sites, in tiles of 64 x 64 so that reads and writes stay in cache:
   // row q + i, sites s to s + 15, becomes the cells of sequences q to q + 15 at those sites.
-  const long n16 = n - n % kCellSquare, count16 = count - count % kCellSquare;
-  CellVector v[kCellSquare];
+  const long n16 = n - n % kCellLanes, count16 = count - count % kCellLanes;
+  CellVector v[kCellLanes];
   for (long q0 = 0; q0 < n16; q0 += kTile) {
     const long q1 = std::min(n16, q0 + kTile);
     for (long s0 = 0; s0 < count16; s0 += kTile) {
       const long s1 = std::min(count16, s0 + kTile);
-      for (long q = q0; q < q1; q += kCellSquare)
-        for (long s = s0; s < s1; s += kCellSquare) {
-          for (int i = 0; i < kCellSquare; ++i) std::memcpy(&v[i], rows[static_cast<std::size_t>(q + i)] + s, sizeof v[i]);
+      for (long q = q0; q < q1; q += kCellLanes)
+        for (long s = s0; s < s1; s += kCellLanes) {
+          for (int i = 0; i < kCellLanes; ++i) std::memcpy(&v[i], rows[static_cast<std::size_t>(q + i)] + s, sizeof v[i]);
           TurnCellSquare(v);
-          for (int j = 0; j < kCellSquare; ++j) std::memcpy(&cell(s + j, q), &v[j], sizeof v[j]);
+          for (int j = 0; j < kCellLanes; ++j) std::memcpy(&cell(s + j, q), &v[j], sizeof v[j]);
         }
     }
   }

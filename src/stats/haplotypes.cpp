@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "data/analysed_sets.hpp"
-#include "data/cell_square.hpp"
+#include "data/cell_lanes.hpp"
 #include "platform/convert.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
@@ -91,11 +91,11 @@ class Partition {
       std::memcpy(key + q, &keys, sizeof keys);
     };
     bool third = false;
-    if (n_ >= kCellSquare) {
+    if (n_ >= kCellLanes) {
       long q = 1;
-      for (; q + kCellSquare - 1 <= n_; q += kCellSquare) block(q);
+      for (; q + kCellLanes - 1 <= n_; q += kCellLanes) block(q);
       // The last rows in one block ending at row n: setting a bit twice leaves it set.
-      if (q <= n_) block(n_ - kCellSquare + 1);
+      if (q <= n_) block(n_ - kCellLanes + 1);
     } else {
       for (long q = 1; q <= n_; ++q) {
         const char c = column[q];

@@ -11,7 +11,7 @@
 #include "codon/codon_walk.hpp"
 #include "codon/report_blocks.hpp"
 #include "codon/set_classification.hpp"
-#include "data/cell_square.hpp"
+#include "data/cell_lanes.hpp"
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/genetic_code.hpp"
