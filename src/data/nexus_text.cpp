@@ -128,7 +128,7 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   constexpr std::int32_t kSquare = kCellSquare;
   constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kTileRows = kSquare;
-  // A short group's places past its rows are turned but never read.
+  // A short group's places past its rows are turned but never stored (cleared once per call).
   alignas(64) unsigned char runs[kTileSites][kTileRows] = {};
   alignas(64) unsigned char turned[kTileRows][kTileSites];
   alignas(64) unsigned char keys[kTileSites];

@@ -416,17 +416,23 @@ TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
         EXPECT_EQ(out, want) << "rule " << k << " length " << length << " first " << first;
       }
     // Many rows at once, from an offset into each (the blocks of an interleaved matrix), the
-    // first of them as the row that takes no match symbol.
-    for (std::int32_t length = 1; length <= 90; length += length < 40 ? 1 : 7) {
-      std::vector<std::string> texts(3);
+    // first of them as the row that takes no match symbol; lengths around the pieces of 1,024
+    // cells and a count of rows past a group of 16.
+    std::vector<std::int32_t> lengths;
+    for (std::int32_t length = 1; length <= 90; length += length < 40 ? 1 : 7) lengths.push_back(length);
+    for (const std::int32_t length : {1023, 1024, 1025, 1039, 2050}) lengths.push_back(length);
+    for (const std::int32_t length : lengths) {
+      const std::int32_t count = length < 1000 ? 3 : 20;
+      std::vector<std::string> texts(static_cast<std::size_t>(count));
       for (auto& t : texts)
         for (std::int32_t i = 0; i < length + 5; ++i) t += cells[gen() % cells.size()];
       texts[1] = texts[0];
-      const char* rows[] = {texts[0].data(), texts[1].data(), texts[2].data()};
+      std::vector<const char*> rows;
+      for (const std::string& t : texts) rows.push_back(t.data());
       const std::size_t stride = static_cast<std::size_t>(length) + 2;
-      std::string out(3 * stride, '#'), want(3 * stride, '#');
-      rule.ApplyRows(rows, 5, 3, texts[0].data(), 0, length, out.data(), stride);
-      for (std::size_t o = 0; o < 3; ++o)
+      std::string out(static_cast<std::size_t>(count) * stride, '#'), want = out;
+      rule.ApplyRows(rows.data(), 5, count, texts[0].data(), 0, length, out.data(), stride);
+      for (std::size_t o = 0; o < static_cast<std::size_t>(count); ++o)
         for (std::int32_t i = 0; i < length; ++i)
           want[o * stride + static_cast<std::size_t>(i)] =
               rules[k].Symbol(texts[o][static_cast<std::size_t>(5 + i)], texts[0][static_cast<std::size_t>(5 + i)], o == 0);
