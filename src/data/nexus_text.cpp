@@ -126,10 +126,12 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   // symbols 16 at a time, and each row's symbols of the tile are copied out in stretches between
   // line ends. Every line read is used whole and every row written in order.
   constexpr std::int32_t kSquare = kCellSquare;
-  constexpr std::int32_t kTileSites = 64 * kSquare;
-  constexpr std::int32_t kTileRows = kSquare;
-  // A short group's places past its rows are turned but never stored (cleared once per call).
-  alignas(64) unsigned char runs[kTileSites][kTileRows] = {};
+  constexpr std::int32_t kTileSites = 32 * kSquare;
+  constexpr std::int32_t kLayers = 2;
+  constexpr std::int32_t kTileRows = kLayers * kSquare;
+  // The runs of each layer of 16 rows, site after site. A short group's places past its rows are
+  // turned but never stored (cleared once per call).
+  alignas(64) unsigned char runs[kLayers][kTileSites][kSquare] = {};
   alignas(64) unsigned char turned[kTileRows][kTileSites];
   alignas(64) unsigned char keys[kTileSites];
   const char* columns[kTileSites];
@@ -174,16 +176,24 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
     for (std::int32_t o0 = 0; o0 < count; o0 += kTileRows) {
       const std::int32_t n = std::min(kTileRows, count - o0);
       const std::int32_t* const group = rows + o0;
+      const std::int32_t layers = (n + kSquare - 1) / kSquare;
       if (n == kTileRows && group[n - 1] - group[0] == n - 1) {
-        for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[i], columns[i] + group[0], kTileRows);
+        for (std::int32_t i = 0; i < nc; ++i) {
+          std::memcpy(runs[0][i], columns[i] + group[0], kSquare);
+          std::memcpy(runs[1][i], columns[i] + group[0] + kSquare, kSquare);
+        }
       } else if (group[n - 1] - group[0] == n - 1) {
-        for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[i], columns[i] + group[0], static_cast<std::size_t>(n));
+        for (std::int32_t h = 0; h < layers; ++h) {
+          const std::size_t length = static_cast<std::size_t>(std::min(kSquare, n - h * kSquare));
+          for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, length);
+        }
       } else {
         for (std::int32_t i = 0; i < nc; ++i)
-          for (std::int32_t o = 0; o < n; ++o) runs[i][o] = static_cast<unsigned char>(columns[i][group[o]]);
+          for (std::int32_t o = 0; o < n; ++o) runs[o / kSquare][i][o % kSquare] = static_cast<unsigned char>(columns[i][group[o]]);
       }
-      for (std::int32_t q = 0; q < squares; ++q)
-        TurnCellSquareInto<kTileSites>(runs[q * kSquare], &turned[0][q * kSquare]);
+      for (std::int32_t h = 0; h < layers; ++h)
+        for (std::int32_t q = 0; q < squares; ++q)
+          TurnCellSquareInto<kTileSites>(runs[h][q * kSquare], &turned[h * kSquare][q * kSquare]);
       // The reference row keeps its own symbols.
       const std::int32_t* const self = std::find(group, group + n, walk.reference);
       const std::int32_t own = self == group + n ? -1 : static_cast<std::int32_t>(self - group);
