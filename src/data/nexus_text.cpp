@@ -126,7 +126,7 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   // symbols 16 at a time, and each row's symbols of the tile are copied out in stretches between
   // line ends. Every line read is used whole and every row written in order.
   constexpr std::int32_t kSquare = kCellSquare;
-  constexpr std::int32_t kTileSites = 32 * kSquare;
+  constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kLayers = 2;
   constexpr std::int32_t kTileRows = kLayers * kSquare;
   // The runs of each layer of 16 rows, site after site. A short group's places past its rows are
