@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "data/analysed_sets.hpp"
 #include "data/cell_square.hpp"
@@ -147,8 +148,18 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   const CellLineBreaks& lines = walk.lines;
   const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
   std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
-  for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
-    const std::int32_t ni = std::min(kTileSites, nsites - i0);
+  // Rows apart in the matrix are first picked from each column of a tile, all of them in one pass
+  // down the column, into columns of their own (a tile of them about kPickedBytes); the walk then
+  // reads those as rows 0, 1, 2, ... side by side.
+  constexpr std::int32_t kPickedBytes = 256 << 10;
+  const bool apart = count > 0 && rows[count - 1] - rows[0] != count - 1;
+  const std::int32_t tileSites = apart ? std::clamp(kPickedBytes / count / kSquare * kSquare, kSquare, kTileSites) : kTileSites;
+  std::vector<unsigned char> picked(apart ? static_cast<std::size_t>(tileSites) * static_cast<std::size_t>(count) : 0);
+  std::vector<std::int32_t> order(apart ? static_cast<std::size_t>(count) : 0);
+  std::iota(order.begin(), order.end(), 0);
+  const std::int32_t* const walked = apart ? order.data() : rows;
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += tileSites) {
+    const std::int32_t ni = std::min(tileSites, nsites - i0);
     const std::int32_t squares = (ni + kSquare - 1) / kSquare;
     std::int32_t nstretches = 0;
     for (std::int32_t i = 0; i < ni; ++i) {
@@ -166,6 +177,12 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
         place += lines.lineEnd.size();
       }
     }
+    if (apart)
+      for (std::int32_t i = 0; i < ni; ++i) {
+        unsigned char* const to = picked.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(count);
+        for (std::int32_t o = 0; o < count; ++o) to[o] = static_cast<unsigned char>(columns[i][rows[o]]);
+        columns[i] = reinterpret_cast<const char*>(to);
+      }
     // A short last square reads its first site again in the places past the tile's end, which
     // are not stored.
     for (std::int32_t i = ni; i < squares * kSquare; ++i) {
@@ -175,28 +192,25 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
     const std::int32_t nc = squares * kSquare;
     for (std::int32_t o0 = 0; o0 < count; o0 += kTileRows) {
       const std::int32_t n = std::min(kTileRows, count - o0);
-      const std::int32_t* const group = rows + o0;
+      const std::int32_t* const group = walked + o0;
       const std::int32_t layers = (n + kSquare - 1) / kSquare;
-      if (n == kTileRows && group[n - 1] - group[0] == n - 1) {
+      if (n == kTileRows) {
         for (std::int32_t i = 0; i < nc; ++i) {
           std::memcpy(runs[0][i], columns[i] + group[0], kSquare);
           std::memcpy(runs[1][i], columns[i] + group[0] + kSquare, kSquare);
         }
-      } else if (group[n - 1] - group[0] == n - 1) {
+      } else {
         for (std::int32_t h = 0; h < layers; ++h) {
           const std::size_t length = static_cast<std::size_t>(std::min(kSquare, n - h * kSquare));
           for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, length);
         }
-      } else {
-        for (std::int32_t i = 0; i < nc; ++i)
-          for (std::int32_t o = 0; o < n; ++o) runs[o / kSquare][i][o % kSquare] = static_cast<unsigned char>(columns[i][group[o]]);
       }
       for (std::int32_t h = 0; h < layers; ++h)
         for (std::int32_t q = 0; q < squares; ++q)
           TurnCellSquareInto<kTileSites>(runs[h][q * kSquare], &turned[h * kSquare][q * kSquare]);
       // The reference row keeps its own symbols.
-      const std::int32_t* const self = std::find(group, group + n, walk.reference);
-      const std::int32_t own = self == group + n ? -1 : static_cast<std::int32_t>(self - group);
+      const std::int32_t* const self = std::find(rows + o0, rows + o0 + n, walk.reference);
+      const std::int32_t own = self == rows + o0 + n ? -1 : static_cast<std::int32_t>(self - (rows + o0));
       for (std::int32_t o = 0; o < n; ++o) {
         unsigned char* const cells = turned[o];
         const bool matching = walk.references != nullptr && o != own;
