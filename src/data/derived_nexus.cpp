@@ -71,7 +71,7 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
                                 const char* reference, std::int32_t first_row, std::int32_t cells, char* out,
                                 std::size_t stride) const noexcept {
   const CellSymbolRule rule(table, match);
-  constexpr std::int32_t kRun = 16;
+  constexpr std::int32_t kRun = CellSymbolRule::kRun;
   if (cells < 1) return;
   if (cells < kRun) {
     // Short rows each through a run of 16, its places past the row's end left as they are.

@@ -112,7 +112,8 @@ CellSymbolRule::CellSymbolRule(const char* table, char match) noexcept : match_(
   for (int c = 0; c < 256; ++c)
     if (table[c] != static_cast<char>(c)) {
       std::memset(from_[changed_], c, sizeof from_[changed_]);
-      std::memset(to_[changed_++], table[c], sizeof to_[0]);
+      std::memset(to_[changed_], table[c], sizeof to_[changed_]);
+      ++changed_;
     }
 }
 
@@ -127,12 +128,13 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   // symbols 16 at a time, and each row's symbols of the tile are copied out in stretches between
   // line ends. Every line read is used whole and every row written in order.
   constexpr std::int32_t kSquare = kCellSquare;
+  static_assert(kSquare % CellSymbolRule::kRun == 0, "a square's row is turned in whole runs");
   constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kLayers = 2;
   constexpr std::int32_t kTileRows = kLayers * kSquare;
   // The runs of each layer of 16 rows, site after site. A short group's places past its rows are
-  // turned but never stored (cleared once per call).
-  alignas(64) unsigned char runs[kLayers][kTileSites][kSquare] = {};
+  // cleared: they are turned and given symbols, but never stored.
+  alignas(64) unsigned char runs[kLayers][kTileSites][kSquare];
   alignas(64) unsigned char turned[kTileRows][kTileSites];
   alignas(64) unsigned char keys[kTileSites];
   const char* columns[kTileSites];
@@ -195,14 +197,15 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       const std::int32_t* const group = walked + o0;
       const std::int32_t layers = (n + kSquare - 1) / kSquare;
       if (n == kTileRows) {
-        for (std::int32_t i = 0; i < nc; ++i) {
-          std::memcpy(runs[0][i], columns[i] + group[0], kSquare);
-          std::memcpy(runs[1][i], columns[i] + group[0] + kSquare, kSquare);
-        }
+        for (std::int32_t i = 0; i < nc; ++i)
+          for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, kSquare);
       } else {
         for (std::int32_t h = 0; h < layers; ++h) {
           const std::size_t length = static_cast<std::size_t>(std::min(kSquare, n - h * kSquare));
-          for (std::int32_t i = 0; i < nc; ++i) std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, length);
+          for (std::int32_t i = 0; i < nc; ++i) {
+            std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, length);
+            std::memset(runs[h][i] + length, 0, kSquare - length);
+          }
         }
       }
       for (std::int32_t h = 0; h < layers; ++h)
@@ -214,7 +217,8 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       for (std::int32_t o = 0; o < n; ++o) {
         unsigned char* const cells = turned[o];
         const bool matching = walk.references != nullptr && o != own;
-        for (std::int32_t i = 0; i < nc; i += kSquare) rule.Apply(cells + i, matching ? keys + i : nullptr, cells + i);
+        for (std::int32_t i = 0; i < nc; i += CellSymbolRule::kRun)
+          rule.Apply(cells + i, matching ? keys + i : nullptr, cells + i);
         char* const to = out + static_cast<std::size_t>(o0 + o) * stride;
         for (std::int32_t k = 0; k < nstretches; ++k)
           std::memcpy(to + stretches[k].place, cells + stretches[k].from, static_cast<std::size_t>(stretches[k].cells));

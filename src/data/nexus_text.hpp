@@ -35,12 +35,14 @@ inline constexpr std::int32_t kCellRunRows = 64;
 // (none with the usual symbols), whatever the cells.
 class CellSymbolRule {
  public:
+  // The cells one Apply turns.
+  static constexpr int kRun = 16;
   CellSymbolRule(const char* table, char match) noexcept;
   // The symbols of the 16 cells at c, into out (which may be c): each cell's from the table, but
   // the match symbol where keys (may be null) holds the same cell and that is neither a gap "-"
   // nor missing "?".
   void Apply(const unsigned char* c, const unsigned char* keys, unsigned char* out) const noexcept {
-    constexpr int n = 16;
+    constexpr int n = kRun;
     unsigned char cells[n], x[n];
     std::memcpy(cells, c, n);
     std::memcpy(x, c, n);
@@ -60,7 +62,7 @@ class CellSymbolRule {
 
  private:
   // The changed bytes and their symbols, each in all 16 places.
-  unsigned char from_[256][16], to_[256][16];
+  unsigned char from_[256][kRun], to_[256][kRun];
   int changed_ = 0;
   unsigned char match_;
 };

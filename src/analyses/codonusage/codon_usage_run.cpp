@@ -99,7 +99,6 @@ using Lanes = CellVector;
 using Tally = unsigned char __attribute__((vector_size(16)));
 constexpr std::int32_t kLanes = 16;
 
-inline Lanes Splat(char c) { return Lanes{} + static_cast<signed char>(c); }
 inline Lanes LoadLanes(const char* p) {
   Lanes v;
   std::memcpy(&v, p, sizeof v);
@@ -114,7 +113,7 @@ constexpr std::int32_t kBlockRows = 256;
 // G+C and the sites without a gap or missing data of the rows `cells` (each the cells of one site
 // from the block's first row on) in lanes 0..count-1.
 void CountSiteCells(const char* const* cells, int sites, std::int32_t count, std::int64_t* gc, std::int64_t* present) {
-  const Lanes g = Splat('G'), c = Splat('C'), gap = Splat('-'), unknown = Splat('?');
+  const Lanes g = SplatCell('G'), c = SplatCell('C'), gap = SplatCell('-'), unknown = SplatCell('?');
   std::int32_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
     Tally strong{}, missing{};
@@ -147,7 +146,8 @@ inline int CodonIndexOfCells(char a, char b, char c) {
 // The same for sixteen lanes: the index, 0 where a base is a gap or missing data or not a base,
 // and in `wrong` -1 where no base is a gap or missing data but one is not T, C, A or G.
 inline Lanes CodonIndexOfLanes(Lanes x1, Lanes x2, Lanes x3, Lanes& wrong) {
-  const Lanes t = Splat('T'), c = Splat('C'), a = Splat('A'), g = Splat('G'), gap = Splat('-'), unknown = Splat('?');
+  const Lanes t = SplatCell('T'), c = SplatCell('C'), a = SplatCell('A'), g = SplatCell('G'), gap = SplatCell('-'),
+              unknown = SplatCell('?');
   Lanes digit[3], base[3], missing[3];
   const Lanes x[3] = {x1, x2, x3};
   for (int i = 0; i < 3; ++i) {
