@@ -130,7 +130,7 @@ std::string CoalescentInputErrorText(std::int32_t code) {
     case 11: return "At least 4 sequences are needed to compute the Tajima's D";
     case 12: return "In the present version the maximum number of replicates is 50000";
     case 13: return "The number of segregating sites must be higher than 0";
-    case 14: return std::string("Out of memory !!") + kCr + "Try to increase the Confidence Intervals or reduce the number of replicates";
+    case 14: return "Out of memory !!\rTry to increase the Confidence Intervals or reduce the number of replicates";
     case 15: return "The maximum number of segregating sites is 3000";
     case 16: return "Theta must be lower than 1000";
     case 17: return "The maximum number of sites is 32767";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "data/sequence_sets.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
+#include "platform/large_block.hpp"
 #include "platform/text_file.hpp"
 
 namespace velmo {
@@ -31,8 +31,6 @@ std::int32_t RowsPerGroup(std::size_t groupBytes, std::size_t rowBytes, std::int
 // Row texts are turned row by row: a group small enough to stay in the processor's cache until it
 // is written.
 constexpr std::size_t kTextGroupBytes = std::size_t{256} << 10;
-// The matrix's lines are written in pieces of about this size (larger when a group of rows is).
-constexpr std::size_t kPendingBytes = std::size_t{512} << 10;
 
 char FirstChar(const std::string& s, char fallback) { return s.empty() ? fallback : s.front(); }
 
@@ -141,12 +139,12 @@ void ForEachRowAtSites(const SiteMatrix<char>& m, const std::int32_t* sites, std
   const std::size_t width = static_cast<std::size_t>(std::max(count, 0));
   const std::int32_t group = std::min(RowsPerGroup(groupBytes, width, kCellRunRows), last - first + 1);
   // Every cell of a group is laid out before it is read: the buffer is not cleared.
-  const std::unique_ptr<char[]> cells(new char[static_cast<std::size_t>(group) * width + 1]);
+  StagingBytes cells = TakeStagingBytes(static_cast<std::size_t>(group) * width + 1);
   const NexusCellSymbols stored = NexusCellSymbols::Stored('?');
   for (std::int32_t r0 = first; r0 <= last; r0 += group) {
     const std::int32_t r1 = r0 + std::min(last - r0, group - 1);
-    if (width > 0) stored.FillRows(m, sites, count, r0, r1, cells.get(), width);
-    for (std::int32_t r = r0; r <= r1; ++r) row(r, cells.get() + static_cast<std::size_t>(r - r0) * width);
+    if (width > 0) stored.FillRows(m, sites, count, r0, r1, cells.data(), width);
+    for (std::int32_t r = r0; r <= r1; ++r) row(r, cells.data() + static_cast<std::size_t>(r - r0) * width);
   }
 }
 
@@ -256,31 +254,13 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   if (texts) groupBytes = std::min(groupBytes, kTextGroupBytes);
   const std::int32_t step = texts ? 1 : kCellRunRows;
 
-  // The matrix's lines gather in one buffer and go to the file a few hundred kilobytes at a time
-  // (or a group of rows at a time when a group is larger): the short blocks of an interleaved
-  // matrix and their rulers cost no write each. Every byte written is laid out first, so the
-  // buffer is not cleared.
-  std::unique_ptr<char[]> pending;
-  std::size_t size = 0, used = 0;
-  const auto flush = [&] {
-    if (used > 0) file.Write(std::string_view(pending.get(), used));
-    used = 0;
-  };
-  // Room for n more bytes at pending + used.
-  const auto room = [&](std::size_t n) -> char* {
-    if (used + n > size) {
-      flush();
-      if (n > size) {
-        size = std::max(n, kPendingBytes);
-        pending.reset();
-        pending.reset(new char[size]);
-      }
-    }
-    return pending.get() + used;
-  };
+  // The matrix's lines are laid out in the file's own buffer, a group of rows or the rulers at a
+  // time, so that the short blocks of an interleaved matrix and their rulers cost no write each.
+  // Every byte written is laid out first, so nothing is cleared.
+  LaidOutBytes laid(file);
   const auto append = [&](std::string_view text) {
-    std::memcpy(room(text.size()), text.data(), text.size());
-    used += text.size();
+    std::memcpy(laid.Take(text.size()), text.data(), text.size());
+    laid.Put(text.size());
   };
   const auto appendRulers = [&](std::int32_t first, std::int32_t last) {
     auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
@@ -296,7 +276,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     std::memcpy(leads.data() + lead * static_cast<std::size_t>(r - 1), name.data(), name.size());
   }
 
-  // Rows r0..r1 laid out at the end of the buffer as the file holds them: each row's slot of
+  // Rows r0..r1 laid out as the file holds them: each row's slot of
   // slotLength bytes is its padded name, `cells` symbols of the columns from `from` (1-based) on,
   // the line end and `after` (the empty line between long rows), without the last row's `after`
   // when it ends the matrix.
@@ -304,7 +284,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
                              std::string_view after) {
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t bytes = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
-    char* const block = room(bytes);
+    char* const block = laid.Take(bytes);
     for (std::int32_t r = r0; r <= r1; ++r) {
       char* p = block + slotLength * static_cast<std::size_t>(r - r0);
       std::memcpy(p, leads.data() + lead * static_cast<std::size_t>(r - 1), lead);
@@ -324,7 +304,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
                        block + lead, slotLength);
       }
     }
-    used += r1 == ntax ? bytes - after.size() : bytes;
+    laid.Put(r1 == ntax ? bytes - after.size() : bytes);
   };
 
   if (!blocks_apart) {
@@ -352,7 +332,6 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
       if (derived.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
     }
   }
-  flush();
   PutLineCopy(file, ";", lineEnd);
   PutLineCopy(file, "END;", lineEnd);
   PutLineCopy(file, "", lineEnd);

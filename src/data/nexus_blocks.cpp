@@ -39,7 +39,7 @@ void ReadNexusTextToDelimiter(NexusInput& in, std::string& line, char delimiter,
     at = line.find(delimiter);
   }
   line.erase(0, at + 1);
-  if (line.empty()) line = " ";
+  if (line.empty()) line.assign(1, ' ');
 }
 
 // The command text from the current line through the first line that holds ";".

@@ -120,19 +120,22 @@ CellSymbolRule::CellSymbolRule(const char* table, char match) noexcept : match_(
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                            const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
                            std::size_t stride) {
-  // A tile of up to kTileSites sites at a time, down all the rows kTileRows at a time. A run of
-  // rows' cells of a site lie side by side in its column (a cache line or two when the rows run
-  // on), the next run's just after them. The run's cells of the tile are first copied from the
-  // matrix, site after site, a few instructions a site so that the reads of many sites are under
-  // way at once; the squares of 16 sites are then turned into rows, each row's cells turned into
-  // symbols 16 at a time, and each row's symbols of the tile are copied out in stretches between
-  // line ends. Every line read is used whole and every row written in order.
+  // A tile of up to kTileSites sites at a time, down the matrix's rows from the first listed to
+  // the last kTileRows at a time. A run of rows' cells of a site lie side by side in its column (a
+  // cache line or two), the next run's just after them. The run's cells of the tile are first
+  // copied from the matrix, site after site, a few instructions a site so that the reads of many
+  // sites are under way at once; the squares of 16 sites are then turned into rows, and each
+  // listed row among them has its cells turned into symbols 16 at a time and its symbols of the
+  // tile copied out in stretches between line ends. Rows between the listed ones are read with
+  // them (a run that holds no listed row is passed over): a site's column is read in whole lines
+  // either way, and turning its cells in squares costs less than picking them one by one.
+  if (count < 1) return;
   constexpr std::int32_t kSquare = kCellSquare;
   static_assert(kSquare % CellSymbolRule::kRun == 0, "a square's row is turned in whole runs");
   constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kLayers = 2;
   constexpr std::int32_t kTileRows = kLayers * kSquare;
-  // The runs of each layer of 16 rows, site after site. A short group's places past its rows are
+  // The runs of each layer of 16 rows, site after site. A short run's places past its rows are
   // cleared: they are turned and given symbols, but never stored.
   alignas(64) unsigned char runs[kLayers][kTileSites][kSquare];
   alignas(64) unsigned char turned[kTileRows][kTileSites];
@@ -150,18 +153,9 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   const CellLineBreaks& lines = walk.lines;
   const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
   std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
-  // Rows apart in the matrix are first picked from each column of a tile, all of them in one pass
-  // down the column, into columns of their own (a tile of them about kPickedBytes); the walk then
-  // reads those as rows 0, 1, 2, ... side by side.
-  constexpr std::int32_t kPickedBytes = 256 << 10;
-  const bool apart = count > 0 && rows[count - 1] - rows[0] != count - 1;
-  const std::int32_t tileSites = apart ? std::clamp(kPickedBytes / count / kSquare * kSquare, kSquare, kTileSites) : kTileSites;
-  std::vector<unsigned char> picked(apart ? static_cast<std::size_t>(tileSites) * static_cast<std::size_t>(count) : 0);
-  std::vector<std::int32_t> order(apart ? static_cast<std::size_t>(count) : 0);
-  std::iota(order.begin(), order.end(), 0);
-  const std::int32_t* const walked = apart ? order.data() : rows;
-  for (std::int32_t i0 = 0; i0 < nsites; i0 += tileSites) {
-    const std::int32_t ni = std::min(tileSites, nsites - i0);
+  const std::int32_t first = rows[0], span = rows[count - 1] - first + 1;
+  for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
+    const std::int32_t ni = std::min(kTileSites, nsites - i0);
     const std::int32_t squares = (ni + kSquare - 1) / kSquare;
     std::int32_t nstretches = 0;
     for (std::int32_t i = 0; i < ni; ++i) {
@@ -179,12 +173,6 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
         place += lines.lineEnd.size();
       }
     }
-    if (apart)
-      for (std::int32_t i = 0; i < ni; ++i) {
-        unsigned char* const to = picked.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(count);
-        for (std::int32_t o = 0; o < count; ++o) to[o] = static_cast<unsigned char>(columns[i][rows[o]]);
-        columns[i] = reinterpret_cast<const char*>(to);
-      }
     // A short last square reads its first site again in the places past the tile's end, which
     // are not stored.
     for (std::int32_t i = ni; i < squares * kSquare; ++i) {
@@ -192,18 +180,21 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       keys[i] = '-';
     }
     const std::int32_t nc = squares * kSquare;
-    for (std::int32_t o0 = 0; o0 < count; o0 += kTileRows) {
-      const std::int32_t n = std::min(kTileRows, count - o0);
-      const std::int32_t* const group = walked + o0;
+    std::int32_t o = 0;
+    for (std::int32_t b0 = 0; b0 < span; b0 += kTileRows) {
+      const std::int32_t r0 = first + b0, n = std::min(kTileRows, span - b0);
+      std::int32_t end = o;
+      while (end < count && rows[end] < r0 + n) ++end;
+      if (end == o) continue;
       const std::int32_t layers = (n + kSquare - 1) / kSquare;
       if (n == kTileRows) {
         for (std::int32_t i = 0; i < nc; ++i)
-          for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, kSquare);
+          for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + r0 + h * kSquare, kSquare);
       } else {
         for (std::int32_t h = 0; h < layers; ++h) {
           const std::size_t length = static_cast<std::size_t>(std::min(kSquare, n - h * kSquare));
           for (std::int32_t i = 0; i < nc; ++i) {
-            std::memcpy(runs[h][i], columns[i] + group[0] + h * kSquare, length);
+            std::memcpy(runs[h][i], columns[i] + r0 + h * kSquare, length);
             std::memset(runs[h][i] + length, 0, kSquare - length);
           }
         }
@@ -211,15 +202,13 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       for (std::int32_t h = 0; h < layers; ++h)
         for (std::int32_t q = 0; q < squares; ++q)
           TurnCellSquareInto<kTileSites>(runs[h][q * kSquare], &turned[h * kSquare][q * kSquare]);
-      // The reference row keeps its own symbols.
-      const std::int32_t* const self = std::find(rows + o0, rows + o0 + n, walk.reference);
-      const std::int32_t own = self == rows + o0 + n ? -1 : static_cast<std::int32_t>(self - (rows + o0));
-      for (std::int32_t o = 0; o < n; ++o) {
-        unsigned char* const cells = turned[o];
-        const bool matching = walk.references != nullptr && o != own;
+      for (; o < end; ++o) {
+        unsigned char* const cells = turned[rows[o] - r0];
+        // The reference row keeps its own symbols.
+        const bool matching = walk.references != nullptr && rows[o] != walk.reference;
         for (std::int32_t i = 0; i < nc; i += CellSymbolRule::kRun)
           rule.Apply(cells + i, matching ? keys + i : nullptr, cells + i);
-        char* const to = out + static_cast<std::size_t>(o0 + o) * stride;
+        char* const to = out + static_cast<std::size_t>(o) * stride;
         for (std::int32_t k = 0; k < nstretches; ++k)
           std::memcpy(to + stretches[k].place, cells + stretches[k].from, static_cast<std::size_t>(stretches[k].cells));
       }
@@ -452,9 +441,11 @@ std::vector<std::string> FormatNexusProgramBlock(std::int16_t slot) {
   const long loc = FileChromosomalLocation[slot];
   const std::string keyword =
       loc >= 0 && loc <= ChromosomalLocationNames.Sites() ? ChromosomalLocationNames(loc, 1) : "Autosome";
-  return {"BEGIN Velmo;", std::string("   Genome= ") + (FileHaploid[slot] != 0 ? "Haploid" : "Diploid") + ";",
-          "   ChromosomalLocation= " + keyword + ";", "   Velmoversion= " + std::string(kNexusProgramVersion) + ";",
-          "END;"};
+  std::vector<std::string> lines{"BEGIN Velmo;", "   Genome= ", "   ChromosomalLocation= ", "   Velmoversion= ", "END;"};
+  lines[1].append(FileHaploid[slot] != 0 ? "Haploid" : "Diploid").append(";");
+  lines[2].append(keyword).append(";");
+  lines[3].append(kNexusProgramVersion).append(";");
+  return lines;
 }
 
 std::string NexusDateText() { return FormatDateTime(Now(), "mmm d, yyyy"); }

@@ -331,7 +331,7 @@ bool CheckMutationalSampleSizes(std::int32_t set1, std::int32_t set2, std::int32
     AnalysisFailed = 1;
     return false;
   };
-  const std::string none = std::string("There are 0 included sequences. ") + "Can't analyse the mutational pattern.";
+  const std::string none = "There are 0 included sequences. Can't analyse the mutational pattern.";
   const std::string two = "Two or more sequences are needed in the intraspecific data to analyse the mutational pattern.";
   switch (AnalysisOptionB) {
     case 1:

@@ -41,10 +41,6 @@ const DerivedFileKind kRoehl{" sequences. Velmo will generate an Roehl Data File
                              "Save Roehl Haplotype Data from File:  ", "*.rdf",
                              "Roehl Data Format (*.rdf) |*.rdf|All Files (*.*)|*.*"};
 
-// The Roehl file's lines laid out at a time straight from the matrix: a file of a few hundred
-// haplotypes goes in one group.
-constexpr std::size_t kRoehlGroupBytes = std::size_t{8} << 20;
-
 // The row map of the analysed set: data-file number to set-1 row (0 when not analysed).
 Array1<std::int32_t> AnalysedRowMap() {
   Array1<std::int32_t> map(FileNumSequences);
@@ -251,11 +247,11 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     constexpr std::size_t kLead = 7, kTail = 3, kRun = kCellRunRows;
     const std::size_t slotLength = kLead + static_cast<std::size_t>(nchar) + kTail + le.size();
     const std::int32_t group = static_cast<std::int32_t>(
-        std::min<std::size_t>(std::max<std::size_t>(kRoehlGroupBytes / slotLength / kRun * kRun, kRun), static_cast<std::size_t>(h)));
-    const std::unique_ptr<char[]> buffer(new char[slotLength * static_cast<std::size_t>(group)]);
-    char* const lines = buffer.get();
+        std::min<std::size_t>(std::max<std::size_t>(SafeFileWriter::kRoomBytes / slotLength / kRun * kRun, kRun), static_cast<std::size_t>(h)));
+    LaidOutBytes laid(file);
     for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
       const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);
+      char* const lines = laid.Take(slotLength * static_cast<std::size_t>(count));
       for (std::int32_t o = 0; o < count; ++o) {
         char* p = lines + slotLength * static_cast<std::size_t>(o);
         std::memcpy(p, names[static_cast<std::size_t>(k0 + o)].data(), kLead);
@@ -264,7 +260,7 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
       }
       missingAsN.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, firstRows.data() + (k0 - 1), count, 0,
                           nullptr, lines + kLead, slotLength);
-      file.Write(std::string_view(lines, slotLength * static_cast<std::size_t>(count)));
+      laid.Put(slotLength * static_cast<std::size_t>(count));
       for (std::int32_t o = 0; o < count; ++o) (void)RaiseGauge(static_cast<int>(100.0 * (k0 + o) / h));
     }
   } else {

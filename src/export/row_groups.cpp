@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
+#include "platform/large_block.hpp"
 
 namespace velmo {
 namespace {
@@ -44,8 +44,8 @@ void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
   const std::int32_t group = static_cast<std::int32_t>(std::clamp<std::size_t>(groupBytes / std::max<std::size_t>(slot, 1), 1, kMostRowsInAGroup));
   const std::size_t bytes = slot * static_cast<std::size_t>(std::min(group, std::max(ntax, 1)));
   // Every byte of a group is laid out before it is written: the block is not cleared.
-  const std::unique_ptr<char[]> rows(new char[bytes]);
-  char* const block = rows.get();
+  StagingBytes rows = TakeStagingBytes(bytes);
+  char* const block = rows.data();
   std::vector<std::int32_t> sites(nchar);
   std::iota(sites.begin(), sites.end(), 1);
   // What stays the same in every row, laid out once: the line ends, the tail and what follows.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace velmo {
 
@@ -57,5 +58,15 @@ struct LargeBlockAllocator {
     return true;
   }
 };
+
+// Bytes a writer lays out before it reads them (not cleared): `n` of them in a block of at least
+// kLargeBlockBytes, so that a writer's block of any size costs a few page faults, not one a page.
+using StagingBytes = std::vector<char, LargeBlockAllocator<char>>;
+[[nodiscard]] inline StagingBytes TakeStagingBytes(std::size_t n) {
+  StagingBytes bytes;
+  bytes.reserve(n > kLargeBlockBytes ? n : kLargeBlockBytes);
+  bytes.resize(n);
+  return bytes;
+}
 
 }  // namespace velmo

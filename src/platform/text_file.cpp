@@ -496,6 +496,23 @@ void SafeFileWriter::Abandon() noexcept {
   temp_.clear();
 }
 
+char* LaidOutBytes::Take(std::size_t n) {
+  taken_large_ = n > SafeFileWriter::kRoomBytes;
+  if (!taken_large_) return file_.Room(n);
+  if (large_.size() < n) {
+    large_ = {};
+    large_ = TakeStagingBytes(n);
+  }
+  return large_.data();
+}
+
+void LaidOutBytes::Put(std::size_t n) {
+  if (taken_large_)
+    file_.Write(std::string_view(large_.data(), n));
+  else
+    file_.Wrote(n);
+}
+
 AppendFile::~AppendFile() { Close(); }
 
 void AppendFile::Open(const std::string& path, bool truncate) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/large_block.hpp"
+
 namespace velmo {
 
 enum class LineEnding { CrLf = 1, Cr = 2, Lf = 3 };
@@ -141,6 +143,22 @@ class SafeFileWriter {
   std::string target_;
   std::string temp_;  // the named temporary file; empty for an unnamed one
   bool failed_ = false;
+};
+
+// Room for a writer that lays stretches of bytes out in place before writing them: the file's
+// own buffer (SafeFileWriter::Room) when a stretch fits in it, else a large block of its own,
+// kept for the next stretch and written at once. Take(n) gives room for a stretch of n bytes;
+// Put(n) writes the first n of the stretch last taken.
+class LaidOutBytes {
+ public:
+  explicit LaidOutBytes(SafeFileWriter& file) noexcept : file_(file) {}
+  [[nodiscard]] char* Take(std::size_t n);
+  void Put(std::size_t n);
+
+ private:
+  SafeFileWriter& file_;
+  StagingBytes large_;
+  bool taken_large_ = false;
 };
 
 // Removes the temporary files of replace-writes of `target` that a killed process left beside

@@ -76,7 +76,7 @@ void PrepareDistanceExport(const GeneFlowPairData& data) {
 }
 
 void ActivateDistanceExport() {
-  if (distance_export.decimals.empty()) distance_export.decimals = "5";
+  if (distance_export.decimals.empty()) distance_export.decimals.assign(1, '5');
 }
 
 std::string DistanceMatrixText(const GeneFlowPairData& data, int layout, const DistanceStatistic& s, int decimals) {

@@ -180,7 +180,7 @@ std::string EstimateText() {
   const double theta = n * h1 / (n - 1);
   if (theta == 0) {
     AnalysisFailed = 1;
-    MsgBox(DataMessage(std::string("No polymorphisms in the data.") + kCr + "Can't estimate 4Nc and Rm parameters"),
+    MsgBox(DataMessage("No polymorphisms in the data.\rCan't estimate 4Nc and Rm parameters"),
            MsgButtons::OK, MsgIcon::Information, "Velmo");
     return {};
   }
