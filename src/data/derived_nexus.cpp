@@ -40,27 +40,32 @@ DerivedCellRule IdentityRule() {
   return r;
 }
 
-// The labels "\t[j]\tnt_site", five to a line, written a few hundred kilobytes at a time.
+// The labels "\t[j]\tnt_site", five to a line, laid out in the file's own buffer a few thousand
+// at a time.
 void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, std::int32_t nchar,
                      const std::string& lineEnd) {
-  std::string lines = "CHARLABELS" + lineEnd;
-  char number[16];
-  const auto put = [&](std::int32_t value) { lines.append(number, std::to_chars(number, number + sizeof number, value).ptr); };
-  for (std::int32_t j = 1; j <= nchar; ++j) {
-    lines += "\t[";
-    put(j);
-    lines += "]\tnt_";
-    put(sites[j]);
-    if (j % 5 == 0 || j == nchar) {
-      lines += lineEnd;
-      if (lines.size() >= kTextGroupBytes) {
-        file.Write(lines);
-        lines.clear();
-      }
+  PutLineCopy(file, "CHARLABELS", lineEnd);
+  // A label takes at most 7 characters and two numbers of at most 11.
+  constexpr std::int32_t kLabelsAtATime = 5 * 1024;
+  const std::size_t most = static_cast<std::size_t>(kLabelsAtATime) * (7 + 2 * 11) + kLabelsAtATime / 5 * lineEnd.size();
+  LaidOutBytes laid(file);
+  for (std::int32_t j0 = 1; j0 <= nchar; j0 += kLabelsAtATime) {
+    char* const begin = laid.Take(most);
+    char* p = begin;
+    const auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    for (std::int32_t j = j0; j <= std::min(nchar, j0 + kLabelsAtATime - 1); ++j) {
+      put("\t[");
+      p = std::to_chars(p, p + 11, j).ptr;
+      put("]\tnt_");
+      p = std::to_chars(p, p + 11, sites[j]).ptr;
+      if (j % 5 == 0 || j == nchar) put(lineEnd);
     }
+    laid.Put(static_cast<std::size_t>(p - begin));
   }
-  lines += ";" + lineEnd + lineEnd;
-  file.Write(lines);
+  PutLineCopy(file, ";" + lineEnd, lineEnd);
 }
 
 }  // namespace
@@ -276,10 +281,9 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     std::memcpy(leads.data() + lead * static_cast<std::size_t>(r - 1), name.data(), name.size());
   }
 
-  // Rows r0..r1 laid out as the file holds them: each row's slot of
-  // slotLength bytes is its padded name, `cells` symbols of the columns from `from` (1-based) on,
-  // the line end and `after` (the empty line between long rows), without the last row's `after`
-  // when it ends the matrix.
+  // Rows r0..r1 laid out as the file holds them: each row's slot of slotLength bytes is its
+  // padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and `after`
+  // (the empty line between long rows), without the last row's `after` when it ends the matrix.
   const auto writeRows = [&](std::int32_t r0, std::int32_t r1, std::int32_t from, std::int32_t cells,
                              std::string_view after) {
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
