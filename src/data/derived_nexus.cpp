@@ -90,8 +90,7 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
   }
   // The rows lie apart in memory: a group of them is first copied a piece at a time, a few
   // instructions a row so that the reads of many rows are under way at once, then turned into
-  // symbols in runs of 16, the last run of a piece ending at its last cell (the cells it shares
-  // with the run before are given the same symbols again).
+  // symbols along the piece.
   constexpr std::int32_t kGroupRows = 16, kPiece = 1024;
   alignas(64) unsigned char staged[kGroupRows][kPiece];
   for (std::int32_t o0 = 0; o0 < count; o0 += kGroupRows) {
@@ -109,11 +108,7 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
       const auto* const keys = reinterpret_cast<const unsigned char*>(reference + at);
       for (std::int32_t o = 0; o < n; ++o) {
         auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o0 + o) * stride + static_cast<std::size_t>(from));
-        const unsigned char* const k = use_match && o0 + o != first_row ? keys : nullptr;
-        for (std::int32_t i = 0; i < length; i += kRun) {
-          const std::int32_t j = std::min(i, length - kRun);
-          rule.Apply(staged[o] + j, k != nullptr ? k + j : nullptr, to + j);
-        }
+        rule.ApplyAlong(staged[o], use_match && o0 + o != first_row ? keys : nullptr, to, length);
       }
     }
   }
@@ -121,7 +116,7 @@ void DerivedCellRule::ApplyRows(const char* const* rows, std::size_t offset, std
 
 void DerivedCellRule::FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                                const std::int32_t* rows, std::int32_t count, std::int32_t reference,
-                               const char* blank, char* out, std::size_t stride) const {
+                               const char* blank, char* out, std::size_t stride, const CellLineBreaks& lines) const {
   if (count < 1 || nsites < 1) return;
   for (std::int32_t o = 0; o < count; ++o)
     if (rows[o] < 1 || rows[o] > m.Sequences() || (o > 0 && rows[o] <= rows[o - 1])) RaiseError(kErrSubscript);
@@ -133,7 +128,7 @@ void DerivedCellRule::FillRows(const SiteMatrix<char>& m, const std::int32_t* si
     for (std::int32_t i = 0; i < nsites; ++i)
       references[static_cast<std::size_t>(i)] = blank != nullptr && blank[i] != 0 ? '-' : m.Site(sites[i])[reference];
   }
-  const CellRowWalk walk{table, match, references.empty() ? nullptr : references.data(), reference, blank, {}};
+  const CellRowWalk walk{table, match, references.empty() ? nullptr : references.data(), reference, blank, lines};
   LayOutRowsDownColumns(m, sites, nsites, rows, count, walk, out, stride);
 }
 
@@ -326,14 +321,58 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     const std::int32_t blocks = (nchar + w - 1) / w;
     const std::size_t rowBytes = lead + static_cast<std::size_t>(w) + lineEnd.size();
     const std::int32_t group = RowsPerGroup(groupBytes, rowBytes, step);
-    for (std::int32_t b = 0; b < blocks; ++b) {
+    const auto blockDone = [&](std::int32_t b) {
+      if (derived.gauge) (void)RaiseGauge(static_cast<int>(100.0 * std::min(nchar, w * (b + 1)) / nchar));
+    };
+    // Straight from the matrix with every row in one group, the full blocks before the last are
+    // laid out several at a time, each row's cells of them in one walk down the columns: a block's
+    // rows are its line of each row, the other rows and the next block's rulers between them.
+    // Every full block is as long (its rulers too), so the lines lie a block apart.
+    std::int32_t b = 0;
+    if (!texts && group >= ntax && ntax >= 1 && blocks > 1) {
+      const auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), 1, w);
+      const std::size_t rulerBytes = numbers.size() + marks.size() + 2 * lineEnd.size();
+      const std::size_t blockBytes = rulerBytes + static_cast<std::size_t>(ntax) * rowBytes + lineEnd.size();
+      const std::int32_t together = static_cast<std::int32_t>(std::max<std::size_t>(SafeFileWriter::kRoomBytes / blockBytes, 1));
+      const CellLineBreaks apart{static_cast<std::size_t>(w), 0, {}, blockBytes - static_cast<std::size_t>(w)};
+      for (; b < blocks - 1; ) {
+        const std::int32_t k = std::min(together, blocks - 1 - b);
+        char* const base = laid.Take(blockBytes * static_cast<std::size_t>(k));
+        for (std::int32_t j = 0; j < k; ++j) {
+          char* p = base + blockBytes * static_cast<std::size_t>(j);
+          const auto [blockNumbers, blockMarks] = FormatNexusRulerLines(static_cast<long>(width), w * (b + j) + 1, w * (b + j + 1));
+          for (const std::string_view piece : {std::string_view(blockNumbers), std::string_view(lineEnd),
+                                               std::string_view(blockMarks), std::string_view(lineEnd)}) {
+            std::memcpy(p, piece.data(), piece.size());
+            p += piece.size();
+          }
+          for (std::int32_t r = 1; r <= ntax; ++r, p += rowBytes) {
+            std::memcpy(p, leads.data() + lead * static_cast<std::size_t>(r - 1), lead);
+            std::memcpy(p + lead + static_cast<std::size_t>(w), lineEnd.data(), lineEnd.size());
+          }
+          std::memcpy(p, lineEnd.data(), lineEnd.size());
+        }
+        char* const cells = base + rulerBytes + lead;
+        const std::int32_t* const sites = derived.sites + static_cast<std::size_t>(w) * static_cast<std::size_t>(b);
+        if (!derived.rule_over_sites)
+          symbols.FillRows(m, sites, k * w, 1, ntax, cells, rowBytes, apart);
+        else
+          rule.FillRows(m, sites, k * w, taxonRows, ntax, taxonRows[0],
+                        derived.blank_sites != nullptr ? derived.blank_sites + static_cast<std::size_t>(w) * static_cast<std::size_t>(b) : nullptr,
+                        cells, rowBytes, apart);
+        laid.Put(blockBytes * static_cast<std::size_t>(k));
+        for (std::int32_t j = 0; j < k; ++j) blockDone(b + j);
+        b += k;
+      }
+    }
+    for (; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
       appendRulers(first, last);
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
         writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
       if (b + 1 < blocks) append(lineEnd);
-      if (derived.gauge) (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
+      blockDone(b);
     }
   }
   PutLineCopy(file, ";", lineEnd);

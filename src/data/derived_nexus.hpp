@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/nexus_text.hpp"
 #include "platform/array.hpp"
 
 namespace velmo {
@@ -46,9 +47,11 @@ struct DerivedCellRule {
   // m at the `sites` (nsites of them), straight from the matrix: the o-th row's symbol at the i-th
   // site goes to out[o * stride + i]. The match symbol's reference is row `reference`'s cell,
   // which keeps its own symbol (the first row's); a site i with blank[i] nonzero (blank may be
-  // null) is read as a gap in every row. Laid out by LayOutRowsDownColumns, straight into out.
+  // null) is read as a gap in every row. Laid out by LayOutRowsDownColumns, straight into out;
+  // with `lines`, the rows broken into lines as that lays them out.
   void FillRows(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites, const std::int32_t* rows,
-                std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride) const;
+                std::int32_t count, std::int32_t reference, const char* blank, char* out, std::size_t stride,
+                const CellLineBreaks& lines = {}) const;
 };
 
 // Row texts of one length in one block: rows 1..count of `width` cells each.

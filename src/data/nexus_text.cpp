@@ -125,8 +125,8 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   // cache line or two), the next run's just after them. The run's cells of the tile are first
   // copied from the matrix, site after site, a few instructions a site so that the reads of many
   // sites are under way at once; the squares of 16 sites are then turned into rows, and each
-  // listed row among them has its cells turned into symbols 16 at a time and its symbols of the
-  // tile copied out in stretches between line ends. Rows between the listed ones are read with
+  // listed row among them has its cells turned into symbols 16 at a time, straight into its
+  // stretches between line ends. Rows between the listed ones are read with
   // them (a run that holds no listed row is passed over): a site's column is read in whole lines
   // either way, and turning its cells in squares costs less than picking them one by one.
   if (count < 1) return;
@@ -135,8 +135,9 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kLayers = 2;
   constexpr std::int32_t kTileRows = kLayers * kSquare;
-  // The runs of each layer of 16 rows, site after site. A short run's places past its rows are
-  // cleared: they are turned and given symbols, but never stored.
+  // The runs of each layer of 16 rows, site after site. The places past a short run's rows hold
+  // the cells below them, or zeros where the column ends: they are turned and given symbols, but
+  // never stored.
   alignas(64) unsigned char runs[kLayers][kTileSites][kSquare];
   alignas(64) unsigned char turned[kTileRows][kTileSites];
   alignas(64) unsigned char keys[kTileSites];
@@ -151,7 +152,8 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   const std::string gaps(walk.blank != nullptr ? static_cast<std::size_t>(m.Sequences()) + 1 : 0, '-');
   const CellSymbolRule rule(walk.table, walk.match);
   const CellLineBreaks& lines = walk.lines;
-  const bool breaks = lines.width > 0 && !lines.lineEnd.empty();
+  const std::size_t skip = lines.lineEnd.size() + lines.gap;
+  const bool breaks = lines.width > 0 && skip > 0;
   std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
   const std::int32_t first = rows[0], span = rows[count - 1] - first + 1;
   for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
@@ -170,7 +172,7 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       ++place;
       if (breaks && ++inLine == lines.width) {
         inLine = 0;
-        place += lines.lineEnd.size();
+        place += skip;
       }
     }
     // A short last square reads its first site again in the places past the tile's end, which
@@ -186,8 +188,11 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       std::int32_t end = o;
       while (end < count && rows[end] < r0 + n) ++end;
       if (end == o) continue;
-      const std::int32_t layers = (n + kSquare - 1) / kSquare;
-      if (n == kTileRows) {
+      // A short last run reads whole layers while they stay in the columns (the places past its
+      // rows are never stored); only one that would read past a column's end is cut and cleared.
+      const bool whole = r0 + kTileRows <= m.Sequences() + 1;
+      const std::int32_t layers = whole ? kLayers : (n + kSquare - 1) / kSquare;
+      if (whole) {
         for (std::int32_t i = 0; i < nc; ++i)
           for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + r0 + h * kSquare, kSquare);
       } else {
@@ -202,15 +207,25 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       for (std::int32_t h = 0; h < layers; ++h)
         for (std::int32_t q = 0; q < squares; ++q)
           TurnCellSquareInto<kTileSites>(runs[h][q * kSquare], &turned[h * kSquare][q * kSquare]);
+      // Each listed row's symbols go straight to their stretches; a stretch shorter than a run
+      // is turned with the cells around it and copied.
+      constexpr std::int32_t kRun = CellSymbolRule::kRun;
       for (; o < end; ++o) {
-        unsigned char* const cells = turned[rows[o] - r0];
+        const unsigned char* const cells = turned[rows[o] - r0];
         // The reference row keeps its own symbols.
-        const bool matching = walk.references != nullptr && rows[o] != walk.reference;
-        for (std::int32_t i = 0; i < nc; i += CellSymbolRule::kRun)
-          rule.Apply(cells + i, matching ? keys + i : nullptr, cells + i);
-        char* const to = out + static_cast<std::size_t>(o) * stride;
-        for (std::int32_t k = 0; k < nstretches; ++k)
-          std::memcpy(to + stretches[k].place, cells + stretches[k].from, static_cast<std::size_t>(stretches[k].cells));
+        const unsigned char* const key = walk.references != nullptr && rows[o] != walk.reference ? keys : nullptr;
+        auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o) * stride);
+        for (std::int32_t k = 0; k < nstretches; ++k) {
+          const Stretch& piece = stretches[k];
+          if (piece.cells >= kRun) {
+            rule.ApplyAlong(cells + piece.from, key != nullptr ? key + piece.from : nullptr, to + piece.place, piece.cells);
+            continue;
+          }
+          unsigned char symbols[kRun];
+          const std::int32_t from = std::min(piece.from, nc - kRun);
+          rule.Apply(cells + from, key != nullptr ? key + from : nullptr, symbols);
+          std::memcpy(to + piece.place, symbols + (piece.from - from), static_cast<std::size_t>(piece.cells));
+        }
       }
     }
   }

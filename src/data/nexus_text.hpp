@@ -19,11 +19,14 @@ namespace velmo {
 class SafeFileWriter;
 
 // Rows broken into lines: a line end after every `width` characters of a row, its first line
-// already holding `phase` characters before the first cell (a name counted in the line).
+// already holding `phase` characters before the first cell (a name counted in the line). `gap`
+// more bytes follow each line end before the row's next line (the other rows of a block when the
+// lines are the blocks of an interleaved matrix).
 struct CellLineBreaks {
   std::size_t width = 0;
   std::size_t phase = 0;
   std::string_view lineEnd;
+  std::size_t gap = 0;
 };
 
 // The rows of a site-major matrix whose cells of a site share a cache line (a line's bytes): the
@@ -59,6 +62,13 @@ class CellSymbolRule {
     }
     std::memcpy(out, x, n);
   }
+  // The same over n >= 16 cells (keys and out alike), 16 at a time, the last run ending at the
+  // last cell: the cells it shares with the run before are given the same symbols again, so out
+  // must not overlap c.
+  void ApplyAlong(const unsigned char* c, const unsigned char* keys, unsigned char* out, int n) const noexcept {
+    for (int i = 0; i < n - kRun; i += kRun) Apply(c + i, keys != nullptr ? keys + i : nullptr, out + i);
+    Apply(c + (n - kRun), keys != nullptr ? keys + (n - kRun) : nullptr, out + (n - kRun));
+  }
 
  private:
   // The changed bytes and their symbols, each in all 16 places.
@@ -80,10 +90,11 @@ struct CellRowWalk {
 
 // The symbols of the rows rows[0..count-1] (ascending, 1..m.Sequences()) of m at the nsites listed
 // sites: the o-th row's i-th cell goes to out + o * stride + i + (phase + i) / width *
-// lineEnd.size() (the line ends before it are the caller's). The sites go about a thousand at a
-// time down all the rows a short run at a time: each run's cells are copied from the columns,
-// turned into symbols where they lie and stored row by row, each row's in one stretch; no cell
-// costs a read of its own across the matrix.
+// (lineEnd.size() + gap) (the line ends before it, and the bytes between lines, are the
+// caller's). The sites go about a thousand at a time down all the rows a short run at a time:
+// each run's cells are copied from the columns, turned into symbols where they lie and stored row
+// by row, a stretch between line ends at a time; no cell costs a read of its own across the
+// matrix.
 void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites, std::int32_t nsites,
                            const std::int32_t* rows, std::int32_t count, const CellRowWalk& walk, char* out,
                            std::size_t stride);
