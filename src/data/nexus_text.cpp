@@ -135,9 +135,7 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   constexpr std::int32_t kTileSites = 64 * kSquare;
   constexpr std::int32_t kLayers = 2;
   constexpr std::int32_t kTileRows = kLayers * kSquare;
-  // The runs of each layer of 16 rows, site after site. The places past a short run's rows hold
-  // the cells below them, or zeros where the column ends: they are turned and given symbols, but
-  // never stored.
+  // The runs of each layer of 16 rows, site after site.
   alignas(64) unsigned char runs[kLayers][kTileSites][kSquare];
   alignas(64) unsigned char turned[kTileRows][kTileSites];
   alignas(64) unsigned char keys[kTileSites];
@@ -156,6 +154,8 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
   const bool breaks = lines.width > 0 && skip > 0;
   std::size_t place = 0, inLine = breaks ? lines.phase % lines.width : 0;
   const std::int32_t first = rows[0], span = rows[count - 1] - first + 1;
+  // The cells of a column (its place 0 and one for each row).
+  const std::int32_t height = static_cast<std::int32_t>(m.Sequences()) + 1;
   for (std::int32_t i0 = 0; i0 < nsites; i0 += kTileSites) {
     const std::int32_t ni = std::min(kTileSites, nsites - i0);
     const std::int32_t squares = (ni + kSquare - 1) / kSquare;
@@ -188,13 +188,16 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       std::int32_t end = o;
       while (end < count && rows[end] < r0 + n) ++end;
       if (end == o) continue;
-      // A short last run reads whole layers while they stay in the columns (the places past its
-      // rows are never stored); only one that would read past a column's end is cut and cleared.
-      const bool whole = r0 + kTileRows <= m.Sequences() + 1;
+      // A run is read whole from row `top`: its first row, or for a short run at the columns'
+      // end the row that keeps a whole run inside them (the rows read beside the run's are turned
+      // and given symbols, but never stored). Only the runs of a matrix of fewer rows are cut and
+      // cleared.
+      const bool whole = height >= kTileRows;
+      const std::int32_t top = whole ? std::min(r0, height - kTileRows) : r0;
       const std::int32_t layers = whole ? kLayers : (n + kSquare - 1) / kSquare;
       if (whole) {
         for (std::int32_t i = 0; i < nc; ++i)
-          for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + r0 + h * kSquare, kSquare);
+          for (std::int32_t h = 0; h < kLayers; ++h) std::memcpy(runs[h][i], columns[i] + top + h * kSquare, kSquare);
       } else {
         for (std::int32_t h = 0; h < layers; ++h) {
           const std::size_t length = static_cast<std::size_t>(std::min(kSquare, n - h * kSquare));
@@ -211,7 +214,7 @@ void LayOutRowsDownColumns(const SiteMatrix<char>& m, const std::int32_t* sites,
       // is turned with the cells around it and copied.
       constexpr std::int32_t kRun = CellSymbolRule::kRun;
       for (; o < end; ++o) {
-        const unsigned char* const cells = turned[rows[o] - r0];
+        const unsigned char* const cells = turned[rows[o] - top];
         // The reference row keeps its own symbols.
         const unsigned char* const key = walk.references != nullptr && rows[o] != walk.reference ? keys : nullptr;
         auto* const to = reinterpret_cast<unsigned char*>(out + static_cast<std::size_t>(o) * stride);

@@ -197,7 +197,7 @@ std::string TextReader::ReadBytes(std::size_t n) {
 
 namespace {
 
-constexpr std::size_t kWriterBuffer = std::size_t{1} << 20;
+constexpr std::size_t kWriterBuffer = std::size_t{4} << 20;
 // A write at least this long goes to the file at once, after what the buffer holds: through the
 // buffer it would only be copied on the way.
 constexpr std::size_t kDirectWrite = std::size_t{1} << 16;

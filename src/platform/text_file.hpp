@@ -110,7 +110,7 @@ class SafeFileWriter {
   void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
   // For a writer that lays its bytes out in place: room for up to n bytes (at most kRoomBytes)
   // at the end of what the buffer holds, which the caller writes and then counts with Wrote.
-  static constexpr std::size_t kRoomBytes = std::size_t{1} << 19;
+  static constexpr std::size_t kRoomBytes = std::size_t{4} << 20;
   [[nodiscard]] char* Room(std::size_t n);
   void Wrote(std::size_t n) noexcept { buffered_ += n; }
   // Writes out the buffer, syncs the file, puts it in the target's place and syncs the folder;
