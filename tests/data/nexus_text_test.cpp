@@ -173,6 +173,8 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
     }
     // Half the trials break the rows into lines (widths around 16 and longer, line
     // ends of one to three bytes, the first line partly filled); the line ends are the caller's.
+    // A quarter of those leave more bytes after each line end (the other rows of an interleaved
+    // block), some with no line end at all.
     CellLineBreaks lines;
     std::string lineEnd;
     if (fixed ? (trial - randomTrials) / static_cast<int>(ranges.size()) % 2 : (trial / 2) % 2) {
@@ -180,11 +182,16 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
       lines.width = widths[gen() % widths.size()];
       lines.phase = gen() % lines.width;
       lineEnd = std::string("\r\n~").substr(0, 1 + gen() % 3);
+      if (gen() % 4 == 0) {
+        lines.gap = 1 + gen() % 40;
+        if (gen() % 2) lineEnd.clear();
+      }
       lines.lineEnd = lineEnd;
     }
+    const std::size_t skip = lineEnd.size() + lines.gap;
     const auto place = [&](std::int32_t i) {
       const auto at = static_cast<std::size_t>(i);
-      return lines.width == 0 ? at : at + (lines.phase + at) / lines.width * lineEnd.size();
+      return lines.width == 0 ? at : at + (lines.phase + at) / lines.width * skip;
     };
     const std::size_t stride = place(count) + lineEnd.size() + gen() % 5;
     std::string out(stride * static_cast<std::size_t>(last - first + 1) + 3, '#');
@@ -194,8 +201,8 @@ TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
       for (std::int32_t i = 1; i < count && lines.width > 0; ++i)
         if ((lines.phase + static_cast<std::size_t>(i)) % lines.width == 0)
           for (std::size_t b = 0; b < lineEnd.size(); ++b)
-            out[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] =
-                want[static_cast<std::size_t>(r - first) * stride + place(i) - lineEnd.size() + b] = lineEnd[b];
+            out[static_cast<std::size_t>(r - first) * stride + place(i) - skip + b] =
+                want[static_cast<std::size_t>(r - first) * stride + place(i) - skip + b] = lineEnd[b];
     // Some fixed ranges take row 1's cells from the caller, as the exports do.
     std::vector<char> references;
     for (const std::int32_t site : list) references.push_back(m(site, 1));
