@@ -262,12 +262,11 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     std::memcpy(laid.Take(text.size()), text.data(), text.size());
     laid.Put(text.size());
   };
-  const auto appendRulers = [&](std::int32_t first, std::int32_t last) {
+  // The two ruler lines over columns first..last, with their line ends.
+  const auto rulers = [&](std::int32_t first, std::int32_t last) {
     auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), first, last);
-    append(numbers);
-    append(lineEnd);
-    append(marks);
-    append(lineEnd);
+    numbers.append(lineEnd).append(marks).append(lineEnd);
+    return numbers;
   };
   // Each taxon's name padded to the name column.
   std::string leads(lead * static_cast<std::size_t>(std::max(ntax, 0)), ' ');
@@ -276,6 +275,30 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     std::memcpy(leads.data() + lead * static_cast<std::size_t>(r - 1), name.data(), name.size());
   }
 
+  // The frame of rows r0..r1 in slots of slotLength bytes from `block`: each row's padded name,
+  // room for `cells` symbols, the line end and `after`.
+  const auto frameRows = [&](char* block, std::int32_t r0, std::int32_t r1, std::int32_t cells, std::size_t slotLength,
+                             std::string_view after) {
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      char* p = block + slotLength * static_cast<std::size_t>(r - r0);
+      std::memcpy(p, leads.data() + lead * static_cast<std::size_t>(r - 1), lead);
+      p += lead + static_cast<std::size_t>(cells);
+      std::memcpy(p, lineEnd.data(), lineEnd.size());
+      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
+    }
+  };
+  // Without row texts, the symbols of rows r0..r1 at `cells` columns from `from` (1-based) on,
+  // straight from the matrix, row r's at out + (r - r0) * slotLength broken as `lines` says.
+  const auto fillFromMatrix = [&](std::int32_t from, std::int32_t cells, std::int32_t r0, std::int32_t r1, char* out,
+                                  std::size_t slotLength, const CellLineBreaks& lines) {
+    if (!derived.rule_over_sites) {
+      symbols.FillRows(m, derived.sites + (from - 1), cells, r0, r1, out, slotLength, lines);
+      return;
+    }
+    // Under the rule.
+    rule.FillRows(m, derived.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
+                  derived.blank_sites != nullptr ? derived.blank_sites + (from - 1) : nullptr, out, slotLength, lines);
+  };
   // Rows r0..r1 laid out as the file holds them: each row's slot of slotLength bytes is its
   // padded name, `cells` symbols of the columns from `from` (1-based) on, the line end and `after`
   // (the empty line between long rows), without the last row's `after` when it ends the matrix.
@@ -284,20 +307,10 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     const std::size_t slotLength = lead + static_cast<std::size_t>(cells) + lineEnd.size() + after.size();
     const std::size_t bytes = slotLength * static_cast<std::size_t>(r1 - r0 + 1);
     char* const block = laid.Take(bytes);
-    for (std::int32_t r = r0; r <= r1; ++r) {
-      char* p = block + slotLength * static_cast<std::size_t>(r - r0);
-      std::memcpy(p, leads.data() + lead * static_cast<std::size_t>(r - 1), lead);
-      p += lead + static_cast<std::size_t>(cells);
-      std::memcpy(p, lineEnd.data(), lineEnd.size());
-      if (!after.empty()) std::memcpy(p + lineEnd.size(), after.data(), after.size());
-    }
+    frameRows(block, r0, r1, cells, slotLength, after);
     if (cells > 0) {
-      if (!texts && !derived.rule_over_sites) {
-        symbols.FillRows(m, derived.sites + (from - 1), cells, r0, r1, block + lead, slotLength);
-      } else if (!texts) {
-        // Straight from the matrix under the rule.
-        rule.FillRows(m, derived.sites + (from - 1), cells, taxonRows + (r0 - 1), r1 - r0 + 1, ntax >= 1 ? taxonRows[0] : 0,
-                      derived.blank_sites != nullptr ? derived.blank_sites + (from - 1) : nullptr, block + lead, slotLength);
+      if (!texts) {
+        fillFromMatrix(from, cells, r0, r1, block + lead, slotLength, {});
       } else {
         rule.ApplyRows(rowTexts.data() + (r0 - 1), static_cast<std::size_t>(from - 1), r1 - r0 + 1, rowTexts[0], 1 - r0, cells,
                        block + lead, slotLength);
@@ -307,7 +320,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
   };
 
   if (!blocks_apart) {
-    if (nchar < 1000) appendRulers(1, nchar);
+    if (nchar < 1000) append(rulers(1, nchar));
     const std::string_view after = nchar > 150 ? std::string_view(lineEnd) : std::string_view();
     const std::size_t rowBytes = lead + static_cast<std::size_t>(nchar) + 2 * lineEnd.size();
     const std::int32_t group = RowsPerGroup(groupBytes, rowBytes, step);
@@ -330,36 +343,22 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     // Every full block is as long (its rulers too), so the lines lie a block apart.
     std::int32_t b = 0;
     if (!texts && group >= ntax && ntax >= 1 && blocks > 1) {
-      const auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(width), 1, w);
-      const std::size_t rulerBytes = numbers.size() + marks.size() + 2 * lineEnd.size();
-      const std::size_t blockBytes = rulerBytes + static_cast<std::size_t>(ntax) * rowBytes + lineEnd.size();
+      const std::size_t rulerBytes = rulers(1, w).size();
+      const std::size_t rowsBytes = static_cast<std::size_t>(ntax) * rowBytes;
+      const std::size_t blockBytes = rulerBytes + rowsBytes + lineEnd.size();
       const std::int32_t together = static_cast<std::int32_t>(std::max<std::size_t>(SafeFileWriter::kRoomBytes / blockBytes, 1));
       const CellLineBreaks apart{static_cast<std::size_t>(w), 0, {}, blockBytes - static_cast<std::size_t>(w)};
       for (; b < blocks - 1; ) {
         const std::int32_t k = std::min(together, blocks - 1 - b);
         char* const base = laid.Take(blockBytes * static_cast<std::size_t>(k));
         for (std::int32_t j = 0; j < k; ++j) {
-          char* p = base + blockBytes * static_cast<std::size_t>(j);
-          const auto [blockNumbers, blockMarks] = FormatNexusRulerLines(static_cast<long>(width), w * (b + j) + 1, w * (b + j + 1));
-          for (const std::string_view piece : {std::string_view(blockNumbers), std::string_view(lineEnd),
-                                               std::string_view(blockMarks), std::string_view(lineEnd)}) {
-            std::memcpy(p, piece.data(), piece.size());
-            p += piece.size();
-          }
-          for (std::int32_t r = 1; r <= ntax; ++r, p += rowBytes) {
-            std::memcpy(p, leads.data() + lead * static_cast<std::size_t>(r - 1), lead);
-            std::memcpy(p + lead + static_cast<std::size_t>(w), lineEnd.data(), lineEnd.size());
-          }
-          std::memcpy(p, lineEnd.data(), lineEnd.size());
+          char* const p = base + blockBytes * static_cast<std::size_t>(j);
+          const std::string head = rulers(w * (b + j) + 1, w * (b + j + 1));
+          std::memcpy(p, head.data(), rulerBytes);
+          frameRows(p + rulerBytes, 1, ntax, w, rowBytes, {});
+          std::memcpy(p + rulerBytes + rowsBytes, lineEnd.data(), lineEnd.size());
         }
-        char* const cells = base + rulerBytes + lead;
-        const std::int32_t* const sites = derived.sites + static_cast<std::size_t>(w) * static_cast<std::size_t>(b);
-        if (!derived.rule_over_sites)
-          symbols.FillRows(m, sites, k * w, 1, ntax, cells, rowBytes, apart);
-        else
-          rule.FillRows(m, sites, k * w, taxonRows, ntax, taxonRows[0],
-                        derived.blank_sites != nullptr ? derived.blank_sites + static_cast<std::size_t>(w) * static_cast<std::size_t>(b) : nullptr,
-                        cells, rowBytes, apart);
+        fillFromMatrix(w * b + 1, k * w, 1, ntax, base + rulerBytes + lead, rowBytes, apart);
         laid.Put(blockBytes * static_cast<std::size_t>(k));
         for (std::int32_t j = 0; j < k; ++j) blockDone(b + j);
         b += k;
@@ -368,7 +367,7 @@ void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32
     for (; b < blocks; ++b) {
       const std::int32_t first = w * b + 1;
       const std::int32_t last = std::min(nchar, w * (b + 1));
-      appendRulers(first, last);
+      append(rulers(first, last));
       for (std::int32_t r0 = 1; r0 <= ntax; r0 += group)
         writeRows(r0, r0 + std::min(ntax - r0, group - 1), first, last - first + 1, {});
       if (b + 1 < blocks) append(lineEnd);
