@@ -1,5 +1,6 @@
 #include "data/phylip_reader.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/character_rules.hpp"
@@ -153,17 +154,25 @@ bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
     }
     if (found) {
       const SequenceCharTable& chars = SequenceChars();
-      // A continuation line shorter than ten characters (the last piece of a row the writer
-      // breaks after 40,000 characters) holds symbols only: sequential.
-      for (std::size_t p = 0; p < 10 && p < second.size(); ++p) {
-        const char up = chars.upper[static_cast<unsigned char>(second[p])];
-        const bool symbol = up == 'N' || up == 'A' || up == 'T' || up == 'U' || up == 'C' || up == 'G' || up == '-' ||
-                            up == '?' || up == '\t';
-        if (!symbol) {
-          interleaved = true;
-          break;
-        }
-      }
+      auto symbol = [&](char c) {
+        const char up = chars.upper[static_cast<unsigned char>(c)];
+        return up == 'N' || up == 'A' || up == 'T' || up == 'U' || up == 'C' || up == 'G' || up == '-' || up == '?' ||
+               up == '\t';
+      };
+      // A line that begins with blanks and holds nothing but symbols after them continues the
+      // first sequence with its name column left empty. (A file whose lines end in LF alone
+      // reaches here with those blanks already dropped.)
+      const bool indented_symbols =
+          second[0] == ' ' && std::all_of(second.begin(), second.end(), [&](char c) { return c == ' ' || symbol(c); });
+      // Otherwise the first ten columns decide: anything but a symbol there is the next
+      // sequence's name. A continuation line shorter than ten characters (the last piece of a
+      // row the writer breaks after 40,000 characters) holds symbols only: sequential.
+      if (!indented_symbols)
+        for (std::size_t p = 0; p < 10 && p < second.size(); ++p)
+          if (!symbol(second[p])) {
+            interleaved = true;
+            break;
+          }
     }
   }
   if (interleaved) {
