@@ -186,9 +186,13 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   }
 }
 
-// 0 failed, 2 end of the matrix met, -1 row read. The row's symbols go on from `column`, which is
-// left at the next column to fill; names are taken in the first block only.
-int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, bool first_block) {
+// How an interleaved row ended: failed, at a ";" in taxon 1 (the matrix ends there), read, or
+// read and closed by a ";" in the last taxon.
+enum class RowEnd { Failed, MatrixEnd, Read, Closed };
+
+// The row's symbols go on from `column`, which is left at the next column to fill; names are taken
+// in the first block only.
+RowEnd ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, bool first_block) {
   RowName rn = TakeRowName(line);
   if (!rn.ended) {
     rn.name.clear();
@@ -196,12 +200,12 @@ int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& co
   }
   if (first_block) SetSequenceName(t, rn.name);
   const LineEnd e = ScanRow(in, line, rn.scan, t, column);
-  if (e == LineEnd::Failed) return 0;
+  if (e == LineEnd::Failed) return RowEnd::Failed;
   if (e == LineEnd::Semicolon) {
-    if (t == 1) return 2;
-    if (t != NexusDeclaredTaxa) return 0;
+    if (t == 1) return RowEnd::MatrixEnd;
+    return t == NexusDeclaredTaxa ? RowEnd::Closed : RowEnd::Failed;
   }
-  return -1;
+  return RowEnd::Read;
 }
 
 }  // namespace
@@ -256,28 +260,35 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
   // Each taxon's line of a block goes on from where that taxon's line of the block before ended,
   // so the blocks may differ in width (a file put together locus by locus). The block width kept
   // for writing is that of the first line. The block in which taxon 1 fills its last column is
-  // the last one, unless that line is exactly as wide as the first: such a block cannot be told
-  // from the blocks before it, and the matrix then ends with one more block, whose first line
-  // must close it with ";".
+  // the last one, unless every block so far, that one included, has the first block's width: a
+  // matrix of even blocks cannot tell its last block from one more to come, and then ends with
+  // one more block, whose first line must close it with ";". After the last block, while a
+  // taxon still lacks symbols and no ";" has closed the last row, blocks are read on, so that a
+  // row too long or too short in an earlier block is named where it shows.
   std::vector<long> next(static_cast<std::size_t>(ntax) + 1, 1);
-  long k = 0, b = 0, t = 1;
-  bool last_block = false;
+  long k = 0, b = 0, t = 1, full = 0;
+  bool last_block = false, even = true;
   while (true) {
     long& column = next[static_cast<std::size_t>(t)];
     const long start = column;
-    const int r = ReadNexusInterleavedLine(in, line, t, column, k == 0);
-    if (r == 0) throw NexusFailure{64, t};
+    const RowEnd r = ReadNexusInterleavedLine(in, line, t, column, k == 0);
+    if (r == RowEnd::Failed) throw NexusFailure{64, t};
     if (k == 0 && t == 1) {
       b = column - 1;
       // A first row with no symbol gives no block width to read the matrix by.
       if (b == 0) throw NexusFailure{64, 1};
     }
-    if (r == 2) break;
-    if (t == 1 && (start > nchar || (column > nchar && column - start != b))) last_block = true;
+    if (r == RowEnd::MatrixEnd) break;
+    if (start <= nchar && column > nchar) ++full;
+    if (t == 1 && start <= nchar) {
+      even = even && column - start == b;
+      if (column > nchar && !even) last_block = true;
+    }
+    if (t == 1 && start > nchar) last_block = true;
     if (t < ntax) {
       ++t;
     } else {
-      if (last_block) break;
+      if (last_block && (full == ntax || r == RowEnd::Closed)) break;
       t = 1;
       ++k;
     }

@@ -132,6 +132,16 @@ bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t /*f
 
 bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
   PhylipInterleavedLayout = 0;
+  // The lines after the first data line are looked at as the file has them: the rule of a file
+  // whose lines end in LF drops the blanks after each line break, and with them the blank name
+  // column of a continuation line. (The header's break is behind: the first data line reads as
+  // the body readers read it.) The body readers reopen the file under the reader's own rule.
+  struct KeepRule {
+    TextReader& in;
+    const LineBreaks rule = in.GetLineBreaks();
+    ~KeepRule() { in.SetLineBreaks(rule); }
+  } keep{in};
+  if (keep.rule != LineBreaks::CrOrCrLf) in.SetLineBreaks(LineBreaks::Any);
   std::string line;
   NextDataLine(in, line);
   std::int64_t count = 0;
@@ -160,8 +170,7 @@ bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
                up == '\t';
       };
       // A line that begins with blanks and holds nothing but symbols after them continues the
-      // first sequence with its name column left empty. (A file whose lines end in LF alone
-      // reaches here with those blanks already dropped.)
+      // first sequence with its name column left empty.
       const bool indented_symbols =
           second[0] == ' ' && std::all_of(second.begin(), second.end(), [&](char c) { return c == ' ' || symbol(c); });
       // Otherwise the first ten columns decide: anything but a symbol there is the next

@@ -105,7 +105,7 @@ const Row kRows[] = {
     // sequential with indented continuation lines and interleaved with indented later blocks.
     {"continuation lines indented by ten blanks", "2 14\nalpha     ACGT\n          GTACGTACGT\nbeta      ACGT\n          GTACGTACGA\n",
      {{"ACGTGTACGTACGT", "ACGTGTACGTACGA"}, {"alpha", "beta"}, 0, 60, ""}, {}},
-    {"continuation lines indented and grouped", "2 24\nalpha     ACGT\n   GTACGTACGT acgtacgtac\nbeta      ACGT\n  GTA\tCGTACGA  ACGTACGTAC\n",
+    {"continuation lines indented and grouped", "2 24\nalpha     ACGT\n   GTACG taCGT acgtacgtac\nbeta      ACGT\n  GTA\tCGTACGA  ACGTACGTAC\n",
      {{"ACGTGTACGTACGTACGTACGTAC", "ACGTGTACGTACGAACGTACGTAC"}, {"alpha", "beta"}, 0, 60, ""}, {}},
     {"interleaved, later blocks indented by ten blanks", "2 14\nalpha     ACGT\nbeta      ACGT\n          GTACGTACGT\n          GTACGTACGA\n",
      {{"ACGTGTACGTACGT", "ACGTGTACGTACGA"}, {"alpha", "beta"}, 1, 4, ""}, {}},
