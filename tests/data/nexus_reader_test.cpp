@@ -331,6 +331,11 @@ TEST(NexusReaderTest, InterleavedBlocksOfDifferentWidths) {
       {"a last block wider than the first, closed by ;", 14,
        "a ACG\nb ACG\nc ACG\na TTTTT\nb CCCCC\nc GGGGG\na AAAAAA\nb CCCCCC\nc GGGGGG;\n",
        {"ACGTTTTTAAAAAA", "ACGCCCCCCCCCCC", "ACGGGGGGGGGGGG"}, ""},
+      // Blocks of the first block's width only cannot tell the last block (a ";" line must
+      // follow); once the widths have differed, the block that fills taxon a is the last.
+      {"a last block as wide as the first after a wider one, closed by ;", 14,
+       "a ACGT\nb ACGT\nc ACGT\na TTTTTT\nb CCCCCC\nc GGGGGG\na AAAA\nb CCCC\nc GGGG;\n",
+       {"ACGTTTTTTTAAAA", "ACGTCCCCCCCCCC", "ACGTGGGGGGGGGG"}, ""},
       // A comment line between blocks, comments after the name, inside a row and over two lines
       // are passed over; one after the row's last column ends the line.
       {"comments", 12,
@@ -343,6 +348,11 @@ TEST(NexusReaderTest, InterleavedBlocksOfDifferentWidths) {
       {"the first taxon one character short in one block, ; on its own line", 15,
        "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCC\nb GGGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT\n;\n", {},
        "Missing character in sequence: 1"},
+      // Taxon a is filled a block early by one symbol too many: the blocks are read on while b
+      // and c lack symbols, and a's next row is refused.
+      {"the first taxon one character long in one block", 13,
+       "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCCC\nb GGGGGGG\nc TTTTTTT\na A\nb G\nc T\n;\n", {},
+       "Invalid character detected in sequence: 1\r\n\r\nCharacter: A"},
       {"a taxon one character long in one block", 15,
        "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCC\nb GGGGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT\n;\n", {},
        "Invalid character detected in sequence: 2\r\n\r\nCharacter: G"},
