@@ -110,9 +110,9 @@ LineEnd Overflow(char c) {
   return LineEnd::Failed;
 }
 
-// Reads the symbols of one row from index i of the current line into Cell(taxon, column ...).
-LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column, long comment_stop_a,
-                long comment_stop_b) {
+// Reads the symbols of one row from index i of the current line into Cell(taxon, column ...). A
+// comment met once the row holds NCHAR symbols ends the line.
+LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column) {
   const long nchar = NexusDeclaredCharacters;
   char* const cells = g_cells;
   const std::ptrdiff_t row = CellIndex(taxon, 0), first = CellIndex(1, 0), step = g_site_step;
@@ -141,7 +141,7 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
         ++i;
         continue;
       case kComment: {
-        if (column == comment_stop_a || column == comment_stop_b) return LineEnd::Rest;
+        if (column == nchar + 1) return LineEnd::Rest;
         line.erase(0, i);
         std::string scratch, dropped;
         SkipNexusCommentInFile(in, line, false, scratch, 2, dropped);
@@ -171,7 +171,7 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   std::size_t i = rn.scan;
   long column = 1;
   while (true) {
-    const LineEnd e = ScanRow(in, line, i, t, column, nchar + 1, nchar + 1);
+    const LineEnd e = ScanRow(in, line, i, t, column);
     if (e == LineEnd::Failed) return false;
     if (e == LineEnd::Semicolon) {
       if (column - 1 < nchar) ShortRow(t, column);
@@ -186,25 +186,26 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
   }
 }
 
-// 0 failed, 2 end of the matrix met, -1 row read.
-int ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& start, long end) {
-  const long nchar = NexusDeclaredCharacters;
+// How an interleaved row ended: failed, at a ";" in taxon 1 (the matrix ends there), read, or
+// read and closed by a ";" in the last taxon.
+enum class RowEnd { Failed, MatrixEnd, Read, Closed };
+
+// The row's symbols go on from `column`, which is left at the next column to fill; names are taken
+// in the first block only.
+RowEnd ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, bool first_block) {
   RowName rn = TakeRowName(line);
   if (!rn.ended) {
     rn.name.clear();
     rn.scan = 0;
   }
-  if (start == 1) SetSequenceName(t, rn.name);
-  long column = start;
-  const LineEnd e = ScanRow(in, line, rn.scan, t, column, nchar + 1, end != 0 ? end + 1 : -1);
-  if (e == LineEnd::Failed) return 0;
-  const bool first_block = start == 1;
-  if (first_block) start = column - 1;
+  if (first_block) SetSequenceName(t, rn.name);
+  const LineEnd e = ScanRow(in, line, rn.scan, t, column);
+  if (e == LineEnd::Failed) return RowEnd::Failed;
   if (e == LineEnd::Semicolon) {
-    if (t == 1) return 2;
-    if (t != NexusDeclaredTaxa) return 0;
+    if (t == 1) return RowEnd::MatrixEnd;
+    return t == NexusDeclaredTaxa ? RowEnd::Closed : RowEnd::Failed;
   }
-  return -1;
+  return RowEnd::Read;
 }
 
 }  // namespace
@@ -256,35 +257,44 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
     return true;
   }
 
-  long k = 0, b = 0, c = 0, t = 1;
-  while (t <= ntax) {
-    long start = k * b + 1;
-    const long end = k * b + c;
-    const int r = ReadNexusInterleavedLine(in, line, t, start, end);
-    if (r == 0) throw NexusFailure{64, t};
+  // Each taxon's line of a block goes on from where that taxon's line of the block before ended,
+  // so the blocks may differ in width (a file put together locus by locus). The block width kept
+  // for writing is that of the first line. The block in which taxon 1 fills its last column is
+  // the last one, unless every block so far, that one included, has the first block's width: a
+  // matrix of even blocks cannot tell its last block from one more to come, and then ends with
+  // one more block, whose first line must close it with ";". After the last block, while a
+  // taxon still lacks symbols and no ";" has closed the last row, blocks are read on, so that a
+  // row too long or too short in an earlier block is named where it shows.
+  std::vector<long> next(static_cast<std::size_t>(ntax) + 1, 1);
+  long k = 0, b = 0, t = 1, full = 0;
+  bool last_block = false, even = true;
+  while (true) {
+    long& column = next[static_cast<std::size_t>(t)];
+    const long start = column;
+    const RowEnd r = ReadNexusInterleavedLine(in, line, t, column, k == 0);
+    if (r == RowEnd::Failed) throw NexusFailure{64, t};
     if (k == 0 && t == 1) {
-      b = start;
+      b = column - 1;
       // A first row with no symbol gives no block width to read the matrix by.
       if (b == 0) throw NexusFailure{64, 1};
     }
-    if (r == 2) break;
-    if (end == nchar) {
-      ++t;
-      if (t <= ntax) {
-        comments.clear();
-        ReadNexusLine(in, line, comments);
-      }
-    } else {
-      ++t;
-      if (t > ntax) {
-        t = 1;
-        ++k;
-        if ((k + 1) * b > nchar) c = nchar % b;
-      }
-      comments.clear();
-      ReadNexusLine(in, line, comments);
+    if (r == RowEnd::MatrixEnd) break;
+    if (start <= nchar && column > nchar) ++full;
+    if (t == 1 && start <= nchar) {
+      even = even && column - start == b;
+      if (column > nchar && !even) last_block = true;
     }
-    if (t == 1) RaiseMatrixGauge(static_cast<double>(k) / static_cast<double>(nchar) * static_cast<double>(b) * 100.0);
+    if (t == 1 && start > nchar) last_block = true;
+    if (t < ntax) {
+      ++t;
+    } else {
+      if (last_block && (full == ntax || r == RowEnd::Closed)) break;
+      t = 1;
+      ++k;
+    }
+    comments.clear();
+    ReadNexusLine(in, line, comments);
+    if (t == 1) RaiseMatrixGauge(static_cast<double>(next[1] - 1) / static_cast<double>(nchar) * 100.0);
   }
   FileBlockWidth(slot) = b;
   FileInterleaved(slot) = 1;

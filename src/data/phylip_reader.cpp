@@ -1,5 +1,6 @@
 #include "data/phylip_reader.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/character_rules.hpp"
@@ -131,6 +132,16 @@ bool ParsePhylipHeader(TextReader& in, std::string_view header, std::int16_t /*f
 
 bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
   PhylipInterleavedLayout = 0;
+  // The lines after the first data line are looked at as the file has them: the rule of a file
+  // whose lines end in LF drops the blanks after each line break, and with them the blank name
+  // column of a continuation line. (The header's break is behind: the first data line reads as
+  // the body readers read it.) The body readers reopen the file under the reader's own rule.
+  struct KeepRule {
+    TextReader& in;
+    const LineBreaks rule = in.GetLineBreaks();
+    ~KeepRule() { in.SetLineBreaks(rule); }
+  } keep{in};
+  if (keep.rule != LineBreaks::CrOrCrLf) in.SetLineBreaks(LineBreaks::Any);
   std::string line;
   NextDataLine(in, line);
   std::int64_t count = 0;
@@ -153,17 +164,24 @@ bool DetectPhylipLayout(TextReader& in, std::int32_t sites) {
     }
     if (found) {
       const SequenceCharTable& chars = SequenceChars();
-      // A continuation line shorter than ten characters (the last piece of a row the writer
-      // breaks after 40,000 characters) holds symbols only: sequential.
-      for (std::size_t p = 0; p < 10 && p < second.size(); ++p) {
-        const char up = chars.upper[static_cast<unsigned char>(second[p])];
-        const bool symbol = up == 'N' || up == 'A' || up == 'T' || up == 'U' || up == 'C' || up == 'G' || up == '-' ||
-                            up == '?' || up == '\t';
-        if (!symbol) {
-          interleaved = true;
-          break;
-        }
-      }
+      auto symbol = [&](char c) {
+        const char up = chars.upper[static_cast<unsigned char>(c)];
+        return up == 'N' || up == 'A' || up == 'T' || up == 'U' || up == 'C' || up == 'G' || up == '-' || up == '?' ||
+               up == '\t';
+      };
+      // A line that begins with blanks and holds nothing but symbols after them continues the
+      // first sequence with its name column left empty.
+      const bool indented_symbols =
+          second[0] == ' ' && std::all_of(second.begin(), second.end(), [&](char c) { return c == ' ' || symbol(c); });
+      // Otherwise the first ten columns decide: anything but a symbol there is the next
+      // sequence's name. A continuation line shorter than ten characters (the last piece of a
+      // row the writer breaks after 40,000 characters) holds symbols only: sequential.
+      if (!indented_symbols)
+        for (std::size_t p = 0; p < 10 && p < second.size(); ++p)
+          if (!symbol(second[p])) {
+            interleaved = true;
+            break;
+          }
     }
   }
   if (interleaved) {

@@ -74,15 +74,8 @@ TEST_F(ReaderTest, FilesOfBiopythonAndSeqretReadBack) {
     for (const Ends ends : {Ends::Lf, Ends::CrLf}) {
       SCOPED_TRACE(std::string(f.file) + " / " + testing::EndsName(ends));
       const auto s = ReadFixture(f.file, bytes.str(), ends, [&](const std::string& p) { Read(f.reader, p); });
-      // In the CR LF twin of seqret's sequential file the indented continuation lines put blanks
-      // in the first ten columns, which marks an interleaved layout of width 50. Its first block
-      // then takes the five lines of Dmel_1 and of Dmel_2 as ten sequences, and the second block
-      // starts with the line "Dsim-A    ...", whose "D" is read as data.
-      if (ends == Ends::CrLf && std::string(f.file) == "seqret-sequential.phy") {
-        testing::ExpectRefused(s, "     Data File Error !\r\n\r\nInput data file: " + s.path +
-                                      "\rInvalid character 'D' detected in sequence 1");
-        continue;
-      }
+      // seqret's sequential file indents its continuation lines by ten blanks (kept in the CR LF
+      // twin, dropped from the LF one): both read as sequential.
       std::vector<std::string> names;
       for (const auto& n : source.names) names.push_back(f.reader == Reader::Phylip ? n.substr(0, 10) : n);
       testing::ExpectRead(s, source.sequences, names, f.interleaved, f.width);

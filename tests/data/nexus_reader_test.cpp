@@ -312,6 +312,120 @@ TEST(NexusReaderTest, InterleavedMatrices) {
   EXPECT_EQ(Row(2), "ACGTACCCCCCC");
 }
 
+// Blocks of any width: each taxon's line goes on where that taxon's line of the block before
+// ended, and every taxon must end with NCHAR characters.
+TEST(NexusReaderTest, InterleavedBlocksOfDifferentWidths) {
+  struct {
+    const char* name;
+    int nchar;
+    std::string rows;               // the lines after MATRIX, for taxa a, b and c
+    std::vector<std::string> want;  // the three rows read; empty when refused
+    std::string message;
+  } cases[] = {
+      {"widths 5, 7 and 3, the last row closed by ;", 15,
+       "a ACGTA\nb ACGTT\nc ACGTC\n\na CCCCCCC\nb GGGGGGG\nc TTTTTTT\n\na AAC\nb AAG\nc AAT;\n",
+       {"ACGTACCCCCCCAAC", "ACGTTGGGGGGGAAG", "ACGTCTTTTTTTAAT"}, ""},
+      {"blocks narrower than the first before the end, a last block of one", 14,
+       "a ACGTAC\nb ACGTAG\nc ACGTAT\na GG\nb CC\nc TT\na ACGTA\nb ACGTC\nc ACGTG\na T\nb G\nc C\n;\n",
+       {"ACGTACGGACGTAT", "ACGTAGCCACGTCG", "ACGTATTTACGTGC"}, ""},
+      {"a last block wider than the first, closed by ;", 14,
+       "a ACG\nb ACG\nc ACG\na TTTTT\nb CCCCC\nc GGGGG\na AAAAAA\nb CCCCCC\nc GGGGGG;\n",
+       {"ACGTTTTTAAAAAA", "ACGCCCCCCCCCCC", "ACGGGGGGGGGGGG"}, ""},
+      // Blocks of the first block's width only cannot tell the last block (a ";" line must
+      // follow); once the widths have differed, the block that fills taxon a is the last.
+      {"a last block as wide as the first after a wider one, closed by ;", 14,
+       "a ACGT\nb ACGT\nc ACGT\na TTTTTT\nb CCCCCC\nc GGGGGG\na AAAA\nb CCCC\nc GGGG;\n",
+       {"ACGTTTTTTTAAAA", "ACGTCCCCCCCCCC", "ACGTGGGGGGGGGG"}, ""},
+      // A comment line between blocks, comments after the name, inside a row and over two lines
+      // are passed over; one after the row's last column ends the line.
+      {"comments", 12,
+       "a ACGT\nb [before] ACGA\nc AC[inside]GC\n[locus 2]\na [x] TTTT GGGG\nb TTTT [mid] CCCC [after the end]\n"
+       "c TTTT[a note\nover two lines]AAAA\n;\n",
+       {"ACGTTTTTGGGG", "ACGATTTTCCCC", "ACGCTTTTAAAA"}, ""},
+      {"a taxon one character short in one block, the last row closed by ;", 15,
+       "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCC\nb GGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT;\n", {},
+       "Missing character in sequence: 2"},
+      {"the first taxon one character short in one block, ; on its own line", 15,
+       "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCC\nb GGGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT\n;\n", {},
+       "Missing character in sequence: 1"},
+      // Taxon a is filled a block early by one symbol too many: the blocks are read on while b
+      // and c lack symbols, and a's next row is refused.
+      {"the first taxon one character long in one block", 13,
+       "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCCC\nb GGGGGGG\nc TTTTTTT\na A\nb G\nc T\n;\n", {},
+       "Invalid character detected in sequence: 1\r\n\r\nCharacter: A"},
+      {"a taxon one character long in one block", 15,
+       "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCC\nb GGGGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT\n;\n", {},
+       "Invalid character detected in sequence: 2\r\n\r\nCharacter: G"},
+  };
+  for (const auto& c : cases) {
+    const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=" + std::to_string(c.nchar) +
+                                  ";\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n" + c.rows + "END;\n"));
+    EXPECT_EQ(r.ok, c.want.size() == 3) << c.name;
+    if (!r.ok) {
+      ASSERT_EQ(r.messages.size(), 1u) << c.name;
+      EXPECT_EQ(r.messages[0].text, c.message) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(r.messages.empty()) << c.name;
+    for (long t = 1; t <= 3; ++t) EXPECT_EQ(Row(t), c.want[t - 1]) << c.name << " taxon " << t;
+    EXPECT_EQ(RTrim(SequenceNames(3).str()), "c") << c.name;
+    EXPECT_EQ(FileInterleaved(1), 1) << c.name;
+    const long first = static_cast<long>(c.rows.find('\n')) - 2;
+    EXPECT_EQ(FileBlockWidth(1), first) << c.name;
+  }
+}
+
+// A matrix put together locus by locus, one block per locus with a comment line naming it and
+// the symbols in groups of ten, reads as the same matrix written one line per taxon.
+TEST(NexusReaderTest, LocusByLocusBlocksReadAsOneLinePerTaxon) {
+  const int widths[] = {1510, 37, 1, 999, 64, 2, 977};
+  const char* names[] = {"Geospiza_fortis", "Geospiza_magnirostris", "Camarhynchus_parvulus", "Certhidea_olivacea"};
+  const long ntax = 4;
+  long nchar = 0;
+  for (const int w : widths) nchar += w;
+  std::vector<std::string> seqs(ntax);
+  unsigned state = 12345;
+  for (auto& s : seqs)
+    for (long i = 0; i < nchar; ++i) {
+      state = state * 1103515245u + 12345u;
+      s.push_back("ACGT-?"[(state >> 16) % 6]);
+    }
+  auto grouped = [](const std::string& part) {
+    std::string out;
+    for (std::size_t i = 0; i < part.size(); i += 10) out += (i ? " " : "") + part.substr(i, 10);
+    return out;
+  };
+  const std::string head = "BEGIN DATA;\nDIMENSIONS NTAX=4 NCHAR=" + std::to_string(nchar) + ";\nFORMAT DATATYPE=DNA";
+  std::string interleaved = head + " INTERLEAVE=YES GAP=- MISSING=?;\nMATRIX\n";
+  long at = 0;
+  for (std::size_t k = 0; k < std::size(widths); ++k) {
+    interleaved += "[locus " + std::to_string(k + 1) + ", " + std::to_string(widths[k]) + " sites]\n";
+    for (long t = 0; t < ntax; ++t)
+      interleaved += std::string(names[t]) + "    " + grouped(seqs[t].substr(at, widths[k])) + "\n";
+    interleaved += "\n";
+    at += widths[k];
+  }
+  interleaved += ";\nEND;\n";
+  std::string sequential = head + " GAP=- MISSING=?;\nMATRIX\n";
+  for (long t = 0; t < ntax; ++t) sequential += std::string(names[t]) + " " + seqs[t] + "\n";
+  sequential += ";\nEND;\n";
+
+  for (const std::string& file : {interleaved, sequential}) {
+    const Read r = ReadText(Nexus(file));
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text);
+    EXPECT_EQ(NumSites, nchar);
+    for (long t = 1; t <= ntax; ++t) {
+      EXPECT_EQ(Row(t), seqs[t - 1]) << "taxon " << t;
+      EXPECT_EQ(RTrim(SequenceNames(t).str()), std::string(names[t - 1]).substr(0, 20));
+    }
+  }
+  EXPECT_EQ(FileInterleaved(1), 0);
+  const Read again = ReadText(Nexus(interleaved));
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(FileInterleaved(1), 1);
+  EXPECT_EQ(FileBlockWidth(1), 1510);
+}
+
 TEST(NexusReaderTest, InterleaveNoIsSequential) {
   std::string a(60, 'A'), c(60, 'C'), g(60, 'G'), t(60, 'T');
   const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=120;\nFORMAT DATATYPE=DNA INTERLEAVE=NO;\nMATRIX\n"

@@ -100,9 +100,19 @@ const Row kRows[] = {
      {{"ACGT", "ACGA"}, {"a", "b"}, 0, 60, ""}, {}},
     {"one-line interleaved after a line of blanks", "2 8\n      \na         ACGT\nb         ACGA\n   \nCCCC\nGGGG\n",
      {{"ACGTCCCC", "ACGAGGGG"}, {"a", "b"}, 1, 4, ""}, {}},
-    // LF files lose the leading blanks of every line after the first.
+    // A line of blanks and then symbols only continues the sequence, whatever the line ends (LF
+    // files lose the leading blanks of every line after the first): the same two sequences
+    // sequential with indented continuation lines and interleaved with indented later blocks.
     {"continuation lines indented by ten blanks", "2 14\nalpha     ACGT\n          GTACGTACGT\nbeta      ACGT\n          GTACGTACGA\n",
-     {{}, {}, 0, 60, kUnequal}, Outcome{{"ACGTGTACGTACGT", "ACGTGTACGTACGA"}, {"alpha", "beta"}, 0, 60, ""}},
+     {{"ACGTGTACGTACGT", "ACGTGTACGTACGA"}, {"alpha", "beta"}, 0, 60, ""}, {}},
+    {"continuation lines indented and grouped", "2 24\nalpha     ACGT\n   GTACG taCGT acgtacgtac\nbeta      ACGT\n  GTA\tCGTACGA  ACGTACGTAC\n",
+     {{"ACGTGTACGTACGTACGTACGTAC", "ACGTGTACGTACGAACGTACGTAC"}, {"alpha", "beta"}, 0, 60, ""}, {}},
+    {"interleaved, later blocks indented by ten blanks", "2 14\nalpha     ACGT\nbeta      ACGT\n          GTACGTACGT\n          GTACGTACGA\n",
+     {{"ACGTGTACGTACGT", "ACGTGTACGTACGA"}, {"alpha", "beta"}, 1, 4, ""}, {}},
+    // An indented second line that holds a name is the next sequence's line; in an LF file the
+    // name loses its indentation, so its column takes two symbols.
+    {"an indented name on the second line", "2 8\nalpha     ACGT\n  beta    ACGA\nCCCC\nGGGG\n",
+     {{"ACGTCCCC", "ACGAGGGG"}, {"alpha", "  beta"}, 1, 4, ""}, Outcome{{}, {}, 0, 60, kUnequal}},
 };
 
 TEST_F(ReaderTest, PhylipFixtureTable) {

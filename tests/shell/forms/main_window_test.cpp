@@ -100,6 +100,9 @@ TEST_F(MainWindowTest, EachFormatOpensWithItsDataInformation) {
       {"four_int.phy", "info_phylip_int.tsv", true, nullptr},
       {"lf.fas", "info_fasta.tsv", false, nullptr},
       {"sets.nex", "info_nexus.tsv", true, "open_nexus_menus.txt"},
+      // Continuation lines with the name column left blank, CR LF ends: the same sequential file.
+      {"four_indented.phy", "info_phylip_seq.tsv", false, nullptr},
+      {"loci.nex", "info_nexus_loci.tsv", false, nullptr},
   };
   for (const auto& c : cases) {
     const bool nexus = std::string(c.file).ends_with(".nex");
