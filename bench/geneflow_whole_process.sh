@@ -2,13 +2,13 @@
 # Whole-process figures of Gene Flow on 32,767 distinct sequences x 1,000 sites in two populations
 # (N, L and POPS in the environment give another shape; the file is made by
 # bench/geneflow_nexus.py, seeded), through the script driver: the run without the permutation
-# test and the run with REPS replicates (default 10, seed 12345), for each build given, the builds
-# taken in turn in every round. Prints for each build and run the median user + system seconds and
-# the highest peak resident size (GNU time) of RUNS rounds, and one replicate as (the median with
-# replicates - the median without) / REPS; it checks that every build writes the same reports, byte
-# for byte. Targets: with replicates, a peak at most 1.1 times the run without them, and one
-# replicate at most 2 s of processor time on one core (pin the call, e.g. taskset -c 3). Everything
-# it writes goes to a temporary folder it removes.
+# test ("none") and the run with REPS replicates ("test"; default 10, seed 12345), for each build
+# given, the builds taken in turn in every round. Prints for each build and run the median user +
+# system seconds and the highest peak resident size (GNU time) of RUNS rounds, and one replicate
+# as (the median with replicates - the median without) / REPS; it checks that every build writes
+# the same reports, byte for byte. Targets: with replicates, a peak at most 1.1 times the run
+# without them, and one replicate at most 2 s of processor time on one core (pin the call, e.g.
+# taskset -c 3). Everything it writes goes to a temporary folder it removes.
 #
 #   bench/geneflow_whole_process.sh RUNS BUILD_DIR [BUILD_DIR ...]    e.g. ... 3 build /tmp/old/build
 set -eu
@@ -49,20 +49,20 @@ for build in "$@"; do
   b=$((b + 1))
 done
 echo "$n x $sites in $pops populations, $reps replicates, $runs rounds"
-awk -v reps="$reps" -v builds="$*" '
-  { key = $1 " " $2; cpu[key] = cpu[key] " " ($3 + $4); if ($5 > peak[key]) peak[key] = $5; if ($6 != 0) failed[key]++ }
-  function median(list,   a, n, i, j, t) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  END {
-    for (k in failed) printf "%s: %d runs did not exit with status 0\n", k, failed[k]
-    nb = split(builds, name, " ")
-    for (b = 0; b < nb; b++) {
-      none = median(cpu[b " none"]); test = median(cpu[b " test"])
-      printf "%s\n  without the test  cpu %.2f s  (%s)  peak %.0f MiB\n", name[b + 1], none, cpu[b " none"], peak[b " none"] / 1024
-      printf "  with %d replicates cpu %.2f s  (%s)  peak %.0f MiB = %.3f of the run without\n", reps, test, cpu[b " test"], peak[b " test"] / 1024, peak[b " test"] / peak[b " none"]
-      printf "  one replicate     cpu %.2f s\n", (test - none) / reps
-    }
-  }' "$dir/times"
+# The median of the numbers on standard input, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+b=0
+for build in "$@"; do
+  echo "$build"
+  for run in none test; do
+    grep "^$b $run " "$dir/times" | awk '$6 != 0 { print "  a run did not exit with status 0" }'
+    cpu=$(grep "^$b $run " "$dir/times" | awk '{ print $3 + $4 }' | median)
+    peak=$(grep "^$b $run " "$dir/times" | awk '$5 > p { p = $5 } END { printf "%.0f", p / 1024 }')
+    all=$(grep "^$b $run " "$dir/times" | awk '{ printf " %.2f", $3 + $4 }')
+    eval "cpu_$run=$cpu peak_$run=$peak"
+    echo "  $run: cpu $cpu s (runs:$all), peak $peak MiB"
+  done
+  awk -v a="$cpu_none" -v t="$cpu_test" -v pa="$peak_none" -v pt="$peak_test" -v r="$reps" \
+    'BEGIN { printf "  one replicate: cpu %.2f s; peak with replicates %.3f times the run without\n", (t - a) / r, pt / pa }'
+  b=$((b + 1))
+done
