@@ -192,10 +192,10 @@ class GaugeClock final : public GeneFlowProgress {
   double last_ = 0;
 };
 
-// 32,767 distinct sequences of 1,000 sites in two and in four populations, three replicates. Targets: one
-// replicate at most 2 s of processor time (counter replicate_s: the permutation stage's time over
-// its rounds, the observed values and the replicates); the gauge still for at most 1 s in every
-// stage (counters still_s_1 .. still_s_6).
+// 32,767 distinct sequences of 1,000 sites in two and in four populations, three replicates.
+// Targets: one replicate at most 2 s of processor time (counter replicate_s: the permutation
+// stage's time over its rounds, the observed values and the replicates); the gauge still for at
+// most 1 s in every stage (counters still_s_1 .. still_s_6).
 void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
   for (auto _ : state) {
     const long n = 32767, L = 1000;
