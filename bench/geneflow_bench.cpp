@@ -48,15 +48,19 @@ PopulationArray Populations(long n, long npop) {
   return p;
 }
 
-// 32,767 sequences in two populations of 16,384 and 16,383.
-PopulationArray HalvesOf32767() {
+// 32,767 sequences in `parts` populations of consecutive sequences, their sizes a sequence apart
+// at most (two: 16,384 and 16,383).
+PopulationArray PartsOf32767(long parts) {
   PopulationArray p(1);
-  for (long i = 0; i < 2; ++i) {
+  long begin = 1;
+  for (long i = 0; i < parts; ++i) {
+    const long size = 32767 / parts + (i < 32767 % parts ? 1 : 0);
     PoblacionIncluidas pop;
-    pop.namePop(i == 0 ? "P1" : "P2");
-    pop.NseqsPop(i == 0 ? 16384 : 16383);
-    pop.beginPop(i == 0 ? 1 : 16385);
+    pop.namePop("P" + std::to_string(i + 1));
+    pop.NseqsPop(static_cast<double>(size));
+    pop.beginPop(static_cast<double>(begin));
     p.push_back(pop);
+    begin += size;
   }
   return p;
 }
@@ -142,7 +146,7 @@ void BM_GeneFlowDistinct(benchmark::State& state) {
     {
       GeneFlow_class e;
       GeneFlowProgress& progress = SilentProgress();
-      PopulationArray p = HalvesOf32767();
+      PopulationArray p = PartsOf32767(2);
       const std::int32_t seed = -1;
       benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, 1, seed, progress));
     }
@@ -170,7 +174,6 @@ class GaugeClock final : public GeneFlowProgress {
     if (static_cast<int>(percent) <= shown_) return;
     shown_ = static_cast<int>(percent);
     Stamp();
-    moves.push_back({longest.size(), shown_, last_});
   }
   // Closes the last stage.
   void End() {
@@ -178,12 +181,6 @@ class GaugeClock final : public GeneFlowProgress {
     stage_start.push_back(bench::CpuSeconds());
   }
   std::vector<double> stage_start, longest;
-  struct Move {
-    std::size_t stage;  // 1..6
-    int percent;
-    double seconds;
-  };
-  std::vector<Move> moves;
 
  private:
   void Stamp() {
@@ -195,11 +192,10 @@ class GaugeClock final : public GeneFlowProgress {
   double last_ = 0;
 };
 
-// 32,767 distinct sequences of 1,000 sites in two populations, three replicates. Targets: one
-// replicate at most 2 s of processor time (counter replicate_s: the permutation stage's time after
-// it has copied the differences below the diagonal, copy_s, over its rounds: the observed values
-// and the replicates); the gauge still for at most 1 s in every stage (counters still_s_1 ..
-// still_s_6).
+// 32,767 distinct sequences of 1,000 sites in two and in four populations, three replicates.
+// Targets: one replicate at most 2 s of processor time (counter replicate_s: the permutation
+// stage's time over its rounds, the observed values and the replicates); the gauge still for at
+// most 1 s in every stage (counters still_s_1 .. still_s_6).
 void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
   for (auto _ : state) {
     const long n = 32767, L = 1000;
@@ -208,32 +204,18 @@ void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
     GeneFlow_class e;
     e.Ran1 = NewRan1();
     GaugeClock clock;
-    PopulationArray p = HalvesOf32767();
+    PopulationArray p = PartsOf32767(state.range(0));
     const std::int32_t seed = -111295;
     benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, nperm, seed, clock));
     clock.End();
     for (std::size_t k = 0; k < clock.longest.size(); ++k)
       state.counters["still_s_" + std::to_string(k + 1)] = clock.longest[k];
-    if (clock.stage_start.size() == 7) {
-      // The stage's work: the cells below the diagonal, then per round the pairs within the
-      // populations and the sequences.
-      const double cells = n * (n - 1) / 2.0;
-      const double round = 16384.0 * 16383 / 2 + 16383.0 * 16382 / 2 + n;
-      const double copy_percent = 100 * cells / (cells + (nperm + 1) * round);
-      double copied = clock.stage_start[5];
-      for (const GaugeClock::Move& move : clock.moves)
-        if (move.stage == 5 && move.percent > copy_percent) {
-          copied = move.seconds;
-          break;
-        }
-      state.counters["copy_s"] = copied - clock.stage_start[4];
-      state.counters["replicate_s"] = (clock.stage_start[5] - copied) / (nperm + 1);
-    }
+    if (clock.stage_start.size() == 7) state.counters["replicate_s"] = (clock.stage_start[5] - clock.stage_start[4]) / (nperm + 1);
     for (std::size_t k = 0; k < e.PermutationPValues().size(); ++k)
       state.counters["p_" + std::to_string(k + 1)] = e.PermutationPValues()[k];
   }
 }
-BENCHMARK(BM_GeneFlowDistinctPermutations)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GeneFlowDistinctPermutations)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -445,49 +445,29 @@ double GeneFlow_class::ComputeSubsetHaplotypeDiversity(const std::vector<long>& 
   return m > 1 ? (1 - sum) * dm / (dm - 1) : 0.0;
 }
 
-template <typename RowOf>
-GeneFlow_class::Within GeneFlow_class::SumPairs(const std::vector<long>& members, std::vector<double>* neighbours,
-                                                const RowOf& row_of, StageGauge* gauge) const {
+GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members, StageGauge* gauge) const {
   Within w;
   const std::size_t m = members.size();
-  if (neighbours) neighbours->assign(m, 0.0);
   if (m <= 1) return w;
-  // The members' haplotypes and nearest distances, read once.
-  thread_local std::vector<std::int32_t> hap, nearest;
+  // The members' haplotypes, read once.
+  thread_local std::vector<std::int32_t> hap;
   hap.resize(m);
-  nearest.resize(m);
-  for (std::size_t x = 0; x < m; ++x) {
-    hap[x] = pairs_.HaplotypeIndex(members[x]);
-    nearest[x] = pairs_.near_d_[static_cast<std::size_t>(hap[x])];
-  }
+  for (std::size_t x = 0; x < m; ++x) hap[x] = pairs_.HaplotypeIndex(members[x]);
   const double* log_d = pairs_.log_d_.data();
   const double* rank_d = pairs_.rank_d_.data();
   const double* log_rank_d = pairs_.log_rank_d_.data();
-  double* nb = neighbours ? neighbours->data() : nullptr;
-  // Two copies of the loop, so that the plain means carry no test of the neighbours.
-  auto pass = [&]<bool kNeighbours>() {
+  pairs_.WithDifferences([&](const auto& table) {
     for (std::size_t x = 0; x + 1 < m; ++x) {
-      const auto row = row_of(hap[x]);
-      double near_x = 0;
       for (std::size_t y = x + 1; y < m; ++y) {
-        const std::int32_t d = row(hap[y]);
+        const std::int32_t d = table(hap[x], hap[y]);
         w.ks += d;
         w.ks_star += log_d[d];
         w.zs += rank_d[d];
         w.zs_star += log_rank_d[d];
-        if constexpr (kNeighbours) {
-          near_x += static_cast<double>(d == nearest[x]);
-          nb[y] += static_cast<double>(d == nearest[y]);
-        }
       }
-      if constexpr (kNeighbours) nb[x] += near_x;
       if (gauge) gauge->Advance(static_cast<double>(m - 1 - x));
     }
-  };
-  if (nb)
-    pass.template operator()<true>();
-  else
-    pass.template operator()<false>();
+  });
   const double c = PairCount(static_cast<double>(m));
   w.ks /= c;
   w.ks_star /= c;
@@ -496,11 +476,107 @@ GeneFlow_class::Within GeneFlow_class::SumPairs(const std::vector<long>& members
   return w;
 }
 
-GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& members, StageGauge* gauge) const {
-  return pairs_.WithDifferences([&](const auto& table) {
-    const auto row_of = [&table](long g) { return [&table, g](long h) { return table(g, h); }; };
-    return SumPairs(members, nullptr, row_of, gauge);
+GeneFlow_class::Within GeneFlow_class::PairMeansByHaplotype(const std::vector<long>& members,
+                                                            std::vector<double>* neighbours, StageGauge* gauge) const {
+  Within w;
+  const std::size_t m = members.size();
+  if (neighbours) neighbours->assign(m, 0.0);
+  if (m <= 1) return w;
+  // The members' haplotypes in ascending order, each once (a unit) with its count of members,
+  // its nearest distance and, for Snn, the members of the other units at that distance.
+  thread_local std::vector<std::int32_t> unit_hap, unit_size, unit_near, unit_close, unit_of;
+  unit_hap.resize(m);
+  for (std::size_t x = 0; x < m; ++x) unit_hap[x] = pairs_.HaplotypeIndex(members[x]);
+  std::sort(unit_hap.begin(), unit_hap.end());
+  unit_size.assign(m, 0);
+  std::size_t units = 0;
+  for (std::size_t x = 0; x < m; ++x) {
+    if (units == 0 || unit_hap[x] != unit_hap[units - 1]) unit_hap[units++] = unit_hap[x];
+    ++unit_size[units - 1];
+  }
+  unit_near.resize(units);
+  unit_close.assign(units, 0);
+  for (std::size_t u = 0; u < units; ++u) unit_near[u] = pairs_.near_d_[static_cast<std::size_t>(unit_hap[u])];
+  // The pairs of sequences by their difference, and the differences met. The counts are 0
+  // between calls: those of the differences met are cleared as the call ends, however it ends.
+  thread_local std::vector<std::int64_t> by_difference;
+  thread_local std::vector<std::int32_t> met;
+  by_difference.resize(pairs_.log_d_.size(), 0);
+  met.reserve(by_difference.size());
+  struct Clear {
+    ~Clear() {
+      for (const std::int32_t d : met) by_difference[static_cast<std::size_t>(d)] = 0;
+      met.clear();
+    }
+  } clear;
+  std::int64_t* counts = by_difference.data();
+  const auto count = [&](std::int32_t d, std::int64_t pairs) {
+    std::int64_t& c = counts[d];
+    if (c == 0) met.push_back(d);
+    c += pairs;
+  };
+  const std::int32_t* hap = unit_hap.data();
+  const std::int32_t* size = unit_size.data();
+  const std::int32_t* near = unit_near.data();
+  std::int32_t* close = unit_close.data();
+  pairs_.WithDifferences([&](const auto& table) {
+    // Two copies of the loop, so that the plain means carry no test of the neighbours.
+    auto pass = [&]<bool kNeighbours>() {
+      double later = static_cast<double>(m);  // the members of the units after this one
+      for (std::size_t u = 0; u < units; ++u) {
+        const std::int32_t cu = size[u];
+        if (cu > 1) count(0, static_cast<std::int64_t>(cu) * (cu - 1) / 2);
+        // Row hap[u] of the table holds the pairs with every later unit's haplotype.
+        const auto* row = table.cells + table.rows[static_cast<std::size_t>(hap[u])];
+        const std::int32_t near_u = near[u];
+        std::int32_t close_u = 0;
+        for (std::size_t v = u + 1; v < units; ++v) {
+          const auto d = static_cast<std::int32_t>(row[hap[v]]);
+          count(d, static_cast<std::int64_t>(cu) * size[v]);
+          if constexpr (kNeighbours) {
+            close_u += size[v] * static_cast<std::int32_t>(d == near_u);
+            close[v] += cu * static_cast<std::int32_t>(d == near[v]);
+          }
+        }
+        if constexpr (kNeighbours) close[u] += close_u;
+        const double cd = cu;
+        later -= cd;
+        if (gauge) gauge->Advance(cd * (cd - 1) / 2 + cd * later);
+      }
+    };
+    if (neighbours)
+      pass.template operator()<true>();
+    else
+      pass.template operator()<false>();
   });
+  // The sums over the differences in ascending order: those of d and of twice its mid-rank (a
+  // whole number) exactly, those of the logarithms as doubles.
+  std::sort(met.begin(), met.end());
+  std::int64_t ks = 0, zs_twice = 0;
+  for (const std::int32_t d : met) {
+    const auto k = static_cast<std::size_t>(d);
+    const std::int64_t c = counts[k];
+    ks += c * d;
+    zs_twice += c * static_cast<std::int64_t>(2 * pairs_.rank_d_[k]);
+    w.ks_star += static_cast<double>(c) * pairs_.log_d_[k];
+    w.zs_star += static_cast<double>(c) * pairs_.log_rank_d_[k];
+  }
+  const double c = PairCount(static_cast<double>(m));
+  w.ks = static_cast<double>(ks) / c;
+  w.ks_star /= c;
+  w.zs = static_cast<double>(zs_twice) / 2 / c;
+  w.zs_star /= c;
+  if (neighbours) {
+    // A member's nearest neighbours: those of the other units at its distance, and the other
+    // members of its own unit when that distance is 0.
+    unit_of.resize(pairs_.reps_.size());
+    for (std::size_t u = 0; u < units; ++u) unit_of[static_cast<std::size_t>(hap[u])] = static_cast<std::int32_t>(u);
+    for (std::size_t x = 0; x < m; ++x) {
+      const auto u = static_cast<std::size_t>(unit_of[static_cast<std::size_t>(pairs_.HaplotypeIndex(members[x]))]);
+      (*neighbours)[x] = close[u] + (near[u] == 0 ? size[u] - 1 : 0);
+    }
+  }
+  return w;
 }
 
 double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L,
@@ -766,38 +842,9 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
 
 // ----- permutation test -----
 
-void PairwiseData::KeepWholeRows(StageGauge& gauge) {
-  const std::size_t H = reps_.size();
-  WithDifferences([&](const auto& table) {
-    using Cell = std::remove_cv_t<std::remove_pointer_t<decltype(table.cells)>>;
-    auto lower = std::make_unique_for_overwrite<Cell[]>(std::max<std::size_t>(LowerRowStart(H), 1));
-    // In square tiles that fit the first-level cache, read by rows of the table and written by
-    // rows below the diagonal.
-    constexpr std::size_t kTile = 64;
-    for (std::size_t g0 = 0; g0 < H; g0 += kTile) {
-      const std::size_t g1 = std::min(H, g0 + kTile);
-      for (std::size_t h0 = g0; h0 < H; h0 += kTile) {
-        const std::size_t h1 = std::min(H, h0 + kTile);
-        for (std::size_t h = std::max(h0, g0 + 1); h < h1; ++h) {
-          Cell* row = lower.get() + LowerRowStart(h);
-          for (std::size_t g = g0; g < std::min(g1, h); ++g) row[g] = table.cells[table.rows[g] + h];
-        }
-      }
-      double copied = 0;
-      for (std::size_t g = g0; g < g1; ++g) copied += static_cast<double>(H - 1 - g);
-      gauge.Advance(copied);
-    }
-    if constexpr (sizeof(Cell) == 1) lower8_ = std::move(lower);
-    else if constexpr (sizeof(Cell) == 2) lower16_ = std::move(lower);
-    else lower32_ = std::move(lower);
-    lower_bytes_ = static_cast<int>(sizeof(Cell));
-  });
-}
-
 void GeneFlow_class::ComputePermutedValues(const std::vector<int>& codes, const std::vector<long>& order,
                                            const PopulationArray& ainfo, std::vector<double>& out,
                                            StageGauge* gauge) const {
-  if (!pairs_.HoldsWholeRows()) RaiseError(kErrInvalidCall);
   const long n = pairs_.n();
   const long npop = PopulationCount(ainfo);
   const double dn = static_cast<double>(n);
@@ -819,26 +866,23 @@ void GeneFlow_class::ComputePermutedValues(const std::vector<int>& codes, const 
   std::vector<long> members;
   std::vector<double> neighbours;
   // Snn's neighbours are counted in the same pass over each population's pairs as the means,
-  // and summed in position order. A member's differences with the others are read from its
-  // haplotype's whole row, whatever the assignment.
+  // and summed in position order.
   double snn = 0;
-  pairs_.WithWholeRows([&](const auto& row_of) {
-    for (long i = 1; i <= npop; ++i) {
-      const auto& pop = ainfo[static_cast<std::size_t>(i)];
-      const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
-      members.assign(order.begin() + b, order.begin() + b + m);
-      if (wants_means || wants_snn)
-        means[static_cast<std::size_t>(i)] = SumPairs(members, wants_snn ? &neighbours : nullptr, row_of, gauge);
-      else if (gauge)
-        gauge->Advance(PairCount(static_cast<double>(m)));
-      if (wants_snn)
-        for (long p = 0; p < m; ++p) {
-          const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
-          if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
-        }
-      if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
-    }
-  });
+  for (long i = 1; i <= npop; ++i) {
+    const auto& pop = ainfo[static_cast<std::size_t>(i)];
+    const long b = static_cast<long>(pop.begin()), m = static_cast<long>(pop.Nseqs());
+    members.assign(order.begin() + b, order.begin() + b + m);
+    if (wants_means || wants_snn)
+      means[static_cast<std::size_t>(i)] = PairMeansByHaplotype(members, wants_snn ? &neighbours : nullptr, gauge);
+    else if (gauge)
+      gauge->Advance(PairCount(static_cast<double>(m)));
+    if (wants_snn)
+      for (long p = 0; p < m; ++p) {
+        const double t = pairs_.NearestCount(members[static_cast<std::size_t>(p)]);
+        if (t > 0) snn += neighbours[static_cast<std::size_t>(p)] / t;
+      }
+    if (wants_hs && v[static_cast<std::size_t>(i)] > 0) hs[static_cast<std::size_t>(i)] = ComputeSubsetHaplotypeDiversity(members);
+  }
   out.assign(codes.size(), 0.0);
   for (std::size_t k = 0; k < codes.size(); ++k) {
     const int code = codes[k];
@@ -886,14 +930,12 @@ int GeneFlow_class::RunGeneFlowPermutationTest(const std::vector<int>& codes, co
     std::vector<double> observed(c), current(c), counted(c, 0.0);
     std::vector<long> order(static_cast<std::size_t>(n + 1));
     for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
-    // The gauge follows the cells copied below the diagonal, then the pairs within populations
-    // summed and the n sequences counted, for the observed values and each replicate.
+    // The gauge follows the pairs within populations summed and the n sequences counted, for the
+    // observed values and each replicate.
     double within = 0;
     for (long i = 1; i <= npop; ++i) within += PairCount(ainfo[static_cast<std::size_t>(i)].Nseqs());
     const double rounds = nperm_ >= 1 ? std::floor(nperm_) + 1 : 1;
-    StageGauge gauge(*progress_, static_cast<double>(PairwiseData::LowerRowStart(pairs_.reps_.size())) +
-                                     rounds * (within + static_cast<double>(n)));
-    pairs_.KeepWholeRows(gauge);
+    StageGauge gauge(*progress_, rounds * (within + static_cast<double>(n)));
     ComputePermutedValues(codes, order, ainfo, observed, &gauge);
     for (double r = 1; r <= nperm_; r += 1) {
       ShuffleSequenceAssignment(order, seed_);

@@ -7,17 +7,16 @@
 //
 // Differences are kept once per pair of haplotypes (whole numbers, in the narrowest unsigned type
 // that holds the number of listed sites); everything that depends on a difference alone (ln(1 + d), the mid-rank of d among all pairs of sequences, ln(1 + rank)) is a
-// table by difference value. The permutation test also keeps each pair's difference below the
-// diagonal, so that a replicate reads every member's differences from the two consecutive halves
-// of its row, however the sequences are reassigned. Every floating sum runs in the documented
-// order (pairs x < y, populations in array order), so the results do not depend on how the
-// differences are stored or read.
+// table by difference value. The statistics stage sums in the documented order (pairs x < y,
+// populations in array order). A replicate of the permutation test reads the same table by
+// haplotype instead: each population's pairs of sequences are counted by their difference, read
+// row by row in ascending columns whatever the reassignment, and its means are sums over the
+// differences, whole numbers summed as whole numbers.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/array.hpp"
@@ -149,32 +148,6 @@ class PairwiseData {
     return WithDifferences([g, h](const auto& table) { return table(g, h); });
   }
 
-  // Where row h of the cells below the diagonal begins.
-  [[nodiscard]] static std::size_t LowerRowStart(std::size_t h) noexcept { return h * (h - 1) / 2; }
-  // Whether the cells below the diagonal are kept (the permutation test keeps them).
-  [[nodiscard]] bool HoldsWholeRows() const noexcept { return lower_bytes_ != 0; }
-  // f(row_of), where row_of(g) lays out row g of the differences whole and returns row, with
-  // row(h) the differences between haplotypes g and h: the cells below the diagonal (kept by
-  // row, row g holding h = 0 .. g - 1) and the table's own row g (h = g .. H - 1) are copied into
-  // one buffer, two runs of consecutive cells read in order, so that the row can then be read in
-  // any order from the cache. A row holds until the next call of row_of; the cells below the
-  // diagonal must be kept.
-  template <typename F>
-  decltype(auto) WithWholeRows(F&& f) const {
-    return WithDifferences([&](const auto& table) -> decltype(auto) {
-      using Cell = std::remove_cv_t<std::remove_pointer_t<decltype(table.cells)>>;
-      const Cell* lower = Lower<Cell>();
-      const std::size_t H = reps_.size();
-      std::vector<Cell> whole(H);
-      return f([table, lower, H, &whole](long g) {
-        const auto row = static_cast<std::size_t>(g);
-        std::copy(lower + LowerRowStart(row), lower + LowerRowStart(row) + row, whole.begin());
-        std::copy(table.cells + table.rows[row] + row, table.cells + table.rows[row] + H, whole.begin() + g);
-        return [cells = whole.data()](long h) { return static_cast<std::int32_t>(cells[h]); };
-      });
-    });
-  }
-
  private:
   friend class GeneFlow_class;
   std::vector<std::int32_t> hap_;         // 1..n: haplotype index of each sequence (0 unused)
@@ -189,20 +162,6 @@ class PairwiseData {
   std::unique_ptr<std::uint8_t[]> cells8_;
   std::unique_ptr<std::uint16_t[]> cells16_;
   std::unique_ptr<std::uint32_t[]> cells32_;
-  // The cells below the diagonal by row, in the type of the table's cells (lower_bytes_ their
-  // size, 0 while they are not kept).
-  int lower_bytes_ = 0;
-  std::unique_ptr<std::uint8_t[]> lower8_;
-  std::unique_ptr<std::uint16_t[]> lower16_;
-  std::unique_ptr<std::uint32_t[]> lower32_;
-  template <typename Cell>
-  [[nodiscard]] const Cell* Lower() const {
-    if constexpr (sizeof(Cell) == 1) return lower8_.get();
-    else if constexpr (sizeof(Cell) == 2) return lower16_.get();
-    else return lower32_.get();
-  }
-  // Copies the cells below the diagonal out of the table; the gauge follows the cells copied.
-  void KeepWholeRows(StageGauge& gauge);
   std::vector<double> log_d_, rank_d_, log_rank_d_;  // by difference value
   std::vector<std::int32_t> near_d_;      // by haplotype
   std::vector<double> near_t_;            // by haplotype
@@ -270,7 +229,7 @@ class GeneFlow_class {
   [[nodiscard]] double ComputeKxy(const std::vector<long>& order, const PopulationArray& ainfo, StageGauge* gauge = nullptr) const;
   // Every code's value under the assignment `order` (position -> sequence, 1..n), as the
   // permutation test computes them: the observed values under the identity, then one
-  // reassignment per replicate. Needs the cells below the diagonal, which the test keeps.
+  // reassignment per replicate.
   void ComputePermutedValues(const std::vector<int>& codes, const std::vector<long>& order, const PopulationArray& ainfo,
                              std::vector<double>& out, StageGauge* gauge = nullptr) const;
   // One reassignment of the sequences to the populations.
@@ -283,15 +242,15 @@ class GeneFlow_class {
   struct Within {  // the four pair means of one member list, and Hs
     double ks = 0, ks_star = 0, zs = 0, zs_star = 0;
   };
-  // The four means over the members' pairs; with `neighbours`, also each member's count of
-  // nearest neighbours among the other members (Snn's w), in member order. The differences of
-  // member x with the others are read through row_of(haplotype of x), a function of the other
-  // haplotype.
-  template <typename RowOf>
-  [[nodiscard]] Within SumPairs(const std::vector<long>& members, std::vector<double>* neighbours, const RowOf& row_of,
-                                StageGauge* gauge) const;
-  // SumPairs with the differences read from the table.
+  // The four means over the members' pairs, summed in member order (x < y) from the table.
   [[nodiscard]] Within PairMeans(const std::vector<long>& members, StageGauge* gauge) const;
+  // The same four means as a replicate computes them: the members' haplotypes in ascending order
+  // with their counts, the differences of each pair of them read from the row of the lower one,
+  // the pairs of sequences counted by difference, then each mean summed over the differences in
+  // ascending order. With `neighbours`, also each member's count of nearest neighbours among the
+  // other members (Snn's w), in member order.
+  [[nodiscard]] Within PairMeansByHaplotype(const std::vector<long>& members, std::vector<double>* neighbours,
+                                            StageGauge* gauge) const;
   [[nodiscard]] double HaplotypeChiSquare(const PopulationArray& ainfo) const;
   void Caption(int stage);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,34 +136,6 @@ TEST(GeneFlowSequenceStagesTest, DifferencesOfEveryWidth) {
     EXPECT_EQ(p.NearestDistance(2), d);
     EXPECT_EQ(p.NearestCount(2), 3);
     EXPECT_EQ(run.engine.getValue(kKt), static_cast<double>(3 * d + 2) / 6) << d;
-  }
-}
-
-// The permutation test reads each haplotype's row whole, the part before the diagonal from a copy
-// of the cells below it: the same differences in every width of cell.
-TEST(GeneFlowSequenceStagesTest, WholeRowsOfEveryWidth) {
-  for (const long d : {255L, 256L, 70000L}) {
-    const std::string same(static_cast<std::size_t>(d), 'A');
-    std::string one = same, two = same;
-    one[0] = 'C';
-    two[1] = 'T';
-    GeneFlow_class e;
-    e.Ran1 = NewRan1();
-    PopulationArray pops = Populations({3, 2});
-    test::RecordingProgress progress;
-    const std::int32_t seed = -111295;
-    ASSERT_EQ(e.GENEFLOW(1, static_cast<double>(d), Matrix({two, std::string(static_cast<std::size_t>(d), 'G'), same, one, two}), pops,
-                         2, seed, progress),
-              0)
-        << d;
-    const PairwiseData& p = e.Pairs();
-    ASSERT_TRUE(p.HoldsWholeRows());
-    ASSERT_EQ(p.HaplotypeCount(), 4);
-    p.WithWholeRows([&](const auto& row_of) {
-      for (long g = 0; g < 4; ++g)
-        for (long h = 0; h < 4; ++h) EXPECT_EQ(row_of(g)(h), p.HaplotypeDifferences(g, h)) << d << ": " << g << "," << h;
-    });
-    EXPECT_EQ(p.HaplotypeDifferences(1, 0), d);
   }
 }
 
@@ -455,6 +428,77 @@ TEST(GeneFlowPermutationTest, PValues) {
     if (c.gaps != 1) { EXPECT_EQ(e.getProb(kSnn), 0); }
     EXPECT_EQ(progress.captions[4], "Computing Gene Flow (5/6) ...");
     EXPECT_EQ(progress.captions[3], "Computing Gene Flow (4/6) ...");
+  }
+}
+
+// A replicate reads the differences by haplotype, each pair of the members' haplotypes from the
+// row of the lower one: in every width of cell, with haplotypes shared within a population and
+// across populations and two haplotypes of one sequence whose nearest neighbours are of other
+// haplotypes, every value under a reassignment is that of the members' pairs taken one by one
+// (the means of whole numbers to the bit, those of logarithms within rounding).
+TEST(GeneFlowPermutationTest, ReplicateValuesInEveryWidth) {
+  std::mt19937 rng(64);
+  for (const long d : {255L, 256L, 70000L}) {
+    const std::string same(static_cast<std::size_t>(d), 'A');
+    std::string one = same, two = same;
+    one[0] = 'C';
+    two[1] = 'T';
+    const std::string far(static_cast<std::size_t>(d), 'G');
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    const std::vector<int> sizes = {4, 3, 3};
+    PopulationArray pops = Populations(sizes);
+    test::RecordingProgress progress;
+    const std::int32_t seed = -111295;
+    ASSERT_EQ(e.GENEFLOW(1, static_cast<double>(d), Matrix({two, far, same, one, two, same, two, same, two, same}), pops, 2,
+                         seed, progress),
+              0)
+        << d;
+    const PairwiseData& p = e.Pairs();
+    ASSERT_EQ(p.HaplotypeCount(), 4);
+    const long n = p.n();
+    const std::vector<int> codes = {kHs, kKs, kKsStar, kZs, kZsStar, kSnn};
+    std::vector<long> order(static_cast<std::size_t>(n + 1));
+    for (long k = 0; k <= n; ++k) order[static_cast<std::size_t>(k)] = k;
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(std::to_string(d) + " sites, reassignment " + std::to_string(round));
+      std::vector<double> values;
+      e.ComputePermutedValues(codes, order, pops, values);
+      ASSERT_EQ(values.size(), codes.size());
+      double hs = 0, ks = 0, ks_star = 0, zs = 0, zs_star = 0, snn = 0;
+      for (std::size_t i = 1; i < pops.size(); ++i) {
+        const long b = static_cast<long>(pops[i].begin()), m = static_cast<long>(pops[i].Nseqs());
+        const std::vector<long> members(order.begin() + b, order.begin() + b + m);
+        double sum[4] = {};
+        for (long x = 0; x < m; ++x) {
+          double w = 0;
+          for (long y = 0; y < m; ++y) {
+            const long a = members[static_cast<std::size_t>(x)], c = members[static_cast<std::size_t>(y)];
+            if (y != x && p.Differences(a, c) == p.NearestDistance(a)) w += 1;
+            if (y <= x) continue;
+            sum[0] += p.Differences(a, c);
+            sum[1] += p.LogDifferences(a, c);
+            sum[2] += p.DifferenceRank(a, c);
+            sum[3] += p.LogDifferenceRank(a, c);
+          }
+          snn += w / p.NearestCount(members[static_cast<std::size_t>(x)]);
+        }
+        const double pairs = static_cast<double>(m * (m - 1) / 2);
+        const double v = static_cast<double>(m - 2) / static_cast<double>(n - 6);
+        hs += v * e.ComputeSubsetHaplotypeDiversity(members);
+        ks += static_cast<double>(m) / static_cast<double>(n) * (sum[0] / pairs);
+        ks_star += v * (sum[1] / pairs);
+        zs += v * (sum[2] / pairs);
+        zs_star += v * (sum[3] / pairs);
+      }
+      EXPECT_EQ(values[0], hs);
+      EXPECT_EQ(values[1], ks);
+      EXPECT_DOUBLE_EQ(values[2], ks_star);
+      EXPECT_EQ(values[3], zs);
+      EXPECT_DOUBLE_EQ(values[4], zs_star);
+      EXPECT_EQ(values[5], snn / static_cast<double>(n));
+      std::shuffle(order.begin() + 1, order.end(), rng);
+    }
   }
 }
 

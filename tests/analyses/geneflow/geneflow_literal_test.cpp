@@ -1,6 +1,7 @@
 // The engine against a plain transcription of its stages (n x n matrices of doubles, mid-ranks
 // through the index sort, O(n^2) scans for Snn) on random samples in every gap mode: every value,
-// population field, pair cell and P value must be the same number, to the last bit.
+// population field, pair cell and P value must be the same number, to the last bit (a replicate's
+// own Ks* and Zs* within rounding).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -558,10 +559,11 @@ TEST(GeneFlowLiteralTest, RandomSamplesAgreeToTheBit) {
   }
 }
 
-// A replicate's values under any reassignment, against the transcription's, to the last bit: samples
-// of 70 to 150 sequences (the differences copied below the diagonal in several tiles), some
-// sequences alike, and differences in one and in two bytes.
-TEST(GeneFlowLiteralTest, ReassignmentsAgreeToTheBit) {
+// A replicate's values under any reassignment, against the transcription's: samples of 70 to 150
+// sequences, some sequences alike, and differences in one and in two bytes. A replicate counts its
+// pairs by difference and sums the logarithms of Ks* and Zs* over the differences, not pair by
+// pair: those two agree within rounding, every other value to the last bit.
+TEST(GeneFlowLiteralTest, ReassignmentsAgree) {
   std::mt19937 rng(20260310);
   for (int sample = 0; sample < 6; ++sample) {
     const int gaps = 1 + sample % 3;
@@ -599,7 +601,13 @@ TEST(GeneFlowLiteralTest, ReassignmentsAgreeToTheBit) {
       std::vector<double> values;
       e.ComputePermutedValues(codes, order, pops, values);
       ASSERT_EQ(values.size(), codes.size());
-      for (std::size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(values[k], lit.Value(codes[k], order)) << e.sta2str(codes[k]);
+      for (std::size_t k = 0; k < codes.size(); ++k) {
+        const double expected = lit.Value(codes[k], order);
+        if (codes[k] == kKsStar || codes[k] == kZsStar)
+          EXPECT_NEAR(values[k], expected, std::fabs(expected) * 1e-12) << e.sta2str(codes[k]);
+        else
+          EXPECT_EQ(values[k], expected) << e.sta2str(codes[k]);
+      }
       std::shuffle(order.begin() + 1, order.end(), rng);
     }
   }
