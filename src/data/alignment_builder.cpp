@@ -111,8 +111,8 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
 }
 
 // Writes the group's rows into the matrix, in tiles so that reads and writes both stay in cache;
-// the first time also sequence 0 (cleared) and the first sequence, kGaugeSites sites at a time
-// when the gauge moves with them.
+// the first time also sequence 0 (cleared) and the first sequence. kGaugeSites sites at a time,
+// so that the gauge can move between them.
 void AlignmentBuilder::FlushGroup(ReadProgress* progress) {
   if (group_rows_ == 0 && first_laid_out_) return;
   const std::int64_t last = group_first_ + group_rows_ - 1;
@@ -130,18 +130,16 @@ void AlignmentBuilder::FlushGroup(ReadProgress* progress) {
   }
   for (std::int64_t r = 0; r < group_rows_; ++r) rows.push_back(group_.data() + r * sites_);
   const long first_sequence = static_cast<long>(group_first_) - (first_laid_out_ ? 0 : 2);
-  if (first_laid_out_ || !progress) {
-    LayOutSequenceRowsAt(rows, 1, sites_, matrix_, first_sequence);
-  } else {
-    const std::int64_t stride = most_ + 1;
-    progress->AddWork(std::int64_t{sites_} * stride);
-    std::vector<const char*> from(rows.size());
-    for (long s = 1; s <= sites_; s += kGaugeSites) {
-      const long count = std::min<long>(kGaugeSites, sites_ - s + 1);
-      for (std::size_t r = 0; r < rows.size(); ++r) from[r] = rows[r] + (s - 1);
-      LayOutSequenceRowsAt(from, s, count, matrix_, first_sequence);
-      progress->Advance(count * stride);
-    }
+  // Only the first group touches pages of the matrix for the first time.
+  ReadProgress* gauge = first_laid_out_ ? nullptr : progress;
+  const std::int64_t stride = most_ + 1;
+  if (gauge) gauge->AddWork(std::int64_t{sites_} * stride);
+  std::vector<const char*> from(rows.size());
+  for (long s = 1; s <= sites_; s += kGaugeSites) {
+    const long count = std::min<long>(kGaugeSites, sites_ - s + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r) from[r] = rows[r] + (s - 1);
+    LayOutSequenceRowsAt(from, s, count, matrix_, first_sequence);
+    if (gauge) gauge->Advance(count * stride);
   }
   first_laid_out_ = true;
   group_first_ += group_rows_;

@@ -70,7 +70,7 @@ class AlignmentBuilder {
   static constexpr std::int64_t kGroupMost = 64;
   static constexpr std::int64_t kGroupLeast = 16;
   static constexpr std::int64_t kGroupBytes = std::int64_t{16} << 20;
-  // Sites laid out between two moves of the gauge in the first group.
+  // Sites laid out at a time: between two moves of the gauge in the first group.
   static constexpr long kGaugeSites = 4096;
   SiteMatrix<char>& matrix_;
   ReadProgress* progress_;

@@ -30,21 +30,19 @@ std::string Sequence(std::int64_t q, std::int64_t sites) {
 // sequences a group of the buffer holds (64, fewer when few sequences come, 16 for long
 // sequences), every sequence lands in its column of the matrix, the matrix has exactly the
 // sequences read, and the unused site 0 and sequence 0 are cleared, also in storage an earlier
-// alignment left full; the same with the reader's gauge moving through the first group.
+// alignment left full. The gauge moves through the first group meanwhile.
 TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
   struct Case {
     std::int64_t sequences, sites, most;
   } cases[] = {
       {1, 9, 1},      {2, 9, 2},      {3, 40, 1},     {20, 70, 20},       {64, 13, 64},  {65, 13, 65},
-      {130, 11, 200}, {130, 11, 100}, {200, 5, 3},    {18, 1100000, 18},
+      {130, 11, 200}, {130, 11, 100}, {200, 5, 3},    {18, 1100000, 18},  {130, 9000, 130},
   };
-  for (const bool gauged : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(gauged ? "with the gauge" : "without a gauge");
     SiteMatrix<char> matrix(static_cast<long>(c.sites), static_cast<long>(c.most));
     matrix.Fill('x');
     ReadProgress progress(c.sequences * c.sites);
-    AlignmentBuilder rows(matrix, gauged ? &progress : nullptr);
+    AlignmentBuilder rows(matrix, &progress);
     for (std::int64_t q = 1; q <= c.sequences; ++q) {
       const FixedText20 name("s" + std::to_string(q));
       if (q > 1) rows.BeginSequence(name);
