@@ -12,6 +12,10 @@
 //   lf_vs_crlf       LF-only file / the CR LF one                            (target <= 1.5)
 //   rss_vs_3nL       peak resident growth of an open / (3 x n x L bytes)     (target <= 1)
 //   vs_sort          display names / std::sort of the same names             (target <= 10)
+// And the gauge through one open of a 2,000 x 1,000,000 file (2.0 GB), in processor time:
+//   still_s          longest stretch without a new percentage, from the reader's first value
+//                    (after the first sequence, 1 MB in) to the open's end  (target <= 1)
+//   still_from       the percentage shown through that stretch
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -216,11 +220,81 @@ void DisplayNames(benchmark::State& state) {
   state.counters["vs_sort"] = best / BestSort();
 }
 
+// A silent host that stamps every new percentage of the gauge with the processor time.
+class GaugeClockHost final : public Host {
+ public:
+  GaugeClockHost() : previous_(&host()) { InstallHost(this); }
+  ~GaugeClockHost() override { InstallHost(previous_); }
+  MsgResult ShowMessage(const MessageRequest& r) override { return DefaultResult(r); }
+  void SetStatusText(const std::string& t) override { status_ = t; }
+  std::string StatusText() const override { return status_; }
+  void SetGauge(int percent) override {
+    if (moves.empty() || moves.back().percent != percent) moves.push_back({percent, bench::CpuSeconds()});
+  }
+  void SetGaugeCaption(const std::string&) override {}
+  void SetBusy(bool busy) override { busy_ = busy; }
+  bool Busy() const override { return busy_; }
+  void Repaint() override {}
+  void Beep() override {}
+
+  struct Move {
+    int percent;
+    double seconds;
+  };
+  std::vector<Move> moves;
+
+ private:
+  Host* previous_;
+  std::string status_;
+  bool busy_ = false;
+};
+
+void OpenRoadGauge(benchmark::State& state) {
+  const std::string path = GeneratedFasta(2000, 1000000, false);
+  OpenSetup setup;
+  for (auto _ : state) {
+    GaugeClockHost clock;
+    OpenRoadSteps& steps = open_road_steps();
+    const auto reader = steps.ReadFastaFile;
+    std::size_t reader_first = 0;  // the first move the reader made
+    double reader_s = 0;
+    steps.ReadFastaFile = [&](const std::string& p) {
+      reader_first = clock.moves.size();
+      const double t0 = bench::CpuSeconds();
+      reader(p);
+      reader_s = bench::CpuSeconds() - t0;
+    };
+    ResetProgramState();
+    RecentFilePaths[0] = path;
+    const double t0 = bench::CpuSeconds();
+    const bool ok = fbLeer1(1);
+    const double end = bench::CpuSeconds();
+    steps.ReadFastaFile = reader;
+    if (!ok || reader_first >= clock.moves.size()) std::abort();
+    double still = 0;
+    int from = 0;
+    for (std::size_t k = reader_first; k < clock.moves.size(); ++k) {
+      const double next = k + 1 < clock.moves.size() ? clock.moves[k + 1].seconds : end;
+      if (next - clock.moves[k].seconds > still) {
+        still = next - clock.moves[k].seconds;
+        from = clock.moves[k].percent;
+      }
+    }
+    state.counters["cpu_s"] = end - t0;
+    state.counters["reader_s"] = reader_s;
+    state.counters["still_s"] = still;
+    state.counters["still_from"] = from;
+    state.counters["moves"] = static_cast<double>(clock.moves.size() - reader_first);
+    ResetProgramState();
+  }
+}
+
 BENCHMARK(WcLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenRoad, fasta_1000x100000, 1000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(OpenRoad, fasta_2000x100000, 2000, 100000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(OpenRoad, fasta_1000x200000, 1000, 200000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(OpenRoad, fasta_lf_1000x100000, 1000, 100000, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenRoadGauge)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SortNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayNames)->Unit(benchmark::kMillisecond);
 

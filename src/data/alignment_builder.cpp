@@ -33,7 +33,7 @@ void AlignmentBuilder::EndFirst(const FixedText20& name, std::int64_t later_byte
 
 void AlignmentBuilder::BeginSequence(const FixedText20& name) {
   if (count_ == std::numeric_limits<std::int32_t>::max()) RaiseError(kErrOverflow);
-  if (group_rows_ == group_capacity_) FlushGroup();
+  if (group_rows_ == group_capacity_) FlushGroup(progress_);
   row_ = group_.data() + group_rows_ * sites_;
   ++group_rows_;
   names_.push_back(name);
@@ -111,8 +111,9 @@ AlignmentBuilder::Scan AlignmentBuilder::ScanLine(std::string_view line, std::in
 }
 
 // Writes the group's rows into the matrix, in tiles so that reads and writes both stay in cache;
-// the first time also sequence 0 (cleared) and the first sequence.
-void AlignmentBuilder::FlushGroup() {
+// the first time also sequence 0 (cleared) and the first sequence. kGaugeSites sites at a time,
+// so that the gauge can move between them.
+void AlignmentBuilder::FlushGroup(ReadProgress* progress) {
   if (group_rows_ == 0 && first_laid_out_) return;
   const std::int64_t last = group_first_ + group_rows_ - 1;
   if (last > most_) {
@@ -128,7 +129,18 @@ void AlignmentBuilder::FlushGroup() {
     rows.push_back(first_.data());
   }
   for (std::int64_t r = 0; r < group_rows_; ++r) rows.push_back(group_.data() + r * sites_);
-  LayOutSequenceRowsAt(rows, 1, sites_, matrix_, static_cast<long>(group_first_) - (first_laid_out_ ? 0 : 2));
+  const long first_sequence = static_cast<long>(group_first_) - (first_laid_out_ ? 0 : 2);
+  // Only the first group touches pages of the matrix for the first time.
+  ReadProgress* gauge = first_laid_out_ ? nullptr : progress;
+  const std::int64_t stride = most_ + 1;
+  if (gauge) gauge->AddWork(std::int64_t{sites_} * stride);
+  std::vector<const char*> from(rows.size());
+  for (long s = 1; s <= sites_; s += kGaugeSites) {
+    const long count = std::min<long>(kGaugeSites, sites_ - s + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r) from[r] = rows[r] + (s - 1);
+    LayOutSequenceRowsAt(from, s, count, matrix_, first_sequence);
+    if (gauge) gauge->Advance(count * stride);
+  }
   first_laid_out_ = true;
   group_first_ += group_rows_;
   group_rows_ = 0;
@@ -136,7 +148,7 @@ void AlignmentBuilder::FlushGroup() {
 
 void AlignmentBuilder::Finish(Array1<FixedText20>& names) {
   if (count_ > 0) {
-    FlushGroup();
+    FlushGroup(nullptr);
     if (matrix_.Sequences() != count_) matrix_.ReDimPreserve(sites_, count_);
   }
   finished_ = true;

@@ -7,13 +7,16 @@
 // group is written into the matrix site by site; the first group also writes the first sequence
 // and the unused sequence 0. Finish trims the matrix to the sequences read, in place. Memory is
 // the matrix plus one group, a bounded part of it: no per-record regrowth of the matrix and no
-// second copy of the alignment.
+// second copy of the alignment. The first group, written before the file's end, touches every
+// page of the matrix while no byte is read; with the reader's progress given, the gauge moves
+// with the sites it lays out (the matrix's cells join the progress's total).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/character_rules.hpp"
+#include "data/read_progress.hpp"
 #include "platform/array.hpp"
 #include "platform/fixed_text.hpp"
 #include "platform/large_block.hpp"
@@ -23,8 +26,9 @@ namespace velmo {
 
 class AlignmentBuilder {
  public:
-  // `matrix` receives the alignment.
-  explicit AlignmentBuilder(SiteMatrix<char>& matrix) : matrix_(matrix) {}
+  // `matrix` receives the alignment; `progress`, when given, is the reader's gauge.
+  explicit AlignmentBuilder(SiteMatrix<char>& matrix, ReadProgress* progress = nullptr)
+      : matrix_(matrix), progress_(progress) {}
   // A read that stopped before Finish (a refusal, an error) leaves the matrix erased: none of its
   // unwritten cells stays visible.
   ~AlignmentBuilder();
@@ -57,7 +61,8 @@ class AlignmentBuilder {
   void Finish(Array1<FixedText20>& names);
 
  private:
-  void FlushGroup();
+  // `progress`: the gauge that moves as the first group is laid out, or none.
+  void FlushGroup(ReadProgress* progress);
 
   // A group holds at most 64 rows, no more than the sequences still to come, and about
   // kGroupBytes: at least 16 rows (one tile of the layout) whatever the length, so that a long
@@ -65,7 +70,10 @@ class AlignmentBuilder {
   static constexpr std::int64_t kGroupMost = 64;
   static constexpr std::int64_t kGroupLeast = 16;
   static constexpr std::int64_t kGroupBytes = std::int64_t{16} << 20;
+  // Sites laid out at a time: between two moves of the gauge in the first group.
+  static constexpr long kGaugeSites = 4096;
   SiteMatrix<char>& matrix_;
+  ReadProgress* progress_;
   std::int64_t most_ = 0;
   std::string first_;
   std::int32_t sites_ = 0;

@@ -55,7 +55,7 @@ void ReadFastaFile(const std::string& path) {
     in.LineInput(line);
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
-    AlignmentBuilder rows(FileSequenceMatrix);
+    AlignmentBuilder rows(FileSequenceMatrix, &progress);
     while (!done) {
       const FixedText20 name = HeaderName(line);
       const bool first = rows.InFirst();

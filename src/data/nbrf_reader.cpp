@@ -31,7 +31,7 @@ struct Refused {};
 
 class NbrfReader {
  public:
-  explicit NbrfReader(TextReader& in) : rows_(FileSequenceMatrix), in_(in), progress_(in.Lof()) {}
+  explicit NbrfReader(TextReader& in) : rows_(FileSequenceMatrix, &progress_), in_(in), progress_(in.Lof()) {}
 
   void Read() {
     Next();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/read_progress.hpp"
+#include "platform/host.hpp"
 #include "platform/state.hpp"
 
 namespace velmo {
@@ -28,18 +30,19 @@ std::string Sequence(std::int64_t q, std::int64_t sites) {
 // sequences a group of the buffer holds (64, fewer when few sequences come, 16 for long
 // sequences), every sequence lands in its column of the matrix, the matrix has exactly the
 // sequences read, and the unused site 0 and sequence 0 are cleared, also in storage an earlier
-// alignment left full.
+// alignment left full. The gauge moves through the first group meanwhile.
 TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
   struct Case {
     std::int64_t sequences, sites, most;
   } cases[] = {
       {1, 9, 1},      {2, 9, 2},      {3, 40, 1},     {20, 70, 20},       {64, 13, 64},  {65, 13, 65},
-      {130, 11, 200}, {130, 11, 100}, {200, 5, 3},    {18, 1100000, 18},
+      {130, 11, 200}, {130, 11, 100}, {200, 5, 3},    {18, 1100000, 18},  {130, 9000, 130},
   };
   for (const Case& c : cases) {
     SiteMatrix<char> matrix(static_cast<long>(c.sites), static_cast<long>(c.most));
     matrix.Fill('x');
-    AlignmentBuilder rows(matrix);
+    ReadProgress progress(c.sequences * c.sites);
+    AlignmentBuilder rows(matrix, &progress);
     for (std::int64_t q = 1; q <= c.sequences; ++q) {
       const FixedText20 name("s" + std::to_string(q));
       if (q > 1) rows.BeginSequence(name);
@@ -68,6 +71,75 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
     for (std::int64_t k = 1; k <= c.sites; ++k) unused_set += std::as_const(matrix).Site(k)[0] != 0 ? 1 : 0;
     EXPECT_EQ(unused_set, 0) << c.sequences << " x " << c.sites << " (most " << c.most << ")";
   }
+}
+
+// A host that notes, at every gauge value, how many sites of sequence 1 the matrix holds (its
+// storage was filled with 'x' before).
+class LaidOutWatch final : public Host {
+ public:
+  explicit LaidOutWatch(const SiteMatrix<char>& matrix) : matrix_(matrix), previous_(&host()) { InstallHost(this); }
+  ~LaidOutWatch() override { InstallHost(previous_); }
+  MsgResult ShowMessage(const MessageRequest& r) override { return DefaultResult(r); }
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() const override { return {}; }
+  void SetGauge(int percent) override {
+    long laid = 0;
+    for (long k = 1; k <= matrix_.Sites(); ++k) laid += matrix_.Site(k)[1] != 'x' ? 1 : 0;
+    seen.push_back({percent, laid});
+  }
+  void SetGaugeCaption(const std::string&) override {}
+  void SetBusy(bool) override {}
+  bool Busy() const override { return false; }
+  void Repaint() override {}
+  void Beep() override {}
+
+  struct Seen {
+    int percent;
+    long laid;
+  };
+  std::vector<Seen> seen;
+
+ private:
+  const SiteMatrix<char>& matrix_;
+  Host* previous_;
+};
+
+// Laying out the first group writes into every page of the matrix while no byte is read: the
+// gauge moves with the sites laid out, in order with them, and the reader's later values go on
+// from there to 100 % at the last byte. 480 sequences of 20,000 sites, so that the first group
+// (64 rows) is laid out early in the read, in several steps.
+TEST_F(AlignmentBuilderTest, TheGaugeMovesWithTheFirstGroupLaidOut) {
+  constexpr std::int64_t kSequences = 480, kSites = 20000, kBytes = kSites + 2;
+  SiteMatrix<char> matrix(kSites, kSequences);
+  matrix.Fill('x');
+  LaidOutWatch watch(std::as_const(matrix));
+  ReadProgress progress(kSequences * kBytes);
+  {
+    AlignmentBuilder rows(matrix, &progress);
+    for (std::int64_t q = 1; q <= kSequences; ++q) {
+      const FixedText20 name("s" + std::to_string(q));
+      if (q > 1) rows.BeginSequence(name);
+      std::int64_t site = 0;
+      ASSERT_EQ(rows.ScanLine(Sequence(q, kSites), site).stop, AlignmentBuilder::Stop::End);
+      if (q == 1) rows.EndFirst(name, (kSequences - 1) * kBytes);
+      progress.Show(q * kBytes, q == 1);
+    }
+    Array1<FixedText20> names;
+    rows.Finish(names);
+  }
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ(watch.seen.front().laid, 0);
+  EXPECT_EQ(watch.seen.back().percent, 100);
+  int during = 0;
+  for (std::size_t k = 1; k < watch.seen.size(); ++k) {
+    EXPECT_GT(watch.seen[k].percent, watch.seen[k - 1].percent) << k;
+    EXPECT_GE(watch.seen[k].laid, watch.seen[k - 1].laid) << k;
+    during += watch.seen[k].laid > 0 && watch.seen[k].laid < kSites ? 1 : 0;
+  }
+  EXPECT_GE(during, 4);
+  const std::string first = Sequence(1, kSites);
+  for (std::int64_t k = 1; k <= kSites; ++k)
+    ASSERT_EQ(std::as_const(matrix).Site(k)[1], first[static_cast<std::size_t>(k - 1)]) << k;
 }
 
 // A read that stops before Finish (a refusal thrown out of the reader) leaves no matrix of
