@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 
@@ -205,23 +204,6 @@ constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
 // the device, so a writer of many medium writes hints once for several of them.
 constexpr std::int64_t kSyncHintBytes = std::int64_t{8} << 20;
 
-// One writer's buffer kept for the next writer: fresh pages cost more than the bytes put in them.
-std::mutex g_spare_buffer_mutex;
-std::unique_ptr<char[]> g_spare_buffer;
-
-std::unique_ptr<char[]> TakeWriterBuffer() {
-  {
-    const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
-    if (g_spare_buffer) return std::move(g_spare_buffer);
-  }
-  return std::make_unique_for_overwrite<char[]>(kWriterBuffer);
-}
-
-void KeepWriterBuffer(std::unique_ptr<char[]> buffer) noexcept {
-  const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
-  if (!g_spare_buffer) g_spare_buffer = std::move(buffer);
-}
-
 std::optional<SafeFileWriter::Road> g_forced_road;
 const StateReset reset_forced_road([] { g_forced_road.reset(); });
 std::function<void()> g_write_probe;
@@ -372,10 +354,7 @@ void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_roa
 
 void SafeFileWriter::SetWriteProbe(std::function<void()> probe) { g_write_probe = std::move(probe); }
 
-SafeFileWriter::~SafeFileWriter() {
-  Abandon();
-  if (buffer_) KeepWriterBuffer(std::move(buffer_));
-}
+SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
 void SafeFileWriter::Open(const std::string& path) {
   Abandon();
@@ -389,7 +368,7 @@ void SafeFileWriter::Open(const std::string& path) {
   if (fd_ < 0) fd_ = CreateNamedTemporary(path, temp_);
   if (fd_ < 0) RaiseError(errno == EEXIST ? kErrPathAccess : OpenErrorNumber(errno));
   // Writers that put many short lines then cost a system call a megabyte.
-  if (!buffer_) buffer_ = TakeWriterBuffer();
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
   buffered_ = 0;
   written_ = 0;
   hinted_ = 0;
@@ -430,13 +409,6 @@ void SafeFileWriter::Write(std::string_view bytes) {
     FlushBuffer();
     g_write_probe();
   }
-}
-
-char* SafeFileWriter::Room(std::size_t n) {
-  static_assert(kRoomBytes <= kWriterBuffer);
-  if (fd_ < 0 || n > kRoomBytes) RaiseError(kErrBadFileName);
-  if (n > kWriterBuffer - buffered_) FlushBuffer();
-  return buffer_.get() + buffered_;
 }
 
 void SafeFileWriter::WriteLine(std::string_view text, LineEnding ending) {
@@ -494,23 +466,6 @@ void SafeFileWriter::Abandon() noexcept {
   buffered_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
-}
-
-char* LaidOutBytes::Take(std::size_t n) {
-  taken_large_ = n > SafeFileWriter::kRoomBytes;
-  if (!taken_large_) return file_.Room(n);
-  if (large_.size() < n) {
-    large_ = {};
-    large_ = TakeStagingBytes(n);
-  }
-  return large_.data();
-}
-
-void LaidOutBytes::Put(std::size_t n) {
-  if (taken_large_)
-    file_.Write(std::string_view(large_.data(), n));
-  else
-    file_.Wrote(n);
 }
 
 AppendFile::~AppendFile() { Close(); }
