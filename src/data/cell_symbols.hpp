@@ -19,7 +19,6 @@ struct CellRule {
     if (use_match && !reference_row && cell == reference && cell != '-' && cell != '?') return match;
     return table[static_cast<unsigned char>(cell)];
   }
-
   // The cells of the slot's NEXUS matrix: "-" the gap symbol, "?" the missing symbol, the match
   // symbol when it is in use, "T" of an RNA file "U", any other cell itself.
   [[nodiscard]] static CellRule Nexus(std::int16_t slot);

@@ -10,7 +10,10 @@ namespace velmo {
 void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, const std::int32_t* rows,
                 std::int32_t count, const CellPlaces& places, char* out, std::size_t stride) {
   const SiteMatrix<char>& m = *cells.matrix;
-  const CellRule& rule = *cells.rule;
+  // The rule and the reference row kept here: the bytes written cannot change them, so they are
+  // not read again for every cell.
+  const CellRule rule = *cells.rule;
+  const std::int32_t referenceRow = cells.reference;
   for (std::int32_t o = 0; o < count; ++o)
     if (rows[o] < 1 || rows[o] > m.Sequences()) RaiseError(kErrSubscript);
   if (cells.reference > m.Sequences()) RaiseError(kErrSubscript);
@@ -23,9 +26,9 @@ void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, con
       const char gap = rule.Symbol('-', '-', true);
       for (std::int32_t o = 0; o < count; ++o) to[static_cast<std::size_t>(o) * stride] = gap;
     } else {
-      const char reference = cells.reference >= 1 ? column[cells.reference] : '-';
+      const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
       for (std::int32_t o = 0; o < count; ++o)
-        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[rows[o]], reference, rows[o] == cells.reference);
+        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[rows[o]], reference, rows[o] == referenceRow);
     }
     ++place;
     if (places.width > 0 && ++inLine == places.width) {

@@ -196,7 +196,10 @@ std::string TextReader::ReadBytes(std::size_t n) {
 
 namespace {
 
-constexpr std::size_t kWriterBuffer = std::size_t{4} << 20;
+// The buffer of short writes: small enough that the bytes just put in it are still in the
+// processor's cache when the system copies them to the file (a copy from main memory costs
+// several times as much).
+constexpr std::size_t kWriterBuffer = std::size_t{256} << 10;
 // A write at least this long goes to the file at once, after what the buffer holds: through the
 // buffer it would only be copied on the way.
 constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
@@ -367,7 +370,7 @@ void SafeFileWriter::Open(const std::string& path) {
   if (road == Road::Unnamed) fd_ = ::open(FolderOfTarget(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd_ < 0) fd_ = CreateNamedTemporary(path, temp_);
   if (fd_ < 0) RaiseError(errno == EEXIST ? kErrPathAccess : OpenErrorNumber(errno));
-  // Writers that put many short lines then cost a system call a megabyte.
+  // Writers that put many short lines then cost a system call a quarter of a megabyte.
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
   buffered_ = 0;
   written_ = 0;
