@@ -27,8 +27,11 @@ void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, con
       for (std::int32_t o = 0; o < count; ++o) to[static_cast<std::size_t>(o) * stride] = gap;
     } else {
       const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
-      for (std::int32_t o = 0; o < count; ++o)
-        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[rows[o]], reference, rows[o] == referenceRow);
+      for (std::int32_t o = 0; o < count; ++o) {
+        // The row read once: a byte written may be any object to the compiler, the row list too.
+        const std::int32_t r = rows[o];
+        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[r], reference, r == referenceRow);
+      }
     }
     ++place;
     if (places.width > 0 && ++inLine == places.width) {
