@@ -16,8 +16,11 @@ struct CellRule {
   // symbol for a cell of another row equal to it (never for a gap "-" or missing "?" cell), else
   // the table's.
   [[nodiscard]] char Symbol(char cell, char reference, bool reference_row) const noexcept {
-    if (use_match && !reference_row && cell == reference && cell != '-' && cell != '?') return match;
-    return table[static_cast<unsigned char>(cell)];
+    // A gap or missing cell equal to the reference is one whose reference is a gap or missing
+    // cell, so those two tests read the reference alone and stay the same along a site. The
+    // terms are joined with & so that the choice is a select, not a branch guessed cell by cell.
+    const bool matched = use_match & !reference_row & (reference != '-') & (reference != '?') & (cell == reference);
+    return matched ? match : table[static_cast<unsigned char>(cell)];
   }
   // The cells of the slot's NEXUS matrix: "-" the gap symbol, "?" the missing symbol, the match
   // symbol when it is in use, "T" of an RNA file "U", any other cell itself.
