@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <numeric>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -25,14 +26,13 @@
 #include "bench_stream_baseline.hpp"
 
 #include "data/data_model.hpp"
-#include "data/nexus_text.hpp"
+#include "data/row_lines.hpp"
 #include "data/site_classes.hpp"
 #include "data/startup_tables.hpp"
 #include "export/flat_writers.hpp"
 #include "export/kept_blocks.hpp"
 #include "export/nexus_writer.hpp"
 #include "shell/unique_labels.hpp"
-#include "platform/large_block.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
@@ -193,37 +193,35 @@ void BM_export_writer_alone(benchmark::State& st) {
   FileBlockWidth[1] = 0;
 }
 
-// The row layout alone (NexusCellSymbols::FillRows over the 1,000 x 300,000 alignment), for a
-// profiler: mode 0 lays the rows out as the flat files do, in groups of 64 MB (213 rows) of all
-// sites broken into lines of 60 with CR LF, row 1 given; mode 1 as the interleaved NEXUS file
-// does, in blocks of 60 sites of all rows on one line; mode 2 as mode 0 over 1,000 x 600,000
-// sites (groups of 106 rows). Counters: median and least processor time, and for mode 2 its
-// time against mode 0's (vs_mode_0).
+// The row layout alone (the walk, LayOutRows, over the 1,000 x 300,000 alignment), for a
+// profiler: mode 0 lays the rows out as the flat files do, 64 rows at a time, all sites broken
+// into lines of 60 with CR LF; mode 1 as the interleaved NEXUS file does, in blocks of 60 sites
+// of the rows 64 at a time on one line; mode 2 as mode 0 over 1,000 x 600,000 sites. Counters:
+// median and least processor time, and for mode 2 its time against mode 0's (vs_mode_0).
 void BM_export_layout_alone(benchmark::State& st) {
   const auto mode = st.range(0);
   const std::int32_t nsites = mode == 2 ? 600000 : 300000;
   Prepare(1000, nsites);
-  const NexusCellSymbols symbols = NexusCellSymbols::Stored('N');
-  std::vector<std::int32_t> sites(static_cast<std::size_t>(nsites));
-  for (std::size_t i = 0; i < sites.size(); ++i) sites[i] = static_cast<std::int32_t>(i + 1);
-  std::vector<char> refs(static_cast<std::size_t>(nsites));
-  for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = SequenceMatrix.Site(static_cast<long>(i + 1))[1];
-  // The rows a group of 64 MB holds.
+  const CellRule rule = CellRule::Stored('N');
+  std::vector<std::int32_t> sites(static_cast<std::size_t>(nsites)), rows(1000);
+  std::iota(sites.begin(), sites.end(), 1);
+  std::iota(rows.begin(), rows.end(), 1);
+  const MatrixCells cells{&SequenceMatrix, sites.data(), nullptr, 1, &rule};
   const std::size_t lineStride = static_cast<std::size_t>(nsites) + static_cast<std::size_t>(nsites) / 60 * 2;
-  const std::int32_t group = static_cast<std::int32_t>((64u << 20) / lineStride);
   const std::size_t blockStride = 72;
-  std::vector<char, LargeBlockAllocator<char>> block(mode != 1 ? lineStride * static_cast<std::size_t>(group) : blockStride * 1000);
-  const CellLineBreaks lines{60, 0, "\r\n"};
+  std::vector<char> block(mode != 1 ? lineStride * kRowsAtATime : blockStride * kRowsAtATime);
   std::vector<double> times;
   for (auto _ : st) {
     const double t0 = bench::CpuSeconds();
     if (mode != 1) {
-      for (std::int32_t r0 = 1; r0 <= 1000; r0 += group)
-        symbols.FillRows(SequenceMatrix, sites.data(), nsites, r0, std::min(1000, r0 + group - 1), block.data(),
-                         lineStride, lines, refs.data());
+      for (std::int32_t r0 = 0; r0 < 1000; r0 += kRowsAtATime)
+        LayOutRows(cells, 0, nsites, rows.data() + r0, std::min(kRowsAtATime, 1000 - r0), {60, 0, 2}, block.data(),
+                   lineStride);
     } else {
       for (std::int32_t s0 = 0; s0 < 300000; s0 += 60)
-        symbols.FillRows(SequenceMatrix, sites.data() + s0, 60, 1, 1000, block.data() + 10, blockStride);
+        for (std::int32_t r0 = 0; r0 < 1000; r0 += kRowsAtATime)
+          LayOutRows(cells, s0, 60, rows.data() + r0, std::min(kRowsAtATime, 1000 - r0), {}, block.data() + 10,
+                     blockStride);
     }
     times.push_back(bench::CpuSeconds() - t0);
     benchmark::DoNotOptimize(block.data());

@@ -31,7 +31,8 @@
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/nexus_matrix_writer.hpp"
+#include "data/row_lines.hpp"
 #include "data/nexus_text.hpp"
 #include "data/run_state.hpp"
 #include "data/site_classes.hpp"
@@ -263,8 +264,7 @@ void BM_generators_write(benchmark::State& st) {
 // counters split the writer's processor time: cpu_ms the writer, one_write_ms and
 // chunked_write_ms the same bytes through the replace-write in one write and in 256 KB pieces
 // (what the file system costs), gather_only_ms (Roehl) the haplotypes' rows laid out from the
-// matrix alone, rule_in_blocks_ms (polymorphic sites, protein) the cell rule over the row texts in
-// blocks of 60 columns, matrix_*_ms the matrix block alone.
+// matrix alone, matrix_*_ms (polymorphic sites, protein) the matrix block alone.
 void PROFILE_generators_writer(benchmark::State& st) {
   const long kind = st.range(2);
   const std::int16_t h = PrepareWriter(st.range(0), st.range(1), kind);
@@ -306,39 +306,23 @@ void PROFILE_generators_writer(benchmark::State& st) {
     // The haplotypes' rows alone, straight from the matrix into a block of lines.
     std::vector<std::int32_t> rows;
     for (std::int16_t k = 1; k <= h; ++k) rows.push_back(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front());
-    DerivedCellRule identity;
-    for (int c = 0; c < 256; ++c) identity.table[c] = static_cast<char>(c);
+    const CellRule identity = CellRule::Stored('?');
     const std::int32_t nchar = Generated.GeneratedColumnCount;
-    std::vector<char> lines(rows.size() * (static_cast<std::size_t>(nchar) + 12));
+    const MatrixCells cells{&Set1Matrix, &Generated.GeneratedSitePositions[1], nullptr, 0, &identity};
+    std::vector<char> lines(static_cast<std::size_t>(kRowsAtATime) * (static_cast<std::size_t>(nchar) + 12));
     std::vector<double> gather;
     for (int pass = 0; pass < 20; ++pass) {
       const double g0 = bench::CpuSeconds();
-      identity.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, rows.data(), h, 0, nullptr,
-                        lines.data() + 7, static_cast<std::size_t>(nchar) + 12);
+      for (std::int32_t o0 = 0; o0 < h; o0 += kRowsAtATime)
+        LayOutRows(cells, 0, nchar, rows.data() + o0, std::min<std::int32_t>(kRowsAtATime, h - o0), {}, lines.data() + 7,
+                   static_cast<std::size_t>(nchar) + 12);
       benchmark::DoNotOptimize(lines.data());
       gather.push_back(bench::CpuSeconds() - g0);
     }
     st.counters["gather_only_ms"] = bench::MedianOf(gather) * 1e3;
   }
   if (kind == 1 || kind == 4) {
-    // The cell rule alone over the row texts, in blocks of 60 columns, all the rows of a block
-    // after another.
-    const DerivedCellRule rule = DerivedCellRule::Nexus(1);
     const std::int32_t n = AnalysisSampleSize;
-    const std::size_t width = Generated.GeneratedRows[1].size();
-    std::vector<const char*> texts;
-    for (std::int32_t r = 1; r <= n; ++r) texts.push_back(Generated.GeneratedRows[r].data());
-    std::vector<char> block(static_cast<std::size_t>(n) * 72);
-    std::vector<double> blocks;
-    for (int pass = 0; pass < 20; ++pass) {
-      const double b0 = bench::CpuSeconds();
-      for (std::size_t from = 0; from < width; from += 60)
-        rule.ApplyRows(texts.data(), from, n, texts[0], 0, static_cast<std::int32_t>(std::min<std::size_t>(60, width - from)),
-                       block.data(), 72);
-      benchmark::DoNotOptimize(block.data());
-      blocks.push_back(bench::CpuSeconds() - b0);
-    }
-    st.counters["rule_in_blocks_ms"] = bench::MedianOf(blocks) * 1e3;
     // The matrix block alone, with and without its labels.
     const std::vector<std::string> names = Set1TaxonLabels(n);
     for (const int variant : {0, 1, 2}) {
@@ -348,7 +332,7 @@ void PROFILE_generators_writer(benchmark::State& st) {
       for (int pass = 0; pass < 20; ++pass) {
         DerivedMatrix derived;
         derived.rows = &Generated.GeneratedRows;
-        derived.rule = DerivedCellRule::Nexus(1);
+        derived.rule = CellRule::Nexus(1);
         if (variant == 2)
           for (int c = 0; c < 256; ++c) derived.rule.table[c] = static_cast<char>(c);
         if (labels) derived.char_labels = &Generated.GeneratedSitePositions;

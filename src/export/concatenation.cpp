@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <numeric>
 #include <optional>
 
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/derived_frame.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/nexus_text.hpp"
+#include "data/row_lines.hpp"
 #include "data/run_state.hpp"
 #include "data/run_support.hpp"
 #include "data/sequence_sets.hpp"
@@ -230,13 +234,9 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     const std::string line = "   CharSet " + names.back() + " = " + CStr(d + 1) + "-" + CStr(d + c) + "   [PosTot = " +
                              CStr(d + 1) + "-" + CStr(total) + "]";
 
-    // The file's cells are copied once from the site-major set-1 matrix in squares of 16 sites by
-    // 16 rows, a band of 16 rows at a time into a scratch that stays in the cache, and from there
-    // appended to the rows; the positions past the file's sites keep the missing symbol. A scratch
-    // of the whole file would cost a file's memory and a second pass over it in main memory.
+    // The file's cells are appended to the rows a group of rows at a time, laid out from the
+    // site-major set-1 matrix; the positions past the file's sites keep the missing symbol.
     const auto w = static_cast<std::size_t>(width);
-    constexpr std::int32_t kBand = 16;
-    std::string band(static_cast<std::size_t>(std::min(n, kBand)) * w, '?');
     std::vector<std::int32_t> sites(static_cast<std::size_t>(c));
     for (std::int32_t s = RegionStart; s <= last; ++s) sites[static_cast<std::size_t>(s - RegionStart)] = s;
     std::vector<std::string> labels = Set1TaxonLabels(n);
@@ -260,13 +260,16 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     std::string kept_name = names.back();
     if (ConcatenationAppendProbe) ConcatenationAppendProbe();
     try {
-      const NexusCellSymbols symbols = NexusCellSymbols::Stored('?');
-      for (std::int32_t j0 = 1; j0 <= n; j0 += kBand) {
-        const std::int32_t j1 = std::min(n, j0 + kBand - 1);
-        if (c >= 1) symbols.FillRows(Set1Matrix, sites.data(), c, j0, j1, band.data(), w);
-        for (std::int32_t j = j0; j <= j1; ++j)
-          rows[static_cast<std::size_t>(j)].append(band, static_cast<std::size_t>(j - j0) * w, w);
-      }
+      std::vector<std::int32_t> rowList(static_cast<std::size_t>(std::max(n, 0)));
+      std::iota(rowList.begin(), rowList.end(), 1);
+      const CellRule stored = CellRule::Stored('?');
+      const MatrixCells cells{&Set1Matrix, sites.data(), nullptr, 0, &stored};
+      const std::size_t kept = static_cast<std::size_t>(std::max(c, 0));
+      ForEachRowOfCells(cells, c, rowList.data(), n, [&](std::int32_t o, const char* symbols) {
+        std::string& row = rows[static_cast<std::size_t>(o) + 1];
+        row.append(symbols, kept);
+        row.append(w - kept, '?');
+      });
     } catch (...) {
       // The rows that have their block already give it back (shortening keeps their storage).
       const auto kept = static_cast<std::size_t>(d);
@@ -363,7 +366,7 @@ void WriteConcatenatedNexusFile(SafeFileWriter& file, std::int32_t count) {
   WriteDerivedNexusTaxaHeader(file, slot, g_labels, ntax, nchar, le, true);
   DerivedMatrix matrix;
   matrix.rows = &Generated.GeneratedRows;
-  matrix.rule = DerivedCellRule::Nexus(slot);
+  matrix.rule = CellRule::Nexus(slot);
   WriteDerivedNexusMatrix(file, slot, ntax, nchar, g_labels, le, matrix);
   std::string charsets = ConcatenatedSetsText.empty() ? std::string() : ConcatenatedSetsText + le;
   for (std::size_t i = 0; i < g_state.charset_lines.size(); ++i)

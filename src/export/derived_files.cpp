@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <numeric>
 #include <optional>
 
 #include "codon/codon_reading.hpp"
@@ -13,9 +14,12 @@
 #include "data/analysed_sets.hpp"
 #include "data/codon_usage_block.hpp"
 #include "data/data_model.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/derived_frame.hpp"
 #include "data/genetic_code.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/nexus_text.hpp"
+#include "data/row_lines.hpp"
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/generator_state.hpp"
@@ -67,8 +71,12 @@ void BuildRowsAtGeneratedSites() {
     for (std::int32_t r = 1; r <= n; ++r) Generated.GeneratedRows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(std::max(count, 0)));
     return;
   }
-  ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], count, 1, n, [count](std::int32_t r, const char* cells) {
-    Generated.GeneratedRows[static_cast<std::size_t>(r)].assign(cells, static_cast<std::size_t>(count));
+  std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(n, 0)));
+  std::iota(rows.begin(), rows.end(), 1);
+  const CellRule stored = CellRule::Stored('?');
+  const MatrixCells cells{&Set1Matrix, &Generated.GeneratedSitePositions[1], nullptr, 0, &stored};
+  ForEachRowOfCells(cells, count, rows.data(), n, [count](std::int32_t o, const char* symbols) {
+    Generated.GeneratedRows[static_cast<std::size_t>(o) + 1].assign(symbols, static_cast<std::size_t>(count));
   });
 }
 
@@ -96,7 +104,7 @@ void WritePolymorphicSitesNexusFile(SafeFileWriter& file, std::int16_t slot) {
   WriteDerivedNexusTaxaHeader(file, slot, names, n, nchar, le);
   DerivedMatrix matrix;
   matrix.rows = &Generated.GeneratedRows;
-  matrix.rule = DerivedCellRule::Nexus(slot);
+  matrix.rule = CellRule::Nexus(slot);
   matrix.char_labels = &Generated.GeneratedSitePositions;
   WriteDerivedNexusMatrix(file, slot, n, nchar, names, le, matrix);
   PutLineCopy(file, "", le);
@@ -126,7 +134,7 @@ void WriteProteinNexusFile(SafeFileWriter& file, std::int16_t slot) {
       ChooseProteinSymbols(first(FileMissingChar[slot], '?'), first(FileGapChar[slot], '-'), first(FileMatchChar[slot], '.'));
   DerivedMatrix matrix;
   matrix.rows = &Generated.GeneratedRows;
-  matrix.rule = DerivedCellRule::Protein(slot, sym.missing, sym.gap, sym.match);
+  matrix.rule = CellRule::Protein(slot, sym.missing, sym.gap, sym.match);
   matrix.empty_line_after_format = true;
   matrix.gauge = false;
   matrix.format = [slot, sym](bool interleaved) {
@@ -159,8 +167,7 @@ void WriteReverseComplementNexusFile(SafeFileWriter& file, std::int16_t slot) {
   for (std::int32_t j = 1; j <= m; ++j) sites[static_cast<std::size_t>(j - 1)] = RegionEnd - j + 1;
   DerivedMatrix matrix;
   matrix.sites = sites.data();
-  matrix.rule = DerivedCellRule::Complement(slot);
-  matrix.rule_over_sites = true;
+  matrix.rule = CellRule::Complement(slot);
   matrix.single_block = true;
   WriteDerivedNexusMatrix(file, slot, n, m, names, le, matrix);
   PutLineCopy(file, "", le);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/cell_symbols.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_text.hpp"
 #include "export/row_groups.hpp"
@@ -52,11 +53,11 @@ RowLines FlatLines(std::size_t width, std::string_view tail = {}, bool lastLineA
 // The rows with the lines before each (heads, indexed from row 1 at 0), each row written at once
 // with its head: the lead is as long as the longest head, each head set against its row's first
 // cell.
-void WriteHeadedRows(SafeFileWriter& out, const NexusCellSymbols& symbols, RowLines lines,
+void WriteHeadedRows(SafeFileWriter& out, const CellRule& rule, RowLines lines,
                      const std::vector<std::string>& heads) {
   lines.lead = 0;
   for (const std::string& h : heads) lines.lead = std::max(lines.lead, h.size());
-  ForEachLinedRow(symbols, lines, [&](std::int32_t i, char* row, std::size_t size) {
+  ForEachLinedRow(rule, lines, [&](std::int32_t i, char* row, std::size_t size) {
     const std::string& head = heads[static_cast<std::size_t>(i) - 1];
     const std::size_t skip = lines.lead - head.size();
     std::memcpy(row + skip, head.data(), head.size());
@@ -101,7 +102,7 @@ void WriteFastaFile(SafeFileWriter& out) {
                         NexusCommentSafe(GetDataFileTitle(CurrentFileSlot)) + "     " + NexusDateText() + "]";
     heads.push_back(head.append(kCrLf));
   }
-  WriteHeadedRows(out, NexusCellSymbols::Stored('N'), FlatLines(60, {}, true), heads);
+  WriteHeadedRows(out, CellRule::Stored('N'), FlatLines(60, {}, true), heads);
 }
 
 void WriteNbrfFile(SafeFileWriter& out) {
@@ -111,7 +112,7 @@ void WriteNbrfFile(SafeFileWriter& out) {
   for (std::int32_t i = 1; i <= NumSequences; ++i)
     heads.push_back(">DL;" + labels[static_cast<std::size_t>(i) - 1] + std::string(kCrLf) +
                     (i == 1 ? Banner(false) : "Sequence: " + std::to_string(i)) + std::string(kCrLf));
-  WriteHeadedRows(out, NexusCellSymbols::Stored('N'), FlatLines(70, "*"), heads);
+  WriteHeadedRows(out, CellRule::Stored('N'), FlatLines(70, "*"), heads);
 }
 
 void WriteMegaFile(SafeFileWriter& out) {
@@ -121,7 +122,7 @@ void WriteMegaFile(SafeFileWriter& out) {
   std::vector<std::string> heads;
   heads.reserve(labels.size());
   for (const std::string& label : labels) heads.push_back("#" + label + std::string(kCrLf));
-  WriteHeadedRows(out, NexusCellSymbols::Stored('?'), FlatLines(70), heads);
+  WriteHeadedRows(out, CellRule::Stored('?'), FlatLines(70), heads);
 }
 
 void WritePhylipFile(SafeFileWriter& out) {
@@ -130,7 +131,7 @@ void WritePhylipFile(SafeFileWriter& out) {
   // Lines of up to 40,000 characters, the name of 10 included; longer rows go on in further lines.
   RowLines lines = FlatLines(40000);
   lines.lead = lines.phase = 10;
-  ForEachLinedRow(NexusCellSymbols::Stored('N'), lines, [&](std::int32_t i, char* row, std::size_t size) {
+  ForEachLinedRow(CellRule::Stored('N'), lines, [&](std::int32_t i, char* row, std::size_t size) {
     const std::string& label = labels[static_cast<std::size_t>(i) - 1];
     std::memset(row, ' ', 10);
     std::memcpy(row, label.data(), std::min<std::size_t>(label.size(), 10));

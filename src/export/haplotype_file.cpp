@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "data/analysed_sets.hpp"
 #include "data/codon_usage_block.hpp"
 #include "data/data_model.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/derived_frame.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/nexus_text.hpp"
 #include "data/range_list.hpp"
+#include "data/row_lines.hpp"
 #include "data/run_state.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/generator_state.hpp"
@@ -68,51 +69,11 @@ std::vector<std::int32_t> HaplotypeOfRow(std::int16_t h) {
   return of;
 }
 
-// The row of each haplotype k (1..h): its first member's cells at the written sites, laid out
-// from the site-major matrix a group of rows at a time; with gapColumns a site of class 5 is a gap
-// in every row.
-std::unique_ptr<RowBlock> HaplotypeRowsAtGeneratedSites(std::int16_t h, bool gapColumns) {
-  const std::int32_t nchar = std::max(Generated.GeneratedColumnCount, 0);
-  auto rows = std::make_unique<RowBlock>(std::max<std::int32_t>(h, 0), static_cast<std::size_t>(nchar));
-  std::vector<std::int16_t> haplotypeOf(static_cast<std::size_t>(AnalysisSampleSize) + 1, 0);
-  std::int32_t first = AnalysisSampleSize + 1, last = 0;
-  for (std::int16_t k = 1; k <= h; ++k) {
-    const std::int32_t r = Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front();
-    if (haplotypeOf.at(static_cast<std::size_t>(r)) == 0) haplotypeOf[static_cast<std::size_t>(r)] = k;
-    first = std::min(first, r);
-    last = std::max(last, r);
-  }
-  if (nchar == 0 || h < 1) return rows;
-  ForEachRowAtSites(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, first, last, [&](std::int32_t r, const char* cells) {
-    if (const std::int16_t k = haplotypeOf[static_cast<std::size_t>(r)]; k != 0)
-      std::memcpy(rows->Row(k), cells, static_cast<std::size_t>(nchar));
-  });
-  // Haplotypes that share a first row (never from the search, whose groups are disjoint) copy the
-  // row of the first of them.
-  for (std::int16_t k = 1; k <= h; ++k)
-    if (const std::int16_t owner = haplotypeOf[static_cast<std::size_t>(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].front())];
-        owner != k)
-      std::memcpy(rows->Row(k), rows->Row(owner), static_cast<std::size_t>(nchar));
-  if (gapColumns)
-    for (std::int32_t j = 1; j <= nchar; ++j)
-      if (SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5)
-        for (std::int16_t k = 1; k <= h; ++k) rows->Row(k)[j - 1] = '-';
-  return rows;
-}
-
-// The first rows of haplotypes 1..h when they ascend (the search's numbering) and there is a
-// column to write: firstRows[k - 1] is haplotype k's.
-bool HaplotypesInRowOrder(std::int16_t h, std::vector<std::int32_t>& firstRows) {
-  firstRows.clear();
-  if (h < 1 || Generated.GeneratedColumnCount < 1) return false;
-  for (std::int16_t k = 1; k <= h; ++k) {
-    const std::vector<std::int32_t>& members = Generated.HaplotypeMembers.at(static_cast<std::size_t>(k));
-    if (members.empty()) return false;
-    const std::int32_t r = members.front();
-    if (r < 1 || r > Set1Matrix.Sequences() || (!firstRows.empty() && r <= firstRows.back())) return false;
-    firstRows.push_back(r);
-  }
-  return true;
+// The row of each haplotype 1..h, its first member's: firstRows[k - 1] is haplotype k's.
+std::vector<std::int32_t> FirstRowsOfHaplotypes(std::int16_t h) {
+  std::vector<std::int32_t> firstRows;
+  for (std::int16_t k = 1; k <= h; ++k) firstRows.push_back(Generated.HaplotypeMembers.at(static_cast<std::size_t>(k)).front());
+  return firstRows;
 }
 
 std::string HaplotypeOutOfMemoryText() {
@@ -153,28 +114,16 @@ void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
   WriteDerivedNexusTaxaHeader(file, slot, names, h, nchar, le);
 
   // Each haplotype's row is its first member's cells; with gaps not considered and every site
-  // written, a site with a gap or missing datum is a gap in every row. Haplotypes numbered by
-  // their first rows (as the search numbers them) are written straight from the matrix; any other
-  // numbering through a block of their rows.
-  const bool gapColumns = gaps == 1 && invariable == 2;
-  DerivedMatrix matrix;
-  matrix.rule = DerivedCellRule::Nexus(slot);
-  std::unique_ptr<RowBlock> rows;
-  std::vector<std::int32_t> firstRows;
+  // written, a site with a gap or missing datum is a gap in every row.
+  const std::vector<std::int32_t> firstRows = FirstRowsOfHaplotypes(h);
   std::vector<char> blank;
-  if (HaplotypesInRowOrder(h, firstRows)) {
-    matrix.sites = &Generated.GeneratedSitePositions[1];
-    matrix.taxon_rows = firstRows.data();
-    matrix.rule_over_sites = true;
-    if (gapColumns) {
-      blank.resize(static_cast<std::size_t>(std::max(nchar, 0)));
-      for (std::int32_t j = 1; j <= nchar; ++j) blank[static_cast<std::size_t>(j - 1)] = SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5;
-      matrix.blank_sites = blank.data();
-    }
-  } else {
-    rows = HaplotypeRowsAtGeneratedSites(h, gapColumns);
-    matrix.row_block = rows.get();
-  }
+  if (gaps == 1 && invariable == 2)
+    for (std::int32_t j = 1; j <= nchar; ++j) blank.push_back(SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5);
+  DerivedMatrix matrix;
+  matrix.rule = CellRule::Nexus(slot);
+  matrix.sites = nchar > 0 ? &Generated.GeneratedSitePositions[1] : nullptr;
+  matrix.taxon_rows = firstRows.data();
+  matrix.blank_sites = blank.empty() ? nullptr : blank.data();
   const bool labels = gaps == 3 || invariable != 2;
   if (labels) matrix.char_labels = &Generated.GeneratedSitePositions;
   WriteDerivedNexusMatrix(file, slot, h, nchar, names, le, matrix);
@@ -214,59 +163,20 @@ void WriteRoehlDataFile(SafeFileWriter& file, std::int16_t h) {
     }
     file.Write(lines);
   }
-  // The cells as stored, "?" as "N" (MissingToN).
-  DerivedCellRule missingAsN;
-  for (int c = 0; c < 256; ++c) missingAsN.table[c] = MissingToN(static_cast<char>(c));
-  const auto nameOf = [](std::int16_t k) { return FormatText("H_" + std::to_string(k), "!@@@@@@") + " "; };
-  const auto frequencyOf = [](std::int16_t k) {
-    return FormatText(std::to_string(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].size()), "@@@");
-  };
+  // Each haplotype's line: its name field, its first member's cells as stored but "?" as "N", and
+  // its frequency.
+  const std::vector<std::int32_t> firstRows = FirstRowsOfHaplotypes(h);
+  const CellRule rule = CellRule::Stored('N');
+  const MatrixCells cells{&Set1Matrix, nchar > 0 ? &Generated.GeneratedSitePositions[1] : nullptr, nullptr, 0, &rule};
   std::string line;
-  const auto putHaplotype = [&](std::int16_t k, const char* row) {
-    line = nameOf(k);
-    const std::size_t lead = line.size();
-    line.resize(lead + static_cast<std::size_t>(nchar));
-    missingAsN.ApplyRows(&row, 0, 1, row, 0, nchar, line.data() + lead, 0);
-    line += frequencyOf(k);
+  ForEachRowOfCells(cells, nchar, firstRows.data(), h, [&](std::int32_t o, const char* symbols) {
+    const std::int16_t k = static_cast<std::int16_t>(o + 1);
+    line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
+    line.append(symbols, static_cast<std::size_t>(std::max(nchar, 0)));
+    line += FormatText(std::to_string(Generated.HaplotypeMembers[static_cast<std::size_t>(k)].size()), "@@@");
     PutLine(file, line, le);
     (void)RaiseGauge(static_cast<int>(100.0 * k / h));
-  };
-  // Haplotypes numbered by their first rows, as the search numbers them, are laid out straight
-  // from the matrix into their lines, a group of lines at a time, when every name field is seven
-  // characters and every frequency three (always within the file's limits); any other numbering
-  // or field through the rows of every haplotype.
-  std::vector<std::int32_t> firstRows;
-  std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int16_t>(h, 0)) + 1), frequencies(names.size());
-  bool fixedFields = true;
-  for (std::int16_t k = 1; k <= h && fixedFields; ++k) {
-    names[static_cast<std::size_t>(k)] = nameOf(k);
-    frequencies[static_cast<std::size_t>(k)] = frequencyOf(k);
-    fixedFields = names[static_cast<std::size_t>(k)].size() == 7 && frequencies[static_cast<std::size_t>(k)].size() == 3;
-  }
-  if (fixedFields && HaplotypesInRowOrder(h, firstRows)) {
-    constexpr std::size_t kLead = 7, kTail = 3, kRun = kCellRunRows;
-    const std::size_t slotLength = kLead + static_cast<std::size_t>(nchar) + kTail + le.size();
-    const std::int32_t group = static_cast<std::int32_t>(
-        std::min<std::size_t>(std::max<std::size_t>(SafeFileWriter::kRoomBytes / slotLength / kRun * kRun, kRun), static_cast<std::size_t>(h)));
-    LaidOutBytes laid(file);
-    for (std::int32_t k0 = 1; k0 <= h; k0 += group) {
-      const std::int32_t count = std::min<std::int32_t>(group, h - k0 + 1);
-      char* const lines = laid.Take(slotLength * static_cast<std::size_t>(count));
-      for (std::int32_t o = 0; o < count; ++o) {
-        char* p = lines + slotLength * static_cast<std::size_t>(o);
-        std::memcpy(p, names[static_cast<std::size_t>(k0 + o)].data(), kLead);
-        std::memcpy(p + kLead + static_cast<std::size_t>(nchar), frequencies[static_cast<std::size_t>(k0 + o)].data(), kTail);
-        std::memcpy(p + kLead + static_cast<std::size_t>(nchar) + kTail, le.data(), le.size());
-      }
-      missingAsN.FillRows(Set1Matrix, &Generated.GeneratedSitePositions[1], nchar, firstRows.data() + (k0 - 1), count, 0,
-                          nullptr, lines + kLead, slotLength);
-      laid.Put(slotLength * static_cast<std::size_t>(count));
-      for (std::int32_t o = 0; o < count; ++o) (void)RaiseGauge(static_cast<int>(100.0 * (k0 + o) / h));
-    }
-  } else {
-    const std::unique_ptr<RowBlock> rows = HaplotypeRowsAtGeneratedSites(h, false);
-    for (std::int16_t k = 1; k <= h; ++k) putHaplotype(k, rows->Row(k));
-  }
+  });
   PutLineCopy(file, "", le);
   line.clear();
   for (std::int32_t j = 1; j <= nchar; ++j) {

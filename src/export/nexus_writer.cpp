@@ -6,6 +6,8 @@
 
 #include "data/codon_usage_block.hpp"
 #include "data/data_model.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/nexus_text.hpp"
 #include "data/sequence_sets.hpp"
 #include "export/kept_blocks.hpp"
@@ -62,11 +64,8 @@ std::vector<std::string> NexusTaxonLabels() {
 }
 
 void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                      const std::vector<std::string>& names, const std::string& lineEnd, std::size_t groupBytes) {
-  std::size_t b = 3;
-  for (std::int32_t r = 1; r <= ntax; ++r) b = std::max(b, names[static_cast<std::size_t>(r)].size());
+                      const std::vector<std::string>& names, const std::string& lineEnd) {
   const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] > 0 && FileBlockWidth[slot] < nchar;
-  const std::int32_t w = interleaved ? FileBlockWidth[slot] : nchar;
   if (NexusDataBlockIndex[slot] >= 0 &&
       NexusDataBlockIndex[slot] <= std::min<long>(NexusLastBlockIndex[slot], NexusBlockText[slot].Upper())) {
     RewriteNexusFormatCommand(file, slot, interleaved, lineEnd);
@@ -74,86 +73,33 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
     PutLineCopy(file, FormatNexusFormatCommand(slot, interleaved), lineEnd);
     PutLineCopy(file, "MATRIX", lineEnd);
   }
-  const NexusCellSymbols symbols(slot);
-  std::vector<std::int32_t> sites(static_cast<std::size_t>(std::max(nchar, 0)));
-  std::iota(sites.begin(), sites.end(), 1);
-  const std::size_t lead = b + 2;
-  // Each row's name padded to the name column, made once: the interleaved blocks write it again
-  // in every block.
-  std::vector<std::string> paddedNames(static_cast<std::size_t>(std::max(ntax, 0)) + 1);
-  for (std::int32_t r = 1; r <= ntax; ++r) {
-    paddedNames[static_cast<std::size_t>(r)] = names[static_cast<std::size_t>(r)];
-    paddedNames[static_cast<std::size_t>(r)].resize(lead, ' ');
+  const CellRule rule = CellRule::Nexus(slot);
+  if (interleaved) {
+    std::vector<std::int32_t> sites(static_cast<std::size_t>(nchar));
+    std::iota(sites.begin(), sites.end(), 1);
+    DerivedMatrix matrix;
+    matrix.matrix = &SequenceMatrix;
+    matrix.sites = sites.data();
+    matrix.rule = rule;
+    WriteNexusMatrixRows(file, ntax, nchar, names, lineEnd, matrix, FileBlockWidth[slot]);
+    return;
   }
-  const auto padded = [&](std::int32_t r) -> const std::string& { return paddedNames[static_cast<std::size_t>(r)]; };
-  // How many rows of rowBytes each a group lays out across the site-major matrix.
-  const auto groupRows = [&](std::size_t rowBytes) {
-    const std::size_t fit = groupBytes / std::max<std::size_t>(rowBytes, 1);
-    return static_cast<std::int32_t>(std::clamp<std::size_t>(fit, 1, 1u << 20));
-  };
-  std::vector<char> rowsOf;
-  std::string head;
-  std::int32_t laidFrom = 0, laidTo = 0;
-  std::size_t laidBytes = 0, headRoom = 0;
-  if (!interleaved) {
-    // Rows broken after every 70 sites, an empty line between two rows.
-    RowLines lines;
-    lines.lead = lead;
-    lines.width = kSequentialLine;
-    lines.lineEnd = lineEnd;
-    lines.after = lineEnd;
-    ForEachLinedRow(
-        symbols, lines,
-        [&](std::int32_t r, char* row, std::size_t size) {
-          std::memcpy(row, padded(r).data(), lead);
-          file.Write({row, size});
-          (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
-        },
-        groupBytes);
-  } else {
-    const std::int32_t blocks = (nchar + w - 1) / w;
-    for (std::int32_t a = 0; a < blocks; ++a) {
-      const std::int32_t first = w * a + 1;
-      const std::int32_t last = std::min(nchar, static_cast<std::int32_t>(std::min<std::int64_t>(
-                                                    static_cast<std::int64_t>(w) * (a + 1), nchar)));
-      const std::int32_t cells = last - first + 1;
-      // The block's head: the empty line after the block before, and the rulers.
-      auto [numbers, marks] = FormatNexusRulerLines(static_cast<long>(b), first, last);
-      head.clear();
-      if (a > 0) head += lineEnd;
-      head.append(numbers).append(lineEnd).append(marks).append(lineEnd);
-      // Each row of a group as the file has it: its padded name, the block's cells and the line
-      // end, after room for the head. Names and line ends stay from one block to the next while
-      // the rows and the width do, so a block costs only its cells and one write.
-      const std::size_t rowBytes = lead + static_cast<std::size_t>(cells) + lineEnd.size();
-      const std::int32_t group = groupRows(rowBytes);
-      if (head.size() > headRoom) {
-        headRoom = 2 * head.size();
-        laidBytes = 0;
-      }
-      for (std::int32_t r0 = 1; r0 <= ntax; r0 += group) {
-        const std::int32_t r1 = std::min(ntax, r0 + group - 1);
-        const std::size_t bytes = static_cast<std::size_t>(r1 - r0 + 1) * rowBytes;
-        if (r0 != laidFrom || r1 != laidTo || rowBytes != laidBytes) {
-          rowsOf.resize(headRoom + bytes);
-          for (std::int32_t r = r0; r <= r1; ++r) {
-            char* row = rowsOf.data() + headRoom + static_cast<std::size_t>(r - r0) * rowBytes;
-            std::memcpy(row, padded(r).data(), lead);
-            std::memcpy(row + rowBytes - lineEnd.size(), lineEnd.data(), lineEnd.size());
-          }
-          laidFrom = r0;
-          laidTo = r1;
-          laidBytes = rowBytes;
-        }
-        char* const rows = rowsOf.data() + headRoom;
-        symbols.FillRows(SequenceMatrix, sites.data() + (first - 1), cells, r0, r1, rows + lead, rowBytes);
-        const std::size_t before = r0 == 1 ? head.size() : 0;
-        std::memcpy(rows - before, head.data(), before);
-        file.Write({rows - before, before + bytes});
-      }
-      (void)RaiseGauge(static_cast<int>(100.0 * last / nchar));
-    }
-  }
+  // Rows broken after every 70 sites, an empty line between two rows, each under its name padded
+  // to the name column.
+  std::size_t width = 3;
+  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
+  RowLines lines;
+  lines.lead = width + 2;
+  lines.width = kSequentialLine;
+  lines.lineEnd = lineEnd;
+  lines.after = lineEnd;
+  ForEachLinedRow(rule, lines, [&](std::int32_t r, char* row, std::size_t size) {
+    const std::string& name = names[static_cast<std::size_t>(r)];
+    std::memset(row, ' ', lines.lead);
+    std::memcpy(row, name.data(), name.size());
+    file.Write({row, size});
+    (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
+  });
   PutLineCopy(file, ";", lineEnd);
   PutLineCopy(file, "END;", lineEnd);
   PutLineCopy(file, "", lineEnd);

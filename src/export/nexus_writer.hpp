@@ -3,7 +3,6 @@
 // included sequences, the file's settings, sets, coding map and genetic code, the
 // codon-preference tables, genome and location, and the blocks kept from a NEXUS file read, each
 // in its place.
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +16,7 @@ class SafeFileWriter;
 void WriteNexusFile(SafeFileWriter& file, std::int16_t slot);
 // The FORMAT command (or the kept head brought up to date), MATRIX, the rows, ";", "END;" and an
 // empty line. Sequential rows break after every 70 sites; interleaved blocks carry their rulers.
-// Rows are laid out in groups of about groupBytes.
 void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                      const std::vector<std::string>& names, const std::string& lineEnd,
-                      std::size_t groupBytes = std::size_t{64} << 20);
+                      const std::vector<std::string>& names, const std::string& lineEnd);
 
 }  // namespace velmo

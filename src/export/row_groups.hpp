@@ -1,7 +1,7 @@
 #pragma once
-// Whole rows of the included sequences laid out a group at a time across the site-major matrix,
-// so that each site's column is read in long runs, not a cell at a time, straight into the lines
-// the file holds.
+// Whole rows of the included sequences as the flat data files and the sequential NEXUS matrix
+// hold them, a group of rows at a time laid out from the site-major matrix straight into their
+// lines.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,7 @@
 
 namespace velmo {
 
-class NexusCellSymbols;
+struct CellRule;
 
 // How a row stands in the file: `lead` bytes before its first cell (a name column the caller
 // fills), then the cells in lines of `width` characters, each ended by `lineEnd`, the first line
@@ -28,10 +28,10 @@ struct RowLines {
 };
 
 // Calls row(i, bytes, size) for the sequences i = 1..NumSequences in order: bytes holds the row
-// as the file has it, sites 1..NumSites, its first `lead` bytes for the caller to fill before it
-// writes the `size` bytes. The rows are laid out in groups of at most groupBytes and 64 rows.
-void ForEachLinedRow(const NexusCellSymbols& symbols, const RowLines& lines,
-                     const std::function<void(std::int32_t, char*, std::size_t)>& row,
-                     std::size_t groupBytes = std::size_t{64} << 20);
+// as the file has it, sites 1..NumSites under the rule (row 1 the match symbol's reference), its
+// first `lead` bytes for the caller to fill before it writes the `size` bytes. The rows are laid
+// out kRowsAtATime at a time.
+void ForEachLinedRow(const CellRule& rule, const RowLines& lines,
+                     const std::function<void(std::int32_t, char*, std::size_t)>& row);
 
 }  // namespace velmo

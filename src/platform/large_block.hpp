@@ -59,14 +59,4 @@ struct LargeBlockAllocator {
   }
 };
 
-// Bytes a writer lays out before it reads them (not cleared): `n` of them in a block of at least
-// kLargeBlockBytes, so that a writer's block of any size costs a few page faults, not one a page.
-using StagingBytes = std::vector<char, LargeBlockAllocator<char>>;
-[[nodiscard]] inline StagingBytes TakeStagingBytes(std::size_t n) {
-  StagingBytes bytes;
-  bytes.reserve(n > kLargeBlockBytes ? n : kLargeBlockBytes);
-  bytes.resize(n);
-  return bytes;
-}
-
 }  // namespace velmo

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 
@@ -197,30 +196,16 @@ std::string TextReader::ReadBytes(std::size_t n) {
 
 namespace {
 
-constexpr std::size_t kWriterBuffer = std::size_t{4} << 20;
+// The buffer of short writes: small enough that the bytes just put in it are still in the
+// processor's cache when the system copies them to the file (a copy from main memory costs
+// several times as much).
+constexpr std::size_t kWriterBuffer = std::size_t{256} << 10;
 // A write at least this long goes to the file at once, after what the buffer holds: through the
 // buffer it would only be copied on the way.
 constexpr std::size_t kDirectWrite = std::size_t{1} << 16;
 // The bytes written between two hints that start their way to the disk: each hint is a request to
 // the device, so a writer of many medium writes hints once for several of them.
 constexpr std::int64_t kSyncHintBytes = std::int64_t{8} << 20;
-
-// One writer's buffer kept for the next writer: fresh pages cost more than the bytes put in them.
-std::mutex g_spare_buffer_mutex;
-std::unique_ptr<char[]> g_spare_buffer;
-
-std::unique_ptr<char[]> TakeWriterBuffer() {
-  {
-    const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
-    if (g_spare_buffer) return std::move(g_spare_buffer);
-  }
-  return std::make_unique_for_overwrite<char[]>(kWriterBuffer);
-}
-
-void KeepWriterBuffer(std::unique_ptr<char[]> buffer) noexcept {
-  const std::lock_guard<std::mutex> lock(g_spare_buffer_mutex);
-  if (!g_spare_buffer) g_spare_buffer = std::move(buffer);
-}
 
 std::optional<SafeFileWriter::Road> g_forced_road;
 const StateReset reset_forced_road([] { g_forced_road.reset(); });
@@ -372,10 +357,7 @@ void SafeFileWriter::ForceRoad(std::optional<Road> road) noexcept { g_forced_roa
 
 void SafeFileWriter::SetWriteProbe(std::function<void()> probe) { g_write_probe = std::move(probe); }
 
-SafeFileWriter::~SafeFileWriter() {
-  Abandon();
-  if (buffer_) KeepWriterBuffer(std::move(buffer_));
-}
+SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
 void SafeFileWriter::Open(const std::string& path) {
   Abandon();
@@ -388,8 +370,8 @@ void SafeFileWriter::Open(const std::string& path) {
   if (road == Road::Unnamed) fd_ = ::open(FolderOfTarget(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd_ < 0) fd_ = CreateNamedTemporary(path, temp_);
   if (fd_ < 0) RaiseError(errno == EEXIST ? kErrPathAccess : OpenErrorNumber(errno));
-  // Writers that put many short lines then cost a system call a megabyte.
-  if (!buffer_) buffer_ = TakeWriterBuffer();
+  // Writers that put many short lines then cost a system call a quarter of a megabyte.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriterBuffer);
   buffered_ = 0;
   written_ = 0;
   hinted_ = 0;
@@ -430,13 +412,6 @@ void SafeFileWriter::Write(std::string_view bytes) {
     FlushBuffer();
     g_write_probe();
   }
-}
-
-char* SafeFileWriter::Room(std::size_t n) {
-  static_assert(kRoomBytes <= kWriterBuffer);
-  if (fd_ < 0 || n > kRoomBytes) RaiseError(kErrBadFileName);
-  if (n > kWriterBuffer - buffered_) FlushBuffer();
-  return buffer_.get() + buffered_;
 }
 
 void SafeFileWriter::WriteLine(std::string_view text, LineEnding ending) {
@@ -494,23 +469,6 @@ void SafeFileWriter::Abandon() noexcept {
   buffered_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
-}
-
-char* LaidOutBytes::Take(std::size_t n) {
-  taken_large_ = n > SafeFileWriter::kRoomBytes;
-  if (!taken_large_) return file_.Room(n);
-  if (large_.size() < n) {
-    large_ = {};
-    large_ = TakeStagingBytes(n);
-  }
-  return large_.data();
-}
-
-void LaidOutBytes::Put(std::size_t n) {
-  if (taken_large_)
-    file_.Write(std::string_view(large_.data(), n));
-  else
-    file_.Wrote(n);
 }
 
 AppendFile::~AppendFile() { Close(); }

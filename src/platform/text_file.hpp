@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/large_block.hpp"
 
 namespace velmo {
 
@@ -108,11 +107,6 @@ class SafeFileWriter {
   // A failed write is reported by Commit.
   void Write(std::string_view bytes);
   void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
-  // For a writer that lays its bytes out in place: room for up to n bytes (at most kRoomBytes)
-  // at the end of what the buffer holds, which the caller writes and then counts with Wrote.
-  static constexpr std::size_t kRoomBytes = std::size_t{4} << 20;
-  [[nodiscard]] char* Room(std::size_t n);
-  void Wrote(std::size_t n) noexcept { buffered_ += n; }
   // Writes out the buffer, syncs the file, puts it in the target's place and syncs the folder;
   // raises error 75 on failure (target untouched, temporary file gone).
   void Commit();
@@ -143,22 +137,6 @@ class SafeFileWriter {
   std::string target_;
   std::string temp_;  // the named temporary file; empty for an unnamed one
   bool failed_ = false;
-};
-
-// Room for a writer that lays stretches of bytes out in place before writing them: the file's
-// own buffer (SafeFileWriter::Room) when a stretch fits in it, else a large block of its own,
-// kept for the next stretch and written at once. Take(n) gives room for a stretch of n bytes;
-// Put(n) writes the first n of the stretch last taken.
-class LaidOutBytes {
- public:
-  explicit LaidOutBytes(SafeFileWriter& file) noexcept : file_(file) {}
-  [[nodiscard]] char* Take(std::size_t n);
-  void Put(std::size_t n);
-
- private:
-  SafeFileWriter& file_;
-  StagingBytes large_;
-  bool taken_large_ = false;
 };
 
 // Removes the temporary files of replace-writes of `target` that a killed process left beside

@@ -8,7 +8,9 @@
 #include "data/run_support.hpp"
 #include "data/sequence_sets.hpp"
 #include "data/codon_usage_block.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/derived_frame.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/nexus_text.hpp"
 #include "platform/error.hpp"
 #include "platform/host.hpp"
@@ -21,12 +23,12 @@
 
 namespace velmo {
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                           const std::vector<std::string>& names, const std::string& lineEnd,
-                           std::size_t groupBytes) {
+                           const std::vector<std::string>& names, const std::string& lineEnd) {
   if (nchar > FilterKeptSites.Upper()) RaiseError(kErrSubscript);
   DerivedMatrix matrix;
   matrix.sites = nchar > 0 ? &FilterKeptSites[1] : nullptr;
-  WriteDerivedNexusMatrix(file, slot, ntax, nchar, names, lineEnd, matrix, groupBytes);
+  matrix.rule = CellRule::Nexus(slot);
+  WriteDerivedNexusMatrix(file, slot, ntax, nchar, names, lineEnd, matrix);
 }
 
 void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot) {

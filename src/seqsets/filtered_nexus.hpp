@@ -2,12 +2,9 @@
 // The NEXUS file of the positions filter: the kept positions of the analysed set 1, with head
 // comments on how the file was made, the codon settings that fit the filtered data, the
 // codon-preference tables, the sets renumbered for the file and the program's own block.
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "data/derived_nexus.hpp"
 
 namespace velmo {
 
@@ -21,7 +18,6 @@ void WriteFilteredNexusFile(SafeFileWriter& file, std::int16_t slot);
 // The FORMAT command, the MATRIX of the kept positions of rows 1 to ntax of set 1 under `names`,
 // and the end of the block.
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
-                           const std::vector<std::string>& names, const std::string& lineEnd,
-                           std::size_t groupBytes = kMatrixGroupBytes);
+                           const std::vector<std::string>& names, const std::string& lineEnd);
 
 }  // namespace velmo

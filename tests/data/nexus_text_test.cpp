@@ -54,31 +54,6 @@ Array1<std::int32_t> List(const std::vector<std::int32_t>& v) {
   return a;
 }
 
-TEST_F(NexusTextTest, CellSymbols) {
-  struct Case {
-    char cell, ref;
-    int row, match, rna;
-    const char* out;
-  } cases[] = {
-      {'-', '-', 2, 1, 0, "-"},  // a gap equal to the reference stays a gap
-      {'?', '?', 2, 1, 0, "?"},  {'T', 'T', 1, 0, 1, "U"}, {'T', 'T', 2, 1, 1, "."},
-      {'T', 'A', 2, 1, 1, "U"},  {'A', 'A', 1, 1, 0, "A"}, {'A', 'A', 2, 0, 0, "A"},
-      {'C', 'A', 2, 1, 0, "C"},
-  };
-  for (const Case& c : cases) {
-    FileUseMatchChar[1] = static_cast<std::int16_t>(c.match);
-    FileIsRna[1] = static_cast<std::int16_t>(c.rna);
-    std::string out;
-    EXPECT_EQ(GetNexusCellSymbol(c.cell, c.ref, out, 1, c.row), c.out) << c.cell << c.row;
-    EXPECT_EQ(out, c.out);
-  }
-  FileGapChar[1] = "~";
-  FileMissingChar[1] = "N";
-  std::string out;
-  EXPECT_EQ(GetNexusCellSymbol('-', 'A', out, 1, 1), "~");
-  EXPECT_EQ(GetNexusCellSymbol('?', 'A', out, 1, 1), "N");
-}
-
 TEST_F(NexusTextTest, CharSetPlacesOfDerivedFiles) {
   DomainSets.ReDim(3);
   DomainSets[1].Name = "b";
@@ -117,118 +92,6 @@ TEST_F(NexusTextTest, CharSetPlacesAgreeWithMembership) {
     FindPlacesInCharacterSet(1, List(positions), places);
     EXPECT_EQ(places, List(want)) << trial;
   }
-}
-
-// The symbols of many rows at once equal the one-cell rule, over seeded random matrices, symbol
-// settings and site lists (ranges of 1, 15, 16 and 17 rows or sites and more, and lists of
-// hundreds of sites), with row 1 inside the range or not, on one line or broken into lines;
-// nothing outside the given places is written. The fixed row ranges lie around the 64 rows walked
-// down the columns at a time: one short of a run, a run, one over, two runs and more, ranges from
-// rows past the first, ranges ending at the matrix's last row with its last site listed (no read
-// runs past the matrix).
-TEST_F(NexusTextTest, RowsOfSymbolsAgreeWithTheCellRule) {
-  std::mt19937 gen(1102);
-  const std::string common = "ACGT-?";
-  const std::string rare = "NU.a\x80\xff ";
-  struct RowRange {
-    std::int32_t rows, first, last;
-  };
-  const std::vector<RowRange> ranges = {{31, 1, 31}, {32, 1, 32},  {33, 1, 33},  {64, 1, 64},  {70, 1, 70},
-                                        {70, 2, 70}, {70, 5, 37},  {70, 17, 70}, {64, 33, 64}, {45, 3, 45},
-                                        {90, 7, 90}, {48, 30, 48}, {40, 1, 17},  {63, 1, 63}, {65, 1, 65},
-                                        {128, 1, 128}, {129, 1, 129}, {140, 2, 130}, {130, 66, 130}};
-  const int randomTrials = 400;
-  for (int trial = 0; trial < randomTrials + 4 * static_cast<int>(ranges.size()); ++trial) {
-    const bool fixed = trial >= randomTrials;
-    const RowRange range = fixed ? ranges[static_cast<std::size_t>(trial - randomTrials) % ranges.size()] : RowRange{};
-    FileGapChar[1] = gen() % 2 ? "-" : "~";
-    FileMissingChar[1] = gen() % 2 ? "?" : "N";
-    FileMatchChar[1] = gen() % 2 ? "." : "=";
-    FileUseMatchChar[1] = static_cast<std::int16_t>(gen() % 2);
-    FileIsRna[1] = static_cast<std::int16_t>(gen() % 3 == 0);
-    const NexusCellSymbols symbols(1);
-    const auto pick = [&](std::uint32_t limit) { return static_cast<std::int32_t>(1 + gen() % limit); };
-    const std::int32_t n = fixed ? range.rows : trial < 40 ? 1 + trial % 20 : pick(70);
-    const std::int32_t sites = pick(90);
-    SiteMatrix<char> m(sites, n);
-    for (std::int32_t s = 1; s <= sites; ++s) {
-      const bool monomorphic = gen() % 4 == 0;  // many cells equal to the reference
-      for (std::int32_t r = 1; r <= n; ++r) {
-        const std::string& from = gen() % 20 == 0 ? rare : common;
-        m(s, r) = monomorphic && r > 1 && gen() % 8 ? m(s, 1) : from[gen() % from.size()];
-      }
-    }
-    // Some lists run over hundreds of sites.
-    const std::int32_t wide = trial % 11 == 0 ? (trial % 3 == 0 ? 256 * (1 + trial % 2) : 200 + pick(500)) : 0;
-    std::vector<std::int32_t> list(static_cast<std::size_t>(wide > 0 ? wide : trial % 7 == 0 ? 16 + trial % 3 : pick(60)));
-    for (std::int32_t& site : list) site = pick(static_cast<std::uint32_t>(sites));
-    if (trial % 2) std::sort(list.begin(), list.end());
-    if (fixed && trial % 3 != 0) list.back() = sites;
-    const auto count = static_cast<std::int32_t>(list.size());
-    std::int32_t first = gen() % 3 == 0 ? 1 : pick(static_cast<std::uint32_t>(n));
-    std::int32_t last = first + static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(n - first + 1));
-    if (fixed) {
-      first = range.first;
-      last = range.last;
-    }
-    // Half the trials break the rows into lines (widths around 16 and longer, line
-    // ends of one to three bytes, the first line partly filled); the line ends are the caller's.
-    // A quarter of those leave more bytes after each line end (the other rows of an interleaved
-    // block), some with no line end at all.
-    CellLineBreaks lines;
-    std::string lineEnd;
-    if (fixed ? (trial - randomTrials) / static_cast<int>(ranges.size()) % 2 : (trial / 2) % 2) {
-      static const std::vector<std::size_t> widths = {1, 5, 15, 16, 17, 31, 60, 70};
-      lines.width = widths[gen() % widths.size()];
-      lines.phase = gen() % lines.width;
-      lineEnd = std::string("\r\n~").substr(0, 1 + gen() % 3);
-      if (gen() % 4 == 0) {
-        lines.gap = 1 + gen() % 40;
-        if (gen() % 2) lineEnd.clear();
-      }
-      lines.lineEnd = lineEnd;
-    }
-    const std::size_t skip = lineEnd.size() + lines.gap;
-    const auto place = [&](std::int32_t i) {
-      const auto at = static_cast<std::size_t>(i);
-      return lines.width == 0 ? at : at + (lines.phase + at) / lines.width * skip;
-    };
-    const std::size_t stride = place(count) + lineEnd.size() + gen() % 5;
-    std::string out(stride * static_cast<std::size_t>(last - first + 1) + 3, '#');
-    std::string want(out.size(), '#');
-    // The line ends laid out first, as the callers do; they stay as they are.
-    for (std::int32_t r = first; r <= last; ++r)
-      for (std::int32_t i = 1; i < count && lines.width > 0; ++i)
-        if ((lines.phase + static_cast<std::size_t>(i)) % lines.width == 0)
-          for (std::size_t b = 0; b < lineEnd.size(); ++b)
-            out[static_cast<std::size_t>(r - first) * stride + place(i) - skip + b] =
-                want[static_cast<std::size_t>(r - first) * stride + place(i) - skip + b] = lineEnd[b];
-    // Some fixed ranges take row 1's cells from the caller, as the exports do.
-    std::vector<char> references;
-    for (const std::int32_t site : list) references.push_back(m(site, 1));
-    if (fixed && trial % 2)
-      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride, lines, references.data());
-    else if (lines.width > 0)
-      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride, lines);
-    else
-      symbols.FillRows(m, list.data(), count, first, last, out.data(), stride);
-    for (std::int32_t r = first; r <= last; ++r)
-      for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t site = list[static_cast<std::size_t>(i)];
-        std::string one;
-        want[static_cast<std::size_t>(r - first) * stride + place(i)] = GetNexusCellSymbol(m(site, r), m(site, 1), one, 1, r)[0];
-      }
-    ASSERT_EQ(out, want) << "trial " << trial << ": " << n << " rows, " << count << " sites, rows " << first << "-"
-                         << last;
-  }
-  // An empty range writes nothing; rows outside the matrix are refused.
-  SiteMatrix<char> m(2, 3);
-  const std::int32_t list[] = {1, 2};
-  std::string out(8, '#');
-  NexusCellSymbols(1).FillRows(m, list, 2, 3, 2, out.data(), 2);
-  NexusCellSymbols(1).FillRows(m, list, 0, 1, 3, out.data(), 2);
-  EXPECT_EQ(out, "########");
-  EXPECT_THROW(NexusCellSymbols(1).FillRows(m, list, 2, 1, 4, out.data(), 2), RuntimeError);
 }
 
 TEST_F(NexusTextTest, TaxSetsOfDerivedFiles) {
@@ -361,45 +224,6 @@ TEST_F(NexusTextTest, CodonUsageBlock) {
 
 namespace velmo {
 namespace {
-
-// The five cell routines as one truth table: cell x reference x row 1 or later x match on/off
-// x RNA x the two generator options.
-TEST_F(NexusTextTest, TheFiveCellRoutinesAgreeWithTheirTable) {
-  const char cells[] = {'A', 'T', '-', '?'};
-  for (char cell : cells)
-    for (char ref : cells)
-      for (int row : {1, 2})
-        for (int match : {0, 1})
-          for (int rna : {0, 1})
-            for (int optA : {1, 2})
-              for (int optB : {1, 2}) {
-                FileUseMatchChar[1] = static_cast<std::int16_t>(match);
-                FileIsRna[1] = static_cast<std::int16_t>(rna);
-                AnalysisOptionA = static_cast<std::int16_t>(optA);
-                AnalysisOptionB = static_cast<std::int16_t>(optB);
-                const bool matched = row != 1 && match == 1 && cell == ref;
-                const char base = matched ? '.' : rna == 1 && cell == 'T' ? 'U' : cell;
-                const char full = cell == '-' ? '-' : cell == '?' ? '?' : base;
-                const char missingN = cell == '?' ? 'N' : cell;
-                std::string out;
-                const std::string at = std::string(1, cell) + ref + std::to_string(row) + std::to_string(match) +
-                                       std::to_string(rna) + std::to_string(optA) + std::to_string(optB);
-                EXPECT_EQ(GetNexusCellSymbol(cell, ref, out, 1, row), std::string(1, full)) << at;
-                EXPECT_EQ(NexusBaseSymbol(cell, ref, out, 1, row), std::string(1, base)) << at;
-                EXPECT_EQ(out, std::string(1, base)) << at;
-                for (std::int16_t siteClass : {0, 5}) {
-                  const char byClass = siteClass == 5 && optA == 1 && optB == 2 ? '-' : full;
-                  EXPECT_EQ(NexusCellSymbolForSiteClass(siteClass, cell, ref, out, 1, row), std::string(1, byClass))
-                      << at << siteClass;
-                }
-                EXPECT_EQ(MissingToNKeepGap(cell, ref, out, 1, row), std::string(1, missingN)) << at;
-                EXPECT_EQ(MissingToN(cell), missingN) << at;
-                // The row filler of the writers gives the same symbol as the rule for a cell.
-                if (cell != '-' && cell != '?' && ref != '-' && ref != '?') {
-                  EXPECT_EQ(NexusCellSymbols(1).Symbol(cell, ref, row == 1), full) << at;
-                }
-              }
-}
 
 TEST_F(NexusTextTest, CharSetLinesOfTheExportAndMirroredPlaces) {
   DomainSets.ReDim(2);

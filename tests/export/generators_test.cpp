@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "data/nexus_fixture.hpp"
-#include "data/derived_nexus.hpp"
+#include "data/cell_symbols.hpp"
+#include "data/derived_frame.hpp"
+#include "data/nexus_matrix_writer.hpp"
 #include "data/genetic_code.hpp"
 #include "data/genetic_code_names.hpp"
 #include "data/nexus_text.hpp"
+#include "data/row_lines.hpp"
 #include "data/startup_tables.hpp"
 #include "export/derived_files.hpp"
 #include "export/generator_options.hpp"
@@ -382,69 +385,10 @@ TEST_F(GeneratorsTest, TranslationRefusesCellsThatAreNoBase) {
   }
 }
 
-// The cell rules over runs of rows give each cell the symbol of the rule's own one-cell form, at
-// every length, for the row that takes no match symbol and for the others.
-TEST_F(GeneratorsTest, CellRulesOverRunsOfCells) {
-  Analyse({"A", "A"});
-  FileGapChar[1] = "~";
-  FileMissingChar[1] = "N";
-  FileUseMatchChar[1] = 1;
-  std::vector<DerivedCellRule> rules = {DerivedCellRule::Nexus(1), DerivedCellRule::Complement(1),
-                                        DerivedCellRule::Protein(1, '?', '-', '.')};
-  FileIsRna[1] = 1;
-  rules.push_back(DerivedCellRule::Nexus(1));
-  rules.push_back(DerivedCellRule::Complement(1));
-  DerivedCellRule many = DerivedCellRule::Nexus(1);
-  for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);  // a rule of many changes
-  rules.push_back(many);
-  std::mt19937 gen(16);
-  const std::string cells = "ACGTU-?.Xa";
-  for (std::size_t k = 0; k < rules.size(); ++k) {
-    const DerivedCellRule& rule = rules[k];
-    for (std::int32_t length = 0; length <= 40; ++length)
-      for (const bool first : {true, false}) {
-        std::string in, ref;
-        for (std::int32_t i = 0; i < length; ++i) {
-          in += cells[gen() % cells.size()];
-          ref += gen() % 2 ? in.back() : cells[gen() % cells.size()];
-        }
-        std::string want;
-        for (std::int32_t i = 0; i < length; ++i) want += rules[k].Symbol(in[static_cast<std::size_t>(i)], ref[static_cast<std::size_t>(i)], first);
-        std::string out(static_cast<std::size_t>(length), '#');
-        const char* row = in.data();
-        rule.ApplyRows(&row, 0, 1, ref.data(), first ? 0 : -1, length, out.data(), 0);
-        EXPECT_EQ(out, want) << "rule " << k << " length " << length << " first " << first;
-      }
-    // Many rows at once, from an offset into each (the blocks of an interleaved matrix), the
-    // first of them as the row that takes no match symbol; lengths around the pieces of 1,024
-    // cells and a count of rows past a group of 16.
-    std::vector<std::int32_t> lengths;
-    for (std::int32_t length = 1; length <= 90; length += length < 40 ? 1 : 7) lengths.push_back(length);
-    for (const std::int32_t length : {1023, 1024, 1025, 1039, 2050}) lengths.push_back(length);
-    for (const std::int32_t length : lengths) {
-      const std::int32_t count = length < 1000 ? 3 : 20;
-      std::vector<std::string> texts(static_cast<std::size_t>(count));
-      for (auto& t : texts)
-        for (std::int32_t i = 0; i < length + 5; ++i) t += cells[gen() % cells.size()];
-      texts[1] = texts[0];
-      std::vector<const char*> rows;
-      for (const std::string& t : texts) rows.push_back(t.data());
-      const std::size_t stride = static_cast<std::size_t>(length) + 2;
-      std::string out(static_cast<std::size_t>(count) * stride, '#'), want = out;
-      rule.ApplyRows(rows.data(), 5, count, texts[0].data(), 0, length, out.data(), stride);
-      for (std::size_t o = 0; o < static_cast<std::size_t>(count); ++o)
-        for (std::int32_t i = 0; i < length; ++i)
-          want[o * stride + static_cast<std::size_t>(i)] =
-              rules[k].Symbol(texts[o][static_cast<std::size_t>(5 + i)], texts[0][static_cast<std::size_t>(5 + i)], o == 0);
-      EXPECT_EQ(out, want) << "rule " << k << " rows of " << length;
-    }
-  }
-}
-
 // The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
 // the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
-// gapped), columns read as gaps, and counts of rows on and off multiples of the 64 rows a walk
-// down the columns takes at a time (and of sixteen), over a few sites and over many.
+// gapped), columns read as gaps, and counts of rows on and off multiples of the 64 rows a writer
+// lays out at a time (and of sixteen), over a few sites and over many.
 TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   std::mt19937 gen(1616);
   const std::string cells = "ACGT-?";
@@ -461,13 +405,11 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
     for (const int variant : {0, 1, 2, 3}) {
       FileUseMatchChar[1] = variant % 2;
       FileIsRna[1] = variant / 2;
-      DerivedCellRule many = DerivedCellRule::Nexus(1);
+      CellRule many = CellRule::Nexus(1);
       for (int c = 'a'; c <= 'z'; ++c) many.table[c] = static_cast<char>(c - 32);
-      DerivedCellRule asN;
-      for (int c = 0; c < 256; ++c) asN.table[c] = MissingToN(static_cast<char>(c));
-      const DerivedCellRule rules[] = {DerivedCellRule::Nexus(1), DerivedCellRule::Complement(1),
-                                       DerivedCellRule::Protein(1, '?', '-', '.'), many, asN};
-      for (const DerivedCellRule& rule : rules) {
+      const CellRule rules[] = {CellRule::Nexus(1), CellRule::Complement(1), CellRule::Protein(1, '?', '-', '.'), many,
+                                CellRule::Stored('N')};
+      for (const CellRule& rule : rules) {
         for (const int choice : {0, 1, 2, 3, 4, 5}) {
           // All rows; every other row from row 1; a few rows not from row 1 (reference row 3); the
           // last ten rows, so that the reference lies past the first rows a walk reads at once;
@@ -488,9 +430,9 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
           for (const bool withBlank : {false, true}) {
             const std::size_t stride = at.size() + 3;
             std::string out(stride * chosen.size(), '#');
-            rule.FillRows(Set1Matrix, at.data(), static_cast<std::int32_t>(at.size()), chosen.data(),
-                           static_cast<std::int32_t>(chosen.size()), reference, withBlank ? blank.data() : nullptr, out.data(),
-                           stride);
+            LayOutRows({&Set1Matrix, at.data(), withBlank ? blank.data() : nullptr, reference, &rule}, 0,
+                       static_cast<std::int32_t>(at.size()), chosen.data(), static_cast<std::int32_t>(chosen.size()), {},
+                       out.data(), stride);
             std::string want(out.size(), '#');
             for (std::size_t o = 0; o < chosen.size(); ++o)
               for (std::size_t i = 0; i < at.size(); ++i) {
@@ -509,7 +451,7 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
 
 // A haplotype file written straight from the matrix holds the bytes of the same matrix written
 // from the haplotypes' row texts (the gaps-not-considered columns too, and the match symbol).
-// With 150 rows the haplotypes' rows go down the columns in runs of 64 and a short last one.
+// With 150 rows the haplotypes' rows are laid out in groups of 64 and a short last one.
 TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
   std::mt19937 gen(30);
   for (const auto& [n, width] : std::vector<std::pair<std::size_t, std::int16_t>>{{40, 60}, {150, 60}, {150, 20}}) {
@@ -544,15 +486,12 @@ TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
       straight.sites = &Generated.GeneratedSitePositions[1];
       straight.taxon_rows = first.data();
       straight.blank_sites = blank.data();
-      straight.rule_over_sites = true;
-      straight.rule = plain.rule = DerivedCellRule::Nexus(1);
+      straight.rule = plain.rule = CellRule::Nexus(1);
       plain.rows = &texts;
-      const auto write = [&](const DerivedMatrix& m, std::size_t group) {
-        return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m, group); });
+      const auto write = [&](const DerivedMatrix& m) {
+        return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m); });
       };
-      for (const std::size_t group : {std::size_t{1}, std::size_t{4096}, kMatrixGroupBytes})
-        EXPECT_EQ(write(straight, group), write(plain, group))
-            << "rows " << n << " width " << width << " interleaved " << interleaved << " group " << group;
+      EXPECT_EQ(write(straight), write(plain)) << "rows " << n << " width " << width << " interleaved " << interleaved;
     }
   }
 }
@@ -568,7 +507,7 @@ TEST_F(GeneratorsTest, CharLabelsOfManySites) {
   std::vector<std::string> rows = {"", std::string(kSites, 'A'), std::string(kSites, 'A')};
   DerivedMatrix m;
   m.rows = &rows;
-  m.rule = DerivedCellRule::Nexus(1);
+  m.rule = CellRule::Nexus(1);
   m.char_labels = &sites;
   for (const std::string le : {"\r\n", "\n"}) {
     std::string want = "CHARLABELS" + le;
@@ -719,7 +658,7 @@ TEST_F(GeneratorsTest, ReverseComplementPositionsAndCells) {
   for (const auto& c : cases) {
     FileIsRna[1] = c.rna ? 1 : 0;
     FileUseMatchChar[1] = c.match ? 1 : 0;
-    const DerivedCellRule rule = DerivedCellRule::Complement(1);
+    const CellRule rule = CellRule::Complement(1);
     std::string r1, r2;
     for (const char x : c.cells) {
       r1 += rule.Symbol(x, x, true);
@@ -764,7 +703,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
                                      std::string(static_cast<std::size_t>(c.columns), 'A')};
     DerivedMatrix m;
     m.rows = &rows;
-    m.rule = DerivedCellRule::Nexus(1);
+    m.rule = CellRule::Nexus(1);
     if (c.labels) m.char_labels = &sites;
     const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, c.columns, c.names, "\r\n", m); });
     for (const auto& p : c.present) EXPECT_NE(text.find(p), std::string::npos) << c.what << ": " << p;
@@ -779,7 +718,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
   std::vector<std::string> rows = {"", "AT-?", "AC-?"};
   DerivedMatrix m;
   m.rows = &rows;
-  m.rule = DerivedCellRule::Nexus(1);
+  m.rule = CellRule::Nexus(1);
   const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, 4, {"", "a", "b"}, "\n", m); });
   EXPECT_NE(text.find("\na    AU~?\nb    .C~?\n"), std::string::npos) << text;
   EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -921,7 +860,7 @@ TEST_F(GeneratorsTest, RoehlLinesFromTheMatrix) {
     const std::vector<std::int32_t>& members = Generated.HaplotypeMembers[static_cast<std::size_t>(k)];
     std::string line = FormatText("H_" + std::to_string(k), "!@@@@@@") + " ";
     for (std::int32_t j = 1; j <= Generated.GeneratedColumnCount; ++j)
-      line += MissingToN(Set1Matrix(Generated.GeneratedSitePositions[j], members.front()));
+      line += Set1Matrix(Generated.GeneratedSitePositions[j], members.front()) == '?' ? 'N' : Set1Matrix(Generated.GeneratedSitePositions[j], members.front());
     want += line + FormatText(std::to_string(members.size()), "@@@") + "\r\n";
   }
   const std::size_t at = text.find("H_1 ");

@@ -1,8 +1,7 @@
 // Rows laid out straight into their lines against the same rows built the plain way, a cell and
 // a line at a time: gaps, missing cells, match symbols and RNA at the edges of the lines (59, 60
-// and 61 sites of 60 a line, 1 site, none), of the runs of 64 rows the matrix is read in, and of
-// the groups of rows (one row per group, a short last group), under each line end; the matrix is
-// only read.
+// and 61 sites of 60 a line, 1 site, none) and of the groups of 64 rows laid out at a time (a
+// short last group), under each line end; the matrix is only read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "data/data_model.hpp"
-#include "data/nexus_text.hpp"
+#include "data/cell_symbols.hpp"
 #include "export/row_groups.hpp"
 #include "platform/state.hpp"
 #include "seqsets/seqsets_fixture.hpp"
@@ -69,7 +68,7 @@ TEST_F(RowGroupsTest, LaidOutRowsEqualThePlainRows) {
   };
   const std::vector<std::string> lineEnds = {"\r\n", "\n", "\r", "\r\n\r\n"};
   const std::vector<std::int32_t> siteCounts = {0, 1, 15, 16, 17, 30, 31, 32, 59, 60, 61, 69, 70, 71, 120, 121, 141};
-  const std::vector<std::int32_t> rowCounts = {1, 2, 16, 17, 33, 64, 65};
+  const std::vector<std::int32_t> rowCounts = {1, 2, 16, 17, 33, 64, 65, 129};
   std::mt19937 gen(37);
   const std::string cells = "ACGTTT--??";
   int trial = 0;
@@ -99,26 +98,19 @@ TEST_F(RowGroupsTest, LaidOutRowsEqualThePlainRows) {
         FileMatchChar[1] = ".";
         FileUseMatchChar[1] = static_cast<std::int16_t>(trial % 4 != 1);
         FileIsRna[1] = static_cast<std::int16_t>(trial % 5 == 0);
-        const NexusCellSymbols symbols = stored ? NexusCellSymbols::Stored('N') : NexusCellSymbols(1);
-        // Groups of one row, of a few and of all of them.
-        for (const std::size_t groupBytes : {std::size_t{1}, std::size_t{3} * 200, std::size_t{64} << 20}) {
-          std::string want, got;
-          for (std::int32_t r = 1; r <= rows; ++r) want += PlainRow(r, lines, stored, 'N');
-          std::int32_t next = 1;
-          ForEachLinedRow(
-              symbols, lines,
-              [&](std::int32_t r, char* row, std::size_t size) {
-                EXPECT_EQ(r, next++);
-                const std::string lead = LeadOf(r, lines.lead);
-                std::copy(lead.begin(), lead.end(), row);
-                got.append(row, size);
-              },
-              groupBytes);
-          ASSERT_EQ(got, want) << layout.what << ", " << sites << " sites, " << rows << " rows, group of "
-                               << groupBytes << " bytes";
-          // Read, never written: the working alignment still shares the cells of the one read.
-          ASSERT_TRUE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix)) << layout.what;
-        }
+        const CellRule rule = stored ? CellRule::Stored('N') : CellRule::Nexus(1);
+        std::string want, got;
+        for (std::int32_t r = 1; r <= rows; ++r) want += PlainRow(r, lines, stored, 'N');
+        std::int32_t next = 1;
+        ForEachLinedRow(rule, lines, [&](std::int32_t r, char* row, std::size_t size) {
+          EXPECT_EQ(r, next++);
+          const std::string lead = LeadOf(r, lines.lead);
+          std::copy(lead.begin(), lead.end(), row);
+          got.append(row, size);
+        });
+        ASSERT_EQ(got, want) << layout.what << ", " << sites << " sites, " << rows << " rows";
+        // Read, never written: the working alignment still shares the cells of the one read.
+        ASSERT_TRUE(SequenceMatrix.SharesCellsWith(FileSequenceMatrix)) << layout.what;
       }
     }
 }

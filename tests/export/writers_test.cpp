@@ -274,10 +274,9 @@ TEST_F(WritersTest, SequentialAndInterleavedNexusMatrix) {
   }
 }
 
-// Interleaved blocks hold each row's cells in order under its padded name, whatever the rows a
-// group lays out at once: one group for all rows, a row at a time, two rows at a time, and a last
-// block shorter than the others (its rows laid out anew).
-TEST_F(WritersTest, InterleavedBlocksHoldEveryRowWhateverTheGroups) {
+// Interleaved blocks hold each row's cells in order under its padded name, the last block shorter
+// than the others.
+TEST_F(WritersTest, InterleavedBlocksHoldEveryRow) {
   const std::vector<std::string> rows = {std::string(65, 'A') + std::string(65, 'C'), std::string(130, 'G'),
                                          "ACGT-?" + std::string(124, 'T'), std::string(129, 'C') + "A",
                                          std::string(130, 'A')};
@@ -285,10 +284,7 @@ TEST_F(WritersTest, InterleavedBlocksHoldEveryRowWhateverTheGroups) {
   FileInterleaved(1) = 1;
   FileBlockWidth(1) = 60;
   const std::vector<std::string> names = NexusTaxonLabels();
-  const auto matrix = [&](std::size_t groupBytes) {
-    return Write([&](SafeFileWriter& out) { WriteNexusMatrix(out, 1, 5, 130, names, "\r\n", groupBytes); });
-  };
-  const std::string whole = matrix(std::size_t{64} << 20);
+  const std::string whole = Write([&](SafeFileWriter& out) { WriteNexusMatrix(out, 1, 5, 130, names, "\r\n"); });
   // Each row's lines of cells after the name column (the longest name and two blanks), joined.
   std::vector<std::string> joined(5);
   for (const std::string& line : Lines(whole))
@@ -302,8 +298,6 @@ TEST_F(WritersTest, InterleavedBlocksHoldEveryRowWhateverTheGroups) {
         if (want[i] == rows[0][i] && want[i] != '-' && want[i] != '?') want[i] = '.';
     EXPECT_EQ(joined[r], want) << names[r + 1];
   }
-  EXPECT_EQ(matrix(1), whole);
-  EXPECT_EQ(matrix(2 * 72), whole);
 }
 
 TEST_F(WritersTest, NexusNamesCodesAndLocations) {

@@ -117,34 +117,6 @@ TEST_F(FilesTest, SafeWriteReplacesWholeOrNotAtAll) {
   EXPECT_EQ(files, 1);
 }
 
-// Stretches laid out in place reach the file in the order they were taken, whether they fit in
-// the file's buffer or take a block of their own, and only the bytes put count: short stretches
-// around one larger than the buffer, the larger one taken again at a smaller size.
-TEST_F(FilesTest, LaidOutStretchesKeepTheirOrder) {
-  const auto target = Write("laid.txt", "");
-  std::string want;
-  {
-    SafeFileWriter w;
-    w.Open(target);
-    LaidOutBytes laid(w);
-    const auto stretch = [&](std::size_t taken, std::size_t put, char fill) {
-      char* const at = laid.Take(taken);
-      for (std::size_t i = 0; i < taken; ++i) at[i] = static_cast<char>(fill + i % 7);
-      laid.Put(put);
-      for (std::size_t i = 0; i < put; ++i) want += static_cast<char>(fill + i % 7);
-    };
-    stretch(10, 7, 'a');
-    stretch(SafeFileWriter::kRoomBytes + 5, SafeFileWriter::kRoomBytes + 5, 'A');
-    w.Write("|");
-    want += '|';
-    stretch(3, 3, 'k');
-    stretch(SafeFileWriter::kRoomBytes + 1, 100, '0');
-    stretch(SafeFileWriter::kRoomBytes, SafeFileWriter::kRoomBytes, 'p');
-    w.Commit();
-  }
-  EXPECT_EQ(ReadWholeFile(target), want);
-}
-
 TEST_F(FilesTest, FailedWriteLeavesOriginalIntact) {
   const auto target = Write("keep.txt", "original");
   if (::geteuid() == 0) {

@@ -10,6 +10,7 @@
 #include "data/codon_preference_tables.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/startup_tables.hpp"
+#include "data/cell_symbols.hpp"
 #include "data/nexus_text.hpp"
 #include "platform/clock.hpp"
 #include "platform/text_file.hpp"
@@ -295,8 +296,8 @@ std::string LiteralMatrixBlock(std::int16_t slot, std::int32_t ntax, std::int32_
 }
 
 // Seeded random set-1 matrices, kept sites, symbols, names, line ends and layouts: the matrix
-// block is byte for byte the literal one, whether its rows are laid out 16, 32 or more, or all at
-// a time (1 to 130 rows; 0 to 1,200 kept sites, so the 150 and 1,000 thresholds; interleaved
+// block is byte for byte the literal one, across the groups of rows laid out at a time (1 to 130
+// rows; 0 to 1,200 kept sites, so the 150 and 1,000 thresholds; interleaved
 // widths of 1, 7, 60, all but one site, and wide blocks of few rows).
 TEST_F(FilteredNexusTest, MatrixBlockAgreesWithTheLiteralLayout) {
   std::mt19937 gen(5111);
@@ -335,9 +336,7 @@ TEST_F(FilteredNexusTest, MatrixBlockAgreesWithTheLiteralLayout) {
       const std::string path = dir_.Path() + "/block.nex";
       SafeFileWriter out;
       out.Open(path);
-      // Now and then in groups of a few rows, so that the groups' edges are crossed too.
-      const std::size_t group_bytes = variant == 1 ? 1 : variant == 2 ? 40 * (shape.nchar + 30) : kMatrixGroupBytes;
-      WriteNexusMatrixBlock(out, 1, n, shape.nchar, names, le, group_bytes);
+      WriteNexusMatrixBlock(out, 1, n, shape.nchar, names, le);
       out.Commit();
       ASSERT_EQ(ReadWholeFile(path), LiteralMatrixBlock(1, n, shape.nchar, names, le))
           << n << " rows, " << shape.nchar << " sites, width " << shape.width << ", variant " << variant;

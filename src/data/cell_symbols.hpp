@@ -1,0 +1,43 @@
+#pragma once
+// The symbols the writers of data files give the cells of a matrix: one rule per kind of file,
+// each a symbol for every byte and, where the file uses one, the match symbol for a cell equal to
+// the reference row's.
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+struct CellRule {
+  char table[256];   // the symbol of every byte
+  char match = '.';  // the symbol of a cell equal to the reference row's
+  bool use_match = false;
+
+  // The symbol of cell, reference being the reference row's cell at the same site: the match
+  // symbol for a cell of another row equal to it (never for a gap "-" or missing "?" cell), else
+  // the table's.
+  [[nodiscard]] char Symbol(char cell, char reference, bool reference_row) const noexcept {
+    // A gap or missing cell equal to the reference is one whose reference is a gap or missing
+    // cell, so those two tests read the reference alone and stay the same along a site. The
+    // terms are joined with & so that the choice is a select, not a branch guessed cell by cell.
+    const bool matched = use_match & !reference_row & (reference != '-') & (reference != '?') & (cell == reference);
+    return matched ? match : table[static_cast<unsigned char>(cell)];
+  }
+  // The cells of the slot's NEXUS matrix: "-" the gap symbol, "?" the missing symbol, the match
+  // symbol when it is in use, "T" of an RNA file "U", any other cell itself.
+  [[nodiscard]] static CellRule Nexus(std::int16_t slot);
+  // The reverse complement's cells: as Nexus, with A to T (U in an RNA file), T to A, C to G and
+  // G to C.
+  [[nodiscard]] static CellRule Complement(std::int16_t slot);
+  // A protein file's cells: "-" and "?" to the gap and missing symbols given, the rest unchanged,
+  // and the match symbol given when the slot uses one.
+  [[nodiscard]] static CellRule Protein(std::int16_t slot, char missing, char gap, char match);
+  // The cells as stored but "?" as `missing`: the flat data files (FASTA, NBRF/PIR and PHYLIP
+  // "N", MEGA "?") and the Roehl file ("N").
+  [[nodiscard]] static CellRule Stored(char missing) noexcept;
+};
+
+// The symbol of a matrix cell under the slot's NEXUS rule, row 1 being the reference row. Left in
+// out too.
+std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row);
+
+}  // namespace velmo

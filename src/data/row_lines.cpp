@@ -1,0 +1,55 @@
+#include "data/row_lines.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/error.hpp"
+
+namespace velmo {
+
+void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, const std::int32_t* rows,
+                std::int32_t count, const CellPlaces& places, char* out, std::size_t stride) {
+  const SiteMatrix<char>& m = *cells.matrix;
+  // The rule and the reference row kept here: the bytes written cannot change them, so they are
+  // not read again for every cell.
+  const CellRule rule = *cells.rule;
+  const std::int32_t referenceRow = cells.reference;
+  for (std::int32_t o = 0; o < count; ++o)
+    if (rows[o] < 1 || rows[o] > m.Sequences()) RaiseError(kErrSubscript);
+  if (cells.reference > m.Sequences()) RaiseError(kErrSubscript);
+  // The next cell's place in the row, and the cells its line already holds.
+  std::size_t place = 0, inLine = places.width > 0 ? places.phase % places.width : 0;
+  for (std::int32_t i = from; i < from + n; ++i) {
+    const char* const column = m.Site(cells.sites[i]);
+    char* const to = out + place;
+    if (cells.blank != nullptr && cells.blank[i] != 0) {
+      const char gap = rule.Symbol('-', '-', true);
+      for (std::int32_t o = 0; o < count; ++o) to[static_cast<std::size_t>(o) * stride] = gap;
+    } else {
+      const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
+      for (std::int32_t o = 0; o < count; ++o) {
+        // The row read once: a byte written may be any object to the compiler, the row list too.
+        const std::int32_t r = rows[o];
+        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[r], reference, r == referenceRow);
+      }
+    }
+    ++place;
+    if (places.width > 0 && ++inLine == places.width) {
+      inLine = 0;
+      place += places.skip;
+    }
+  }
+}
+
+void ForEachRowOfCells(const MatrixCells& cells, std::int32_t n, const std::int32_t* rows, std::int32_t count,
+                       const std::function<void(std::int32_t, const char*)>& row) {
+  const std::size_t width = static_cast<std::size_t>(std::max(n, 0));
+  std::vector<char> group(static_cast<std::size_t>(std::min(count, kRowsAtATime)) * width + 1);
+  for (std::int32_t o0 = 0; o0 < count; o0 += kRowsAtATime) {
+    const std::int32_t k = std::min(kRowsAtATime, count - o0);
+    LayOutRows(cells, 0, n, rows + o0, k, {}, group.data(), width);
+    for (std::int32_t o = 0; o < k; ++o) row(o0 + o, group.data() + static_cast<std::size_t>(o) * width);
+  }
+}
+
+}  // namespace velmo
