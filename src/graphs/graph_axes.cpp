@@ -93,7 +93,8 @@ bool GraphWindow::ZeroBasedYAxis(bool screen) {
   return true;
 }
 
-double GraphWindow::ZeroBasedY(float v) const { return std::floor(3950.0 - 3450.0 * v / graph_maximum); }
+double GraphWindow::ZeroBasedTickRise(float v) const { return 3450.0 * v / graph_maximum; }
+double GraphWindow::ZeroBasedY(float v) const { return std::floor(3950.0 - ZeroBasedTickRise(v)); }
 
 void GraphWindow::ZeroBasedYTicks(std::int64_t ticks, DrawColour c,
                                   const std::function<void(std::int64_t, float, double)>& at_tick) {
