@@ -127,7 +127,7 @@ DistributionBoxes DistributionExampleBoxes() {
 bool NormalizeDistributionDecimal(std::string& text) { return NormalizeDecimalText(text); }
 
 void FilterDistributionRealKey(int& key) {
-  if (!DecimalBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, DecimalBoxKeyAccepted);
 }
 
 void UpdateDistributionMargins(DistributionBoxes& b, int index) {

@@ -610,9 +610,7 @@ void Timer::Apply() {
 void MakeWholeNumberBox(TextBox& box, int max_length) {
   box.SetAlignment(Align::Right);
   box.SetMaxLength(max_length);
-  box.KeyPress = [](int& key) {
-    if (!NumberBoxKeyAccepted(key)) key = 0;
-  };
+  box.KeyPress = [](int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); };
 }
 
 void SelectOnFocus(TextBox& box) {
