@@ -402,9 +402,7 @@ void StartPolymorphismDivergenceFunctionalRegions() {
 }
 
 void PolDivFunctRegions_NewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1017, Form11bChoice));
-  host().SetStatusText("Computing Polymorphism and Divergence...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1017, "Computing Polymorphism and Divergence...");
   UnloadTwoSetDialog();
   StartPolymorphismDivergenceFunctionalRegions();
   Form11bFinalizaAccion();

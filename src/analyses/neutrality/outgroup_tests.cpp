@@ -467,9 +467,7 @@ void StartFuLiOutgroupTest() {
 }
 
 void FuLiOutgroupNewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1012, Form11bChoice));
-  host().SetStatusText("Computing Fu and Li's tests with outgroup...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1012, "Computing Fu and Li's tests with outgroup...");
   UnloadTwoSetDialog();
   StartFuLiOutgroupTest();
   Form11bFinalizaAccion();
