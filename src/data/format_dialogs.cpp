@@ -59,9 +59,9 @@ NexusOutputFields DefaultNexusOutputFields(const NexusOutputFields& shown) {
   NexusOutputFields f = shown;
   f.interleaved = true;
   f.block_width = "60";
-  f.gap = "-";
-  f.match = ".";
-  f.missing = "?";
+  f.gap = '-';
+  f.match = '.';
+  f.missing = '?';
   if (DataFileFormat == kFormatNexus) f.old_layout = FileNexusLayout(FileSlot()) == 1;
   f.line_ending = 1;
   f.use_match = true;

@@ -270,7 +270,7 @@ std::string GraphWindow::KeptDrawingKey(const std::string& what) const {
   std::string key = what + " load " + std::to_string(load_number_) + " points " + std::to_string(GraphPointCount) +
                     " kind " + std::to_string(GraphKind) + " pen " + std::to_string(screen_.LineWidth()) + " " +
                     std::to_string(static_cast<int>(screen_.LineStyle())) + " colours";
-  for (DrawColour c : palette) key += " " + std::to_string(c);
+  for (DrawColour c : palette) key += ' ' + std::to_string(c);
   // The regression's pen and scale matter only where a regression line is drawn.
   key += " radius " + std::to_string(LdRadius()) + " regression " + std::to_string(ld_regression_row) + " " +
          (ld_regression_row > 0 ? std::to_string(ld_regression_line_width) + " " + std::to_string(ld_y_scale) : "") +

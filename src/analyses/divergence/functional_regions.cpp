@@ -58,7 +58,7 @@ const char* PathMark(std::int16_t cls) {
   }
 }
 
-std::string SiteCountCell(float v) { return " " + Right(Format(v, v >= 9999 ? "0.0" : "0.00"), 7); }
+std::string SiteCountCell(float v) { return ' ' + Right(Format(v, v >= 9999 ? "0.0" : "0.00"), 7); }
 
 ResultGrid LaidOutGrid(long cols, long width, const std::vector<long>& widths, const std::vector<std::string>& headings,
                        std::int16_t n) {

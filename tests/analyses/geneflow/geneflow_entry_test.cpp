@@ -127,7 +127,7 @@ TEST_F(GeneFlowEntryTest, Refusals) {
   for (const auto& c : cases) {
     ResetProgramState();
     OpenRows(c.rows);
-    for (std::size_t k = 0; k < c.sets.size(); ++k) test::AddSet("S" + std::to_string(k + 1), c.sets[k]);
+    for (std::size_t k = 0; k < c.sets.size(); ++k) test::AddSet('S' + std::to_string(k + 1), c.sets[k]);
     std::int32_t seed = 3;
     AnalysisFailed = 0;
     StartGeneFlowAnalysis(c.mode, 1, seed);
