@@ -190,11 +190,11 @@ TEST_F(GeneFlowEntryTest, PastedTextIsRefused) {
   AnalysisNumSites = 2;
   for (const char* field : {"from", "to", "replicates", "seed"}) {
     GeneFlowBoxes b;
-    b.from = "1";
-    b.to = "2";
+    b.from = '1';
+    b.to = '2';
     b.test = true;
     b.replicates = "10";
-    b.seed = "7";
+    b.seed = '7';
     std::string& box = std::string(field) == "from" ? b.from
                        : std::string(field) == "to" ? b.to
                        : std::string(field) == "replicates" ? b.replicates
