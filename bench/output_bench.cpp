@@ -19,7 +19,7 @@
 #include "platform/recording_host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
-#include "shell/output_hooks.hpp"
+#include "shell/commands.hpp"
 #include "shell/output_print.hpp"
 #include "shell/output_save.hpp"
 #include "shell/output_windows_view.hpp"
@@ -78,12 +78,15 @@ void BM_SaveKind2(benchmark::State& state) {
   RecordingHost host;
   Windows windows(2'000'000, 16'350);
   const std::string path = BenchPath("velmo-bench-save.out");
-  output_hooks().ask_save_file = [&](const SaveFileRequest&) { return std::optional<std::string>(path); };
+  shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
   for (auto _ : state) {
     SaveCurrentOutput();
     host.Clear();
   }
-  output_hooks() = OutputHooks{};
+  shell_hooks.SaveFileDialog = nullptr;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
@@ -95,9 +98,12 @@ void BM_SaveBaselineOfstream(benchmark::State& state) {
   RecordingHost host;
   Windows windows(2'000'000, 16'350);
   const std::string path = BenchPath("velmo-bench-save.out");
-  output_hooks().ask_save_file = [&](const SaveFileRequest&) { return std::optional<std::string>(path); };
+  shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
   SaveCurrentOutput();
-  output_hooks() = OutputHooks{};
+  shell_hooks.SaveFileDialog = nullptr;
   const std::string bytes = ReadWholeFile(path);
   const std::string copy = BenchPath("velmo-bench-copy.out");
   for (auto _ : state) {

@@ -1,7 +1,8 @@
 # The last step of the test command: every golden file under tests/data (the files of the golden/
 # folders and reader_outcomes/golden.txt) was read by a test of this run. The test programs record
-# the goldens they read in <build>/golden-reads/ (support/goldens.cpp); a golden that no record
-# names is one that no test compares any more.
+# the goldens they read in <build>/golden-reads/ (support/goldens.cpp), which the run emptied
+# before its first program (the test golden_reads_cleared); a golden that no record names is one
+# that no test of the run compares.
 #   cmake -DDATA=<tests/data> -DREADS=<build>/golden-reads -P golden_files_read.cmake
 file(GLOB_RECURSE goldens RELATIVE "${DATA}" "${DATA}/*")
 list(FILTER goldens INCLUDE REGEX "(^|/)golden/|(^|/)golden\\.txt$")

@@ -113,7 +113,7 @@ bool SelectCoalescentStatistic(CoalescentDialogBoxes& boxes, int index) {
   boxes.observed = NormalizeCoalescentDecimalText(text) ? text : "0";
   const CoalescentStatisticEntry e = CoalescentStatisticChosen(InternalMode, index);
   const double value = Val(boxes.observed);
-  if (value < e.lowest || value > e.highest) boxes.observed = "0";
+  if (value < e.lowest || value > e.highest) boxes.observed = '0';
   const bool changed = e.code != boxes.selected_code;
   boxes.selected_code = e.code;
   return changed;

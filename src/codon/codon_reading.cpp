@@ -115,7 +115,7 @@ std::uint64_t PresentCodonsOfRows(const char* c1, const char* c2, const char* c3
     const int d1 = BaseDigit(static_cast<char>(a[q])), d2 = BaseDigit(static_cast<char>(b[q])),
               d3 = BaseDigit(static_cast<char>(c[q]));
     not_a_base |= d1 == 0 || d2 == 0 || d3 == 0;
-    present |= std::uint64_t{1} << ((16 * (d1 - 1) + 4 * (d2 - 1) + (d3 - 1)) & 63);
+    present |= std::uint64_t{1} << ((CodonIndexOfDigits(d1, d2, d3) - 1) & 63);
   }
   if (foreign != 0 || not_a_base) RaiseError(kErrTypeMismatch);
   return present;

@@ -32,7 +32,7 @@ std::string GeneticCodeDialogCaption(const std::string& file_title) { return "Ge
 
 std::string GeneticCodeCellText(int first, int second, int third) {
   std::string cell = {kTableLetters[first], kTableLetters[second], kTableLetters[third], ' '};
-  const char amino_acid = AminoAcidOfCodon[16 * (first - 1) + 4 * (second - 1) + third];
+  const char amino_acid = AminoAcidOfCodon[CodonIndexOfDigits(first, second, third)];
   cell += amino_acid == '*' ? std::string_view("Stop") : ThreeLetterAminoAcid(amino_acid);
   cell.resize(8, ' ');
   return cell;

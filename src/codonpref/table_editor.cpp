@@ -118,11 +118,11 @@ CodonPreferenceTableEditor::CellLabel CodonPreferenceTableEditor::CellCodonLabel
   const int first = row / 4 + 1;
   const int second = col + 1;
   const int third = row % 4 + 1;
-  return {RTrim(GeneticCodeCellText(first, second, third)), 16 * (first - 1) + 4 * (second - 1) + third};
+  return {RTrim(GeneticCodeCellText(first, second, third)), CodonIndexOfDigits(first, second, third)};
 }
 
 std::string CodonPreferenceTableEditor::FormatCodonCell(int first, int second, int third) const {
-  const int codon = 16 * (first - 1) + 4 * (second - 1) + third;
+  const int codon = CodonIndexOfDigits(first, second, third);
   std::string text = RTrim(GeneticCodeCellText(first, second, third)) +
                      CodonStateMark(shown_states_[static_cast<std::size_t>(codon)]);
   if (text.size() < kCellWidth) text.resize(kCellWidth, ' ');

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 
 namespace velmo {
@@ -60,7 +61,7 @@ bool AcceptNewTableName(const std::string& text, const std::function<void(const 
 }
 
 int FilterTableNameKey(int key) {
-  if (key == 8) return key;
+  if (key == kKeyBackspace) return key;
   if (key == ' ') return '_';
   if (key >= 91 && key <= 94) return 0;
   if (key == 96) return 0;

@@ -70,7 +70,7 @@ void WriteCodonListLine(SafeFileWriter& file, std::int16_t state, std::string_vi
       capacity = 4;
       continue;
     }
-    line += " " + CodonText(i);
+    line += ' ' + CodonText(i);
     ++on_line;
   }
   line += terminator;

@@ -4,6 +4,7 @@
 
 #include "data/data_model.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 
 namespace velmo {
 
@@ -58,9 +59,9 @@ NexusOutputFields DefaultNexusOutputFields(const NexusOutputFields& shown) {
   NexusOutputFields f = shown;
   f.interleaved = true;
   f.block_width = "60";
-  f.gap = "-";
-  f.match = ".";
-  f.missing = "?";
+  f.gap = '-';
+  f.match = '.';
+  f.missing = '?';
   if (DataFileFormat == kFormatNexus) f.old_layout = FileNexusLayout(FileSlot()) == 1;
   f.line_ending = 1;
   f.use_match = true;
@@ -68,7 +69,7 @@ NexusOutputFields DefaultNexusOutputFields(const NexusOutputFields& shown) {
 }
 
 bool NexusSymbolKeyAccepted(int key, std::string_view other1, std::string_view other2) {
-  if (key == 8 || key == 13) return true;
+  if (key == kKeyBackspace || key == kKeyEnter) return true;
   return SymbolCharacter(key) && !Shows(other1, key) && !Shows(other2, key);
 }
 

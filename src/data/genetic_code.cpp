@@ -103,7 +103,7 @@ void SetGeneticCode(std::int16_t code) {
 std::int16_t CodonIndexOfBases(char b1, char b2, char b3) {
   const int d1 = BaseDigit(b1), d2 = BaseDigit(b2), d3 = BaseDigit(b3);
   if (d1 == 0 || d2 == 0 || d3 == 0) RaiseError(kErrTypeMismatch);
-  return static_cast<std::int16_t>(16 * (d1 - 1) + 4 * (d2 - 1) + d3);
+  return static_cast<std::int16_t>(CodonIndexOfDigits(d1, d2, d3));
 }
 
 std::int16_t GetCodonIndex(std::string_view codon) {

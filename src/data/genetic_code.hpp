@@ -51,6 +51,8 @@ inline constexpr std::array<signed char, 256> kBaseDigits = [] {
 
 // The digit of a base (T 1, C 2, A 3, G 4), 0 for any other character.
 [[nodiscard]] constexpr int BaseDigit(char base) noexcept { return detail::kBaseDigits[static_cast<unsigned char>(base)]; }
+// The index (1 to 64) of the codon whose bases have the digits d1, d2, d3 (each 1 to 4).
+[[nodiscard]] constexpr int CodonIndexOfDigits(int d1, int d2, int d3) noexcept { return 16 * (d1 - 1) + 4 * (d2 - 1) + d3; }
 // The index of a codon given by its three bases; error 13 (type mismatch) unless each is an
 // upper-case T, C, A or G.
 [[nodiscard]] std::int16_t CodonIndexOfBases(char b1, char b2, char b3);

@@ -229,7 +229,7 @@ int VLMFile::CodonToIndex(std::string_view codon) {
     d[k] = BaseDigit(codon[k] == 'U' ? 'T' : codon[k]);  // U and T are the same base
     if (d[k] == 0) return -1;
   }
-  return 16 * (d[0] - 1) + 4 * (d[1] - 1) + d[2];
+  return CodonIndexOfDigits(d[0], d[1], d[2]);
 }
 
 bool VLMFile::ParserError(std::int32_t line) {

@@ -317,7 +317,7 @@ void WriteRandomSequencesPhylip(const std::function<void(std::string& line)>& pu
 
 void SaveRandomSequencesPhylip() {
   SaveRequest request;
-  request.dialog = {"Save Random DNA Sequence...", "PHYLIP Format (*.phy) |*.phy|All Files (*.*)|*.*", "*.phy", true};
+  request.dialog = {"Save Random DNA Sequence...", "PHYLIP Format (*.phy) |*.phy|All Files (*.*)|*.*", "*.phy"};
   (void)SaveFile(request, [](SafeFileWriter& file) {
     WriteRandomSequencesPhylip([&file](std::string& line) { PutLine(file, line, "\r\n"); });
   });

@@ -32,7 +32,7 @@ void TableFrame(long t, long c, const std::string& title, const char* header_lab
                 const char* const labels[4]) {
   ResultGrid& g = Grid();
   g.mergeable_rows[static_cast<std::size_t>(t)] = 1;
-  for (long k = c; k <= c + 4; ++k) g.Cell(t, k) = " ";
+  for (long k = c; k <= c + 4; ++k) g.Cell(t, k) = ' ';
   g.Style(t, c).alignment = 1;  // left, vertically centred
   g.Cell(t + 2, c) = header_label;
   Colour(t + 2, c, kYellow);

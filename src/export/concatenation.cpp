@@ -139,7 +139,7 @@ void ConcatenaDataFilesOpt(ConcatenationDialogView& view, const std::string& fix
 
 void SaveConcatenatedDataFile() {
   const FileDialogRequest request{"Save Concatenate Output File...", "NEXUS Format (*.nex) |*.nex|All Files (*.*)|*.*",
-                                  "*.nex", true};
+                                  "*.nex"};
   const std::optional<std::string> chosen = ChooseSaveFile(request);
   if (!chosen) {
     AnalysisFailed = 1;

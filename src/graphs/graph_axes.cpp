@@ -93,7 +93,8 @@ bool GraphWindow::ZeroBasedYAxis(bool screen) {
   return true;
 }
 
-double GraphWindow::ZeroBasedY(float v) const { return std::floor(3950.0 - 3450.0 * v / graph_maximum); }
+double GraphWindow::ZeroBasedTickRise(float v) const { return 3450.0 * v / graph_maximum; }
+double GraphWindow::ZeroBasedY(float v) const { return std::floor(3950.0 - ZeroBasedTickRise(v)); }
 
 void GraphWindow::ZeroBasedYTicks(std::int64_t ticks, DrawColour c,
                                   const std::function<void(std::int64_t, float, double)>& at_tick) {
@@ -135,8 +136,8 @@ void GraphWindow::PuntosVertFuLi() {
   axis_line_colour = palette[7];
   const float m = std::max(std::fabs(graph_minimum), std::fabs(graph_maximum));
   const std::int32_t l = m <= 1 ? 1 : m <= 2 ? 2 : m <= 3 ? 3 : m <= 4 ? 4 : static_cast<std::int32_t>(std::floor(m));
-  labels_.SetCaption(Lv(1), " " + Format(l, "0.0"));
-  labels_.SetCaption(Lv(2), " " + Format(l / 2.0, "0.0"));
+  labels_.SetCaption(Lv(1), ' ' + Format(l, "0.0"));
+  labels_.SetCaption(Lv(2), ' ' + Format(l / 2.0, "0.0"));
   labels_.SetCaption(Lv(3), " 0.0");
   labels_.SetCaption(Lv(4), Format(-l / 2.0, "0.0"));
   labels_.SetCaption(Lv(5), Format(-l, "0.0"));

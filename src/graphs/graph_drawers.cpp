@@ -161,7 +161,6 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
     series_extremes[static_cast<std::size_t>(first_slot)] = graph_minimum;
     series_extremes[static_cast<std::size_t>(first_slot) + 12] = graph_maximum;
     if (graph_maximum == 0) graph_maximum = 0.1f;
-    double s = 3450.0 / graph_maximum;
     if (columns.size() == 3) screen_.SetLineWidth(1);
     DrawGraphFrameAndAxes(1);
     // The series are drawn from the whole twips they cache, the numbers a replay draws them
@@ -171,7 +170,7 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
     screen_.StartKeptDrawing();
     const bool symmetric = GraphKind >= 5 && GraphKind <= 7;
     const double l = axis_symmetric_limit;
-    if (symmetric) s = 2400.0 / (2.0 * l);
+    const double s = symmetric ? 2400.0 / (2.0 * l) : 0.0;  // twips per unit of the symmetric axis
     for (std::size_t k = 0; k < columns.size(); ++k) {
       if (k == 1) screen_.SetLineStyle(DrawStyle::Dash);
       if (k == 2) {
@@ -192,7 +191,7 @@ void GraphWindow::DrawSeries(int first_slot, int flag, const std::vector<int>& c
           [&](std::int32_t i) {
             const double v = Data(column, i);
             const double x = XOf(Data(1, i));
-            const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : TwipY(3950.0 - s * v);
+            const std::int32_t y = symmetric ? TwipY(3350.0 - s * (v + l)) : ZeroBasedPointY(v);
             Cache(slot, i, x, y);
             const double whole_x = CacheX(slot, i);
             run_x_.push_back(whole_x);
@@ -271,7 +270,7 @@ std::string GraphWindow::KeptDrawingKey(const std::string& what) const {
   std::string key = what + " load " + std::to_string(load_number_) + " points " + std::to_string(GraphPointCount) +
                     " kind " + std::to_string(GraphKind) + " pen " + std::to_string(screen_.LineWidth()) + " " +
                     std::to_string(static_cast<int>(screen_.LineStyle())) + " colours";
-  for (DrawColour c : palette) key += " " + std::to_string(c);
+  for (DrawColour c : palette) key += ' ' + std::to_string(c);
   // The regression's pen and scale matter only where a regression line is drawn.
   key += " radius " + std::to_string(LdRadius()) + " regression " + std::to_string(ld_regression_row) + " " +
          (ld_regression_row > 0 ? std::to_string(ld_regression_line_width) + " " + std::to_string(ld_y_scale) : "") +
@@ -487,7 +486,7 @@ void GraphWindow::PrintLdScatter(int column, int colour_choice) {
 // ---- Mismatch distribution and spectrum
 
 double GraphWindow::PwdX(double u) const { return XOf(u); }
-std::int32_t GraphWindow::PwdY(double v) const {
+std::int32_t GraphWindow::ZeroBasedPointY(double v) const {
   const double m = graph_maximum == 0 ? 1.0 : graph_maximum;
   return TwipY(3950.0 - (3450.0 / m) * v);
 }
@@ -534,7 +533,7 @@ void GraphWindow::DibujaPWD() {
     const int w = BarHalfWidth();
     for (std::int32_t row = 1; row <= n; ++row) {
       const double x = PwdX(row);
-      const std::int32_t y = PwdY(Data(1, row));
+      const std::int32_t y = ZeroBasedPointY(Data(1, row));
       Cache(7, row, x, y);
       if (y != 3950) screen_.Box(x - w, y, x + w, 3950, c1);
       Gauge(Percent(2.0 * n + row, total));
@@ -548,7 +547,7 @@ void GraphWindow::DibujaPWD() {
     double px = 0, py = 0;
     for (std::int32_t row = first; row <= last; ++row) {
       const double x = PwdX(x_value(row));
-      const std::int32_t y = PwdY(Data(1, row));
+      const std::int32_t y = ZeroBasedPointY(Data(1, row));
       Cache(7, row, x, y);
       if (row != first) {
         screen_.SetLineStyle(DrawStyle::Dot);
@@ -566,7 +565,7 @@ void GraphWindow::DibujaPWD() {
   double px = 0, py = 0;
   for (std::int32_t row = first; row <= n; ++row) {
     const double x = PwdX(x_value(row));
-    const std::int32_t y = PwdY(Data(2, row));
+    const std::int32_t y = ZeroBasedPointY(Data(2, row));
     Cache(6, row, x, y);
     if (row != first) screen_.Line(px, py, x, y, c2);
     px = x;
@@ -653,7 +652,7 @@ void GraphWindow::DibujaOp16() {
     double px = 0, py = 0;
     for (std::int32_t row = 1; row <= n; ++row) {
       const double x = PwdX(Data(1, row));
-      const std::int32_t y = PwdY(Data(column, row));
+      const std::int32_t y = ZeroBasedPointY(Data(column, row));
       Cache(slot, row, x, y);
       if (row == 1) screen_.Point(x, y, c);
       else screen_.Line(px, py, x, y, c);

@@ -10,7 +10,7 @@ GraphLabels::GraphLabels() {
   const DrawColour grey = DrawRgb(128, 128, 128), blue = DrawRgb(0, 0, 255);
   for (auto& l : lh_) l = {"", 0, 4080, 0, 195, false, 0, grey, true, 0};
   for (auto& l : lv_) l = {"", 280, 0, 0, 195, false, 0, grey, true, 0};
-  lv_[0].caption = "0";
+  lv_[0].caption = '0';
   for (auto& l : lab_) l = {"", 0, 0, 0, 255, false, blue, grey, false, 0};
   lab_[0] = {"", 7120, 220, 795, 255, false, blue, grey, false, 795};
   lab_[8] = {"", 3000, 4350, 0, 195, false, blue, grey, true, 0};

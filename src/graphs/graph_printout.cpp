@@ -257,7 +257,7 @@ void GraphWindow::PrintPolymorphismGraphPage() {
     PrintPageXAxis();
     if (graph_maximum > 0) {
       ZeroBasedYTicks(axis.y_tick_count, axis_line_colour);
-      const double step = std::floor(axis.y_step * 3450.0 / graph_maximum);
+      const double step = std::floor(ZeroBasedTickRise(axis.y_step));
       if (step <= 500) YTick(3950 + step);
       double widest = 0;
       for (int i = 0; i <= 5; ++i)

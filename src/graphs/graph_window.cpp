@@ -9,9 +9,9 @@
 #include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/strings.hpp"
-#include "shell/commands.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/output_header.hpp"
+#include "shell/output_hooks.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo::graphs {
@@ -313,9 +313,10 @@ void GraphWindow::BurnGraphLabelsIntoPicture() {
 }
 
 void GraphWindow::SaveBitmap() {
-  FileDialogRequest r{"Save Graphic", "Bitmap Format (*.bmp) |*.bmp|All Files (*.*)|*.*", "*.bmp", true};
-  std::string path;
-  if (!shell_hooks.SaveFileDialog || !shell_hooks.SaveFileDialog(r, path) || path.empty()) return;
+  const std::optional<std::string> chosen =
+      AskSaveFile({"Save Graphic", "Bitmap Format (*.bmp) |*.bmp|All Files (*.*)|*.*", "*.bmp"});
+  if (!chosen || chosen->empty()) return;
+  const std::string& path = *chosen;
   DataFilePath = path;
   BurnGraphLabelsIntoPicture();
   if (!hooks.save_bitmap || !hooks.save_bitmap(path)) {

@@ -140,8 +140,14 @@ class GraphWindow {
   void DrawZeroLineLabels();
   void PrintZeroLineLabels();
   void YTick(double y) { Target().Line(650, y, 700, y, axis_line_colour); }
-  // The height of value v on a y axis from 0 to graph_maximum.
+  // A y axis from 0 (at y 3950) to graph_maximum (at y 500). Its ticks stand 3450 v /
+  // graph_maximum twips above the zero line (ZeroBasedTickRise), at ZeroBasedY rounded down; the
+  // points and bars scale v by 3450 / graph_maximum (a zero maximum counting as 1) and round
+  // down in ZeroBasedPointY. The two orders of the operations can round to neighbouring twips,
+  // so each keeps its own.
+  [[nodiscard]] double ZeroBasedTickRise(float v) const;
   [[nodiscard]] double ZeroBasedY(float v) const;
+  [[nodiscard]] std::int32_t ZeroBasedPointY(double v) const;
   // The ticks of values 0, y_step, ... (ticks + 1 of them) in colour c, where they fall inside
   // the frame; at_tick(k, v, y) follows tick k of value v at height y.
   void ZeroBasedYTicks(std::int64_t ticks, DrawColour c,
@@ -185,7 +191,6 @@ class GraphWindow {
   void DibujaOp16();
   void ReescribirOp16(int indi, int vv);
   [[nodiscard]] double PwdX(double u) const;
-  [[nodiscard]] std::int32_t PwdY(double v) const;
   [[nodiscard]] int BarHalfWidth() const;
   [[nodiscard]] std::string Kind16Caption(bool divergence) const;
 

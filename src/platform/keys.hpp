@@ -25,6 +25,13 @@ inline constexpr int kKeyEscape = 27;
   return DecimalBoxKeyAccepted(key) || key == '-';
 }
 
+// A key press a box's filter refuses is discarded: the key becomes 0, which the box ignores.
+// `others` are what the filter reads beside the key (the other boxes' texts of a symbol filter).
+template <typename Filter, typename... Others>
+void DiscardRefusedKey(int& key, Filter accepted, const Others&... others) {
+  if (!accepted(key, others...)) key = 0;
+}
+
 // A text made only of the printable keys a filter accepts (an empty text too).
 template <typename Filter>
 [[nodiscard]] bool IsTypedText(std::string_view text, Filter accepted) {

@@ -238,7 +238,7 @@ bool WriteAll(int fd, const char* p, std::size_t n) noexcept {
 // still being written. Earlier versions wrote `.NAME.NNNNNN.tmp`, without the process.
 std::string HiddenName(const std::string& target, std::random_device& rd) {
   const std::filesystem::path p(target);
-  return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + "-" +
+  return (p.parent_path() / ('.' + p.filename().string() + "." + std::to_string(::getpid()) + "-" +
                              std::to_string(rd() % 1000000) + ".tmp"))
       .string();
 }
@@ -273,7 +273,7 @@ void RemoveStaleTemporariesOf(const std::string& target) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path p(target);
-  const std::string prefix = "." + p.filename().string() + ".";
+  const std::string prefix = '.' + p.filename().string() + ".";
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
   fs::directory_iterator it(folder, ec);
   if (ec) return;

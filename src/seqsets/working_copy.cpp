@@ -6,6 +6,7 @@
 
 #include "data/sequence_sets.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/strings.hpp"
 
 namespace velmo {
@@ -230,7 +231,7 @@ bool IsPlainSetName(const std::string& text) {
 }
 
 int FilterSetNameKey(int key) {
-  if (key == 8 || key == 13) return key;
+  if (key == kKeyBackspace || key == kKeyEnter) return key;
   if (key == ' ') return '_';
   if (key == '[' || key == '\\' || key == ']' || key == '^' || key == '`') return 0;
   if ((key >= 'A' && key <= 'z') || (key >= '0' && key <= '9')) return key;

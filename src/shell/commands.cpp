@@ -283,11 +283,11 @@ std::map<std::string, Handler> BuildHandlers() {
   h["configuracion"] = [] { OpenDialog("Form4"); };
   for (int i = 1; i <= 8; ++i)
     h["grtipo(" + std::to_string(i) + ")"] = [i] {
-      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand("T" + std::to_string(i));
+      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand('T' + std::to_string(i));
     };
   for (int i = 0; i <= 7; ++i)
     h["graf(" + std::to_string(i) + ")"] = [i] {
-      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand("O" + std::to_string(i));
+      if (shell_hooks.SendGraphCommand) shell_hooks.SendGraphCommand('O' + std::to_string(i));
     };
 
   h["MenuPolisite"] = PolymorphicSites;

@@ -20,17 +20,17 @@ void ToolbarClick(int index);
 // The display names handed to the Define Sequence Sets dialog (index 0 unused).
 extern std::vector<std::string> DefPopDisplayNames;
 
-// A file dialog of the main window's common dialog.
+// A file dialog of the main window's common dialog; a Save dialog asks before replacing a file.
 struct FileDialogRequest {
   std::string title;
   std::string filter;       // "Name|*.ext|Name|*.a;*.b"
   std::string initial_name;
-  bool confirm_overwrite = false;
 };
 
 // Hooks the windows install.
 struct ShellHooks {
-  // The Open and Save dialogs: false on Cancel, else the chosen path.
+  // The Open and Save dialogs: false on Cancel, else the chosen path. Every save asks through
+  // SaveFileDialog (AskSaveFile).
   std::function<bool(const FileDialogRequest&, std::string& path)> OpenFileDialog;
   std::function<bool(const FileDialogRequest&, std::string& path)> SaveFileDialog;
   // The text output window's title panel.

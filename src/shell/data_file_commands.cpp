@@ -106,8 +106,7 @@ void ExportDataFile(std::int16_t format) {
   DialogArgument = 0;
   const ExportFormat& f = kExportFormats[format];
   SaveRequest request;
-  request.dialog = {"Save/Export File:  " + GetDataFileTitle(CurrentFileSlot) + "  As" + f.suffix, f.filter, f.initial,
-                    true};
+  request.dialog = {"Save/Export File:  " + GetDataFileTitle(CurrentFileSlot) + "  As" + f.suffix, f.filter, f.initial};
   request.sequences = NumSequences;
   request.fewer_middle = " sequences. Velmo will generate a Data File with ";
   if (format == 3) request.may_write = NexusAgreesWithTable;

@@ -28,7 +28,7 @@ std::vector<std::string> UniqueSet1TaxonLabels(std::int32_t n) {
 
 SaveOutcome SaveDerivedFile(const DerivedFileKind& kind, const SaveWriterFn& write) {
   SaveRequest request;
-  request.dialog = {kind.title + GetDataFileTitle(CurrentFileSlot), kind.filter, kind.file_name, true};
+  request.dialog = {kind.title + GetDataFileTitle(CurrentFileSlot), kind.filter, kind.file_name};
   request.sequences = AnalysisSampleSize;
   request.fewer_middle = kind.notice;
   const SaveOutcome outcome = SaveFile(request, write);

@@ -31,7 +31,7 @@ void AskAndRecord(const std::string& prompt) {
 template <class Head>
 void OpenHeadedFile(std::int16_t& file, const char* failure_text, Head head) {
   LargeOutputFileFailed = 0;
-  const std::optional<std::string> path = AskSaveFile("Save File As", kOutputFilesFilter, "*.out");
+  const std::optional<std::string> path = AskSaveFile({"Save File As", kOutputFilesFilter, "*.out"});
   if (!path) {
     LargeOutputFileFailed = 1;
     return;

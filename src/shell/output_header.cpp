@@ -44,7 +44,7 @@ std::string QuoteForNexus(const std::string& name, std::string_view original) {
     return quoted + "'";
   }
   for (char c : original)
-    if (NeedsNexusQuotes(Code(c))) return "'" + CutText(name, 18) + "'";
+    if (NeedsNexusQuotes(Code(c))) return '\'' + CutText(name, 18) + '\'';
   return name;
 }
 
@@ -99,8 +99,8 @@ std::string FormatIncludedSequenceRanges() {
       ++r;
       ++i;
     }
-    if (r == 1) out += " " + CStr(i - 1);
-    else if (r > 1) out += " " + CStr(i - r) + "-" + CStr(i - 1);
+    if (r == 1) out += ' ' + CStr(i - 1);
+    else if (r > 1) out += ' ' + CStr(i - r) + "-" + CStr(i - 1);
     ++i;
   }
   return out;

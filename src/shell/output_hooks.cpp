@@ -9,11 +9,10 @@ OutputHooks& output_hooks() {
   return hooks;
 }
 
-std::optional<std::string> AskSaveFile(const std::string& title, const std::string& filter,
-                                       const std::string& initial_name) {
-  const auto& ask = output_hooks().ask_save_file;
-  if (!ask) return std::nullopt;
-  return ask(SaveFileRequest{title, filter, initial_name});
+std::optional<std::string> AskSaveFile(const FileDialogRequest& request) {
+  std::string path;
+  if (!shell_hooks.SaveFileDialog || !shell_hooks.SaveFileDialog(request, path)) return std::nullopt;
+  return path;
 }
 
 void RefreshOutputWindowsNow() {

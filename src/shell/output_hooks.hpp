@@ -1,24 +1,19 @@
 #pragma once
-// What the Qt-free printing, saving and logging ask of the main window: the save-file dialog,
-// repaints, bringing the main window to the front, the status of the current output and the two
-// log items of the File menu. The main window fills these in; tests record them. Every hook may be
-// left empty: a missing save dialog counts as cancelled, the others do nothing.
+// What the Qt-free printing, saving and logging ask of the main window: repaints, bringing the
+// main window to the front, the status of the current output and the two log items of the File
+// menu; the save dialog is the main window's (shell_hooks.SaveFileDialog). The main window fills
+// these in; tests record them. Every hook may be left empty: a missing save dialog counts as
+// cancelled, the others do nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "shell/commands.hpp"
+
 namespace velmo {
 
-struct SaveFileRequest {
-  std::string title;
-  std::string filter;
-  std::string initial_name;  // "*.out" or "*.dsf"; the dialog asks before overwriting
-};
-
 struct OutputHooks {
-  // The chosen path, or nothing when the dialog was cancelled or failed.
-  std::function<std::optional<std::string>(const SaveFileRequest&)> ask_save_file;
   std::function<void()> refresh_open_windows;
   std::function<void()> bring_main_window_to_front;
   std::function<void()> repaint_data_information;
@@ -43,9 +38,9 @@ inline constexpr const char* kOutputFilesFilter = "Output Files (*.out) |*.out |
 inline constexpr const char* kVovAvezizFilter =
     "VOV Aveziz Data Files (*.dsf) |*.dsf|Output Files (*.out) |*.out|All Files (*.*) |*.*";
 
-// Shorthands that respect empty hooks.
-[[nodiscard]] std::optional<std::string> AskSaveFile(const std::string& title, const std::string& filter,
-                                                     const std::string& initial_name);
+// Shorthands that respect empty hooks. AskSaveFile: the chosen path of the Save dialog, or
+// nothing when it was cancelled.
+[[nodiscard]] std::optional<std::string> AskSaveFile(const FileDialogRequest& request);
 void RefreshOutputWindowsNow();
 void BringMainWindowToFront();
 void ShowOutputStatus();

@@ -82,7 +82,7 @@ std::string SynonymousTableHeader(bool silent) {
 
 std::vector<std::string> OutputBannerLines() {
   const std::string first = " Velmo  Ver. 1.00.0" + Space(24) + DateAndTime();
-  return {first, " " + StringOf(Len(first) - 1, '=')};
+  return {first, ' ' + StringOf(Len(first) - 1, '=')};
 }
 
 std::string OutputBannerItem() {
@@ -91,7 +91,7 @@ std::string OutputBannerItem() {
 }
 
 std::vector<std::string> TitleBlockLines(const std::string& title) {
-  return {" " + title, " " + StringOf(Len(title), '-')};
+  return {' ' + title, ' ' + StringOf(Len(title), '-')};
 }
 
 std::string LogSeparatorItem() { return NewLine + StringOf(38, '<') + StringOf(38, '>') + NewLine + NewLine; }

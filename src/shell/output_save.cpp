@@ -13,7 +13,7 @@ namespace velmo {
 
 void SaveCurrentOutput() {
   const bool vov = OutputKind == 18;
-  const auto path = AskSaveFile("Save Output on File", vov ? kVovAvezizFilter : kOutputFilesFilter, vov ? "*.dsf" : "*.out");
+  const auto path = AskSaveFile({"Save Output on File", vov ? kVovAvezizFilter : kOutputFilesFilter, vov ? "*.dsf" : "*.out"});
   if (!path) return;
   DataFilePath = *path;
   RefreshOutputWindowsNow();

@@ -191,7 +191,7 @@ void EmitPermutationTestGrid(OutputSink& sink) {
   auto name = [](const std::string& cell) { return FormatText(CutText(cell, 17), "!" + std::string(17, '@')); };
   std::string line;
   for (long r = 1; r <= k; ++r) {
-    line = " ";
+    line = ' ';
     line += name(grid->Cell(r, 0));
     line += " ";
     if (cols > 1) line += name(grid->Cell(r, 1));

@@ -27,7 +27,7 @@ constexpr int kMaxListLines = 5;
 
 std::string ItemName(int n) { return "mnuFicheros(" + std::to_string(n) + ")"; }
 std::string ItemCaption(int n, std::string_view shortened) {
-  return "&" + std::to_string(n) + " " + std::string(shortened);
+  return '&' + std::to_string(n) + " " + std::string(shortened);
 }
 
 // Reads up to kMaxListLines lines (CR LF or CR ends a line) without reading the whole file.

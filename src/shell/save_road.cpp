@@ -9,6 +9,7 @@
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
+#include "shell/output_hooks.hpp"
 #include "shell/run_helpers.hpp"
 
 namespace velmo {
@@ -25,9 +26,8 @@ bool ConfirmFewerSequences(std::int32_t count, const std::string& middle, const 
 }
 
 std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) {
-  std::string path;
-  if (!shell_hooks.SaveFileDialog || !shell_hooks.SaveFileDialog(request, path)) return std::nullopt;
-  DataFilePath = path;
+  std::optional<std::string> path = AskSaveFile(request);
+  if (path) DataFilePath = *path;
   return path;
 }
 

@@ -43,7 +43,7 @@ void ShowSessionLogMenus() {
 }
 
 void OpenSessionLog() {
-  const auto path = AskSaveFile("Save All Output on File", kOutputFilesFilter, "*.out");
+  const auto path = AskSaveFile({"Save All Output on File", kOutputFilesFilter, "*.out"});
   if (!path) return;
   OutputLogPath = *path;
   RefreshOutputWindowsNow();

@@ -94,7 +94,9 @@ void ActivateFlaggedSets(const Array1<std::int16_t>& flags) {
 }
 
 std::string FormatSiteClassCode(std::int16_t slot, std::int32_t site) {
-  return VariabilityCode(slot, site) + CodonCode(site);
+  std::string code = VariabilityCode(slot, site);
+  code += CodonCode(site);
+  return code;
 }
 
 std::int16_t CountTwoSiteHaplotypes(std::int32_t site1, std::int32_t site2) {

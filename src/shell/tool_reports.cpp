@@ -60,7 +60,7 @@ void PrintDialogResult(const std::string& title) {
 void SaveDialogResult() { SaveDialogResult(ToolTitle()); }
 
 void SaveDialogResult(const std::string& title) {
-  const auto path = AskSaveFile("Save Output on File", kOutputFilesFilter, "*.out");
+  const auto path = AskSaveFile({"Save Output on File", kOutputFilesFilter, "*.out"});
   if (!path) return;
   DataFilePath = *path;
   std::int16_t file = 0;

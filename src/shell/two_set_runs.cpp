@@ -5,6 +5,8 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
+#include "platform/busy_indicator.hpp"
+#include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "shell/commands.hpp"
 #include "shell/enabling.hpp"
@@ -95,6 +97,12 @@ void ApplyTwoSetStoredOptions(const TwoSetStoredOptions& s) {
   AnalysisSubMode = s.sub_mode;
   if (s.use_segregating_sites >= 0) UseSegregatingSites = s.use_segregating_sites;
   if (s.output_has_grid >= 0) OutputHasGrid = s.output_has_grid;
+}
+
+void StartTwoSetRun(std::int16_t code, const std::string& status) {
+  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(code, Form11bChoice));
+  host().SetStatusText(status);
+  SetBusyIndicator(1);
 }
 
 void RegisterTwoSetRun(std::int16_t code, TwoSetRunProcedure run) { Runs()[code] = std::move(run); }

@@ -55,6 +55,9 @@ struct TwoSetStoredOptions {
 // Writes the chosen sets and AnalysisOptionA/B, AnalysisSubMode, UseSegregatingSites and
 // OutputHasGrid of `stored` (fields at -1 are left alone).
 void ApplyTwoSetStoredOptions(const TwoSetStoredOptions& stored);
+// The opening of every run procedure: the record's options stored for `code`, `status` in the
+// status bar and the busy indicator on.
+void StartTwoSetRun(std::int16_t code, const std::string& status);
 
 // The run procedures by code (1003 to 1018). Registering again replaces the entry.
 using TwoSetRunProcedure = std::function<void()>;

@@ -95,7 +95,7 @@ void CalculatorDigit(CalculatorState& s, int digit) {
 
 void CalculatorDecimal(CalculatorState& s) {
   if (s.last_input == CalculatorInput::Neg) {
-    s.readout = "-" + ZeroReadout(s.separator);
+    s.readout = '-' + ZeroReadout(s.separator);
     s.current_value = 0;
   } else if (s.last_input != CalculatorInput::Nums) {
     s.readout = ZeroReadout(s.separator);
@@ -123,7 +123,7 @@ void CalculatorOperator(CalculatorState& s, char op) {
           return;
         }
         if (s.pending_operator != '=') {
-          s.readout = "-";
+          s.readout = '-';
           s.last_input = CalculatorInput::Neg;
         }
       }

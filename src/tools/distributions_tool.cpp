@@ -127,12 +127,12 @@ DistributionBoxes DistributionExampleBoxes() {
 bool NormalizeDistributionDecimal(std::string& text) { return NormalizeDecimalText(text); }
 
 void FilterDistributionRealKey(int& key) {
-  if (!DecimalBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, DecimalBoxKeyAccepted);
 }
 
 void UpdateDistributionMargins(DistributionBoxes& b, int index) {
   std::string& own = b.counts[static_cast<std::size_t>(index)];
-  if (own.empty()) own = "0";
+  if (own.empty()) own = '0';
   std::int32_t K = 0, NK = 0, k = 0, nk = 0, n = 0;
   if (!ReadWholeNumber(b.counts[1], K) || !ReadWholeNumber(b.counts[2], NK) || !ReadWholeNumber(b.counts[3], k) ||
       !ReadWholeNumber(b.counts[4], nk) || !ReadWholeNumber(b.margins[2], n))

@@ -58,7 +58,7 @@ IndependenceBoxes IndependenceExampleBoxes() {
 
 void UpdateIndependenceTotals(IndependenceBoxes& boxes) {
   for (std::string& cell : boxes.cells)
-    if (cell.empty()) cell = "0";
+    if (cell.empty()) cell = '0';
   std::array<std::int32_t, 4> v{};
   if (ReadCells(boxes, v)) WriteTotals(boxes, v);
 }

@@ -44,7 +44,7 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
     ReadProgress progress(c.sequences * c.sites);
     AlignmentBuilder rows(matrix, &progress);
     for (std::int64_t q = 1; q <= c.sequences; ++q) {
-      const FixedText20 name("s" + std::to_string(q));
+      const FixedText20 name('s' + std::to_string(q));
       if (q > 1) rows.BeginSequence(name);
       const std::string symbols = Sequence(q, c.sites);
       std::int64_t site = 0;
@@ -63,7 +63,7 @@ TEST_F(AlignmentBuilderTest, EverySequenceInItsColumnWhateverTheGroupSize) {
       const std::string expected = Sequence(q, c.sites);
       for (std::int64_t k = 1; k <= c.sites; ++k)
         misplaced += std::as_const(matrix).Site(k)[q] != expected[static_cast<std::size_t>(k - 1)] ? 1 : 0;
-      EXPECT_EQ(names(q).view(), FixedText20("s" + std::to_string(q)).view());
+      EXPECT_EQ(names(q).view(), FixedText20('s' + std::to_string(q)).view());
     }
     EXPECT_EQ(misplaced, 0) << c.sequences << " x " << c.sites << " (most " << c.most << ")";
     std::int64_t unused_set = 0;

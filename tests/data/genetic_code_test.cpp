@@ -78,8 +78,11 @@ TEST_F(GeneticCodeTest, StopCodonsOfEveryCode) {
   for (std::int16_t code = 1; code <= 10; ++code) {
     SetGeneticCode(code);
     std::string stops;
-    for (int i = 1; i <= 64; ++i)
-      if (AminoAcidOfCodon[i] == '*') stops += (stops.empty() ? "" : " ") + CodonTextOfIndex(i).str();
+    for (int i = 1; i <= 64; ++i) {
+      if (AminoAcidOfCodon[i] != '*') continue;
+      if (!stops.empty()) stops += ' ';
+      stops += CodonTextOfIndex(i).str();
+    }
     // Listed in codon-index order: TAA TAG TGA, then AGA AGG.
     EXPECT_EQ(stops, expected[code]) << "code " << code;
   }

@@ -30,7 +30,7 @@ Mega ReadMega(const std::string& body, int layout, MegaSymbols symbols = {}, con
 }
 
 std::string Reason(const Mega& m) {
-  if (m.messages.size() != 1) return "<" + std::to_string(m.messages.size()) + " boxes>";
+  if (m.messages.size() != 1) return '<' + std::to_string(m.messages.size()) + " boxes>";
   const std::string& t = m.messages[0].text;
   const auto at = t.find("\r\r");
   return at == std::string::npos ? t : t.substr(at + 2);

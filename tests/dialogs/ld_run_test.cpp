@@ -29,10 +29,13 @@ class LdRunTest : public test::DialogsTest {
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    output_hooks().ask_save_file = [this](const SaveFileRequest&) { return std::optional<std::string>(Table()); };
+    shell_hooks.SaveFileDialog = [this](const FileDialogRequest&, std::string& path) {
+      path = Table();
+      return true;
+    };
   }
   void TearDown() override {
-    output_hooks() = {};
+    shell_hooks.SaveFileDialog = nullptr;
     DialogsTest::TearDown();
   }
   [[nodiscard]] std::string Table() const { return (dir_ / "pairs.out").string(); }

@@ -74,7 +74,7 @@ TEST_F(SetSharingTest, TwoSetAnalysesReadTheirSetsWithoutCopies) {
     c.Set2 = code == 1012 || code == 1018 ? 2 : 1;
     c.From1 = "1";
     c.To1 = "150";
-    c.From2 = "1";  // the second locus of HKA
+    c.From2 = '1';  // the second locus of HKA
     c.To2 = "75";
     c.WindowLength = "30";
     c.StepSize = "15";

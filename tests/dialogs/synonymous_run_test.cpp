@@ -387,8 +387,11 @@ TEST_F(SynonymousRunTest, AFailedPairFileLeavesTheChosenFileAsItWas) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string table = (dir / "pairs.out").string();
-  const OutputHooks saved_hooks = output_hooks();
-  output_hooks().ask_save_file = [&](const SaveFileRequest&) { return std::optional<std::string>(table); };
+  const auto saved_dialog = shell_hooks.SaveFileDialog;
+  shell_hooks.SaveFileDialog = [&](const FileDialogRequest&, std::string& path) {
+    path = table;
+    return true;
+  };
   // 182 sequences (16,471 pairs) of alanine codons that differ at their third positions.
   std::vector<std::string> rows(182);
   for (std::size_t q = 0; q < rows.size(); ++q)
@@ -414,7 +417,7 @@ TEST_F(SynonymousRunTest, AFailedPairFileLeavesTheChosenFileAsItWas) {
     EXPECT_EQ(names, std::vector<std::string>{"pairs.out"}) << disk_full;
     EXPECT_FALSE(IsPathHeldOpen(table));
   }
-  output_hooks() = saved_hooks;
+  shell_hooks.SaveFileDialog = saved_dialog;
 }
 
 TEST_F(SynonymousRunTest, CellTexts) {

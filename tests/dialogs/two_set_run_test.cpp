@@ -38,7 +38,7 @@ class TwoSetRunTest : public test::DialogsTest {
     c.From1 = from;
     c.To1 = to;
     c.WindowLength = "10";
-    c.StepSize = "5";
+    c.StepSize = '5';
     c.Set2 = 1;
     return c;
   }

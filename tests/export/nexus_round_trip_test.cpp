@@ -29,7 +29,7 @@ std::string TablesImage() {
   const auto table = [&](const CodPrefUnPref& t) {
     s += t.name() + " code " + std::to_string(t.GC()) + (t.File() ? " file:" : ":");
     const Array1<std::int16_t> states = t.GetStatesArray();
-    for (long c = 1; c <= states.Upper(); ++c) s += " " + std::to_string(states[c]);
+    for (long c = 1; c <= states.Upper(); ++c) s += ' ' + std::to_string(states[c]);
     add("");
   };
   add("current table");
@@ -59,12 +59,12 @@ std::string ModelImage() {
   add(std::to_string(FileBlockWidth[1]) + FileGapChar[1].str() + FileMissingChar[1].str() + FileMatchChar[1].str());
   for (long k = 1; k <= SequenceSets.Upper(); ++k) {
     s += SequenceSets[k].nombre() + ":";
-    for (std::int32_t m = 1; m <= SequenceSets[k].max(); ++m) s += " " + std::to_string(SequenceSets[k].secuencia(m));
+    for (std::int32_t m = 1; m <= SequenceSets[k].max(); ++m) s += ' ' + std::to_string(SequenceSets[k].secuencia(m));
     add("");
   }
   for (long k = 1; k <= DomainSets.Upper(); ++k) {
     s += DomainSets[k].Name + ":";
-    for (long m = 1; m <= DomainSets[k].Sites.Upper(); ++m) s += " " + std::to_string(DomainSets[k].Sites[m]);
+    for (long m = 1; m <= DomainSets[k].Sites.Upper(); ++m) s += ' ' + std::to_string(DomainSets[k].Sites[m]);
     add("");
   }
   s += TablesImage();

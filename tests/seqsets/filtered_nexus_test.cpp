@@ -349,7 +349,7 @@ TEST_F(FilteredNexusTest, SaveRoad) {
   std::string asked_title;
   std::string answer = target;
   shell_hooks.SaveFileDialog = [&](const FileDialogRequest& r, std::string& path) {
-    asked_title = r.title + "|" + r.filter + "|" + r.initial_name + "|" + (r.confirm_overwrite ? "1" : "0");
+    asked_title = r.title + "|" + r.filter + "|" + r.initial_name;
     if (answer.empty()) return false;
     path = answer;
     return true;
@@ -379,7 +379,7 @@ TEST_F(FilteredNexusTest, SaveRoad) {
   SaveFilteredPositionsNexus();
   EXPECT_EQ(host_.Messages().size(), before + 1);
   EXPECT_EQ(asked_title,
-            "Save Filtered Positions from Data File:  two.nex|NEXUS Format (*.nex) |*.nex|All Files (*.*)|*.*|*.nex|1");
+            "Save Filtered Positions from Data File:  two.nex|NEXUS Format (*.nex) |*.nex|All Files (*.*)|*.*|*.nex");
   EXPECT_FALSE(host().Busy());
 
   // An existing file and a writer failing midway: the old bytes stay, no partial file is left.

@@ -30,7 +30,7 @@ inline void OpenAlignment(const std::vector<std::string>& rows) {
   SequenceNames.ReDim(n);
   SequenceIncluded.ReDim(n);
   for (std::int32_t k = 1; k <= n; ++k) {
-    FileSequenceNames(k) = "s" + std::to_string(k);
+    FileSequenceNames(k) = 's' + std::to_string(k);
     SequenceNames(k) = FileSequenceNames(k);
     SequenceIncluded(k) = true;
     for (std::int32_t s = 1; s <= sites; ++s) FileSequenceMatrix(s, k) = rows[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(s - 1)];

@@ -26,7 +26,7 @@ std::vector<std::int32_t> MembersOf(const PoblacionSecuencias& s) {
 MemoryItemList ItemsTagged(std::vector<long> tags, bool sorted = false) {
   MemoryItemList l(sorted);
   std::vector<ListItem> items;
-  for (long t : tags) items.push_back({"n" + std::to_string(t), t, false});
+  for (long t : tags) items.push_back({'n' + std::to_string(t), t, false});
   l.SetItems(items);
   return l;
 }

@@ -52,7 +52,7 @@ class CommandsTest : public ::testing::Test {
     FileSequenceNames.ReDim(n);
     SequenceIncluded.ReDim(n);
     for (int k = 1; k <= n; ++k) {
-      FileSequenceNames(k) = "S" + std::to_string(k);
+      FileSequenceNames(k) = 'S' + std::to_string(k);
       SequenceIncluded(k) = true;
     }
     DataFileShortName = kFile;

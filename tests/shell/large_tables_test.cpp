@@ -18,7 +18,7 @@ class LargeTablesTest : public test::OutputFixture {
  protected:
   std::string OnlyMessage() {
     const auto m = recording_host.Messages();
-    return m.size() == 1 ? m[0].text : "<" + std::to_string(m.size()) + " messages>";
+    return m.size() == 1 ? m[0].text : '<' + std::to_string(m.size()) + " messages>";
   }
 };
 

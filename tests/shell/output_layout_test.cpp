@@ -32,9 +32,9 @@ TEST_F(OutputLayoutTest, BannerTitleSeparatorAndClosingLine) {
   ASSERT_EQ(banner.size(), 2u);
   EXPECT_EQ(banner[0], " Velmo  Ver. 1.00.0" + std::string(24, ' ') + "07 - March - 2024  14:03:07");
   EXPECT_EQ(banner[0].size(), 70u);
-  EXPECT_EQ(banner[1], " " + std::string(69, '='));
+  EXPECT_EQ(banner[1], ' ' + std::string(69, '='));
   EXPECT_EQ(OutputBannerItem(), banner[0] + "\r\n" + banner[1]);
-  EXPECT_EQ(TitleBlockLines(AnalysisTitles[2]), (std::vector<std::string>{" DNA Polymorphism", " " + std::string(16, '-')}));
+  EXPECT_EQ(TitleBlockLines(AnalysisTitles[2]), (std::vector<std::string>{" DNA Polymorphism", ' ' + std::string(16, '-')}));
   const std::string sep = LogSeparatorItem();
   EXPECT_EQ(sep, "\r\n" + std::string(38, '<') + std::string(38, '>') + "\r\n\r\n");
   EXPECT_EQ(SessionClosingLine(), " Velmo Session Terminated on  07 - March - 2024  14:03:07");
@@ -97,7 +97,7 @@ TEST_F(OutputLayoutTest, ColumnHeadersByKindSavedAndPrinted) {
   // The 8-character label keeps its own blank.
   EXPECT_EQ(SubstClassLabels[4], "NonCod) ");
   EXPECT_EQ(FunctionalRegionsHeader(false), std::string(20, ' ') + "Region  SitesT  SilSites NSynSites   Mut(Tot)  SilMut   NSynMut");
-  EXPECT_EQ(FunctionalRegionsHeader(true), " " + FunctionalRegionsHeader(false));
+  EXPECT_EQ(FunctionalRegionsHeader(true), ' ' + FunctionalRegionsHeader(false));
   EXPECT_EQ(PermutationGridHeader(8), (std::vector<std::string>{
       " Population 1      Population 2          Hs        Ks        Kxy       Gst     GammaSt     Fst"}));
   EXPECT_EQ(PermutationGridHeader(12), (std::vector<std::string>{

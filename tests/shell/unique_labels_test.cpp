@@ -69,7 +69,7 @@ TEST(UniqueLabelsTest, SameLabelsAsThePlainRule) {
       const std::string c = content(label);
       if (written.insert(folded(c)).second) continue;
       for (long n = 2;; ++n) {
-        const std::string suffix = "_" + std::to_string(n);
+        const std::string suffix = '_' + std::to_string(n);
         std::string candidate = c;
         if (limit != std::string::npos && candidate.size() + suffix.size() > limit)
           candidate.resize(limit > suffix.size() ? limit - suffix.size() : 0);

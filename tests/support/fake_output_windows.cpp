@@ -29,14 +29,15 @@ FakeOutputWindows::FakeOutputWindows() { InstallOutputWindows(this); }
 FakeOutputWindows::~FakeOutputWindows() { InstallOutputWindows(nullptr); }
 
 RecordingOutputHooks::RecordingOutputHooks() {
-  OutputHooks& h = output_hooks();
-  h.ask_save_file = [this](const SaveFileRequest& r) -> std::optional<std::string> {
+  shell_hooks.SaveFileDialog = [this](const FileDialogRequest& r, std::string& path) {
     asked.push_back(r);
-    if (answers.empty()) return std::nullopt;
-    auto a = answers.front();
+    if (answers.empty()) return false;
+    const std::optional<std::string> a = answers.front();
     answers.pop_front();
-    return a;
+    if (a) path = *a;
+    return a.has_value();
   };
+  OutputHooks& h = output_hooks();
   h.refresh_open_windows = [this] { ++refreshes; };
   h.show_analysis_name_in_status = [this] { ++status_shown; };
   h.set_menu_item = [this](const std::string& item, const std::string& caption, bool enabled) {
@@ -44,6 +45,9 @@ RecordingOutputHooks::RecordingOutputHooks() {
   };
 }
 
-RecordingOutputHooks::~RecordingOutputHooks() { output_hooks() = OutputHooks{}; }
+RecordingOutputHooks::~RecordingOutputHooks() {
+  shell_hooks.SaveFileDialog = nullptr;
+  output_hooks() = OutputHooks{};
+}
 
 }  // namespace velmo::test

@@ -55,7 +55,7 @@ class RecordingOutputHooks {
   ~RecordingOutputHooks();
   void QueueSavePath(std::optional<std::string> path) { answers.push_back(std::move(path)); }
   std::deque<std::optional<std::string>> answers;
-  std::vector<SaveFileRequest> asked;
+  std::vector<FileDialogRequest> asked;
   struct MenuItem {
     std::string caption;
     bool enabled;

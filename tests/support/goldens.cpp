@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The goldens this process read, relative to tests/data, written out as the process ends: one
-// file per program and test filter, so that the two runs of a program with different filters
-// keep their own records and a later run replaces its own.
+// file per program and test filter, so that the two runs of a program with different filters in
+// one test run keep their own records. The test run empties the folder before its first program.
 class GoldenReads {
  public:
   void Add(const std::string& path) {

@@ -140,7 +140,7 @@ void CountSiteCells(const char* const* cells, int sites, std::int32_t count, std
 inline int CodonIndexOfCells(char a, char b, char c) {
   if (Missing(a) || Missing(b) || Missing(c)) return 0;
   const int d1 = BaseDigit(a), d2 = BaseDigit(b), d3 = BaseDigit(c);
-  return d1 == 0 || d2 == 0 || d3 == 0 ? -1 : 16 * (d1 - 1) + 4 * (d2 - 1) + d3;
+  return d1 == 0 || d2 == 0 || d3 == 0 ? -1 : CodonIndexOfDigits(d1, d2, d3);
 }
 
 // The same for sixteen lanes: the index, 0 where a base is a gap or missing data or not a base,
@@ -385,7 +385,7 @@ std::vector<std::vector<std::string>> CodonUsageTableCells(const CodonCounts& co
     for (int b = 1; b <= 4; ++b)
       for (int c = 1; c <= 4; ++c) {
         const int row = 4 * (a - 1) + (c - 1), col = b - 1;
-        const int codon = 16 * (a - 1) + 4 * (b - 1) + c;
+        const int codon = CodonIndexOfDigits(a, b, c);
         cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
             Left(CodonTableCell(row, col), 5) + FormatText(CStr(static_cast<long>(counts[static_cast<std::size_t>(codon)])), "@@@@") +
             " (" + Format(rscu[static_cast<std::size_t>(codon)], "0.00") + ")";

@@ -171,13 +171,7 @@ void StartDnaDivergenceAnalysis() {
 }
 
 void DNADivergenceNewOpt() {
-  const TwoSetDialogChoice& c = Form11bChoice;
-  ChosenSet1 = static_cast<std::int16_t>(c.Set1 + 1);
-  ChosenSet2 = static_cast<std::int16_t>(c.Set2 + 1);
-  host().SetStatusText("Computing...");
-  SetBusyIndicator(1);
-  if (c.Variances == 1) AnalysisOptionB = 1;
-  if (c.SlidingWindow == 1) AnalysisSubMode = 1;
+  StartTwoSetRun(1003, "Computing...");
   UnloadTwoSetDialog();
   StartDnaDivergenceAnalysis();
   Form11bFinalizaAccion();

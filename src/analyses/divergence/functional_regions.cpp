@@ -58,7 +58,7 @@ const char* PathMark(std::int16_t cls) {
   }
 }
 
-std::string SiteCountCell(float v) { return " " + Right(Format(v, v >= 9999 ? "0.0" : "0.00"), 7); }
+std::string SiteCountCell(float v) { return ' ' + Right(Format(v, v >= 9999 ? "0.0" : "0.00"), 7); }
 
 ResultGrid LaidOutGrid(long cols, long width, const std::vector<long>& widths, const std::vector<std::string>& headings,
                        std::int16_t n) {
@@ -402,9 +402,7 @@ void StartPolymorphismDivergenceFunctionalRegions() {
 }
 
 void PolDivFunctRegions_NewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1017, Form11bChoice));
-  host().SetStatusText("Computing Polymorphism and Divergence...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1017, "Computing Polymorphism and Divergence...");
   UnloadTwoSetDialog();
   StartPolymorphismDivergenceFunctionalRegions();
   Form11bFinalizaAccion();

@@ -60,9 +60,7 @@ void StartGeneConversionAnalysis() {
 }
 
 void GeneConversionNewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1006, Form11bChoice));
-  host().SetStatusText("Computing Gene Conversion parameters...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1006, "Computing Gene Conversion parameters...");
   UnloadTwoSetDialog();
   StartGeneConversionAnalysis();
   Form11bFinalizaAccion();

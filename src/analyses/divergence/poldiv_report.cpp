@@ -315,9 +315,7 @@ void StartPolymorphismDivergence() {
 }
 
 void PolDiv_NewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1016, Form11bChoice));
-  SetBusyIndicator(1);
-  host().SetStatusText("Computing Polymorphism and Divergence...");
+  StartTwoSetRun(1016, "Computing Polymorphism and Divergence...");
   HideTwoSetDialog();
   StartPolymorphismDivergence();
   UnloadTwoSetDialog();

@@ -152,9 +152,7 @@ void StartDNASliderAnalysis() {
 }
 
 void DNASlider_NewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1018, Form11bChoice));
-  host().SetStatusText("Searching Polym. and Fixed differences...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1018, "Searching Polym. and Fixed differences...");
   HideTwoSetDialog();
   StartDNASliderAnalysis();
   OutputHasGrid = 1;

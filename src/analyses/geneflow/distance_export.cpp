@@ -96,13 +96,13 @@ std::string DistanceMatrixText(const GeneFlowPairData& data, int layout, const D
       line(row);
     }
   } else {
-    line(" " + std::to_string(npop) + " ");
+    line(' ' + std::to_string(npop) + " ");
     std::size_t longest = 0;
     for (long i = 1; i <= npop; ++i) longest = std::max(longest, name(i).size());
     for (long i = 1; i <= npop; ++i) {
       std::string row = name(i) + std::string(longest - name(i).size(), ' ');
       for (long j = 1; j <= npop; ++j) {
-        row += " " + Cell(i == j ? 0.0 : PairValue(data, i, j, s), decimals, s);
+        row += ' ' + Cell(i == j ? 0.0 : PairValue(data, i, j, s), decimals, s);
       }
       line(row);
     }

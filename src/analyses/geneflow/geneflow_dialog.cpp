@@ -95,7 +95,7 @@ GeneFlowBoxes GeneFlowDefaults() {
   return b;
 }
 
-std::string GeneFlowPopulationPanel(long n) { return " " + std::to_string(n) + " "; }
+std::string GeneFlowPopulationPanel(long n) { return ' ' + std::to_string(n) + " "; }
 
 std::string GeneFlowLastSiteTip() { return "Last nt. = " + std::to_string(NumSites); }
 
@@ -111,7 +111,7 @@ void ShowGeneFlowInputError(std::int16_t reason, const GeneFlowBoxes& boxes) {
 void ApplyGeneFlowOptions(GeneFlowBoxes boxes) {
   std::int16_t reason = -1;
   if (!boxes.test) {
-    boxes.replicates = "1";
+    boxes.replicates = '1';
   } else if (boxes.replicates.empty() || !Digits(boxes.replicates)) {
     reason = 27;
   } else if (ValueOf(boxes.replicates) > kGeneFlowMaxReplicates) {

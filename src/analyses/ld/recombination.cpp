@@ -209,7 +209,7 @@ std::string FormatIntervals(const std::vector<std::pair<std::int32_t, std::int32
   std::string text;
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (k % 5 == 0) text += NewLine + Space(10);
-    text += "(" + CStr(static_cast<long long>(items[k].first)) + "," + CStr(static_cast<long long>(items[k].second)) + ")  ";
+    text += '(' + CStr(static_cast<long long>(items[k].first)) + "," + CStr(static_cast<long long>(items[k].second)) + ")  ";
   }
   return text;
 }
@@ -406,7 +406,7 @@ std::string MinimumText() {
     text += NewLine + (multi.size() == 1 ? "          Site position: " : "          Site positions: ");
     for (std::size_t k = 0; k < multi.size(); ++k) {
       if ((k + 1) % 15 == 0) text += NewLine + Space(10);
-      text += " " + CStr(static_cast<long long>(multi[k]));
+      text += ' ' + CStr(static_cast<long long>(multi[k]));
     }
   }
   text += NewLine + "    Number of pairwise comparisons analyzed: " + CStr(s2 * (s2 - 1) / 2);

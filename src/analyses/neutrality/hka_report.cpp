@@ -69,7 +69,7 @@ std::string CodingNotes() {
       HasStopCodonInRange(HkaLocusFirstSite[2], HkaLocusLastSite[2]) > 0) {
     // This report closes the note's last sentence with a full stop.
     std::string note = StopCodonNote();
-    note.insert(note.size() - NewLine.size(), ".");
+    note.insert(note.size() - NewLine.size(), 1, '.');
     t += note + NewLine;
   }
   HkaPathNoteKind = ClassifyPathNotes(first, last);

@@ -107,10 +107,8 @@ void StartHKATestFromData() {
 }
 
 void HKANewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1009, Form11bChoice));
+  StartTwoSetRun(1009, "Computing HKA test...");
   HkaLocusCount = 2;
-  host().SetStatusText("Computing HKA test...");
-  SetBusyIndicator(1);
   HideTwoSetDialog();
   StartHKATestFromData();
   UnloadTwoSetDialog();

@@ -2,17 +2,13 @@
 
 #include "analyses/neutrality/mk_report.hpp"
 #include "data/run_state.hpp"
-#include "platform/busy_indicator.hpp"
-#include "platform/host.hpp"
 #include "shell/two_set_runs.hpp"
 
 namespace velmo {
 
 void MK_TestNewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1014, Form11bChoice));
+  StartTwoSetRun(1014, "Computing MK test...");
   const std::int16_t option = AnalysisOptionA;
-  host().SetStatusText("Computing MK test...");
-  SetBusyIndicator(1);
   UnloadTwoSetDialog();
   StartMcDonaldKreitmanTest(option);
   AnalysisOptionA = 0;

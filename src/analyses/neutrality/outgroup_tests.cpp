@@ -383,7 +383,7 @@ void RunFuLiTestsWithOutgroup(std::int16_t set1Index, std::int16_t set2Index) {
       std::string positions = "   Site Positions: ";
       for (std::size_t i = 0; i < AmbiguousOutgroupSites.size(); ++i) {
         if (i > 0 && (i + 1) % 14 == 0) positions += nl + "          ";
-        positions += " " + CStr(AmbiguousOutgroupSites[i]);
+        positions += ' ' + CStr(AmbiguousOutgroupSites[i]);
       }
       line(positions);
     }
@@ -467,9 +467,7 @@ void StartFuLiOutgroupTest() {
 }
 
 void FuLiOutgroupNewOpt() {
-  ApplyTwoSetStoredOptions(TwoSetStoredOptionsFor(1012, Form11bChoice));
-  host().SetStatusText("Computing Fu and Li's tests with outgroup...");
-  SetBusyIndicator(1);
+  StartTwoSetRun(1012, "Computing Fu and Li's tests with outgroup...");
   UnloadTwoSetDialog();
   StartFuLiOutgroupTest();
   Form11bFinalizaAccion();

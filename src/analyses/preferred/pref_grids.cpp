@@ -14,7 +14,7 @@
 namespace velmo {
 namespace {
 
-std::string LeftMask(int places) { return "!" + std::string(static_cast<std::size_t>(places), '@'); }
+std::string LeftMask(int places) { return '!' + std::string(static_cast<std::size_t>(places), '@'); }
 
 // A codon and its amino acid ("CTG (L)  "; the codon alone without one), or a noncoding row's base.
 std::string_view CodonCellText(const std::array<char, 3>& codon, char amino_acid, bool noncoding,
@@ -116,7 +116,7 @@ ResultGrid SetupPrefFrequencyGrid() {
 void WritePrefFrequencyRow(std::int32_t k, std::int32_t unpreferred, std::int32_t preferred) {
   static const std::string kFrequency = LeftMask(14), kUnpreferred = LeftMask(11), kPreferred = LeftMask(7);
   ResultGrid& g = PrefCodons.frequency_grid;
-  std::string label = " " + CStr(k);
+  std::string label = ' ' + CStr(k);
   if (k == Set1SequenceCount) label += " (Fixed)";
   g.Cell(k, 0) = FormatText(label, kFrequency);
   g.Cell(k, 1) = FormatText(CStr(unpreferred), kUnpreferred);

@@ -59,7 +59,7 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
     Bold(*c);
   }
   TextRec.SetMaxLength(8);
-  TextRec.KeyPress = [](int& key) { if (!DecimalBoxKeyAccepted(key)) key = 0; };
+  TextRec.KeyPress = [](int& key) { DiscardRefusedKey(key, DecimalBoxKeyAccepted); };
 
   struct Row {
     int label;
@@ -105,12 +105,12 @@ frmArbolDLL::frmArbolDLL() : Form(kName, "The Coalescent", 9060, 5775) {
   ui::SelectOnFocus(TextVarios);
   txtTajima.SetMaxLength(8);
   txtPerTajima.SetMaxLength(7);
-  txtPerTajima.KeyPress = [](int& key) { if (!DecimalBoxKeyAccepted(key)) key = 0; };
+  txtPerTajima.KeyPress = [](int& key) { DiscardRefusedKey(key, DecimalBoxKeyAccepted); };
   txttheta.KeyPress = [this](int& key) {
-    if (!(SSOption1.Value() ? DecimalBoxKeyAccepted(key) : NumberBoxKeyAccepted(key))) key = 0;
+    DiscardRefusedKey(key, SSOption1.Value() ? DecimalBoxKeyAccepted : NumberBoxKeyAccepted);
   };
   txtTajima.KeyPress = [this](int& key) {
-    if (!(CoalescentObservedIsSigned(selected_code_) ? SignedDecimalBoxKeyAccepted(key) : DecimalBoxKeyAccepted(key))) key = 0;
+    DiscardRefusedKey(key, CoalescentObservedIsSigned(selected_code_) ? SignedDecimalBoxKeyAccepted : DecimalBoxKeyAccepted);
   };
   Label6.Move(120, 3250, 1500, 285);
   Combo1.Move(120, 3550, 4600, kRowHeight);

@@ -7,6 +7,7 @@
 #include "codonpref/forms/table_editor_form.hpp"
 #include "codonpref/preference_marks.hpp"
 #include "codonpref/table_names.hpp"
+#include "platform/keys.hpp"
 #include "platform/ui/units.hpp"
 
 namespace velmo {
@@ -22,7 +23,7 @@ Dialog::Dialog() : Form(kName, "Pref-UnPref Table", 3705, 1875) {
   OKButton.Move(1920, 1020, 1200, 375);
   OKButton.SetFont("MS Sans Serif", 8.25, true);
   Text1.KeyPress = [this](int& key) {
-    if (key == 13) {
+    if (key == kKeyEnter) {
       key = 0;
       Ok();
       return;

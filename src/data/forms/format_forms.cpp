@@ -79,12 +79,10 @@ class Form2 final : public Form {
 
     Check3D1.OnClick([this](int) { Text1.SetEnabled(Check3D1(0).Value() == 1); });
     Check3D2.Click = [this] { Text2(1).SetEnabled(Check3D2.Value() == 1); };
-    Text1.KeyPress = [](int& key) {
-      if (!NumberBoxKeyAccepted(key)) key = 0;
-    };
+    Text1.KeyPress = [](int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); };
     Text2.OnKeyPress([this](int i, int& key) {
       Text2(i).SetText("");  // any key first empties the box: the typed character replaces the old one
-      if (!NexusSymbolKeyAccepted(key, Text2((i + 1) % 3).Text(), Text2((i + 2) % 3).Text())) key = 0;
+      DiscardRefusedKey(key, NexusSymbolKeyAccepted, Text2((i + 1) % 3).Text(), Text2((i + 2) % 3).Text());
     });
     Command1.Click = [this] { Unload(); };
     Command3.Click = [this] { ShowFields(DefaultNexusOutputFields(Fields())); };

@@ -20,7 +20,7 @@ namespace velmo {
 namespace {
 
 void WholeNumberKey(int& key) {
-  if (!NumberBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, NumberBoxKeyAccepted);
 }
 
 // Geometry in twips: the region frame across the top, the data sets and the sliding window side

@@ -21,10 +21,10 @@ namespace {
 
 // Whole-number boxes take the keys of number boxes, the parameter boxes those of decimal boxes.
 void WholeNumberKey(int& key) {
-  if (!NumberBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, NumberBoxKeyAccepted);
 }
 void FilterRealKey(int& key) {
-  if (!DecimalBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, DecimalBoxKeyAccepted);
 }
 
 constexpr int kWide = 7300;

@@ -3,12 +3,7 @@
 #include <QColor>
 
 #include "dialogs/forms/form9.hpp"
-#include "shell/enabling.hpp"
 #include "shell/forms/output_forms.hpp"
-#include "shell/forms/output_services.hpp"
-#include "shell/output_hooks.hpp"
-#include "shell/result_output.hpp"
-#include "shell/run_helpers.hpp"
 #include "shell/result_output.hpp"
 
 namespace velmo {
@@ -138,11 +133,6 @@ class FormsOutput final : public ResultOutput {
 void InstallFormsOutput() {
   static FormsOutput output;
   InstallResultOutput(&output);
-  // Printing, saving and the log read the same windows; closing one counts it closed.
-  InstallOutputServicesOfWindows();
-  OutputHooks& hooks = output_hooks();
-  if (!hooks.track_output_windows) hooks.track_output_windows = [](std::int16_t closing) { TrackOutputWindows(closing); };
-  if (!hooks.set_toolbar_state) hooks.set_toolbar_state = [](std::int16_t state) { SetToolbarState(state); };
 }
 
 }  // namespace velmo

@@ -21,7 +21,7 @@ namespace velmo {
 namespace {
 
 void SiteKey(int& key) {
-  if (!NumberBoxKeyAccepted(key)) key = 0;
+  DiscardRefusedKey(key, NumberBoxKeyAccepted);
 }
 
 // The concatenation steps shown in this dialog.

@@ -343,7 +343,7 @@ class PanelWidget : public QFrame {
       QRect fill = r;
       fill.setWidth(r.width() * std::clamp(panel->percent_, 0, 100) / 100);
       p.fillRect(fill, panel->flood_color_);
-      if (panel->show_percent_) text = QString::number(panel->percent_) + "%";
+      text = QString::number(panel->percent_) + "%";
     }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(r.adjusted(3, 0, -3, 0), QtAlign(panel->align_), text);
@@ -376,9 +376,8 @@ void Panel::SetFloodPercent(int percent) {
   else Widget()->update();
 }
 void Panel::SetFloodColor(const QColor& c) { flood_color_ = c; }
-void Panel::SetFloodShowPercent(bool on) { show_percent_ = on; }
 std::string Panel::ShownText() const {
-  return flood_ && show_percent_ ? std::to_string(percent_) + "%" : caption_;
+  return flood_ ? std::to_string(percent_) + "%" : caption_;
 }
 
 // ---- lists
@@ -611,9 +610,7 @@ void Timer::Apply() {
 void MakeWholeNumberBox(TextBox& box, int max_length) {
   box.SetAlignment(Align::Right);
   box.SetMaxLength(max_length);
-  box.KeyPress = [](int& key) {
-    if (!NumberBoxKeyAccepted(key)) key = 0;
-  };
+  box.KeyPress = [](int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); };
 }
 
 void SelectOnFocus(TextBox& box) {

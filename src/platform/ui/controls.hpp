@@ -163,7 +163,6 @@ class Panel : public Control, public Container {
   void SetFloodPercent(int percent);
   [[nodiscard]] int FloodPercent() const { return percent_; }
   void SetFloodColor(const QColor& c);
-  void SetFloodShowPercent(bool on);
   QWidget* ContainerWidget() const override { return Widget(); }
   Form& OwnerForm() override { return Control::OwnerForm(); }
   std::string ShownText() const override;
@@ -173,7 +172,6 @@ class Panel : public Control, public Container {
   std::string caption_;
   Align align_ = Align::Center;
   bool flood_ = false;
-  bool show_percent_ = true;
   int percent_ = 0;
   QColor flood_color_{0, 0, 255};
 };

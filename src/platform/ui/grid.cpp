@@ -334,7 +334,7 @@ std::vector<std::string> Grid::ShownRows(bool colours) const {
       line += TextMatrix(r, c);
       if (colours) {
         const QTableWidgetItem* it = table_->item(r, c);
-        line += " " + (it ? colour(it->background()) + "/" + colour(it->foreground()) : std::string("-/-"));
+        line += ' ' + (it ? colour(it->background()) + "/" + colour(it->foreground()) : std::string("-/-"));
       }
     }
     rows.push_back(line);

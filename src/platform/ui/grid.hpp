@@ -82,12 +82,12 @@ class Grid : public Control {
   [[nodiscard]] int CellsAreaWidth() const;
   // Widens the grid (and what holds it) so that every column shows whole beside the scroll bar.
   void WidenToColumns();
-  // A cell's text as the grid draws it: the pixels its widest line takes in the cell's font (the
-  // exact advance rounded up, as the drawing cuts a text wider than its room by a fraction; blanks
-  // at a line's end take none), and
-  // the room its cell gives it: the cell (a merged cell: the columns it covers) less the text
-  // margins on both sides, its picture and the grid line.
+  // The pixels a cell's text takes as the grid draws it: its widest line in the cell's font, the
+  // exact advance rounded up (the drawing cuts a text wider than its room by a fraction); blanks at
+  // a line's end take none.
   [[nodiscard]] int CellTextWidth(int row, int col) const;
+  // The room a cell gives its text: the cell (a merged cell: the columns it covers) less the text
+  // margins on both sides, its picture and the grid line.
   [[nodiscard]] int CellTextRoom(int row, int col) const;
   [[nodiscard]] QTableWidget* Table() const { return table_; }
   std::string UserClick() override;

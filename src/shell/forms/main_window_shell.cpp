@@ -36,6 +36,7 @@
 #include "shell/dialog_table.hpp"
 #include "shell/enabling.hpp"
 #include "shell/forms/output_forms.hpp"
+#include "shell/forms/output_services.hpp"
 #include "shell/forms/shell_forms.hpp"
 #include "shell/forms/splash_picture.hpp"
 #include "shell/main_exit.hpp"
@@ -359,23 +360,8 @@ std::string ActiveChildName() {
   return "";
 }
 
-// The common dialog's Open or Save: false on Cancel, else the chosen path.
-bool FileDialog(const FileDialogRequest& r, bool save, std::string& path) {
-  ui::FileDialogRequest q;
-  q.save = save;
-  q.title = r.title;
-  q.filter = r.filter;
-  q.file_name = r.initial_name;
-  if (save) q.ask_overwrite = r.confirm_overwrite;
-  auto chosen = ui::ShowFileDialog(q);
-  if (!chosen) return false;
-  path = *chosen;
-  return true;
-}
-
 void InstallHooks() {
-  shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
-  shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
+  InstallOutputServicesOfWindows();
   shell_hooks.PrintDialog = [] { return ui::ShowPrintDialog(); };
   shell_hooks.UseDefaultPrinter = [] { ui::TheQtPrinter().UseDefaultTarget(); };
   shell_hooks.PageSetupDialog = [] {
@@ -390,12 +376,6 @@ void InstallHooks() {
   };
   // What the output windows, printing, saving and the session log ask of the main window.
   OutputHooks& out = output_hooks();
-  out.ask_save_file = [](const SaveFileRequest& r) -> std::optional<std::string> {
-    FileDialogRequest q{r.title, r.filter, r.initial_name, true};
-    std::string path;
-    if (!shell_hooks.SaveFileDialog(q, path)) return std::nullopt;
-    return path;
-  };
   out.refresh_open_windows = RefreshOpenWindows;
   out.bring_main_window_to_front = [] { windows().BringMainToFront(); };
   out.repaint_data_information = [] { windows().Repaint("Form1"); };

@@ -1,29 +1,32 @@
 #include "shell/forms/output_services.hpp"
 
-#include "platform/host.hpp"
 #include "platform/ui/dialogs.hpp"
-#include "platform/ui/main_window.hpp"
+#include "shell/commands.hpp"
 #include "shell/forms/output_forms.hpp"
-#include "shell/output_hooks.hpp"
 
 namespace velmo {
 
+namespace {
+
+// The layer's file dialog as the Open or Save dialog: false on Cancel, else the chosen path.
+bool FileDialog(const FileDialogRequest& r, bool save, std::string& path) {
+  ui::FileDialogRequest q;
+  q.save = save;
+  q.title = r.title;
+  q.filter = r.filter;
+  q.file_name = r.initial_name;
+  auto chosen = ui::ShowFileDialog(q);
+  if (!chosen) return false;
+  path = *chosen;
+  return true;
+}
+
+}  // namespace
+
 void InstallOutputServicesOfWindows() {
   InstallOutputWindowsOfForms();
-  OutputHooks& h = output_hooks();
-  h.ask_save_file = [](const SaveFileRequest& r) {
-    ui::FileDialogRequest d;
-    d.save = true;
-    d.title = r.title;
-    d.filter = r.filter;
-    d.file_name = r.initial_name;
-    d.ask_overwrite = true;
-    return ui::ShowFileDialog(d);
-  };
-  h.bring_main_window_to_front = [] {
-    if (ui::MainWindow* w = ui::TheMainWindow()) w->BringToFront();
-  };
-  if (!h.refresh_open_windows) h.refresh_open_windows = [] { host().Repaint(); };
+  shell_hooks.OpenFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, false, path); };
+  shell_hooks.SaveFileDialog = [](const FileDialogRequest& r, std::string& path) { return FileDialog(r, true, path); };
 }
 
 }  // namespace velmo

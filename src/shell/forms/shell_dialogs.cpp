@@ -11,6 +11,7 @@
 #include "data/run_state.hpp"
 #include "platform/encoding.hpp"
 #include "platform/host.hpp"
+#include "platform/keys.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
 #include "platform/ui/controls.hpp"
@@ -127,10 +128,10 @@ class MegaOpcion final : public Form {
     }
     Text2.ForEach([this](int i, TextBox& t) {
       t.KeyPress = [this, i, &t](int& key) {
-        if (key == 8 || key == 13) return;
+        if (key == kKeyBackspace || key == kKeyEnter) return;
         t.SetText("");  // a typed character replaces the previous one
         const int a = (i + 1) % 3, b = (i + 2) % 3;
-        if (!MegaSymbolKeyAccepted(key, Text2(a).Text(), Text2(b).Text())) key = 0;
+        DiscardRefusedKey(key, MegaSymbolKeyAccepted, Text2(a).Text(), Text2(b).Text());
       };
     });
     Command1.Move(2760, 2280, 1200, 400);

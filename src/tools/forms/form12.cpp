@@ -38,7 +38,7 @@ Form12::Form12() : Form(kName, "Tests of Independence", 5760, 5235) {
     cell.SetBackColor(kWhite);
     ui::SelectOnFocus(cell);
   }
-  Text1.OnKeyPress([](int, int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; });
+  Text1.OnKeyPress([](int, int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); });
   Text1.OnLostFocus([this](int i) { CellLostFocus(i); });
   for (int i = 0; i <= 4; ++i) {
     ui::TextBox& total = Text4.Add(i);

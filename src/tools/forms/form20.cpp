@@ -105,7 +105,7 @@ Form20::Form20() : Form(kName, "Discrete Distributions", 7905, 4440) {
     last_count_box_ = i;
     Text1(i).SelectAll();
   });
-  Text1.OnKeyPress([](int, int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; });
+  Text1.OnKeyPress([](int, int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); });
   Text1.OnLostFocus([this](int i) { CountLostFocus(i); });
   for (int i = 0; i <= 2; ++i) {
     ui::TextBox& box = Text2.Add(i, &SSTab1.Tab(kDecimalTabs[i]));

@@ -127,7 +127,7 @@ TEST_F(GeneFlowEntryTest, Refusals) {
   for (const auto& c : cases) {
     ResetProgramState();
     OpenRows(c.rows);
-    for (std::size_t k = 0; k < c.sets.size(); ++k) test::AddSet("S" + std::to_string(k + 1), c.sets[k]);
+    for (std::size_t k = 0; k < c.sets.size(); ++k) test::AddSet('S' + std::to_string(k + 1), c.sets[k]);
     std::int32_t seed = 3;
     AnalysisFailed = 0;
     StartGeneFlowAnalysis(c.mode, 1, seed);
@@ -190,11 +190,11 @@ TEST_F(GeneFlowEntryTest, PastedTextIsRefused) {
   AnalysisNumSites = 2;
   for (const char* field : {"from", "to", "replicates", "seed"}) {
     GeneFlowBoxes b;
-    b.from = "1";
-    b.to = "2";
+    b.from = '1';
+    b.to = '2';
     b.test = true;
     b.replicates = "10";
-    b.seed = "7";
+    b.seed = '7';
     std::string& box = std::string(field) == "from" ? b.from
                        : std::string(field) == "to" ? b.to
                        : std::string(field) == "replicates" ? b.replicates

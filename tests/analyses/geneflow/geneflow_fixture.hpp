@@ -37,7 +37,7 @@ inline PopulationArray Populations(const std::vector<int>& sizes) {
   double begin = 1;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     PoblacionIncluidas pop;
-    pop.namePop("P" + std::to_string(i + 1));
+    pop.namePop('P' + std::to_string(i + 1));
     pop.NseqsPop(sizes[i]);
     pop.beginPop(begin);
     begin += sizes[i];

@@ -303,7 +303,7 @@ std::string Items(const std::vector<std::pair<std::int32_t, std::int32_t>>& item
   std::string text;
   for (std::size_t k = 0; k < items.size() && k < 500; ++k) {
     if (k % 5 == 0) text += "\r\n" + std::string(10, ' ');
-    text += "(" + std::to_string(items[k].first) + "," + std::to_string(items[k].second) + ")  ";
+    text += '(' + std::to_string(items[k].first) + "," + std::to_string(items[k].second) + ")  ";
   }
   return text;
 }

@@ -20,11 +20,11 @@ const std::vector<std::string> kMm5 = {"AAAACAGCCA", "AAAACCGCCA", "GGGGC-GCCA",
 
 class SizeChangesTest : public test::PolymorphismTest {
  protected:
-  static void Model(bool growth, const char* initial = "2", const char* final_theta = "200", const char* tau = "5") {
+  static void Model(bool growth, std::string initial = "2", std::string final_theta = "200", std::string tau = "5") {
     Form9Choice.CodingAndNoncoding = growth ? 1 : 0;
-    Form9Choice.ThetaInitial = initial;
-    Form9Choice.ThetaFinal = final_theta;
-    Form9Choice.Tau = tau;
+    Form9Choice.ThetaInitial = std::move(initial);
+    Form9Choice.ThetaFinal = std::move(final_theta);
+    Form9Choice.Tau = std::move(tau);
   }
   static std::string Value(const std::string& label) {
     for (const std::string& l : Lines(Text()))

@@ -39,8 +39,8 @@ TEST(PrefChangeRowCells, CodonFixedAndNoncodingRows) {
   site.frequency = 0.5f;
   const std::vector<std::string> nc = PrefChangeRowCells(3, site);
   EXPECT_EQ(nc[1], " 7" + std::string(19, ' '));
-  EXPECT_EQ(nc[2], "A" + std::string(8, ' '));
-  EXPECT_EQ(nc[3], "G" + std::string(8, ' '));
+  EXPECT_EQ(nc[2], 'A' + std::string(8, ' '));
+  EXPECT_EQ(nc[3], 'G' + std::string(8, ' '));
   EXPECT_EQ(nc[6], "NonCoding");
   site.change_class = 7;
   EXPECT_EQ(PrefChangeRowCells(3, site)[6], "");

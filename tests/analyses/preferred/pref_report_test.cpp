@@ -75,8 +75,8 @@ TEST_F(PrefTextTest, FrequencyRows) {
   const ResultGrid& g = PrefCodons.frequency_grid;
   ASSERT_EQ(g.rows, 10);
   EXPECT_EQ(g.Cell(1, 0), " 1" + std::string(12, ' '));
-  EXPECT_EQ(g.Cell(1, 1), "2" + std::string(10, ' '));
-  EXPECT_EQ(g.Cell(4, 1), "1" + std::string(10, ' '));
+  EXPECT_EQ(g.Cell(1, 1), '2' + std::string(10, ' '));
+  EXPECT_EQ(g.Cell(4, 1), '1' + std::string(10, ' '));
   EXPECT_EQ(g.Cell(9, 0), " 9" + std::string(12, ' '));
   for (long r = 1; r <= 9; ++r) EXPECT_EQ(g.Cell(r, 0).find("Fixed"), std::string::npos);
   Tally(5, 2, {5}, {});

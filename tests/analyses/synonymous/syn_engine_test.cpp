@@ -320,7 +320,7 @@ TEST_F(SynEngineTest, PathNotes) {
   std::string expected;
   for (long s = 101; s <= 130; ++s) {
     if (s == 114 || s == 128) expected += "\r\n          ";
-    expected += " " + std::to_string(s);
+    expected += ' ' + std::to_string(s);
   }
   EXPECT_EQ(FormatAffectedSitesList(1, 1, 140), expected);
   EXPECT_EQ(ComplexPathNote(true).substr(0, 5), " #, S");

@@ -89,7 +89,7 @@ std::string MarkedSites(const std::string& page, std::int32_t first) {
   std::istringstream cells(row1);
   std::string cell, out;
   for (std::int32_t site = first; std::getline(cells, cell, '\t'); ++site)
-    if (cell.find("#ffffff/") == std::string::npos) out += " " + std::to_string(site);
+    if (cell.find("#ffffff/") == std::string::npos) out += ' ' + std::to_string(site);
   return out;
 }
 
@@ -104,7 +104,7 @@ TEST_F(DataViewEndToEndTest, FilterEntriesOnBothPages) {
     if (pass == 1) script += "drag mulpop1.hsbHoriz 44\nexpect-caption mulpop1.lblRango 43-70\n";
     for (int entry = 0; entry <= 10; ++entry)
       script += "set mulpop1.cboCodon " + std::to_string(entry) + "\nsave-grid-colours mulpop1.grdPs " +
-                Path("e" + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv") + "\n";
+                Path('e' + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv") + "\n";
   }
   const auto r = Run(script);
   ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason << "\n" << ReadWholeFile(Path("run.log"));
@@ -112,7 +112,7 @@ TEST_F(DataViewEndToEndTest, FilterEntriesOnBothPages) {
   for (int entry = 0; entry <= 10; ++entry) {
     table += std::to_string(entry) + ":";
     for (int pass = 0; pass < 2; ++pass)
-      table += MarkedSites(ReadWholeFile(Path("e" + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv")),
+      table += MarkedSites(ReadWholeFile(Path('e' + std::to_string(pass) + "_" + std::to_string(entry) + ".tsv")),
                            pass == 0 ? 1 : 43) + (pass == 0 ? " |" : "");
     table += "\n";
   }

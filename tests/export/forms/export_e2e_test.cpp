@@ -238,7 +238,7 @@ std::vector<std::string> HeldSequenceSets() {
   std::vector<std::string> sets;
   for (long k = 1; k <= SequenceSets.Upper(); ++k) {
     std::string t = SequenceSets(k).nombre() + ":";
-    for (std::int32_t m = 1; m <= SequenceSets(k).max(); ++m) t += " " + std::to_string(SequenceSets(k).secuencia(m));
+    for (std::int32_t m = 1; m <= SequenceSets(k).max(); ++m) t += ' ' + std::to_string(SequenceSets(k).secuencia(m));
     sets.push_back(t);
   }
   return sets;
@@ -247,7 +247,7 @@ std::vector<std::string> HeldCharacterSets() {
   std::vector<std::string> sets;
   for (long k = 1; k <= DomainSets.Upper(); ++k) {
     std::string t = DomainSets(k).Name + ":";
-    for (long m = 1; m <= DomainSets(k).Sites.Upper(); ++m) t += " " + std::to_string(DomainSets(k).Sites(m));
+    for (long m = 1; m <= DomainSets(k).Sites.Upper(); ++m) t += ' ' + std::to_string(DomainSets(k).Sites(m));
     sets.push_back(t);
   }
   return sets;
@@ -261,7 +261,7 @@ std::vector<std::string> RenumberedSets(int excluded) {
     for (std::int32_t m = 1; m <= SequenceSets(k).max(); ++m) {
       const std::int32_t n = SequenceSets(k).secuencia(m);
       if (n == excluded) continue;
-      t += " " + std::to_string(excluded > 0 && n > excluded ? n - 1 : n);
+      t += ' ' + std::to_string(excluded > 0 && n > excluded ? n - 1 : n);
     }
     if (!t.empty()) sets.push_back(SequenceSets(k).nombre() + ":" + t);
   }

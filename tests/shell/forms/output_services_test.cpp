@@ -50,7 +50,8 @@ class OutputServicesTest : public ui::testing::UiTest {
   }
   void TearDown() override {
     ui::InstallDialogAnswers(nullptr);
-    output_hooks() = OutputHooks{};
+    shell_hooks.OpenFileDialog = nullptr;
+    shell_hooks.SaveFileDialog = nullptr;
     ui::TheQtPrinter().SetPdfOutput("");  // the printer as the program starts with it
     UiTest::TearDown();
   }

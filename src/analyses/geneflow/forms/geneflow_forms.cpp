@@ -20,7 +20,7 @@ namespace velmo {
 namespace {
 
 void DigitsOnly(ui::TextBox& box) {
-  box.KeyPress = [](int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; };
+  box.KeyPress = [](int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); };
   box.GotFocus = [&box] {
     box.SetSelStart(0);
     box.SetSelLength(static_cast<int>(box.Text().size()));

@@ -48,9 +48,9 @@ Form13::Form13() : Form(kName, "Options", kWidth, 5400) {
       box.SetAlignment(ui::Align::Right);
       ui::SelectOnFocus(box);
       if (rows[static_cast<std::size_t>(r)].decimal)
-        box.KeyPress = [](int& key) { if (!DecimalBoxKeyAccepted(key)) key = 0; };
+        box.KeyPress = [](int& key) { DiscardRefusedKey(key, DecimalBoxKeyAccepted); };
       else
-        box.KeyPress = [](int& key) { if (!NumberBoxKeyAccepted(key)) key = 0; };
+        box.KeyPress = [](int& key) { DiscardRefusedKey(key, NumberBoxKeyAccepted); };
     }
   }
   for (int i = 0; i < 3; ++i) {

@@ -120,7 +120,7 @@ TEST_F(DivergenceEndToEndTest, TooManyWindows) {
   for (int k = 1; k <= 4; ++k) {
     std::string row(16350, 'A');
     row[static_cast<std::size_t>(k * 1000)] = 'C';
-    nexus += "s" + std::to_string(k) + "   " + row + "\n";
+    nexus += 's' + std::to_string(k) + "   " + row + "\n";
   }
   nexus += ";\nEND;\nBEGIN SETS;\n   TAXSET p = 1-2;\n   TAXSET q = 3-4;\nEND;\n";
   WriteWholeFile(Path("long.nex"), nexus);

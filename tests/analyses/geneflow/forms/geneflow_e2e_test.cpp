@@ -330,7 +330,7 @@ TEST_F(GeneFlowEndToEndTest, TheGaugeMovesWithinEveryStage) {
   std::string nexus = "#NEXUS\r\n\r\nBEGIN DATA;\r\n   DIMENSIONS NTAX=60 NCHAR=30;\r\n"
                       "   FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\n";
   for (int q = 1; q <= 60; ++q) {
-    nexus += "s" + std::to_string(q) + " ";
+    nexus += 's' + std::to_string(q) + " ";
     for (int s = 0; s < 30; ++s) nexus += "AG"[rng() % 2];
     nexus += "\r\n";
   }
