@@ -175,8 +175,8 @@ std::string FormatCodonPositionSets(std::string_view sep, std::int32_t first, st
     if (p(s) != 0) continue;
     std::int32_t b = s;
     while (b < last && p(b + 1) == 0) ++b;
-    noncoding += " " + r(s);
-    if (b > s) noncoding += "-" + r(b);
+    noncoding += ' ' + r(s);
+    if (b > s) noncoding += '-' + r(b);
     s = b;
   }
   if (!noncoding.empty()) lists.push_back("      N:" + noncoding);
@@ -194,12 +194,12 @@ std::string FormatCodonPositionSets(std::string_view sep, std::int32_t first, st
         ++i;
       }
       if (i == 1)
-        items += " " + r(v);
+        items += ' ' + r(v);
       else
-        items += " " + r(v - 3 * (i - 1)) + "-" + r(v) + "\\3";
+        items += ' ' + r(v - 3 * (i - 1)) + '-' + r(v) + "\\3";
       if (last - v == 1 || last - v == 2) {
         for (std::int64_t s = v + 1; s <= last; ++s)
-          if (p(static_cast<std::int32_t>(s)) == k) items += " " + r(s);
+          if (p(static_cast<std::int32_t>(s)) == k) items += ' ' + r(s);
         break;
       }
       ++v;

@@ -194,7 +194,7 @@ std::string SetNexusFormatToken(std::string command, std::string_view key, std::
   }
   if (!value) return command;
   if (!v.has) {
-    command.insert(keyEnd, "=" + std::string(*value));
+    command.insert(keyEnd, '=' + std::string(*value));
     return command;
   }
   if (std::string_view(command).substr(v.begin, v.end - v.begin) != *value)

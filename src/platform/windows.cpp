@@ -47,6 +47,9 @@ void RecordingWindows::Unload(const std::string& form) {
   if (on_unload) on_unload(form);
 }
 void RecordingWindows::Hide(const std::string& form) { calls.push_back("Hide " + form); }
+// Out of line: inlined into its callers, GCC 12 optimising misreads this literal's copy as out
+// of bounds.
+void RecordingWindows::BringMainToFront() { calls.push_back("BringMainToFront"); }
 bool RecordingWindows::Loaded(const std::string& form) const {
   return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
 }

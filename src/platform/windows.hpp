@@ -54,7 +54,7 @@ class RecordingWindows final : public WindowServices {
   void Reload(const std::string& form) override { calls.push_back("Reload " + form); }
   bool Loaded(const std::string& form) const override;
   void Repaint(const std::string& what) override { calls.push_back("Repaint " + what); }
-  void BringMainToFront() override { calls.push_back("BringMainToFront"); }
+  void BringMainToFront() override;
   void RestoreNormal(const std::string& form) override { calls.push_back("RestoreNormal " + form); }
   bool HelpContents() override;
   bool HelpSearch() override;

@@ -139,7 +139,7 @@ TEST_F(KeptBlocksTest, HeadsWrittenWithTheCurrentSettings) {
     for (int t = 1; t <= 10; ++t) {
       std::string row;
       for (int j = 0; j < 500; ++j) row.push_back("ACG"[(j * 7 + t) % 3]);
-      file += "t" + std::to_string(t) + "   " + row + "\r\n";
+      file += 't' + std::to_string(t) + "   " + row + "\r\n";
     }
     file += ";\r\nEND;\r\n";
     const std::string path = dir.Write("head.nex", file);
@@ -183,7 +183,7 @@ TEST_F(KeptBlocksTest, CharactersHeadsAndTheirTaxa) {
     std::string file = "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=10;\r\nTAXLABELS";
     for (int t = 1; t <= 10; ++t) file += " t" + std::to_string(t);
     file += ";\r\nEND;\r\n" + PlainLineBreaks(head, "\r\n") + "\r\n";
-    for (int t = 1; t <= 10; ++t) file += "t" + std::to_string(t) + "   ACGTAC" + "GT"[t % 2] + "A\r\n";
+    for (int t = 1; t <= 10; ++t) file += 't' + std::to_string(t) + "   ACGTAC" + "GT"[t % 2] + "A\r\n";
     file += ";\r\nEND;\r\n";
     const std::string path = dir.Write("characters.nex", file);
     testing::StartRead(path);
