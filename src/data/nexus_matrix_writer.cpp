@@ -41,6 +41,17 @@ void WriteCharLabels(SafeFileWriter& file, const Array1<std::int32_t>& sites, st
 
 }  // namespace
 
+std::size_t NexusNameWidth(const std::vector<std::string>& names, std::int32_t ntax) {
+  std::size_t width = 3;
+  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
+  return width;
+}
+
+void PutPaddedName(char* row, const std::string& name, std::size_t lead) noexcept {
+  std::memset(row, ' ', lead);
+  std::memcpy(row, name.data(), name.size());
+}
+
 void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                              const std::vector<std::string>& names, const std::string& lineEnd,
                              const DerivedMatrix& derived) {
@@ -64,8 +75,7 @@ void WriteNexusMatrixRows(SafeFileWriter& file, std::int32_t ntax, std::int32_t 
   } else if (nchar > 0 && derived.sites == nullptr) {
     RaiseError(kErrSubscript);
   }
-  std::size_t width = 3;
-  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
+  const std::size_t width = NexusNameWidth(names, ntax);
   const std::size_t lead = width + 2;
   // The matrix's row of each taxon.
   std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(ntax, 0)));
@@ -97,9 +107,7 @@ void WriteNexusMatrixRows(SafeFileWriter& file, std::int32_t ntax, std::int32_t 
       group.resize(slot * static_cast<std::size_t>(k));
       for (std::int32_t o = 0; o < k; ++o) {
         char* const row = group.data() + slot * static_cast<std::size_t>(o);
-        const std::string& name = names[static_cast<std::size_t>(r0 + o)];
-        std::memset(row, ' ', lead);
-        std::memcpy(row, name.data(), name.size());
+        PutPaddedName(row, names[static_cast<std::size_t>(r0 + o)], lead);
         std::memcpy(row + lead + static_cast<std::size_t>(count), lineEnd.data(), lineEnd.size());
         if (!after.empty()) std::memcpy(row + lead + static_cast<std::size_t>(count) + lineEnd.size(), after.data(), after.size());
         if (texts != nullptr) {

@@ -39,6 +39,12 @@ struct DerivedMatrix {
   bool gauge = true;
 };
 
+// The width of a NEXUS matrix's name column: the longest of the names 1..ntax, at least 3. Each
+// row's name stands padded with blanks to this width plus 2 (PutPaddedName).
+[[nodiscard]] std::size_t NexusNameWidth(const std::vector<std::string>& names, std::int32_t ntax);
+// Writes name at row and blanks after it up to lead bytes.
+void PutPaddedName(char* row, const std::string& name, std::size_t lead) noexcept;
+
 // The matrix block from FORMAT to the empty line after "END;": name column at least 3 wide,
 // rulers under 1000 columns (or per interleaved block), an empty line between rows above 150
 // columns, interleaved blocks when the slot asks for them and they are narrower than the matrix.

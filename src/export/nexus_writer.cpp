@@ -1,7 +1,6 @@
 #include "export/nexus_writer.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "data/codon_usage_block.hpp"
@@ -86,17 +85,13 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
   }
   // Rows broken after every 70 sites, an empty line between two rows, each under its name padded
   // to the name column.
-  std::size_t width = 3;
-  for (std::int32_t r = 1; r <= ntax; ++r) width = std::max(width, names[static_cast<std::size_t>(r)].size());
   RowLines lines;
-  lines.lead = width + 2;
+  lines.lead = NexusNameWidth(names, ntax) + 2;
   lines.width = kSequentialLine;
   lines.lineEnd = lineEnd;
   lines.after = lineEnd;
   ForEachLinedRow(rule, lines, [&](std::int32_t r, char* row, std::size_t size) {
-    const std::string& name = names[static_cast<std::size_t>(r)];
-    std::memset(row, ' ', lines.lead);
-    std::memcpy(row, name.data(), name.size());
+    PutPaddedName(row, names[static_cast<std::size_t>(r)], lines.lead);
     file.Write({row, size});
     (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
   });
