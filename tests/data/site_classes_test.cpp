@@ -83,6 +83,31 @@ TEST(SiteClassesTest, LongColumnsCountAsCellByCell) {
   }
 }
 
+// One cell unlike the rest, at every place of columns of 1 to 20 and of 64 and 65 sequences
+// (the cells are compared eight at a time): the class is the one the rows listed give.
+TEST(SiteClassesTest, OneDifferentCellIsFoundWhereverItStands) {
+  for (const std::int32_t n : {1, 2, 7, 8, 9, 15, 16, 17, 20, 64, 65}) {
+    std::vector<std::string> columns{std::string(static_cast<std::size_t>(n), 'C')};
+    for (std::int32_t at = 0; at < n; ++at)
+      for (const char other : {'G', '-'}) {
+        columns.emplace_back(static_cast<std::size_t>(n), 'C');
+        columns.back()[static_cast<std::size_t>(at)] = other;
+      }
+    LoadColumns(columns);
+    ClassifySites();
+    std::vector<std::int32_t> rows;
+    for (std::int32_t q = 1; q <= n; ++q) rows.push_back(q);
+    EXPECT_EQ(SiteClass(1), 0) << n;
+    for (long s = 2; s <= NumSites; ++s) {
+      const std::int16_t want = ClassifySiteColumn(FileSequenceMatrix.Site(s), SiteRows(rows));
+      EXPECT_EQ(SiteClass(s), want) << n << " rows, site " << s;
+      if (n > 1) {
+        EXPECT_NE(want, 0) << n << " rows, site " << s;
+      }
+    }
+  }
+}
+
 TEST(SiteClassesTest, ListedRowsPickTheirSequences) {
   LoadColumns({"AGGA-"});
   const char* cells = FileSequenceMatrix.Site(1);
