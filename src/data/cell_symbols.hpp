@@ -16,12 +16,18 @@ struct CellRule {
   // symbol for a cell of another row equal to it (never for a gap "-" or missing "?" cell), else
   // the table's.
   [[nodiscard]] char Symbol(char cell, char reference, bool reference_row) const noexcept {
-    // A gap or missing cell equal to the reference is one whose reference is a gap or missing
-    // cell, so those two tests read the reference alone and stay the same along a site. The
-    // terms are joined with & so that the choice is a select, not a branch guessed cell by cell.
-    const bool matched = use_match & !reference_row & (reference != '-') & (reference != '?') & (cell == reference);
-    return matched ? match : table[static_cast<unsigned char>(cell)];
+    // The terms are joined with & so that the choice is a select, not a branch guessed cell by
+    // cell.
+    return MatchesAt(reference) & !reference_row & (cell == reference) ? match : Plain(cell);
   }
+  // Whether any cell of a site can take the match symbol, reference being the reference row's
+  // cell there: the file uses one, and the reference is neither a gap nor missing (a gap or
+  // missing cell equal to it would be one itself). A writer asks once per site.
+  [[nodiscard]] bool MatchesAt(char reference) const noexcept {
+    return use_match & (reference != '-') & (reference != '?');
+  }
+  // The symbol of a cell that does not take the match symbol.
+  [[nodiscard]] char Plain(char cell) const noexcept { return table[static_cast<unsigned char>(cell)]; }
   // The cells of the slot's NEXUS matrix: "-" the gap symbol, "?" the missing symbol, the match
   // symbol when it is in use, "T" of an RNA file "U", any other cell itself.
   [[nodiscard]] static CellRule Nexus(std::int16_t slot);

@@ -17,21 +17,32 @@ void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, con
   for (std::int32_t o = 0; o < count; ++o)
     if (rows[o] < 1 || rows[o] > m.Sequences()) RaiseError(kErrSubscript);
   if (cells.reference > m.Sequences()) RaiseError(kErrSubscript);
+  if (count < 1) return;
+  // The reference row's place among the rows (count: not among them).
+  const std::int32_t referenceAt = static_cast<std::int32_t>(std::find(rows, rows + count, referenceRow) - rows);
   // The next cell's place in the row, and the cells its line already holds.
   std::size_t place = 0, inLine = places.width > 0 ? places.phase % places.width : 0;
   for (std::int32_t i = from; i < from + n; ++i) {
     const char* const column = m.Site(cells.sites[i]);
     char* const to = out + place;
+    // Hints that change no byte: the group's cells of the column eight sites on, and the next line
+    // of cache of one row's text, the rows in turn. A site's work for a group is long enough
+    // that the processor would otherwise wait on memory for each column in turn, and for each
+    // row's next line (a row of the text fills one every 64 sites or so).
+    if (i + 8 < from + n) {
+      const char* const ahead = m.Site(cells.sites[i + 8]);
+      __builtin_prefetch(ahead + rows[0]);
+      __builtin_prefetch(ahead + rows[count - 1]);
+    }
+    if (i + 128 < from + n) __builtin_prefetch(to + static_cast<std::size_t>((i - from) % count) * stride + 128, 1);
+    const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
     if (cells.blank != nullptr && cells.blank[i] != 0) {
-      const char gap = rule.Symbol('-', '-', true);
+      const char gap = rule.Plain('-');
       for (std::int32_t o = 0; o < count; ++o) to[static_cast<std::size_t>(o) * stride] = gap;
     } else {
-      const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
-      for (std::int32_t o = 0; o < count; ++o) {
-        // The row read once: a byte written may be any object to the compiler, the row list too.
-        const std::int32_t r = rows[o];
-        to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[r], reference, r == referenceRow);
-      }
+      for (std::int32_t o = 0; o < count; ++o) to[static_cast<std::size_t>(o) * stride] = rule.Symbol(column[rows[o]], reference, false);
+      // The reference row keeps its own symbol.
+      if (referenceAt < count) to[static_cast<std::size_t>(referenceAt) * stride] = rule.Symbol(reference, reference, true);
     }
     ++place;
     if (places.width > 0 && ++inLine == places.width) {
