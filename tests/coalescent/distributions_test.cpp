@@ -46,7 +46,7 @@ Moments Of(const std::vector<double>& v) {
   return m;
 }
 
-std::string ScrmPath(const std::string& name) { return std::string(VELMO_TEST_DATA_DIR) + "/coalescent/scrm/" + name; }
+std::string ScrmPath(const std::string& name) { return std::string(VELMO_TEST_DATA_DIR "/coalescent/scrm/") + name; }
 
 std::map<std::string, Moments> ReadSummary(const std::string& name) {
   std::ifstream in(ScrmPath(name));

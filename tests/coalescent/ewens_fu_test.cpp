@@ -43,7 +43,7 @@ TEST(EwensFu, FiveGenesThetaTen) {
 // Exact values from tests/data/coalescent/ewens_exact.tsv (ewens_exact.py: unsigned Stirling
 // numbers of the first kind with Python's fractions).
 TEST(EwensFu, MatchesExactSums) {
-  std::ifstream in(std::string(VELMO_TEST_DATA_DIR) + "/coalescent/ewens_exact.tsv");
+  std::ifstream in(std::string(VELMO_TEST_DATA_DIR "/coalescent/ewens_exact.tsv"));
   ASSERT_TRUE(in);
   std::string line;
   std::getline(in, line);

@@ -28,7 +28,7 @@ inline void LoadWorkingAlignment(const std::vector<std::string>& seqs) {
 // Opens a FASTA fixture under tests/data/codon/ as the open road does, with every sequence
 // included: the reader, the site classes, the working copy and no coding positions yet.
 inline void OpenFastaFixture(const std::string& name) {
-  ReadFastaFile(std::string(VELMO_TEST_DATA_DIR) + "/codon/" + name);
+  ReadFastaFile(std::string(VELMO_TEST_DATA_DIR "/codon/") + name);
   if (ReadErrorFlag != 0) RaiseError(kErrFileNotFound, "fixture not read: " + name);
   ClassifySites();
   SequenceMatrix = FileSequenceMatrix;

@@ -209,7 +209,7 @@ std::string Shown(const std::string& bytes) {
 
 TEST_F(ReaderTest, GeneratedFilesReadAsRecorded) {
   constexpr int kPerKind = 100;
-  const std::string golden_path = std::string(VELMO_TEST_DATA_DIR) + "/reader_outcomes/golden.txt";
+  const std::string golden_path = std::string(VELMO_TEST_DATA_DIR "/reader_outcomes/golden.txt");
   std::vector<std::string> lines;
   for (const Kind kind : {Kind::Fasta, Kind::Nbrf, Kind::Phylip}) {
     Generator g(1000 + static_cast<std::uint32_t>(kind));

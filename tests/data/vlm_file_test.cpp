@@ -242,7 +242,7 @@ TEST(VlmFileTest, TableFileReadsItsCodeAndCountsLinesPast32767) {
 
 TEST(VlmFileTest, UnreadableTableFileIsNotOpened) {
   VLMFile parser;
-  EXPECT_FALSE(parser.openFile(std::string(VELMO_BUILD_DIR) + "/test-output/vlm-file/no such file.vlm", 1));
+  EXPECT_FALSE(parser.openFile(std::string(VELMO_BUILD_DIR "/test-output/vlm-file/no such file.vlm"), 1));
   EXPECT_NE(parser.OpenError(), 0);
 }
 

@@ -58,7 +58,7 @@ struct Recorded {
 };
 
 std::vector<Recorded> ReadRecorded() {
-  std::ifstream f(std::string(VELMO_TEST_DATA_DIR) + "/syn/crosscheck/ng86_pairs.tsv");
+  std::ifstream f(std::string(VELMO_TEST_DATA_DIR "/syn/crosscheck/ng86_pairs.tsv"));
   std::vector<Recorded> out;
   std::string line;
   while (std::getline(f, line)) {
@@ -73,7 +73,7 @@ std::vector<Recorded> ReadRecorded() {
 
 TEST_F(SynonymousCrossCheckTest, KsAndKaOfEveryPairAgreeWithYn00AndBiopython) {
   Open({"A"}, 8);
-  ReadFastaFile(std::string(VELMO_TEST_DATA_DIR) + "/syn/crosscheck/crosscheck.fas");
+  ReadFastaFile(std::string(VELMO_TEST_DATA_DIR "/syn/crosscheck/crosscheck.fas"));
   ASSERT_EQ(ReadErrorFlag, 0);
   ClassifySites();
   SequenceMatrix = FileSequenceMatrix;
@@ -103,7 +103,7 @@ TEST_F(SynonymousCrossCheckTest, KsAndKaOfEveryPairAgreeWithYn00AndBiopython) {
 
 // examples.tsv: case, i, j, then Ks and Ka of yn00 and of Biopython.
 std::vector<std::pair<std::string, Recorded>> ReadExamples() {
-  std::ifstream f(std::string(VELMO_TEST_DATA_DIR) + "/syn/crosscheck/examples.tsv");
+  std::ifstream f(std::string(VELMO_TEST_DATA_DIR "/syn/crosscheck/examples.tsv"));
   std::vector<std::pair<std::string, Recorded>> out;
   std::string line;
   while (std::getline(f, line)) {

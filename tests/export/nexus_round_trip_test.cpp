@@ -129,7 +129,7 @@ std::string Unindented(const std::string& kept) {
 
 TEST_F(NexusRoundTripTest, KeptBlocksAndSettingsComeBack) {
   for (const char* fixture : {"kept_blocks.nex", "dialect.nex"}) {
-    const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/" + fixture);
+    const std::string source = ReadWholeFile(std::string(VELMO_TEST_DATA_DIR "/nexus/") + fixture);
     std::map<std::string, std::string> crlf_kept;
     for (const char* eol : {"\r\n", "\r", "\n"}) {
       SCOPED_TRACE(std::string(fixture) + " eol " + std::to_string(static_cast<int>(eol[0])) +
@@ -166,7 +166,7 @@ TEST_F(NexusRoundTripTest, KeptBlocksAndSettingsComeBack) {
 }
 
 TEST_F(NexusRoundTripTest, SettingsSetsAndCodingComeBack) {
-  Read(ReadWholeFile(std::string(VELMO_TEST_DATA_DIR) + "/nexus/dialect.nex"));
+  Read(ReadWholeFile(std::string(VELMO_TEST_DATA_DIR "/nexus/dialect.nex")));
   // Change what the reader took, so that the file read back must carry it.
   FileIsRna[1] = 1;
   FileBlockWidth[1] = 7;

@@ -57,7 +57,8 @@ TEST_F(OutputLayoutTest, ColumnHeadersByKindSavedAndPrinted) {
       {8, 0, 0, 0, 1, {"Seq 1       Seq 2     SilentDif SilentPos   Ks    NSynDif  NSynPos    Ka"}, {}},
       {8, 0, 0, 0, 0, {"Seq 1       Seq 2        SynDif   SynPos    Ks    NSynDif  NSynPos    Ka"}, {}},
       {9, 0, 0, 0, 0,
-       {std::string(35, ' ') + "Locus 1       Locus 2", std::string(35, ' ') + "-------       -------"}, {}},
+       {std::string(35, ' ').append("Locus 1       Locus 2"), std::string(35, ' ').append("-------       -------")},
+       {}},
       {11, 0, 0, 0, 0, {"     Window Midpoint   D*    Sign     F*    Sign"}, {}},
       {12, 0, 0, 0, 0, {"     Window Midpoint   FL-D  Sign     FL-F  Sign     FW-H"}, {}},
       {15, 0, 12, 0, 0, {"Differences  Freq. Obs.  Freq. Exp."}, {" Differences  Freq. Obs.  Freq. Exp."}},
@@ -71,13 +72,13 @@ TEST_F(OutputLayoutTest, ColumnHeadersByKindSavedAndPrinted) {
       {16, 0, 10, 2, 0, {"     Window Midpoint K(JC-Silent)"}, {}},
       {16, 0, 3, 2, 0, {}, {}},
       {17, 0, 0, 0, 0,
-       {std::string(18, ' ') + "Region  SitesT Pi(Tot) Pi(Sil) ThetaT  Theta(S) K(JC-Tot) K(JC-Sil)"}, {}},
-      {17, 0, 1, 0, 0, {std::string(18, ' ') + "Region  SitesT Pi(Tot) Pi(Sil) ThetaT  Theta(Sil) "}, {}},
+       {std::string(18, ' ').append("Region  SitesT Pi(Tot) Pi(Sil) ThetaT  Theta(S) K(JC-Tot) K(JC-Sil)")}, {}},
+      {17, 0, 1, 0, 0, {std::string(18, ' ').append("Region  SitesT Pi(Tot) Pi(Sil) ThetaT  Theta(Sil) ")}, {}},
       {23, 0, 0, 0, 0,
        {"Sequence_Name         ENC     CBI    SChi2   G+Cn    G+C2    G+C3s   G+Cc    G+C"},
        {" Sequence Name         ENC     CBI    SChi2   G+Cn    G+C2    G+C3s   G+Cc    G+C"}},
       {29, 0, 0, 0, 0,
-       {std::string(9, ' ') + "Position            Ancestral -> Derived    Freq.   Status       Change"}, {}},
+       {std::string(9, ' ').append("Position            Ancestral -> Derived    Freq.   Status       Change")}, {}},
       {18, 0, 0, 0, 0, {}, {}},
       {28, 0, 0, 0, 0, {}, {}},
   };
@@ -96,7 +97,8 @@ TEST_F(OutputLayoutTest, ColumnHeadersByKindSavedAndPrinted) {
   }
   // The 8-character label keeps its own blank.
   EXPECT_EQ(SubstClassLabels[4], "NonCod) ");
-  EXPECT_EQ(FunctionalRegionsHeader(false), std::string(20, ' ') + "Region  SitesT  SilSites NSynSites   Mut(Tot)  SilMut   NSynMut");
+  EXPECT_EQ(FunctionalRegionsHeader(false),
+            std::string(20, ' ').append("Region  SitesT  SilSites NSynSites   Mut(Tot)  SilMut   NSynMut"));
   EXPECT_EQ(FunctionalRegionsHeader(true), ' ' + FunctionalRegionsHeader(false));
   EXPECT_EQ(PermutationGridHeader(8), (std::vector<std::string>{
       " Population 1      Population 2          Hs        Ks        Kxy       Gst     GammaSt     Fst"}));

@@ -152,9 +152,11 @@ TEST_F(RunHelpersTest, FatalExitShowsTheErrorAndEndsTheProcess) {
     int number;
     std::string text;
   } cases[] = {
-      {7, std::string(18, ' ') + "Out of memory\r\rThere is insufficient memory to complete the calculation. Try to "
-                                 "reduce the number of programs running\r\r" +
-              std::string(20, ' ') + "Exit  Velmo !"},
+      {7, std::string(18, ' ')
+              .append("Out of memory\r\rThere is insufficient memory to complete the calculation. Try to "
+                      "reduce the number of programs running\r\r")
+              .append(20, ' ')
+              .append("Exit  Velmo !")},
       {9, "Internal error\r\rExit  Velmo  !"},
   };
   for (const auto& c : cases) {

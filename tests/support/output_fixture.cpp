@@ -33,12 +33,12 @@ void OutputFixture::TearDown() {
 }
 
 std::string OutputFixture::Golden(const std::string& name) {
-  return ReadGolden(std::string(VELMO_TEST_DATA_DIR) + "/output/" + name);
+  return ReadGolden(std::string(VELMO_TEST_DATA_DIR "/output/") + name);
 }
 
 void OutputFixture::ExpectGolden(const std::string& name, const std::string& actual) {
   const std::string want = Golden(name);
-  if (want != actual) WriteWholeFile(std::string(VELMO_BUILD_DIR) + "/" + name + ".actual", actual);
+  if (want != actual) WriteWholeFile(std::string(VELMO_BUILD_DIR "/") + name + ".actual", actual);
   EXPECT_EQ(want, actual) << "golden " << name << " differs (actual written to the build folder)";
 }
 

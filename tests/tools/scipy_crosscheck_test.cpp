@@ -19,7 +19,7 @@ namespace {
 class ScipyCrosscheckTest : public test::ToolsTest {
  protected:
   static std::vector<std::vector<std::string>> Rows(const std::string& kind) {
-    std::ifstream in(std::string(VELMO_TEST_DATA_DIR) + "/tools/scipy_values.tsv");
+    std::ifstream in(std::string(VELMO_TEST_DATA_DIR "/tools/scipy_values.tsv"));
     EXPECT_TRUE(in);
     std::vector<std::vector<std::string>> rows;
     for (std::string line; std::getline(in, line);) {

@@ -96,7 +96,7 @@ std::string RegressionLine(const char* label, double a, double b, int points) {
 
 TEST_F(LdCrossCheckTest, IndependentScriptValues) {
   for (const Simulated& r : kScript) {
-    const auto rows = test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR) + "/analyses/ld/crosscheck/" + r.file);
+    const auto rows = test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR "/analyses/ld/crosscheck/") + r.file);
     ASSERT_FALSE(rows.empty()) << r.file;
     test::OpenForRun(rows, 4);
     SiteVariantPair.ReDim(NumSites);

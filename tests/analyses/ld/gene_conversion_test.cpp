@@ -103,8 +103,8 @@ TEST_F(GeneConversionTracts, FourNucleotidesDecideByTheDoubleRule) {
 // fifth) and set 2 is all G, then a fixed difference: ten tracts a block, 32,770 in all.
 TEST_F(GeneConversionTracts, MoreTractsThanASixteenBitCount) {
   const int blocks = 3277;
-  const std::string g = std::string(10, 'G') + std::string(40, 'A') + "|GGGGG";
-  const std::string fixed = std::string(50, 'A') + "|TTTTT";
+  const std::string g = std::string(10, 'G').append(40, 'A').append("|GGGGG");
+  const std::string fixed = std::string(50, 'A').append("|TTTTT");
   std::vector<std::string> columns;
   for (int b = 0; b < blocks; ++b) {
     columns.push_back(g);

@@ -166,7 +166,7 @@ TEST_F(MkTableTest, FisherAgreesWithTheOracle) {
 
 // G and its P against scipy's chi2_contingency (log-likelihood) and chi2.sf, Williams' q by hand.
 TEST_F(MkTableTest, GTestsAgreeWithScipy) {
-  std::ifstream in(std::string(VELMO_TEST_DATA_DIR) + "/mk/gtests.tsv");
+  std::ifstream in(std::string(VELMO_TEST_DATA_DIR "/mk/gtests.tsv"));
   ASSERT_TRUE(in.good());
   std::string line;
   int rows = 0;

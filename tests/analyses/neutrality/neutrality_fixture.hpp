@@ -13,7 +13,7 @@
 namespace velmo::test {
 
 inline std::string NeutralityData(const std::string& name) {
-  return std::string(VELMO_TEST_DATA_DIR) + "/analyses/neutrality/" + name;
+  return std::string(VELMO_TEST_DATA_DIR "/analyses/neutrality/") + name;
 }
 
 struct Expected {

@@ -39,7 +39,7 @@ class OverviewCrossCheckTest : public test::PolymorphismTest {
 TEST_F(OverviewCrossCheckTest, RecordedPeerValues) {
   for (const Recorded& r : kRecorded) {
     const auto rows =
-        test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR) + "/analyses/polymorphism/crosscheck/" + r.file);
+        test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR "/analyses/polymorphism/crosscheck/") + r.file);
     test::OpenForRun(rows, 1);
     WritePolymorphicSitesReport();
     EXPECT_TRUE(Has("   Variable (polymorphic) sites: " + std::to_string(r.s) +

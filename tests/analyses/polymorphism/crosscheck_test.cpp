@@ -98,7 +98,7 @@ const Simulated kSimulated[] = {
 
 TEST_F(CrossCheckTest, BioPlusPlusAndDendroPyValues) {
   for (const Simulated& r : kSimulated) {
-    const auto rows = test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR) + "/analyses/polymorphism/crosscheck/" + r.file);
+    const auto rows = test::ReadFastaRows(std::string(VELMO_TEST_DATA_DIR "/analyses/polymorphism/crosscheck/") + r.file);
     ASSERT_EQ(static_cast<int>(rows.size()), r.n) << r.file;
     test::OpenForRun(rows, 2);
     WritePolymorphismSummary();

@@ -97,7 +97,7 @@ class SessionOrderTest : public test::EndToEndTest {
   SessionOrderTest() : EndToEndTest("session") {}
 
   [[nodiscard]] static std::string FixtureFile(std::size_t fixture) {
-    return std::string(VELMO_TEST_DATA_DIR) + "/" + AnalysisFixtures()[fixture].path;
+    return std::string(VELMO_TEST_DATA_DIR "/") + AnalysisFixtures()[fixture].path;
   }
   [[nodiscard]] static std::string OpenFixture(std::size_t fixture) {
     return "file " + FixtureFile(fixture) + "\nmenu leer\nclick Form1.Command1\n";

@@ -28,7 +28,7 @@ const std::string kData = std::string(VELMO_TEST_DATA_DIR) + "/codon/";
 class CodonDialogsTest : public ui::testing::UiTest {
  protected:
   void SetUp() override {
-    const std::string config = std::string(VELMO_BUILD_DIR) + "/test-output/codon-forms-config";
+    const std::string config = std::string(VELMO_BUILD_DIR "/test-output/codon-forms-config");
     setenv("VELMO_CONFIG_DIR", config.c_str(), 1);
     InstallShellForms();
     InstallCodonForms();

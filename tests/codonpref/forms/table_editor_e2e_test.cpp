@@ -122,7 +122,7 @@ TEST_F(TableEditorEndToEndTest, NameRefusalsAndNothingToSave) {
     script += std::string("set Dialog.Text1 ") + c.name + "\nanswer OK\nclick Dialog.OKButton\nexpect-message " +
               c.message + "\nexpect-value Dialog.Text1 \"\"\n";
   // An empty name; then Enter in the box acts as OK.
-  script += std::string("answer OK\nclick Dialog.OKButton\nexpect-message ") + invalid + "\n";
+  script.append("answer OK\nclick Dialog.OKButton\nexpect-message ").append(invalid).append("\n");
   // The shown table saved unchanged has P codons: a copy is stored. A copy of a table with only
   // fixed marks is refused, and edit mode ends either way.
   script += "set Dialog.Text1 a1\nkey Dialog.Text1 13\n"

@@ -254,7 +254,7 @@ TEST_F(TextFitTest, AMultiLineBoxShowsItsLinesWhenItWrapsOrScrollsSideways) {
   BoxForm& f = The<BoxForm>();
   TextBox& box = f.Text1;
   std::string lines;
-  for (int i = 0; i < 12; ++i) lines += std::string(kLong) + " " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 12; ++i) lines.append(kLong).append(" ").append(std::to_string(i)).append("\r\n");
   box.SetText(lines);
   f.Show();
   auto* edit = static_cast<QPlainTextEdit*>(box.Widget());

@@ -61,8 +61,9 @@ TEST_F(ActiveSetsTest, WarnsWhenFewerThanTwoActiveSetsHaveTwoIncludedSequences) 
     test::AppendSet("p", {1, 2}, 1);
     test::AppendSet("q", {3, 4}, 1);
     Run(std::string("menu TestActivePops\n") + (c.warns ? "answer OK\n" : "") + "click GeneFlowOpt2.Command5\n");
-    EXPECT_EQ(Log().find(std::string("[Include/Exclude Populations] information OK: ") + kWarning) != std::string::npos,
-              c.warns);
+    EXPECT_EQ(
+        Log().find(std::string("[Include/Exclude Populations] information OK: ").append(kWarning)) != std::string::npos,
+        c.warns);
     EXPECT_EQ(Flags(), (std::vector<std::int16_t>{1, 1}));
   }
 }

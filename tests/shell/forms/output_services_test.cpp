@@ -87,7 +87,7 @@ TEST_F(OutputServicesTest, SavedOutputOfTheWindowsMatchesTheGolden) {
   EXPECT_TRUE(answers.requests[0].ask_overwrite);
   EXPECT_EQ(answers.requests[0].title, "Save Output on File");
   EXPECT_EQ(answers.requests[0].file_name, "*.out");
-  EXPECT_EQ(ReadFile(Path("kind2.out")), ReadFile(std::string(VELMO_TEST_DATA_DIR) + "/output/kind2-saved.out"));
+  EXPECT_EQ(ReadFile(Path("kind2.out")), ReadFile(std::string(VELMO_TEST_DATA_DIR "/output/kind2-saved.out")));
   EXPECT_TRUE(answers.messages.empty());
 }
 
