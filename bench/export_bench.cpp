@@ -194,9 +194,9 @@ void BM_export_writer_alone(benchmark::State& st) {
 }
 
 // The row layout alone (the walk, LayOutRows, over the 1,000 x 300,000 alignment), for a
-// profiler: mode 0 lays the rows out as the flat files do, 32 rows at a time, all sites broken
+// profiler: mode 0 lays the rows out as the flat files do, 64 rows at a time, all sites broken
 // into lines of 60 with CR LF; mode 1 as the interleaved NEXUS file does, in blocks of 60 sites
-// of the rows 32 at a time on one line; mode 2 as mode 0 over 1,000 x 600,000 sites. Counters:
+// of the rows 64 at a time on one line; mode 2 as mode 0 over 1,000 x 600,000 sites. Counters:
 // median and least processor time, and for mode 2 its time against mode 0's (vs_mode_0).
 void BM_export_layout_alone(benchmark::State& st) {
   const auto mode = st.range(0);

@@ -12,7 +12,7 @@ namespace velmo {
 
 // The rows a writer lays out at a time: their cells of a site lie side by side in the site's
 // column, so a group reads each column a line of the processor's cache at a time.
-inline constexpr std::int32_t kRowsAtATime = 32;
+inline constexpr std::int32_t kRowsAtATime = 64;
 
 // The cells a writer turns into text: of the site-major matrix, at the listed sites, under the
 // rule, the match symbol's reference being row `reference`'s cell (0: no reference), which keeps

@@ -27,7 +27,7 @@ class RowLinesTest : public ::testing::Test {
 // settings and site lists (ranges of 1, 15, 16 and 17 rows or sites and more, up to 300 rows, and
 // lists of hundreds of sites), with row 1 inside the range or not, on one line or broken into
 // lines, rows apart by more than their text; nothing outside the given places is written. The
-// fixed row ranges lie around the 32 rows a writer lays out at a time: one short, a group, one
+// fixed row ranges lie around the 64 rows a writer lays out at a time: one short, a group, one
 // over, two groups and more, ranges from rows past the first, ranges ending at the matrix's last
 // row with its last site listed.
 TEST_F(RowLinesTest, RowsOfSymbolsAgreeWithTheCellRule) {

@@ -387,7 +387,7 @@ TEST_F(GeneratorsTest, TranslationRefusesCellsThatAreNoBase) {
 
 // The rows laid out straight from the site-major matrix under a rule give each cell the symbol of
 // the rule's one-cell form: every rule, rows chosen or all of them, sites as a list (reversed,
-// gapped), columns read as gaps, and counts of rows on and off multiples of the 32 rows a writer
+// gapped), columns read as gaps, and counts of rows on and off multiples of the 64 rows a writer
 // lays out at a time (and of sixteen), over a few sites and over many.
 TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
   std::mt19937 gen(1616);
@@ -451,7 +451,7 @@ TEST_F(GeneratorsTest, RowsStraightFromTheMatrixUnderARule) {
 
 // A haplotype file written straight from the matrix holds the bytes of the same matrix written
 // from the haplotypes' row texts (the gaps-not-considered columns too, and the match symbol).
-// With 150 rows the haplotypes' rows are laid out in groups of 32 and a short last one.
+// With 150 rows the haplotypes' rows are laid out in groups of 64 and a short last one.
 TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
   std::mt19937 gen(30);
   for (const auto& [n, width] : std::vector<std::pair<std::size_t, std::int16_t>>{{40, 60}, {150, 60}, {150, 20}}) {

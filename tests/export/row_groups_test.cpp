@@ -1,6 +1,6 @@
 // Rows laid out straight into their lines against the same rows built the plain way, a cell and
 // a line at a time: gaps, missing cells, match symbols and RNA at the edges of the lines (59, 60
-// and 61 sites of 60 a line, 1 site, none) and of the groups of 32 rows laid out at a time (a
+// and 61 sites of 60 a line, 1 site, none) and of the groups of 64 rows laid out at a time (a
 // short last group), under each line end; the matrix is only read.
 #include <gtest/gtest.h>
 
