@@ -18,7 +18,7 @@ struct CellRule {
   [[nodiscard]] char Symbol(char cell, char reference, bool reference_row) const noexcept {
     // The terms are joined with & so that the choice is a select, not a branch guessed cell by
     // cell.
-    return MatchesAt(reference) & !reference_row & (cell == reference) ? match : Plain(cell);
+    return (MatchesAt(reference) & !reference_row & (cell == reference)) ? match : Plain(cell);
   }
   // Whether any cell of a site can take the match symbol, reference being the reference row's
   // cell there: the file uses one, and the reference is neither a gap nor missing (a gap or
