@@ -98,7 +98,8 @@ std::int16_t Classify(const char* cells, const Rows& rows) {
   if constexpr (std::is_same_v<Rows, FirstRows>) {
     // Rows 1 to n lie side by side: most sites are the same in every sequence, so the cells are
     // compared with the first eight at a time, as far as they all equal it.
-    while (k + 8 <= n && EqualByteMarks(LoadByteWord(cells + 1 + k), f) == kByteOnes) k += 8;
+    const std::uint64_t eightFirst = kByteOnes * static_cast<unsigned char>(f);
+    while (k + 8 <= n && LoadByteWord(cells + 1 + k) == eightFirst) k += 8;
   }
   while (k < n && cells[rows[k]] == f) ++k;
   if (k == n) return 0;
