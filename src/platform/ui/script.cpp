@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 #include <QEventLoop>
@@ -29,6 +32,7 @@
 #include "platform/ui/qt_printer.hpp"
 #include "platform/ui/startup.hpp"
 #include "platform/ui/text_fit.hpp"
+#include "platform/ui/units.hpp"
 
 namespace velmo::ui {
 namespace {
@@ -349,6 +353,31 @@ class Runner final : public DialogAnswers {
     return {};
   }
 
+  // Presses a key with its modifiers ("Ctrl+O", "F1") as the keyboard does: the press and the
+  // release go to the control that has the focus in the window in front (the innermost modal
+  // dialog, else the main window), so a shortcut of the menus takes the press before that control
+  // sees it, and a menu's shortcut does nothing while a modal dialog is shown.
+  std::string PressKey(const std::string& text) {
+    const QKeySequence keys = QKeySequence::fromString(ToQt(text), QKeySequence::PortableText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown)
+      return "key takes FORM.CONTROL KEYCODE or a key such as Ctrl+O, not \"" + text + "\"";
+    Form* top = TopModal();
+    QWidget* window = top ? top->Window() : MainWindowWidget();
+    if (!window) return "no window is shown";
+    // The keyboard types into the active window, and the shortcuts act in it: the window in front
+    // becomes the active one (the platform may have left none active after a dialog closed).
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    QPointer<QWidget> receiver = window->focusWidget() ? window->focusWidget() : window;
+    const QKeyCombination key = keys[0];
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    QApplication::sendEvent(receiver, &press);
+    if (receiver) {
+      QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+      QApplication::sendEvent(receiver, &release);
+    }
+    return {};
+  }
+
   std::string WriteFile(const std::string& path, const std::string& bytes) {
     SafeFileWriter w;
     w.Open(path);
@@ -486,6 +515,7 @@ class Runner final : public DialogAnswers {
     }
     if (cmd == "key") {
       auto [target, code] = SplitWord(rest);
+      if (code.empty()) return PressKey(target);
       Control* c = nullptr;
       if (std::string e = Target(target, c); !e.empty()) return e;
       int k = -1;

@@ -324,6 +324,19 @@ TEST_F(ScriptTest, DrivesTheTestFormAndNestedModalDialogs) {
   EXPECT_EQ(The<TestForm>().Text1.Text(), "");  // referred to again: loaded anew
 }
 
+TEST_F(ScriptTest, KeyPressesAMenuShortcutAsTheKeyboardDoes) {
+  g_outer_returns = 0;
+  // Ctrl+T chooses Test Dialog without opening its menu, and the next lines run inside the dialog;
+  // there the main window's shortcuts are blocked, so the second Ctrl+T opens nothing. Once the
+  // dialog is closed, the keys reach the main window again.
+  const ScriptResult r = RunScript("key Ctrl+T\nkey Ctrl+T\nanswer OK\nclick OuterDialog.Command2\n"
+                                   "expect-message Outer returned\nkey Ctrl+T\nanswer OK\nclick OuterDialog.Command2\n");
+  ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason;
+  EXPECT_EQ(g_outer_returns, 2);
+  EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "    show OuterDialog modal"), 2);
+  EXPECT_FALSE(IsLoaded<OuterDialog>());
+}
+
 TEST_F(ScriptTest, InvokeRunsAHiddenItemThatMenuCannotReach) {
   g_recent_clicked = 0;
   const ScriptResult refused = RunScript("menu MenuRecent(2)\n");
@@ -377,6 +390,8 @@ TEST_F(ScriptTest, FailsWithLineNumberAndReason) {
       {"invoke MenuTestHiddenBar\n", 1, "menu item MenuTestHiddenBar is a separator"},
       {"menu MenuTestDialog\ninvoke MenuRecent(2)\n", 2, "the menus are behind the modal dialog OuterDialog"},
       {"invoke nowhere\n", 1, "unknown menu item nowhere"},
+      {"key Ctrl+Nowhere\n", 1, "key takes FORM.CONTROL KEYCODE or a key such as Ctrl+O, not \"Ctrl+Nowhere\""},
+      {"key Ctrl+T,Ctrl+U\n", 1, "key takes FORM.CONTROL KEYCODE or a key such as Ctrl+O"},
   };
   for (const auto& c : cases) {
     const ScriptResult r = RunScript(c.script);
