@@ -46,12 +46,16 @@ class OutputServicesTest : public ui::testing::UiTest {
     FixClock({2024, 3, 7, 14, 3, 7});
     InitAnalysisNamesAndPrinterFont();
     ui::InstallDialogAnswers(&answers);
+    open_dialog_before_ = shell_hooks.OpenFileDialog;
+    save_dialog_before_ = shell_hooks.SaveFileDialog;
     InstallOutputServicesOfWindows();
   }
   void TearDown() override {
     ui::InstallDialogAnswers(nullptr);
-    shell_hooks.OpenFileDialog = nullptr;
-    shell_hooks.SaveFileDialog = nullptr;
+    // The main window's dialogs, when the program's forms were installed before, serve the tests
+    // that follow.
+    shell_hooks.OpenFileDialog = open_dialog_before_;
+    shell_hooks.SaveFileDialog = save_dialog_before_;
     ui::TheQtPrinter().SetPdfOutput("");  // the printer as the program starts with it
     UiTest::TearDown();
   }
@@ -76,6 +80,10 @@ class OutputServicesTest : public ui::testing::UiTest {
     AnalysisCode = 0;
   }
   Answers answers;
+
+ private:
+  decltype(shell_hooks.OpenFileDialog) open_dialog_before_;
+  decltype(shell_hooks.SaveFileDialog) save_dialog_before_;
 };
 
 TEST_F(OutputServicesTest, SavedOutputOfTheWindowsMatchesTheGolden) {
