@@ -316,7 +316,6 @@ std::map<std::string, Handler> BuildHandlers() {
   h["MenuDDistributions"] = [] { ToolDialog("Form20", 0); };
   h["MenuIndependence"] = [] { ToolDialog("Form12", 0); };
   h["MenuCalculator"] = [] {
-    HideSplashPanel();
     OpenDialog("Calculator");
     windows().RestoreNormal("Calculator");
   };
@@ -348,7 +347,6 @@ void RunCommand(const std::string& item) {
 bool HasCommand(const std::string& item) { return Handlers().count(item) != 0; }
 
 void ToolbarClick(int index) {
-  if (index == 0) HideSplashPanel();
   const std::string item = MainMenu().Button(index).mirrored;
   if (!MainMenu().Enabled(item)) return;
   if (index == 3) PrintFromToolbar = 1;

@@ -34,6 +34,7 @@
 #include "shell/output_header.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/run_helpers.hpp"
+#include "shell/splash.hpp"
 
 namespace velmo {
 
@@ -134,6 +135,9 @@ bool fbLeerTodo(std::int16_t position) {
 }
 
 bool fbLeer1(std::int16_t index) {
+  // Every road to a data file passes here (the File menu, its shortcut, the toolbar, a recent
+  // file): the start-up picture goes before the Open dialog, as it goes when the File menu opens.
+  HideSplashPanel();
   if (AnalysisCode != 32) AnalysisCode = 0;
   ReadingFileIndex = 1;
   ReadErrorFlag = 0;

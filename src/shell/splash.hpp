@@ -54,7 +54,9 @@ namespace velmo {
 // Set once the start-up picture is hidden (-1); never cleared.
 extern std::int16_t SplashHidden;
 // Hides the start-up picture for the rest of the run (nothing when already hidden); the main
-// window's listener hides the picture and slows its timer to 60 s.
+// window's listener hides the picture and slows its timer to 60 s. The File menu's opening, the
+// open road (whatever leads to it), the Tools commands and every child window that comes into
+// view call it, so nothing the user asked for is shown behind the picture.
 void HideSplashPanel();
 extern std::function<void()> OnSplashHidden;
 }  // namespace velmo

@@ -480,7 +480,7 @@ TEST_F(CommandsTest, MissingDialogOpensNothingAndGeneratorsGoOnAsCancelled) {
 }
 
 TEST_F(CommandsTest, ToolbarRunsOnlyEnabledItems) {
-  // No output: Save does nothing; Open while a file is open only hides the picture.
+  // No output: Save does nothing; nor does Open while a file is open.
   ToolbarClick(2);
   EXPECT_TRUE(host.Messages().empty());
   MainMenu().SetEnabled("leer", false);

@@ -46,6 +46,12 @@ class FormWidget : public QWidget {
     if (form_ && e->key() == Qt::Key_F1) form_->ShowHelpFor(nullptr);
     else QWidget::keyPressEvent(e);
   }
+  // A child window's content is shown with its frame, whichever code shows the frame.
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (!form_ || !form_->sub_) return;
+    if (MainWindow* main = TheMainWindow(); main && main->on_child_shown) main->on_child_shown();
+  }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     if (form_) {

@@ -40,6 +40,8 @@ class MainWindow : public Form {
   ControlArray<CommandButton> SSCommand1{botones, "SSCommand1"};
   // Asked when the user closes the window; returns true when the program may end.
   std::function<bool()> on_close;
+  // Runs as a child window comes into view, however it is shown, before it is drawn.
+  std::function<void()> on_child_shown;
 
  private:
   QMdiArea* mdi_;

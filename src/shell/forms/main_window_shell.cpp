@@ -289,6 +289,8 @@ void SetUpMainWindow(MainWindow& w) {
   g_shell->splash = splash;
   SplashHidden = 0;
   OnSplashHidden = HideSplash;
+  // Every output, graph, data or tool window is a child window: it never opens behind the picture.
+  w.on_child_shown = HideSplashPanel;
   g_shell->timer.OnTimer = TimerTick;
   g_shell->timer.SetInterval(150);
   // 11. The clock.

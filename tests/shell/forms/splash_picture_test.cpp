@@ -1,18 +1,25 @@
 // The start-up picture and the about box as drawn: the title card's letters follow one another
-// by their real advances at 96 and 192 dpi, the picture covers the whole child-window area, and
-// the about box's picture column shows the program's icon. The pictures are saved as PNG in the
-// test's output folder.
+// by their real advances at 96 and 192 dpi, the picture covers the whole child-window area until
+// the user first asks for something, no window the user asked for opens behind it, and the about
+// box's picture column shows the program's icon. The pictures are saved as PNG in the test's
+// output folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
 
+#include "platform/state.hpp"
 #include "platform/ui/form.hpp"
 #include "platform/ui/main_window.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/startup.hpp"
 #include "platform/ui/units.hpp"
 #include "shell/forms/splash_picture.hpp"
+#include "shell/splash.hpp"
 #include "support/end_to_end.hpp"
 
 namespace velmo {
@@ -22,6 +29,25 @@ namespace {
 QColor At(const QImage& shot, int x, int y) {
   const qreal r = shot.devicePixelRatio();
   return shot.pixelColor(static_cast<int>(x * r), static_cast<int>(y * r));
+}
+
+// Whether the child window is what the main window shows at the window's middle: nothing, the
+// start-up picture or another child window, lies over it there.
+bool OnTopAtItsMiddle(const ui::Form& f) {
+  QWidget* main = ui::MainWindowWidget();
+  QWidget* top = main->childAt(f.Window()->mapTo(main, f.Window()->rect().center()));
+  return top && (top == f.Window() || f.Window()->isAncestorOf(top));
+}
+
+// Chooses the window's entry in the Window menu, as a click on it does.
+void ChooseInWindowMenu(const ui::Form& f) {
+  ui::NotifyWindowListChanged();
+  for (QAction* a : ui::MenuNamed("ww").Menu()->actions())
+    if (a->text().endsWith(" " + f.Window()->windowTitle())) {
+      a->trigger();
+      return;
+    }
+  ADD_FAILURE() << "the Window menu lists no " << f.Name();
 }
 
 class SplashPictureTest : public test::EndToEndTest {
@@ -85,6 +111,50 @@ TEST_F(SplashPictureTest, ThePictureCoversTheChildWindowAreaUntilTheFileMenuOpen
 
   ASSERT_TRUE(Continue("menu f1\n", "file_menu.log").ok);
   EXPECT_FALSE(splash->isVisible());
+}
+
+TEST_F(SplashPictureTest, TheResultsOfAFileOpenedByItsShortcutAreNotCoveredByThePicture) {
+  Start();
+  ui::MainWindow* main = ui::TheMainWindow();
+  ASSERT_NE(main, nullptr);
+  auto* splash = main->Window()->findChild<SplashPanel*>("Panel3D1");
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(splash->isVisible());
+  // Ctrl+O reaches Open without opening the File menu; DNA Polymorphism in sliding windows gives
+  // the report and its table.
+  const auto r = Continue("file " + Fixture("../poldiv/genes.nex") + "\nkey Ctrl+O\nclick Form1.Command1\n"
+                          "expect-caption zuvodadu \"Velmoscope - genes.nex\"\n"
+                          "menu MenuDnaPol\nclick Form9.Check3D2\nclick Form9.Command2\n",
+                          "shortcut.log");
+  ASSERT_SCRIPT_OK(r);
+  EXPECT_FALSE(splash->isVisible());
+  ui::Form* report = ui::LoadedForm("Form5");
+  ui::Form* table = ui::LoadedForm("Form10");
+  ASSERT_TRUE(report && report->Visible());
+  ASSERT_TRUE(table && table->Visible());
+  EXPECT_TRUE(OnTopAtItsMiddle(*report) || OnTopAtItsMiddle(*table));
+  // The Window menu brings each forward, over the other where they overlap.
+  for (ui::Form* f : {report, table, report}) {
+    ChooseInWindowMenu(*f);
+    EXPECT_TRUE(OnTopAtItsMiddle(*f)) << f->Name();
+  }
+}
+
+TEST_F(SplashPictureTest, EveryRoadToADataFileAndEveryChildWindowHidesThePicture) {
+  // Each road from the start, the Open dialog cancelled: the shortcut and the toolbar button open
+  // no menu, and the Tools menu's opening leaves the picture; the calculator is a child window.
+  for (const char* road : {"file cancel\nkey Ctrl+O\n", "file cancel\nclick zuvodadu.SSCommand1(0)\n",
+                           "menu MenuCalculator\n"}) {
+    SCOPED_TRACE(road);
+    ui::StartProgram();
+    auto* splash = ui::MainWindowWidget()->findChild<SplashPanel*>("Panel3D1");
+    ASSERT_TRUE(splash && splash->isVisible());
+    EXPECT_SCRIPT_OK(ui::RunScript(road, Path("road.log")));
+    EXPECT_EQ(SplashHidden, -1);
+    EXPECT_FALSE(splash->isVisible());
+    ui::StopProgram();
+    ResetProgramState();
+  }
 }
 
 TEST_F(SplashPictureTest, TheAboutBoxShowsAPictureLeftOfItsTexts) {
