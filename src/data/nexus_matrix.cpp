@@ -124,13 +124,19 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
     switch (act[b]) {
       case kSkip: ++i; continue;
       case kStore: {
-        // A run of plain symbols, the common case.
+        // A run of plain symbols, the common case. The column is counted in a local: a cell is a
+        // byte, which the compiler must otherwise take as possibly overlapping `column`.
         const char* p = line.data() + i;
         const char* const e = line.data() + line.size();
+        long c = column;
         while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
-          if (column > nchar) return Overflow(*p);
-          cells[row + column++ * step] = symbol[static_cast<unsigned char>(*p++)];
+          if (c > nchar) {
+            column = c;
+            return Overflow(*p);
+          }
+          cells[row + c++ * step] = symbol[static_cast<unsigned char>(*p++)];
         }
+        column = c;
         i = static_cast<std::size_t>(p - line.data());
         continue;
       }
