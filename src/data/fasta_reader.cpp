@@ -52,7 +52,7 @@ void ReadFastaFile(const std::string& path) {
   try {
     ReadProgress progress(in.Lof());
     std::string line;
-    in.LineInput(line);
+    ReadFirstContentLine(in, line);
     std::int64_t bytes_read = static_cast<std::int64_t>(line.size());
     bool done = in.Eof();
     AlignmentBuilder rows(FileSequenceMatrix, &progress);

@@ -508,7 +508,7 @@ void ReadMegaFile(const std::string& path, std::int16_t layout, const MegaSymbol
   try {
     OpenKeepingEveryLine(path, file);
     std::string first;
-    file.LineInput(first);
+    ReadFirstContentLine(file, first);
   } catch (const std::exception& e) {
     file.Close();
     ReportDataFileReadError(ErrorNumberOf(e));

@@ -34,7 +34,8 @@ class NbrfReader {
   explicit NbrfReader(TextReader& in) : rows_(FileSequenceMatrix, &progress_), in_(in), progress_(in.Lof()) {}
 
   void Read() {
-    Next();
+    ReadFirstContentLine(in_, line_);
+    bytes_read_ += static_cast<std::int64_t>(line_.size());
     if (in_.Eof()) return;  // a file of one line holds no entry
     while (true) {
       // Header, description, first sequence line.

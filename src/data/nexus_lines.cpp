@@ -21,6 +21,8 @@ std::int16_t NexusCodonLabelSeen[5] = {};
 std::int16_t NexusBlockState = -1;
 std::string NexusBadCharacter;
 std::int32_t NexusShortRowSymbols = 0;
+std::string NexusRowName;
+std::int32_t NexusRowBlock = 0;
 
 namespace {
 
@@ -35,6 +37,8 @@ const StateReset reset_nexus_state([] {
   NexusBlockState = -1;
   NexusBadCharacter.clear();
   NexusShortRowSymbols = 0;
+  NexusRowName.clear();
+  NexusRowBlock = 0;
 });
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -256,6 +260,20 @@ std::string NexusErrorMessage(int code, long number) {
     case 66:
       return "Too few characters in sequence: " + CStr(number) + NewLine + NewLine + "Characters: " +
              CStr(static_cast<long>(NexusShortRowSymbols)) + " of NCHAR=" + CStr(static_cast<long>(NexusDeclaredCharacters));
+    case 67:
+      return "Matrix ended (;) in sequence: " + CStr(number) + NewLine + NewLine + "Sequence " + CStr(number) +
+             " of NTAX=" + CStr(static_cast<long>(NexusDeclaredTaxa));
+    case 68:
+      return "Match character in sequence: " + CStr(number) + NewLine + NewLine + "The character '" +
+             ShowUnprintable(NexusBadCharacter) + "' is not allowed in the first sequence";
+    case 69:
+      return "Sequence name out of order in sequence: " + CStr(number) + NewLine + NewLine + "Block " +
+             CStr(static_cast<long>(NexusRowBlock)) + ": " + ShowUnprintable(NexusRowName) + NewLine + "Block 1: " +
+             ShowUnprintable(RTrim(SequenceNames(number).str()));
+    case 70:
+      return "Block beyond NCHAR in sequence: " + CStr(number) + NewLine + NewLine + "Block " +
+             CStr(static_cast<long>(NexusRowBlock)) + " after all NCHAR=" +
+             CStr(static_cast<long>(NexusDeclaredCharacters)) + " characters";
     case 71: return "Error Reading the DATA block";
     case 72: return "Error Reading the TAXA block";
     case 73: return "Error Reading the CHARACTERS block";

@@ -20,12 +20,12 @@ void RaiseMatrixGauge(double value) { (void)RaiseGauge(static_cast<int>(std::flo
 void SetSequenceName(long taxon, const std::string& name) { SequenceNames(taxon) = name; }
 
 // The name at the start of a row and where its symbols start. An unquoted name ends at the first
-// blank (a tab does not end it); a name in single quotes runs to its closing quote and is read
-// without them, a doubled quote inside standing for one quote.
+// blank or tab; a name in single quotes runs to its closing quote and is read without them, a
+// doubled quote inside standing for one quote.
 struct RowName {
   std::string name;
   std::size_t scan = 0;  // index where the symbols start
-  bool ended = false;    // false: the line has no blank after an unquoted name
+  bool ended = false;    // false: the line has no blank or tab after an unquoted name
 };
 
 RowName TakeRowName(const std::string& line) {
@@ -46,7 +46,7 @@ RowName TakeRowName(const std::string& line) {
     r.ended = true;
     return r;
   }
-  const std::size_t blank = line.find(' ');
+  const std::size_t blank = line.find_first_of(" \t");
   if (blank == std::string::npos) {
     r.name = line;
     r.scan = line.size();
@@ -111,7 +111,8 @@ LineEnd Overflow(char c) {
 }
 
 // Reads the symbols of one row from index i of the current line into Cell(taxon, column ...). A
-// comment met once the row holds NCHAR symbols ends the line.
+// comment met once the row holds NCHAR symbols is passed over, on as many lines as it runs, and
+// ends the row: what follows its "]" on that line is not read.
 LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, long& column) {
   const long nchar = NexusDeclaredCharacters;
   char* const cells = g_cells;
@@ -123,28 +124,38 @@ LineEnd ScanRow(NexusInput& in, std::string& line, std::size_t i, long taxon, lo
     switch (act[b]) {
       case kSkip: ++i; continue;
       case kStore: {
-        // A run of plain symbols, the common case.
+        // A run of plain symbols, the common case. The column is counted in a local: a cell is a
+        // byte, which the compiler must otherwise take as possibly overlapping `column`.
         const char* p = line.data() + i;
         const char* const e = line.data() + line.size();
+        long c = column;
         while (p < e && act[static_cast<unsigned char>(*p)] == kStore) {
-          if (column > nchar) return Overflow(*p);
-          cells[row + column++ * step] = symbol[static_cast<unsigned char>(*p++)];
+          if (c > nchar) {
+            column = c;
+            return Overflow(*p);
+          }
+          cells[row + c++ * step] = symbol[static_cast<unsigned char>(*p++)];
         }
+        column = c;
         i = static_cast<std::size_t>(p - line.data());
         continue;
       }
       case kMatch:
-        if (taxon == 1) return LineEnd::Failed;
+        if (taxon == 1) {
+          // The first sequence has no sequence above it to match.
+          NexusBadCharacter = std::string(1, symbol[b]);
+          throw NexusFailure{68, 1};
+        }
         if (column > nchar) return Overflow(line[i]);
         cells[row + column * step] = cells[first + column * step];
         ++column;
         ++i;
         continue;
       case kComment: {
-        if (column == nchar + 1) return LineEnd::Rest;
         line.erase(0, i);
         std::string scratch, dropped;
         SkipNexusCommentInFile(in, line, false, scratch, 2, dropped);
+        if (column == nchar + 1) return LineEnd::Rest;
         i = 0;
         continue;
       }
@@ -175,7 +186,8 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
     if (e == LineEnd::Failed) return false;
     if (e == LineEnd::Semicolon) {
       if (column - 1 < nchar) ShortRow(t, column);
-      return t == NexusDeclaredTaxa;
+      if (t != NexusDeclaredTaxa) throw NexusFailure{67, t};
+      return true;
     }
     if (e == LineEnd::Rest || column > nchar) return column - 1 == nchar;
     // More symbols are needed: the sequence goes on on the next lines.
@@ -190,22 +202,46 @@ bool ReadNexusSequentialTaxon(NexusInput& in, std::string& line, long t) {
 // read and closed by a ";" in the last taxon.
 enum class RowEnd { Failed, MatrixEnd, Read, Closed };
 
-// The row's symbols go on from `column`, which is left at the next column to fill; names are taken
-// in the first block only.
-RowEnd ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, bool first_block) {
-  RowName rn = TakeRowName(line);
-  if (!rn.ended) {
-    rn.name.clear();
-    rn.scan = 0;
+// The row's symbols go on from `column`, which is left at the next column to fill. Block `k` (from
+// 0) lists the taxa in the first block's order: the first block gives the names, and a later
+// block's line that names a taxon must give that taxon's name, as names are kept (20 characters).
+// A line that begins with ";" holds no name: the matrix ends there.
+RowEnd ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, long k) {
+  RowName rn;
+  if (line.empty() || line[0] != ';') {
+    rn = TakeRowName(line);
+    if (!rn.ended) {
+      rn.name.clear();
+      rn.scan = 0;
+    }
   }
-  if (first_block) SetSequenceName(t, rn.name);
+  if (k == 0) {
+    SetSequenceName(t, rn.name);
+  } else if (rn.ended && !(SequenceNames(t) == FixedText20(rn.name))) {
+    NexusRowName = rn.name;
+    NexusRowBlock = static_cast<std::int32_t>(k + 1);
+    throw NexusFailure{69, t};
+  }
   const LineEnd e = ScanRow(in, line, rn.scan, t, column);
   if (e == LineEnd::Failed) return RowEnd::Failed;
   if (e == LineEnd::Semicolon) {
     if (t == 1) return RowEnd::MatrixEnd;
-    return t == NexusDeclaredTaxa ? RowEnd::Closed : RowEnd::Failed;
+    if (t != NexusDeclaredTaxa) throw NexusFailure{67, t};
+    return RowEnd::Closed;
   }
   return RowEnd::Read;
+}
+
+// After a block that leaves every taxon with NCHAR symbols and no ";" closing its last row: the
+// next line with content must end the matrix (";"), end the block (END, the ";" left out) or begin
+// the next block; anything else is one more block of rows, beyond NCHAR. `k` is the last block.
+void EndAfterLastBlock(NexusInput& in, std::string& line, long k) {
+  if (in.AtEnd()) return;
+  std::string comments;
+  ReadNexusLine(in, line, comments);
+  if (line.empty() || line[0] == ';' || NexusBeginsWith(line, "END") || NexusBeginsWith(line, "BEGIN")) return;
+  NexusRowBlock = static_cast<std::int32_t>(k + 2);
+  throw NexusFailure{70, 1};
 }
 
 }  // namespace
@@ -259,36 +295,34 @@ bool ReadNexusMatrix(NexusInput& in, std::string& line, std::int16_t slot, const
 
   // Each taxon's line of a block goes on from where that taxon's line of the block before ended,
   // so the blocks may differ in width (a file put together locus by locus). The block width kept
-  // for writing is that of the first line. The block in which taxon 1 fills its last column is
-  // the last one, unless every block so far, that one included, has the first block's width: a
-  // matrix of even blocks cannot tell its last block from one more to come, and then ends with
-  // one more block, whose first line must close it with ";". After the last block, while a
-  // taxon still lacks symbols and no ";" has closed the last row, blocks are read on, so that a
-  // row too long or too short in an earlier block is named where it shows.
+  // for writing is that of the first line. The matrix ends after the block that leaves every
+  // taxon with NCHAR symbols, at a ";" that closes the last taxon's row, or at a ";" in the
+  // place of taxon 1's line; a taxon still short of NCHAR there is named by its first empty
+  // cell. While a taxon lacks symbols and no ";" has come, blocks are read on, so that a row too
+  // long or too short in an earlier block is named where it shows.
   std::vector<long> next(static_cast<std::size_t>(ntax) + 1, 1);
   long k = 0, b = 0, t = 1, full = 0;
-  bool last_block = false, even = true;
   while (true) {
     long& column = next[static_cast<std::size_t>(t)];
     const long start = column;
-    const RowEnd r = ReadNexusInterleavedLine(in, line, t, column, k == 0);
+    const RowEnd r = ReadNexusInterleavedLine(in, line, t, column, k);
     if (r == RowEnd::Failed) throw NexusFailure{64, t};
     if (k == 0 && t == 1) {
       b = column - 1;
       // A first row with no symbol gives no block width to read the matrix by.
-      if (b == 0) throw NexusFailure{64, 1};
+      if (b == 0 && r == RowEnd::MatrixEnd) throw NexusFailure{67, 1};
+      if (b == 0) ShortRow(1, column);
     }
     if (r == RowEnd::MatrixEnd) break;
     if (start <= nchar && column > nchar) ++full;
-    if (t == 1 && start <= nchar) {
-      even = even && column - start == b;
-      if (column > nchar && !even) last_block = true;
-    }
-    if (t == 1 && start > nchar) last_block = true;
     if (t < ntax) {
       ++t;
     } else {
-      if (last_block && (full == ntax || r == RowEnd::Closed)) break;
+      if (r == RowEnd::Closed) break;
+      if (full == ntax) {
+        EndAfterLastBlock(in, line, k);
+        break;
+      }
       t = 1;
       ++k;
     }

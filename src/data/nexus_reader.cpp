@@ -63,7 +63,8 @@ bool ReadNexusAlignmentBlock(NexusInput& in, std::string& line, std::int16_t slo
   NexusMatchSymbol = GetNexusOption(command, "MATCHCHAR")[0];
   const std::string interleave = GetNexusOption(command, "INTERLEAVE");
   const std::string datatype = GetNexusOption(command, "DATATYPE");
-  if (datatype == "DNA")
+  // NUCLEOTIDE is DNA or RNA: read as DNA, a U standing for T as in any DNA matrix.
+  if (datatype == "DNA" || datatype == "NUCLEOTIDE")
     NexusRnaFlag = 0;
   else if (datatype == "RNA")
     NexusRnaFlag = 1;
@@ -201,6 +202,8 @@ bool ReadNexusLabelCommands(NexusInput& in, std::string& line, std::string& labe
 bool ReadNexusFile(const std::string& path, std::int16_t slot) {
   NexusBadCharacter.clear();
   NexusShortRowSymbols = 0;
+  NexusRowName.clear();
+  NexusRowBlock = 0;
   NexusInput in;
   bool result = true;
   std::int16_t count = 0;

@@ -27,6 +27,8 @@ extern std::int16_t NexusCodonLabelSeen[5];
 extern std::int16_t NexusBlockState;  // -1 before any data block, 0 after DATA, 1 after TAXA
 extern std::string NexusBadCharacter;
 extern std::int32_t NexusShortRowSymbols;  // the symbols of a row that ended before NCHAR
+extern std::string NexusRowName;           // the name a later interleaved block gave a taxon
+extern std::int32_t NexusRowBlock;         // the interleaved block (from 1) a refusal names
 
 inline constexpr char kNul = '\0';
 

@@ -38,7 +38,7 @@ void ReopenPastHeader(TextReader& in, const std::string& path) {
   in.Open(path);
   in.SetLineBreaks(rule);
   std::string header;
-  in.LineInput(header);
+  ReadFirstContentLine(in, header);
 }
 
 // Scans one data line from `from` (0-based), storing sequence j's symbols after site `site`.
@@ -299,7 +299,7 @@ bool ReadPhylipFile(const std::string& path, std::int16_t file_index) {
   }
   try {
     std::string header;
-    in.LineInput(header);
+    ReadFirstContentLine(in, header);
     if (!ParsePhylipHeader(in, header, file_index)) return false;
     if (NumSites == 0) {
       ReportDataFileReadError(kErrReaderRaised);

@@ -92,6 +92,13 @@ std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader)
   return result;
 }
 
+bool LineHasContent(std::string_view line) { return line.find_first_not_of(" \t") != std::string_view::npos; }
+
+void ReadFirstContentLine(TextReader& reader, std::string& line) {
+  do reader.LineInput(line);
+  while (!LineHasContent(line));
+}
+
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader) {
   reader.Open(path);
   reader.SetLineBreaks(LineBreaks::Any);

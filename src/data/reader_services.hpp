@@ -30,6 +30,12 @@ enum class FirstLineBreak { None, Cr, Lf };
 // Nothing is written anywhere: the lines stream from the file itself.
 [[nodiscard]] std::int16_t ConvertUnixLineEndings(const std::string& path, TextReader& reader);
 
+// True when the line holds anything but blanks and tabs. The first line with content decides a
+// file's format; the lines before it are passed over by every reader.
+[[nodiscard]] bool LineHasContent(std::string_view line);
+// Reads lines up to the first with content, which `line` takes (LineInput's error past the end).
+void ReadFirstContentLine(TextReader& reader, std::string& line);
+
 // Opens a NBRF/PIR or MEGA file, whose every line counts: CR LF, CR and LF alone end lines, mixed
 // in one file as they come, and no line is dropped. Raises the open error.
 void OpenKeepingEveryLine(const std::string& path, TextReader& reader);

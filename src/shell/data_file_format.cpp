@@ -1,5 +1,6 @@
 #include "shell/data_file_format.hpp"
 
+#include "data/reader_services.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
 
@@ -40,7 +41,15 @@ std::string ReadFormatProbe(TextReader& in) {
   bool leading = true;
   while (true) {
     const std::string c = in.ReadBytes(1);
-    if (c.empty() || c[0] == kCr) break;
+    if (c.empty()) break;
+    if (c[0] == kCr || c[0] == kLf) {
+      if (LineHasContent(probe)) break;
+      // A line without content does not decide the format: the next line is probed.
+      probe.clear();
+      lead = 0;
+      leading = true;
+      continue;
+    }
     probe += c;
     if (leading && c[0] == ' ')
       ++lead;

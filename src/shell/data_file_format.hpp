@@ -1,5 +1,5 @@
 #pragma once
-// Which reader a data file goes to, decided by its first line.
+// Which reader a data file goes to, decided by its first line with content.
 #include <string>
 #include <string_view>
 
@@ -15,9 +15,9 @@ enum class FirstLineFormat { Nbrf, Fasta, Mega, Nexus, Phylip, Refused };
 // "#m", "#NEXUS" (any case), the PHYLIP header; anything else is refused.
 [[nodiscard]] FirstLineFormat ChooseFormat(std::string_view first_line);
 
-// Reads from the start of the file only as much of the first line as the format tests need: up to
-// the first carriage return, and never more than the leading blanks plus a few characters, so an
-// LF-only file is not read whole.
+// Reads from the start of the file only as much of the first line with content as the format
+// tests need: the lines of blanks and tabs before it are passed over, and of that line it reads up
+// to its line break (CR or LF), never more than the leading blanks plus a few characters.
 [[nodiscard]] std::string ReadFormatProbe(TextReader& in);
 
 }  // namespace velmo

@@ -35,6 +35,7 @@ const Row kRows[] = {
     {"one record", ">only\nACGT\nAC\n", {"ACGTAC"}, {"only"}, nullptr},
     {"one record without a final line break", ">only\nACGT", {"ACGT"}, {"only"}, nullptr},
     {"a header alone", ">lonely\n", {}, {}, nullptr},
+    {"empty lines before the first header", "\n  \t\n\n>a\nACGT\n>b\nACGA\n", {"ACGT", "ACGA"}, {"a", "b"}, nullptr},
     {"name of 25 characters keeps 20", ">abcdefghijklmnopqrstuvwxy\nAC\n", {"AC"}, {"abcdefghijklmnopqrst"}, nullptr},
     {"empty records only", ">a\n\n>b\n\n", {"", ""}, {"a", "b"}, nullptr, "Bad or unknown file format"},
     {"dot in the first sequence", ">a\nAC.T\n>b\nACGT\n", {}, {}, "The character '.' is not allowed in the first sequence"},

@@ -46,6 +46,7 @@ TEST(MegaReaderTest, SequentialFiles) {
     MegaSymbols symbols;
     std::vector<std::string> rows;
     std::vector<std::string> names;
+    std::string before = "";  // the lines before the #MEGA line
   } cases[] = {
       {"match in the second entry", "#one ACGTACGT\n#two ..C.\nTT-?\n", {}, {"ACGTACGT", "ACCTTT-?"}, {"one", "two"}},
       {"comments", "#one AC\"a note\"GT \"on\ntwo lines\" AA\n\"lead\"CC\n#two\n\"x\"AAAAAAAA\n", {},
@@ -54,10 +55,11 @@ TEST(MegaReaderTest, SequentialFiles) {
       {"name of 25", "#abcdefghijklmnopqrstuvwxy ACGT\n#b\tACGT\n", {}, {"ACGT", "ACGT"}, {"abcdefghijklmnopqrst", "b"}},
       {"missing symbol 0", "#one AC0N\n#two ACGT\n", {'-', '0', '.'}, {"AC??", "ACGT"}, {"one", "two"}},
       {"LF line ends with empty lines", "#one ACGT\n\n   \n#two ACGA\n", {}, {"ACGT", "ACGA"}, {"one", "two"}},
+      {"empty lines before the #MEGA line", "#one ACGT\n#two ACGA\n", {}, {"ACGT", "ACGA"}, {"one", "two"}, "\n \t\n"},
   };
   for (const auto& c : cases) {
     for (const char* eol : {"\r\n", "\n"}) {
-      const Mega m = ReadMega(kHead + c.body, 0, c.symbols, eol);
+      const Mega m = ReadMega(c.before + kHead + c.body, 0, c.symbols, eol);
       ASSERT_TRUE(m.messages.empty()) << c.name << ": " << Reason(m);
       EXPECT_EQ(ReadErrorFlag, 0) << c.name;
       ASSERT_EQ(NumSequences, static_cast<long>(c.rows.size())) << c.name;

@@ -38,6 +38,7 @@ const Row kRows[] = {
      {"ACGT", "ACGT"}, {"a", "b"}, ""},
     {"an empty description line", ">DL;a\n\nACGT*\n", {"ACGT"}, {"a"}, ""},
     {"only the header line", ">DL;a\n", {}, {}, ""},
+    {"empty lines before the first header", "\n \n>DL;a\nd\nACGT*\n>DL;b\nd\nACGA*\n", {"ACGT", "ACGA"}, {"a", "b"}, ""},
     {"a description line followed by a header", ">DL;a\nd\nACGT*\n>DL;b\nd\n>DL;c\nd\nACGT*\n", {}, {},
      "Invalid character detected:  '>'"},
     {"a digit", ">DL;a\nd\nAC1T*\n", {}, {}, "Invalid character detected:  '1'"},

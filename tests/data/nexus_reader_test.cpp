@@ -120,7 +120,23 @@ TEST(NexusReaderTest, Refusals) {
        "Invalid character detected in sequence: 2\r\n\r\nCharacter: N"},
       {"match in the first taxon",
        Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA MATCHCHAR=.;\nMATRIX\na AC.T\nb ACGT\n;\nEND;\n"),
-       "Invalid character detected in sequence: 1\r\n\r\nCharacter: "},
+       "Match character in sequence: 1\r\n\r\nThe character '.' is not allowed in the first sequence"},
+      // A ";" before the last taxon's row ends the matrix too early, in either layout.
+      {"; closing a row before the last taxon",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=4;\nFORMAT DATATYPE=DNA;\nMATRIX\na ACGT\nb ACGT;\nc ACGT\nEND;\n"),
+       "Matrix ended (;) in sequence: 2\r\n\r\nSequence 2 of NTAX=3"},
+      {"an interleaved block one row short, closed by ;",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=8;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n"
+             "a ACGT\nb ACGT\nc ACGT\na ACGT\nb ACGT;\nEND;\n"),
+       "Matrix ended (;) in sequence: 2\r\n\r\nSequence 2 of NTAX=3"},
+      {"an interleaved block one row short, ; in the last taxon's place",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=4;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\na ACGT\nb ACGT\n;  \nEND;\n"),
+       "Missing character in sequence: 3"},
+      {"an interleaved matrix of no row", Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n;\nEND;\n"),
+       "Matrix ended (;) in sequence: 1\r\n\r\nSequence 1 of NTAX=2"},
+      {"an interleaved first row of a name alone",
+       Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\na [none]\nb ACGT\n;\nEND;\n"),
+       "Too few characters in sequence: 1\r\n\r\nCharacters: 0 of NCHAR=4"},
       // A row longer than NCHAR names the first symbol past the row's end, as the file has it.
       {"one symbol too many", Nexus(std::string(kData2x4) + "a ACGTA\nb ACGT\n;\nEND;\n"),
        "Invalid character detected in sequence: 1\r\n\r\nCharacter: A"},
@@ -267,15 +283,24 @@ TEST(NexusReaderTest, RowRules) {
     std::string matrix;
     std::vector<std::string> rows;
     std::vector<std::string> names;
+    int rna = 0;  // FileIsRna after the read
   } cases[] = {
       {"N declared missing", "FORMAT DATATYPE=DNA MISSING=N;\nMATRIX\na ACGT\nb ANNT\n;\n", {"ACGT", "A??T"}, {"a", "b"}},
       {"note after four sites", "FORMAT DATATYPE=DNA;\nMATRIX\na ACGT [note]\nb ACGT\n;\n", {"ACGT", "ACGT"}, {"a", "b"}},
-      {"tab after the name", "FORMAT DATATYPE=DNA;\nMATRIX\na\tACGT\nACGT\nb ACGT\n;\n", {"ACGT", "ACGT"}, {"a\tACGT", "b"}},
+      // A tab ends a name as a blank does; the M and R of the next name are never read as sequence.
+      {"tab after the name", "FORMAT DATATYPE=DNA;\nMATRIX\nMus\tACGT\nRattus\t\tAC GT\n;\n", {"ACGT", "ACGT"},
+       {"Mus", "Rattus"}},
+      {"a name alone, the sequence on the next line", "FORMAT DATATYPE=DNA;\nMATRIX\na\nACGT\nb ACGT\n;\n",
+       {"ACGT", "ACGT"}, {"a", "b"}},
+      {"a note over two lines after a full row",
+       "FORMAT DATATYPE=DNA;\nMATRIX\na ACGT [a note\nthat goes on]\nb ACGT [and\none\nmore] \n;\n", {"ACGT", "ACGT"},
+       {"a", "b"}},
+      {"NUCLEOTIDE read as DNA", "FORMAT DATATYPE=Nucleotide;\nMATRIX\na ACGU\nb ACGT\n;\n", {"ACGT", "ACGT"}, {"a", "b"}},
       {"name of 25", "FORMAT DATATYPE=DNA;\nMATRIX\nabcdefghijklmnopqrstuvwxy ACGT\nb ACGT\n;\n", {"ACGT", "ACGT"},
        {"abcdefghijklmnopqrst", "b"}},
       {"quoted names", "FORMAT DATATYPE=DNA;\nMATRIX\n'seq 1' ACGT\n'it''s' ACGT\n;\n", {"ACGT", "ACGT"},
        {"seq 1", "it's"}},
-      {"RNA in lower case", "FORMAT DATATYPE=rna;\nMATRIX\na ACGU\nb UUUU\n;\n", {"ACGT", "TTTT"}, {"a", "b"}},
+      {"RNA in lower case", "FORMAT DATATYPE=rna;\nMATRIX\na ACGU\nb UUUU\n;\n", {"ACGT", "TTTT"}, {"a", "b"}, 1},
   };
   for (const auto& c : cases) {
     const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=4;\n" + c.matrix + "END;\n"));
@@ -284,8 +309,8 @@ TEST(NexusReaderTest, RowRules) {
       EXPECT_EQ(Row(t), c.rows[t - 1]) << c.name;
       EXPECT_EQ(RTrim(SequenceNames(t).str()), c.names[t - 1]) << c.name;
     }
+    EXPECT_EQ(FileIsRna(1), c.rna) << c.name;
   }
-  EXPECT_EQ(FileIsRna(1), 1);
   // NCHAR 8: the note is skipped and the sequence goes on on the next line.
   const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=8;\nFORMAT DATATYPE=DNA;\nMATRIX\n"
                                 "a ACGT [note]\nTTTT\nb ACGTAAAA\n;\nEND;\n"));
@@ -302,14 +327,20 @@ TEST(NexusReaderTest, InterleavedMatrices) {
   EXPECT_EQ(FileBlockWidth(1), 6);
   EXPECT_EQ(FileInterleaved(1), 1);
 
+  // Blocks of one width: the ";" may close the last row, also with blanks after it, or stand on a
+  // line of its own.
   const std::string head = "BEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=12;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n";
-  const Read closing = ReadText(Nexus(head + "a ACGTAC\nb ACGTAC\na GGGGGG\nb CCCCCC;\nEND;\n"));
-  EXPECT_FALSE(closing.ok);
-  ASSERT_EQ(closing.messages.size(), 1u);
-  EXPECT_EQ(closing.messages[0].text, "Invalid character detected in sequence: 1\r\n\r\nCharacter: E");
-  const Read own_line = ReadText(Nexus(head + "a ACGTAC\nb ACGTAC\na GGGGGG\nb CCCCCC\n;\nEND;\n"));
-  ASSERT_TRUE(own_line.ok);
-  EXPECT_EQ(Row(2), "ACGTACCCCCCC");
+  for (const char* end : {";\n", "; \t \n", "\n;\n", "\n;   \n", "\n"}) {
+    const Read even = ReadText(Nexus(head + "a ACGTAC\nb ACGTAC\na GGGGGG\nb CCCCCC" + end + "END;\n"));
+    ASSERT_TRUE(even.ok) << "[" << end << "] " << (even.messages.empty() ? "" : even.messages[0].text);
+    EXPECT_EQ(Row(1), "ACGTACGGGGGG");
+    EXPECT_EQ(Row(2), "ACGTACCCCCCC");
+  }
+  // One taxon: its row closed by ";" is the whole matrix.
+  const Read one = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=4;\nFORMAT DATATYPE=DNA INTERLEAVE;\nMATRIX\n"
+                                  "a ACGT;\nEND;\n"));
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(Row(1), "ACGT");
 }
 
 // Blocks of any width: each taxon's line goes on where that taxon's line of the block before
@@ -331,8 +362,7 @@ TEST(NexusReaderTest, InterleavedBlocksOfDifferentWidths) {
       {"a last block wider than the first, closed by ;", 14,
        "a ACG\nb ACG\nc ACG\na TTTTT\nb CCCCC\nc GGGGG\na AAAAAA\nb CCCCCC\nc GGGGGG;\n",
        {"ACGTTTTTAAAAAA", "ACGCCCCCCCCCCC", "ACGGGGGGGGGGGG"}, ""},
-      // Blocks of the first block's width only cannot tell the last block (a ";" line must
-      // follow); once the widths have differed, the block that fills taxon a is the last.
+      // Whatever the widths, the block that fills every taxon is the last.
       {"a last block as wide as the first after a wider one, closed by ;", 14,
        "a ACGT\nb ACGT\nc ACGT\na TTTTTT\nb CCCCCC\nc GGGGGG\na AAAA\nb CCCC\nc GGGG;\n",
        {"ACGTTTTTTTAAAA", "ACGTCCCCCCCCCC", "ACGTGGGGGGGGGG"}, ""},
@@ -356,6 +386,25 @@ TEST(NexusReaderTest, InterleavedBlocksOfDifferentWidths) {
       {"a taxon one character long in one block", 15,
        "a ACGTA\nb ACGTT\nc ACGTC\na CCCCCCC\nb GGGGGGGG\nc TTTTTTT\na AAC\nb AAG\nc AAT\n;\n", {},
        "Invalid character detected in sequence: 2\r\n\r\nCharacter: G"},
+      {"a tab after the names, the later blocks without names", 8,
+       "a\tACGT\nb\t\tACGA\nc\tACGC\nTTTT\nGGGG\nCCCC\n;\n", {"ACGTTTTT", "ACGAGGGG", "ACGCCCCC"}, ""},
+      {"a note over two lines after the last block's full rows", 8,
+       "a ACGT\nb ACGA\nc ACGC\na TTTT [a note\nthat goes on]\nb GGGG\nc CCCC [one\nmore];\n",
+       {"ACGTTTTT", "ACGAGGGG", "ACGCCCCC"}, ""},
+      // Later blocks name the taxa in the first block's order, compared as names are kept.
+      {"swapped names in a later block", 8, "a ACGT\nb ACGA\nc ACGC\nb TTTT\na GGGG\nc CCCC\n;\n", {},
+       "Sequence name out of order in sequence: 1\r\n\r\nBlock 2: b\r\nBlock 1: a"},
+      {"a name of 25 characters given by its first 20 in a later block", 8,
+       "a ACGT\nabcdefghijklmnopqrstuvwxy ACGA\nc ACGC\na TTTT\nabcdefghijklmnopqrstXYZ\tGGGG\nc CCCC\n;\n",
+       {"ACGTTTTT", "ACGAGGGG", "ACGCCCCC"}, ""},
+      {"a later block's name in another letter case", 8, "a ACGT\nb ACGA\nc ACGC\na TTTT\nB GGGG\nc CCCC\n;\n",
+       {}, "Sequence name out of order in sequence: 2\r\n\r\nBlock 2: B\r\nBlock 1: b"},
+      {"a later block one block beyond NCHAR, even widths", 8,
+       "a ACGT\nb ACGA\nc ACGC\na TTTT\nb GGGG\nc CCCC\na AAAA\nb AAAA\nc AAAA\n;\n", {},
+       "Block beyond NCHAR in sequence: 1\r\n\r\nBlock 3 after all NCHAR=8 characters"},
+      {"a later block one block beyond NCHAR, uneven widths", 7,
+       "a ACGT\nb ACGA\nc ACGC\na TTT\nb GGG\nc CCC\na AAAA\nb AAAA\nc AAAA\n;\n", {},
+       "Block beyond NCHAR in sequence: 1\r\n\r\nBlock 3 after all NCHAR=7 characters"},
   };
   for (const auto& c : cases) {
     const Read r = ReadText(Nexus("BEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=" + std::to_string(c.nchar) +

@@ -107,6 +107,8 @@ TEST_F(OpenRoadTest, EachFormatOpensAndEndsWithDataInformation) {
                     "None", "No", "---", "No", "---"}},
       {"lf.fas", {"10", "4", "4", "FASTA", "Sequential", "DNA", "Diploid", "Autosome", "No", "Nuclear Universal",
                   "None", "No", "---", "No", "---"}},
+      {"empty_first.fas", {"10", "4", "4", "FASTA", "Sequential", "DNA", "Diploid", "Autosome", "No",
+                           "Nuclear Universal", "None", "No", "---", "No", "---"}},
       {"four.pir", {"10", "4", "4", "NBRF/PIR", "Sequential", "DNA", "Diploid", "Autosome", "No",
                     "Nuclear Universal", "None", "No", "---", "No", "---"}},
       {"four_seq.phy", {"10", "4", "4", "PHYLIP", "Sequential", "DNA", "Diploid", "Autosome", "No",

@@ -58,11 +58,22 @@ TEST(FirstLineFormat, ChoosesReaderInOrder) {
 TEST(FirstLineFormat, ProbeStopsAtCarriageReturnAndReadsLittleOfAnLfFile) {
   const std::string dir = TempFolder();
   const std::string path = UniqueTempPath("probe", ".fas");
-  WriteWholeFile(path, ">a\r\nACGT\r\n");
-  {
+  // The first line with content is probed: empty lines, and lines of blanks and tabs, before it
+  // do not decide the format, whatever the line ends.
+  const struct {
+    std::string bytes;
+    std::string probe;
+  } cases[] = {
+      {">a\r\nACGT\r\n", ">a"},          {"\r\n\r\n>a\r\nACGT\r\n", ">a"},
+      {"\n  \t\n>a\nACGT\n", ">a"},       {"\r\r#NEXUS\rBEGIN DATA;\r", "#NEXUS"},
+      {"\n   4 60\nACGT\n", "   4 60"},   {"\n \n >a\n", " >a"},
+      {"\n\n", ""},
+  };
+  for (const auto& c : cases) {
+    WriteWholeFile(path, c.bytes);
     TextReader in;
     in.Open(path);
-    EXPECT_EQ(ReadFormatProbe(in), ">a");
+    EXPECT_EQ(ReadFormatProbe(in), c.probe);
   }
   std::string lf = "   ";
   for (int i = 0; i < 100000; ++i) lf += "4 60\nACGT\n";
