@@ -46,13 +46,14 @@ RowName TakeRowName(const std::string& line) {
     r.ended = true;
     return r;
   }
-  const std::size_t blank = line.find_first_of(" \t");
-  if (blank == std::string::npos) {
+  std::size_t blank = 0;
+  while (blank < line.size() && line[blank] != ' ' && line[blank] != '\t') ++blank;
+  if (blank == line.size()) {
     r.name = line;
     r.scan = line.size();
     return r;
   }
-  r.name = line.substr(0, blank);
+  r.name.assign(line, 0, blank);
   r.scan = blank;
   r.ended = true;
   return r;
@@ -207,13 +208,10 @@ enum class RowEnd { Failed, MatrixEnd, Read, Closed };
 // block's line that names a taxon must give that taxon's name, as names are kept (20 characters).
 // A line that begins with ";" holds no name: the matrix ends there.
 RowEnd ReadNexusInterleavedLine(NexusInput& in, std::string& line, long t, long& column, long k) {
-  RowName rn;
-  if (line.empty() || line[0] != ';') {
-    rn = TakeRowName(line);
-    if (!rn.ended) {
-      rn.name.clear();
-      rn.scan = 0;
-    }
+  RowName rn = !line.empty() && line[0] == ';' ? RowName{} : TakeRowName(line);
+  if (!rn.ended) {
+    rn.name.clear();
+    rn.scan = 0;
   }
   if (k == 0) {
     SetSequenceName(t, rn.name);

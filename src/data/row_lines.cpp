@@ -25,16 +25,6 @@ void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, con
   for (std::int32_t i = from; i < from + n; ++i) {
     const char* const column = m.Site(cells.sites[i]);
     char* const to = out + place;
-    // Hints that change no byte: the group's cells of the column eight sites on, and the next line
-    // of cache of one row's text, the rows in turn. A site's work for a group is long enough
-    // that the processor would otherwise wait on memory for each column in turn, and for each
-    // row's next line (a row of the text fills one every 64 sites or so).
-    if (i + 8 < from + n) {
-      const char* const ahead = m.Site(cells.sites[i + 8]);
-      __builtin_prefetch(ahead + rows[0]);
-      __builtin_prefetch(ahead + rows[count - 1]);
-    }
-    if (i + 128 < from + n) __builtin_prefetch(to + static_cast<std::size_t>((i - from) % count) * stride + 128, 1);
     const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
     if (cells.blank != nullptr && cells.blank[i] != 0) {
       const char gap = rule.Plain('-');

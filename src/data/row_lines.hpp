@@ -11,7 +11,8 @@
 namespace velmo {
 
 // The rows a writer lays out at a time: their cells of a site lie side by side in the site's
-// column, so a group reads each column a line of the processor's cache at a time.
+// column, so a group reads each column once for all its rows, and the text laid out at once is
+// that of a group, not of the whole file.
 inline constexpr std::int32_t kRowsAtATime = 64;
 
 // The cells a writer turns into text: of the site-major matrix, at the listed sites, under the

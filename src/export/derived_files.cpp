@@ -27,7 +27,6 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
-#include "platform/large_block.hpp"
 #include "platform/text_file.hpp"
 #include "shell/derived_file_save.hpp"
 #include "shell/enabling.hpp"
@@ -370,11 +369,11 @@ void TranslateSequencesToProtein() {
       if (found == 3) codons.push_back(c);
     }
     const std::size_t total = codons.size();
+    std::vector<char*> rowCells(static_cast<std::size_t>(n) + 1, nullptr);
     for (std::int32_t r = 1; r <= n; ++r) {
       std::string& row = Generated.GeneratedRows[static_cast<std::size_t>(r)];
-      row.reserve(total);
-      PrefaultForWriting(row.data(), total);
       row.resize(total);
+      rowCells[static_cast<std::size_t>(r)] = row.data();
     }
     const double span = static_cast<double>(RegionEnd) - RegionStart + 1;
     const SiteMatrix<char>& m = Set1Matrix;
@@ -391,59 +390,39 @@ void TranslateSequencesToProtein() {
       bases |= a | b | d;
       return amino[(16 * a + 4 * b + d) & 63];
     };
-    // A block of codons is translated codon by codon down the site-major columns into `block`
-    // (one run of n symbols per codon), then moved into the rows, each row's part of the block
-    // written in one run: neither the matrix nor the rows are read or written a cell at a time
-    // across the other's layout.
-    constexpr std::size_t kBlock = 32;
-    const std::size_t run = static_cast<std::size_t>(n) + 1;
-    std::vector<char> block(kBlock * run);
-    std::vector<char*> rowCells(run, nullptr);
-    for (std::int32_t r = 1; r <= n; ++r) rowCells[static_cast<std::size_t>(r)] = Generated.GeneratedRows[static_cast<std::size_t>(r)].data();
+    // Codon by codon down the site-major columns, each row's amino acid to its place in the row.
     std::int32_t count = 0;
     bool broken = false;
     std::int32_t brokenRow = 0;  // the first row whose codon changes the frame
-    for (std::size_t j0 = 0; j0 < total && !broken; j0 += kBlock) {
-      const std::size_t nb = std::min(kBlock, total - j0);
-      std::size_t done = nb;
-      for (std::size_t jj = 0; jj < nb && !broken; ++jj) {
-        const Codon& c = codons[j0 + jj];
-        const char* c1 = m.Site(c.sites[1]);
-        const char* c2 = m.Site(c.sites[2]);
-        const char* c3 = m.Site(c.sites[3]);
-        char* out = block.data() + jj * run;
-        int bases = 0;
-        if (!c.marked) {
-          for (std::int32_t r = 1; r <= n; ++r) out[r] = symbol(c1[r], c2[r], c3[r], bases);
-        } else {
-          for (std::int32_t r = 1; r <= n; ++r) {
-            const int e = CountCodonGapsAndMissing(c.sites, r);
-            if (e % 100 == 1 || e % 100 == 2) {
-              broken = true;
-              brokenRow = r;
-              done = jj;
-              break;
-            }
-            if (e == 3) out[r] = '-';
-            else if (e > 99) out[r] = '?';
-            else out[r] = symbol(c1[r], c2[r], c3[r], bases);
+    for (std::size_t j = 0; j < total; ++j) {
+      const Codon& c = codons[j];
+      const char* c1 = m.Site(c.sites[1]);
+      const char* c2 = m.Site(c.sites[2]);
+      const char* c3 = m.Site(c.sites[3]);
+      int bases = 0;
+      if (!c.marked) {
+        for (std::int32_t r = 1; r <= n; ++r) rowCells[static_cast<std::size_t>(r)][j] = symbol(c1[r], c2[r], c3[r], bases);
+      } else {
+        for (std::int32_t r = 1; r <= n; ++r) {
+          const int e = CountCodonGapsAndMissing(c.sites, r);
+          if (e % 100 == 1 || e % 100 == 2) {
+            broken = true;
+            brokenRow = r;
+            break;
           }
+          char& to = rowCells[static_cast<std::size_t>(r)][j];
+          if (e == 3) to = '-';
+          else if (e > 99) to = '?';
+          else to = symbol(c1[r], c2[r], c3[r], bases);
         }
-        if (bases & kNoBase) RaiseError(kErrTypeMismatch);
       }
-      // The finished codons of the block, and the rows above the broken one of the codon that
-      // broke (they hold its symbol, as a row built symbol by symbol would).
-      for (std::int32_t r = 1; r <= n; ++r) {
-        char* to = rowCells[static_cast<std::size_t>(r)] + j0;
-        const char* from = block.data() + static_cast<std::size_t>(r);
-        const std::size_t upto = broken && r < brokenRow ? done + 1 : done;
-        for (std::size_t jj = 0; jj < upto; ++jj) to[jj] = from[jj * run];
-      }
-      for (std::size_t jj = 0; jj < done; ++jj) {
-        ++count;
-        (void)RaiseGauge(static_cast<int>(Int((codons[j0 + jj].sites[3] + 1 - RegionStart) / span * 100)));
-      }
+      if (bases & kNoBase) RaiseError(kErrTypeMismatch);
+      if (broken) break;
+      ++count;
+      (void)RaiseGauge(static_cast<int>(Int((c.sites[3] + 1 - RegionStart) / span * 100)));
     }
+    // The rows end with the last whole codon; those above the row that broke the frame keep the
+    // symbol of that codon too.
     if (broken)
       for (std::int32_t r = 1; r <= n; ++r)
         Generated.GeneratedRows[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(count) + (r < brokenRow ? 1 : 0));

@@ -26,21 +26,6 @@ void* AllocateLargeBlock(std::size_t bytes) {
   return block;
 }
 
-void PrefaultForWriting(void* p, std::size_t bytes) noexcept {
-#ifdef MADV_POPULATE_WRITE
-  if (!p || bytes == 0) return;
-  constexpr std::uintptr_t kPage = 4096;
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
-  // The whole pages around the bytes: the rest of a page is the caller's heap as well, and
-  // populating it changes nothing in it.
-  (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
-
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
   if (bytes < kLargeBlockBytes)

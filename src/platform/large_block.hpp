@@ -16,15 +16,9 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 [[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // Gives the system back the whole pages inside [begin, begin + bytes) of storage still held but
-// not in use (the spare room of a buffer that has grown): they stop counting as resident memory
-// and read as zeros when next touched. Memory handed out again by the heap may have been touched
-// before, so spare room reserved there would otherwise stay resident unused.
+// no longer in use (the end of a matrix trimmed in place): they stop counting as resident memory
+// and read as zeros when next touched.
 void ReleaseSparePages(void* begin, std::size_t bytes) noexcept;
-// Asks the kernel to map the pages under bytes at p, fresh from the system, before they are first
-// written: one call in place of a page fault per page (storage of many heap-sized pieces, such as
-// the rows of a large derived matrix, that huge pages do not back). Only advice: the contents are
-// unchanged, and where the kernel does not offer it the pages come at first touch as usual.
-void PrefaultForWriting(void* p, std::size_t bytes) noexcept;
 
 template <class T>
 struct LargeBlockAllocator {
