@@ -132,13 +132,10 @@ double GeneFlow_class::getChiSqr(std::int32_t& df_v) const {
   return chi_p_;
 }
 
+// Every caption of a run counts the stages the run goes through: the pair table is the last of
+// six with the permutation test, of five without it.
 void GeneFlow_class::Caption(int stage) {
-  std::string text = "Computing Gene Flow (" + std::to_string(stage) + "/";
-  if (stage <= 4)
-    text += Format(stage_count_, "0");
-  else
-    text += "6";
-  progress_->SetCaption(text + ") ...");
+  progress_->SetCaption("Computing Gene Flow (" + std::to_string(stage) + "/" + Format(stage_count_, "0") + ") ...");
   progress_->ResetGauge();
 }
 
@@ -184,7 +181,7 @@ struct GeneFlow_class::DifferenceCounts {
 };
 
 int GeneFlow_class::RunGeneFlowSequenceStages(const SiteMatrix<std::uint8_t>& mdata, PopulationArray& ainfo) {
-  stage_count_ = nperm_ > 1 ? 6 : 4;
+  stage_count_ = nperm_ > 1 ? 6 : 5;
   if (nhap_ != 0) return -2;
   std::vector<std::int32_t> sites;
   DifferenceCounts counts;
@@ -420,7 +417,7 @@ void GeneFlow_class::TabulateByDifference(const std::vector<double>& ties) {
 
 // The nearest distance of each haplotype to any other sequence, and the sequences there: each pair
 // of haplotypes is read once and offered to both (the least distance and a count of whole numbers
-// do not depend on the order of the offers). The gauge follows the haplotypes done.
+// do not depend on the order of the offers). The gauge follows the pairs read.
 void GeneFlow_class::FindNearestSequences(const std::vector<double>& size) {
   const std::size_t H = pairs_.reps_.size();
   pairs_.near_d_.assign(H, -1);
@@ -436,7 +433,7 @@ void GeneFlow_class::FindNearestSequences(const std::vector<double>& size) {
       count[g] += others;
     }
   };
-  StageGauge gauge(*progress_, static_cast<double>(H));
+  StageGauge gauge(*progress_, static_cast<double>(H) * static_cast<double>(H + 1) / 2);
   pairs_.WithDifferences([&](const auto& table) {
     for (std::size_t g = 0; g < H; ++g) {
       offer(g, 0, size[g] - 1);
@@ -446,7 +443,7 @@ void GeneFlow_class::FindNearestSequences(const std::vector<double>& size) {
         offer(g, d, size[h]);
         offer(h, d, size[g]);
       }
-      gauge.Advance(1);
+      gauge.Advance(static_cast<double>(H - g));
     }
   });
   gauge.Finish();

@@ -219,7 +219,8 @@ class GeneFlow_class {
   int ComputePairwisePopulationTable(const PopulationArray& ainfo);
 
   // Within-population statistics of a member list (sequence numbers). The routines that visit
-  // pairs of sequences advance `gauge`, when given, by the pairs they visit.
+  // pairs of sequences advance `gauge`, when given, by the pairs they visit at the cost of a pair
+  // of their kind.
   [[nodiscard]] double ComputeSubsetHaplotypeDiversity(const std::vector<long>& members, double* haplotypes = nullptr) const;
   [[nodiscard]] double ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L,
                                                         StageGauge* gauge = nullptr) const;
@@ -235,7 +236,7 @@ class GeneFlow_class {
   // One reassignment of the sequences to the populations.
   void ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const;
 
-  // The stage count the captions show (6 with replicates, else 4).
+  // The stage count the captions show (6 with replicates, else 5).
   [[nodiscard]] double StageCount() const noexcept { return stage_count_; }
 
  private:
@@ -284,7 +285,7 @@ class GeneFlow_class {
   std::int16_t ogaps_ = 1;
   double nsites_ = 0, nperm_ = 0;
   std::int32_t seed_ = 0;
-  double nhap_ = 0, polymorphic_sites_ = 0, stage_count_ = 4;
+  double nhap_ = 0, polymorphic_sites_ = 0, stage_count_ = 5;
   PairwiseData pairs_;
   double values_[kGeneFlowStatisticCount] = {};
   double chi_p_ = 0;

@@ -54,7 +54,7 @@ GeneFlow_class::Within GeneFlow_class::PairMeans(const std::vector<long>& member
         w.zs += rank_d[d];
         w.zs_star += log_rank_d[d];
       }
-      if (gauge) gauge->Advance(static_cast<double>(m - 1 - x));
+      if (gauge) gauge->Advance(pair_cost::kLookedUp * static_cast<double>(m - 1 - x));
     }
   });
   const double c = PairCount(static_cast<double>(m));
@@ -76,7 +76,7 @@ double GeneFlow_class::ComputeMeanPairwiseDifferencesJC(const std::vector<long>&
         count += 1;
       }
     }
-    if (gauge) gauge->Advance(static_cast<double>(members.size() - 1 - x));
+    if (gauge) gauge->Advance(pair_cost::kJukesCantor * static_cast<double>(members.size() - 1 - x));
   }
   return count > 0 ? sum / count : 0.0;
 }
@@ -93,7 +93,7 @@ double GeneFlow_class::ComputeKxy(const std::vector<long>& order, const Populati
       for (long a = bi; a < bi + ni; ++a) {
         for (long b = bk; b < bk + nk; ++b)
           sum += pairs_.Differences(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
-        if (gauge) gauge->Advance(static_cast<double>(nk));
+        if (gauge) gauge->Advance(pair_cost::kSummed * static_cast<double>(nk));
       }
       pairs += static_cast<double>(ni) * static_cast<double>(nk);
     }
@@ -118,7 +118,7 @@ double GeneFlow_class::ComputeSnn(const std::vector<long>& order, const Populati
         if (d == pairs_.NearestDistance(x)) w[static_cast<std::size_t>(p)] += 1;
         if (d == pairs_.NearestDistance(y)) w[static_cast<std::size_t>(q)] += 1;
       }
-      if (gauge) gauge->Advance(static_cast<double>(m - 1 - p));
+      if (gauge) gauge->Advance(pair_cost::kLookedUp * static_cast<double>(m - 1 - p));
     }
     for (long p = 0; p < m; ++p) {
       const long x = order[static_cast<std::size_t>(b + p)];
@@ -157,15 +157,18 @@ int GeneFlow_class::ComputeGeneFlowStatistics(PopulationArray& ainfo) {
   return done ? 0 : -3;
 }
 
-// Stage 4's work, in pairs of sequences visited: those within each population twice (the means
-// and the Jukes and Cantor mean), every pair once, the pairs between populations three times (Kxy,
-// the Jukes and Cantor distances, Fst) and the pairs within once more (Snn).
+// Stage 4's work, each of its passes over pairs of sequences at the cost of a pair of that pass:
+// within each population the four means and the Jukes and Cantor mean, over all pairs the four
+// means, between the populations Kxy, the Jukes and Cantor distances and Fst, within them Snn.
 double GeneFlow_class::StatisticsWork(const PopulationArray& ainfo) const {
+  using namespace pair_cost;
+  const double L = nsites_;
   double within = 0;
   for (long i = 1; i <= PopulationCount(ainfo); ++i) within += PairCount(ainfo[static_cast<std::size_t>(i)].Nseqs());
   const double all = PairCount(static_cast<double>(pairs_.n()));
   const double between = all - within;
-  return 3 * within + all + 3 * between;
+  return within * (kLookedUp + (L > 0 ? kJukesCantor : 0) + kLookedUp) + all * kLookedUp +
+         between * (kSummed + (L >= 1 ? kJukesCantor + kSummed : 0));
 }
 
 // Each population's Hi, nhap, Ki, Pi and PiJC (its members taken from a running offset), and
@@ -189,11 +192,7 @@ GeneFlow_class::WithinSums GeneFlow_class::SummarisePopulations(PopulationArray&
     const Within within = PairMeans(members, &gauge);
     pop.KiPop(within.ks);
     const double pi = L > 0 ? within.ks / L : 0.0;
-    double pijc = 0;
-    if (L > 0)
-      pijc = ComputeMeanPairwiseDifferencesJC(members, L, &gauge);
-    else
-      gauge.Advance(PairCount(ni));
+    const double pijc = L > 0 ? ComputeMeanPairwiseDifferencesJC(members, L, &gauge) : 0.0;
     pop.PiPop(pi);
     pop.PiJCPop(pijc);
     const double w = ni / dn;
@@ -268,7 +267,7 @@ void GeneFlow_class::SetJukesCantorDivergences(const PopulationArray& ainfo, Sta
             count += 1;
           }
         }
-        gauge.Advance(static_cast<double>(others.size()));
+        gauge.Advance(pair_cost::kJukesCantor * static_cast<double>(others.size()));
       }
       const double kjc = count > 0 ? sum / count : 0.0;
       d_sum += kjc - (ainfo[static_cast<std::size_t>(i)].PiJC() + ainfo[static_cast<std::size_t>(k)].PiJC()) / 2;
@@ -292,7 +291,7 @@ void GeneFlow_class::SetFst(const PopulationArray& ainfo, double sum_pi, StageGa
       const std::vector<long> members = PopulationMembers(ainfo, i);
       for (long a : members) {
         for (long b : others) sum += pairs_.Differences(a, b);
-        gauge.Advance(static_cast<double>(others.size()));
+        gauge.Advance(pair_cost::kSummed * static_cast<double>(others.size()));
       }
       const double count = static_cast<double>(members.size()) * static_cast<double>(others.size());
       const double kik = count > 0 ? static_cast<double>(sum) / count : 0.0;
@@ -341,7 +340,7 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
     table_.PopulationPairs.ReDim(count);
     table_.PairStatistics.ReDim(count, table_.Columns());
     table_.PopulationPairIndex.ReDim(npop, npop);
-    Caption(6);
+    Caption(static_cast<int>(stage_count_));
     StageGauge gauge(*progress_, PairTableWork(ainfo));
     const std::vector<long> identity = IdentityOrder(pairs_.n());
     std::vector<std::int32_t> seen(pairs_.reps_.size(), 0);
@@ -359,15 +358,16 @@ int GeneFlow_class::ComputePairwisePopulationTable(const PopulationArray& ainfo)
   return done ? 0 : -5;
 }
 
-// The pair table's work, in pairs of sequences visited: for each pair of populations those
-// between them twice (Kxy, the between pass) and those of the pooled pass.
+// The pair table's work, for each pair of populations: Kxy and the between pass over the pairs
+// between them, the pooled pass over all pairs of their sequences, each pair at the cost of its pass.
 double GeneFlow_class::PairTableWork(const PopulationArray& ainfo) {
+  using namespace pair_cost;
   const long npop = PopulationCount(ainfo);
   double work = 0;
   for (long i = 1; i < npop; ++i)
     for (long j = i + 1; j <= npop; ++j) {
       const double n1 = ainfo[static_cast<std::size_t>(i)].Nseqs(), n2 = ainfo[static_cast<std::size_t>(j)].Nseqs();
-      work += 2 * n1 * n2 + PairCount(n1 + n2);
+      work += n1 * n2 * (kSummed + kJukesCantor) + PairCount(n1 + n2) * kSummed;
     }
   return work;
 }
@@ -391,7 +391,7 @@ PooledPass PoolPopulations(const PairwiseData& pairs, const PopulationArray& sub
   for (long a : pooled) ++seen[static_cast<std::size_t>(pairs.HaplotypeIndex(a))];
   for (std::size_t a = 0; a < pooled.size(); ++a) {
     for (std::size_t b = a + 1; b < pooled.size(); ++b) kt_sum += pairs.Differences(pooled[a], pooled[b]);
-    gauge.Advance(static_cast<double>(pooled.size() - 1 - a));
+    gauge.Advance(pair_cost::kSummed * static_cast<double>(pooled.size() - 1 - a));
     std::int32_t& c = seen[static_cast<std::size_t>(pairs.HaplotypeIndex(pooled[a]))];
     if (c > 0) {
       const double share = c / n;
@@ -423,7 +423,7 @@ BetweenPass ComparePopulations(const PairwiseData& pairs, const PopulationArray&
         jc_count += 1;
       }
     }
-    gauge.Advance(static_cast<double>(second.size()));
+    gauge.Advance(pair_cost::kJukesCantor * static_cast<double>(second.size()));
   }
   return {count > 0 ? sum / count : 0.0, jc_count > 0 ? jc_sum / jc_count : 0.0};
 }

@@ -85,14 +85,32 @@ TEST(GeneFlowSequenceStagesTest, HaplotypesDifferencesAndRanks) {
   EXPECT_NE(g.engine.Pairs().HaplotypeOfSequence(1), g.engine.Pairs().HaplotypeOfSequence(2));
 }
 
+// Every caption of a run counts the stages the run goes through, without a gap: five without the
+// permutation test, six with it.
 TEST(GeneFlowSequenceStagesTest, CaptionsCountTheStages) {
-  EngineRun one(test::StarRows(), {3, 3});
-  const std::vector<std::string> four = {"Computing Gene Flow (1/4) ...", "Computing Gene Flow (2/4) ...",
-                                         "Computing Gene Flow (3/4) ...", "Computing Gene Flow (4/4) ...",
-                                         "Computing Gene Flow (6/6) ..."};
-  EXPECT_EQ(one.progress.captions, four);
-  EXPECT_EQ(one.progress.percent, 100);
+  const struct {
+    double nperm;
+    std::vector<std::string> captions;
+  } cases[] = {
+      {1,
+       {"Computing Gene Flow (1/5) ...", "Computing Gene Flow (2/5) ...", "Computing Gene Flow (3/5) ...",
+        "Computing Gene Flow (4/5) ...", "Computing Gene Flow (5/5) ..."}},
+      {3,
+       {"Computing Gene Flow (1/6) ...", "Computing Gene Flow (2/6) ...", "Computing Gene Flow (3/6) ...",
+        "Computing Gene Flow (4/6) ...", "Computing Gene Flow (5/6) ...", "Computing Gene Flow (6/6) ..."}},
+  };
+  for (const auto& c : cases) {
+    GeneFlow_class e;
+    e.Ran1 = NewRan1();
+    PopulationArray p = Populations({3, 3});
+    test::RecordingProgress progress;
+    const std::int32_t seed = -111295;
+    ASSERT_EQ(e.GENEFLOW(1, 6, Matrix(test::StarRows()), p, c.nperm, seed, progress), 0);
+    EXPECT_EQ(progress.captions, c.captions);
+    EXPECT_EQ(progress.percent, 100);
+  }
   // A second call of the stages on a used engine does nothing and fails.
+  EngineRun one(test::StarRows(), {3, 3});
   PopulationArray p = Populations({3, 3});
   EXPECT_EQ(one.engine.RunGeneFlowSequenceStages(Matrix(test::StarRows()), p), -2);
   EXPECT_EQ(p[1].S(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,71 @@ TEST(GeneFlowStatisticsTest, ManyDegreesOfFreedom) {
   EXPECT_EQ(Format(s.engine.getValue(kChiSquare), "0.000"), "79600.000");
   EXPECT_EQ(p, ComputeChiSquareUpperTail(79600, 39601));
   EXPECT_EQ(s.engine.PairTable().PopulationPairCount, 19900);
+}
+
+// The statistics and the pair table move the gauge by the cost of their passes over pairs of
+// sequences, not by the pairs alone: a pass that turns each pair's difference into its Jukes and
+// Cantor distance (a logarithm) takes the gauge many times as far as a pass over the same pairs
+// that only sums. The passes are told apart by the values they write as they end.
+TEST(GeneFlowStatisticsTest, GaugeMovesByTheCostOfEachPass) {
+  struct Moment {
+    std::size_t stage;
+    double percent;
+    bool ki, pijc, kt, dxy, da_jc, kxy_cell;
+  };
+  struct Watch final : GeneFlowProgress {
+    const GeneFlow_class* engine = nullptr;
+    const PopulationArray* pops = nullptr;
+    std::vector<std::string> captions;
+    std::vector<Moment> moments;
+    void SetCaption(const std::string& c) override { captions.push_back(c); }
+    void ResetGauge() override {}
+    void Raise(double percent) override {
+      const GeneFlow_class& e = *engine;
+      const bool table = captions.size() == 5;
+      moments.push_back({captions.size(), percent, (*pops)[1].Ki() != 0, (*pops)[1].PiJC() != 0, e.getValue(kKt) != 0,
+                         e.getValue(kDxy) != 0, e.getValue(kDaJC) != 0, table && e.PairTable().PairStatistics(1, 3) != 0});
+    }
+    // The last percentage stage `stage` showed before `written` held.
+    [[nodiscard]] double Before(std::size_t stage, bool Moment::*written) const {
+      double last = 0;
+      for (const Moment& m : moments)
+        if (m.stage == stage && !(m.*written)) last = m.percent;
+      return last;
+    }
+  };
+  std::mt19937 rng(11);
+  std::vector<std::string> rows(40, std::string(30, 'A'));
+  for (std::string& r : rows)
+    for (char& c : r) c = "AG"[rng() % 2];
+  GeneFlow_class engine;
+  PopulationArray pops = test::Populations({20, 20});
+  Watch watch;
+  watch.engine = &engine;
+  watch.pops = &pops;
+  const std::int32_t seed = -111295;
+  ASSERT_EQ(engine.GENEFLOW(1, 30, test::Matrix(rows), pops, 1, seed, watch), 0);
+  ASSERT_EQ(watch.captions.size(), 5u);
+  for (std::size_t k = 1; k < watch.moments.size(); ++k) {
+    if (watch.moments[k].stage == watch.moments[k - 1].stage) {
+      EXPECT_GE(watch.moments[k].percent, watch.moments[k - 1].percent);
+    }
+  }
+  // Stage 4: population 1's four means, then its Jukes and Cantor mean over the same pairs; Kxy
+  // over the pairs between the populations, then their Jukes and Cantor distances.
+  const double means = watch.Before(4, &Moment::ki);
+  const double within_jc = watch.Before(4, &Moment::pijc) - means;
+  const double kxy = watch.Before(4, &Moment::dxy) - watch.Before(4, &Moment::kt);
+  const double between_jc = watch.Before(4, &Moment::da_jc) - watch.Before(4, &Moment::dxy);
+  EXPECT_GT(means, 0);
+  EXPECT_GT(kxy, 0);
+  EXPECT_GE(within_jc, 5 * means);
+  EXPECT_GE(between_jc, 5 * kxy);
+  // The pair table: Kxy over the 400 pairs between the two populations, then the pooled pass over
+  // all 780 pairs and the Jukes and Cantor pass over the 400 again.
+  const double table_kxy = watch.Before(5, &Moment::kxy_cell);
+  EXPECT_GT(table_kxy, 0);
+  EXPECT_GE(100 - table_kxy, 5 * table_kxy);
 }
 
 }  // namespace
