@@ -24,12 +24,14 @@ namespace {
 
 using namespace velmo;
 
-// n sequences of L two-state sites; `haplotypes` distinct rows, each repeated n / haplotypes times.
-SiteMatrix<std::uint8_t> Sample(long n, long L, long haplotypes, unsigned seed) {
+// n sequences of L two-state sites (A and G), or of four states (A, C, G and T drawn alike, as
+// bench/geneflow_nexus.py writes them); `haplotypes` distinct rows, each repeated n / haplotypes
+// times.
+SiteMatrix<std::uint8_t> Sample(long n, long L, long haplotypes, unsigned seed, bool four_states = false) {
   std::mt19937 gen(seed);
   std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(haplotypes), std::vector<std::uint8_t>(static_cast<std::size_t>(L)));
   for (auto& r : rows)
-    for (auto& c : r) c = static_cast<std::uint8_t>(gen() % 2 ? 2 : 0);
+    for (auto& c : r) c = static_cast<std::uint8_t>(four_states ? gen() % 4 : gen() % 2 ? 2 : 0);
   SiteMatrix<std::uint8_t> m(L, n);
   for (long j = 1; j <= n; ++j)
     for (long s = 1; s <= L; ++s) m(s, j) = rows[static_cast<std::size_t>((j - 1) % haplotypes)][static_cast<std::size_t>(s - 1)];
@@ -192,15 +194,17 @@ class GaugeClock final : public GeneFlowProgress {
   double last_ = 0;
 };
 
-// 32,767 distinct sequences of 1,000 sites in two and in four populations, three replicates.
-// Targets: one replicate at most 2 s of processor time (counter replicate_s: the permutation
-// stage's time over its rounds, the observed values and the replicates); the gauge still for at
-// most 1 s in every stage (counters still_s_1 .. still_s_6).
+// 32,767 distinct sequences of 1,000 sites in two and in four populations, of two states and of
+// four (as the whole-process file), three replicates. Targets: one replicate at most 2 s of
+// processor time (counter replicate_s: the permutation stage's time over its rounds, the observed
+// values and the replicates); the gauge still for at most 1 s in every stage and about a
+// hundredth of the stage's time (counters still_s_1 .. still_s_6 against stage_s_1 .. stage_s_6,
+// each stage's processor time).
 void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
   for (auto _ : state) {
     const long n = 32767, L = 1000;
     const double nperm = 3;
-    const SiteMatrix<std::uint8_t> m = Sample(n, L, n, 6);
+    const SiteMatrix<std::uint8_t> m = Sample(n, L, n, 6, state.range(1) == 4);
     GeneFlow_class e;
     e.Ran1 = NewRan1();
     GaugeClock clock;
@@ -208,14 +212,20 @@ void BM_GeneFlowDistinctPermutations(benchmark::State& state) {
     const std::int32_t seed = -111295;
     benchmark::DoNotOptimize(e.GENEFLOW(1, L, m, p, nperm, seed, clock));
     clock.End();
-    for (std::size_t k = 0; k < clock.longest.size(); ++k)
+    for (std::size_t k = 0; k < clock.longest.size(); ++k) {
       state.counters["still_s_" + std::to_string(k + 1)] = clock.longest[k];
+      state.counters["stage_s_" + std::to_string(k + 1)] = clock.stage_start[k + 1] - clock.stage_start[k];
+    }
     if (clock.stage_start.size() == 7) state.counters["replicate_s"] = (clock.stage_start[5] - clock.stage_start[4]) / (nperm + 1);
     for (std::size_t k = 0; k < e.PermutationPValues().size(); ++k)
       state.counters["p_" + std::to_string(k + 1)] = e.PermutationPValues()[k];
   }
 }
-BENCHMARK(BM_GeneFlowDistinctPermutations)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GeneFlowDistinctPermutations)
+    ->ArgsProduct({{2, 4}, {2, 4}})
+    ->ArgNames({"populations", "states"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

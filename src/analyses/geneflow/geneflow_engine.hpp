@@ -92,7 +92,7 @@ enum GeneFlowStatistic : int {
 };
 inline constexpr int kGeneFlowStatisticCount = 28;
 
-// A stage's share of work done, shown on the run's gauge (defined with the engine).
+// A stage's share of work done, shown on the run's gauge (geneflow_stages.hpp).
 class StageGauge;
 
 // The per-pair data of the sequence stages, read by the statistics, the test and the pair table.
@@ -219,7 +219,8 @@ class GeneFlow_class {
   int ComputePairwisePopulationTable(const PopulationArray& ainfo);
 
   // Within-population statistics of a member list (sequence numbers). The routines that visit
-  // pairs of sequences advance `gauge`, when given, by the pairs they visit.
+  // pairs of sequences advance `gauge`, when given, by the pairs they visit at the cost of a pair
+  // of their kind.
   [[nodiscard]] double ComputeSubsetHaplotypeDiversity(const std::vector<long>& members, double* haplotypes = nullptr) const;
   [[nodiscard]] double ComputeMeanPairwiseDifferencesJC(const std::vector<long>& members, double L,
                                                         StageGauge* gauge = nullptr) const;
@@ -235,30 +236,56 @@ class GeneFlow_class {
   // One reassignment of the sequences to the populations.
   void ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const;
 
-  // The stage count the captions show (6 with replicates, else 4).
+  // The stage count the captions show (6 with replicates, else 5).
   [[nodiscard]] double StageCount() const noexcept { return stage_count_; }
 
  private:
   struct Within {  // the four pair means of one member list, and Hs
     double ks = 0, ks_star = 0, zs = 0, zs_star = 0;
   };
+  struct DifferenceCounts;
+  struct WithinSums;
+
+  // The steps of the sequence stages (geneflow_engine.cpp): stage 1; stage 2; stage 3 and its two
+  // parts.
+  std::vector<std::int32_t> FindSegregatingSites(const SiteMatrix<std::uint8_t>& mdata, PopulationArray& ainfo);
+  DifferenceCounts CompareHaplotypes(const SiteMatrix<std::uint8_t>& mdata, const std::vector<std::int32_t>& sites);
+  void RankDifferences(DifferenceCounts& counts);
+  void TabulateByDifference(const std::vector<double>& ties);
+  void FindNearestSequences(const std::vector<double>& size);
+
+  // The steps of the statistics and of the pair table (geneflow_statistics.cpp).
+  [[nodiscard]] double StatisticsWork(const PopulationArray& ainfo) const;
+  [[nodiscard]] WithinSums SummarisePopulations(PopulationArray& ainfo, StageGauge& gauge) const;
+  void SetSequenceStatistics(const WithinSums& within, const Within& total);
+  void SetDivergences(const PopulationArray& ainfo, double sum_pi, StageGauge& gauge);
+  void SetJukesCantorDivergences(const PopulationArray& ainfo, StageGauge& gauge);
+  void SetFst(const PopulationArray& ainfo, double sum_pi, StageGauge& gauge);
+  void SetChiSquareTest(const PopulationArray& ainfo);
+  [[nodiscard]] static double PairTableWork(const PopulationArray& ainfo);
+  void FillPairRow(long p, const PopulationArray& sub, const std::vector<long>& identity, std::vector<std::int32_t>& seen,
+                   StageGauge& gauge);
   // The four means over the members' pairs, summed in member order (x < y) from the table.
   [[nodiscard]] Within PairMeans(const std::vector<long>& members, StageGauge* gauge) const;
-  // The same four means as a replicate computes them: the members' haplotypes in ascending order
-  // with their counts, the differences of each pair of them read from the row of the lower one,
-  // the pairs of sequences counted by difference, then each mean summed over the differences in
-  // ascending order. With `neighbours`, also each member's count of nearest neighbours among the
-  // other members (Snn's w), in member order.
+
+  // The permutation test's own (geneflow_permutation.cpp): the same four means as a replicate
+  // computes them: the members' haplotypes in ascending order with their counts, the differences
+  // of each pair of them read from the row of the lower one, the pairs of sequences counted by
+  // difference, then each mean summed over the differences in ascending order. With `neighbours`,
+  // also each member's count of nearest neighbours among the other members (Snn's w), in member
+  // order.
   [[nodiscard]] Within PairMeansByHaplotype(const std::vector<long>& members, std::vector<double>* neighbours,
                                             StageGauge* gauge) const;
-  [[nodiscard]] double HaplotypeChiSquare(const PopulationArray& ainfo) const;
+  [[nodiscard]] double WeightedOverPopulations(int code, const PopulationArray& ainfo, const std::vector<Within>& means,
+                                               const std::vector<double>& hs) const;
+  // Shows the caption of stage `stage` and empties the gauge.
   void Caption(int stage);
 
   GeneFlowProgress* progress_ = &SilentProgress();
   std::int16_t ogaps_ = 1;
   double nsites_ = 0, nperm_ = 0;
   std::int32_t seed_ = 0;
-  double nhap_ = 0, polymorphic_sites_ = 0, stage_count_ = 4;
+  double nhap_ = 0, polymorphic_sites_ = 0, stage_count_ = 5;
   PairwiseData pairs_;
   double values_[kGeneFlowStatisticCount] = {};
   double chi_p_ = 0;
@@ -266,7 +293,6 @@ class GeneFlow_class {
   double kxy_ = 0;
   std::vector<double> pvalues_;  // 1..c as 0..c-1
   PopulationPairTable table_;
-  std::vector<std::int32_t> segregating_sites_;
 };
 
 // Whether a replicate's value counts towards the P value of statistic `code`: at most the observed

@@ -1,6 +1,7 @@
 #pragma once
 // Small engine inputs for the gene-flow tests: a matrix from rows of letters ("-" and "?" code 5),
-// populations of given sizes stacked in order, and a progress window that records its captions.
+// populations of given sizes stacked in order, a progress window that records its captions, and a
+// run of the engine on them.
 #include <string>
 #include <vector>
 
@@ -45,6 +46,22 @@ inline PopulationArray Populations(const std::vector<int>& sizes) {
   }
   return p;
 }
+
+// A run of rows in populations of `sizes`, over as many sites as a row has unless `nsites` says
+// otherwise, seed -111295.
+struct EngineRun {
+  GeneFlow_class engine;
+  PopulationArray pops;
+  RecordingProgress progress;
+  double status = 0;
+  EngineRun(const std::vector<std::string>& rows, const std::vector<int>& sizes, std::int16_t gaps = 1, double nsites = -99,
+            double nperm = 1) {
+    pops = Populations(sizes);
+    const std::int32_t seed = -111295;
+    status = engine.GENEFLOW(gaps, nsites == -99 ? static_cast<double>(rows[0].size()) : nsites, Matrix(rows), pops,
+                             nperm, seed, progress);
+  }
+};
 
 // The worked example: six sequences of six sites, all A but sequence i with G at site i.
 inline std::vector<std::string> StarRows() {
