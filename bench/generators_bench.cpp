@@ -330,16 +330,16 @@ void PROFILE_generators_writer(benchmark::State& st) {
       const bool labels = variant == 0;
       std::vector<double> matrix;
       for (int pass = 0; pass < 20; ++pass) {
-        DerivedMatrix derived;
-        derived.rows = &Generated.GeneratedRows;
-        derived.rule = CellRule::Nexus(1);
+        NexusMatrixBlock block;
+        block.rows = &Generated.GeneratedRows;
+        block.rule = CellRule::Nexus(1);
         if (variant == 2)
-          for (int c = 0; c < 256; ++c) derived.rule.table[c] = static_cast<char>(c);
-        if (labels) derived.char_labels = &Generated.GeneratedSitePositions;
+          for (int c = 0; c < 256; ++c) block.rule.table[c] = static_cast<char>(c);
+        if (labels) block.char_labels = &Generated.GeneratedSitePositions;
         const double m0 = bench::CpuSeconds();
         SafeFileWriter out;
         out.Open(path);
-        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", derived);
+        WriteDerivedNexusMatrix(out, 1, n, Generated.GeneratedColumnCount, names, "\r\n", block);
         out.Commit();
         matrix.push_back(bench::CpuSeconds() - m0);
       }

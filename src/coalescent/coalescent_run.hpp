@@ -57,14 +57,11 @@ class CoalescentTails {
  public:
   void Allocate(double confidence_percent, std::int32_t replicates);
   [[nodiscard]] std::int32_t Size() const { return k_; }
-  [[nodiscard]] float Q() const { return q_; }
   // The position-th valid value (1, 2, ...).
   void Record(double x, std::int32_t position);
   // The limits from `valid` recorded values: e = max(1, Int(valid x q)); the e-th smallest and
   // the e-th largest value (0 and 0 without any value).
   void Limits(std::int32_t valid, double& lower, double& upper);
-  [[nodiscard]] const std::vector<double>& Lower() const { return lower_; }
-  [[nodiscard]] const std::vector<double>& Upper() const { return upper_; }
 
  private:
   std::int32_t k_ = 1;

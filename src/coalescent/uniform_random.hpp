@@ -30,9 +30,8 @@ class UniformRandom {
   // Back to the never-seeded state, with an empty Poisson cache.
   void Unseed();
 
-  // Test seam: the value in shuffle slot 1..97.
+  // Test seam: sets the value in shuffle slot 1..97.
   void SetTableEntry(int slot, double value) { table_[slot] = value; }
-  [[nodiscard]] double TableEntry(int slot) const { return table_[slot]; }
 
  private:
   void Reseed(std::int32_t seed);

@@ -92,7 +92,6 @@ void CodonPairTables::Build() {
       const int cell = a * 64 + b;
       CountCodonPathwayChanges(text_a.view(), ia, text_b.view(), ib, changes_[cell]);
       const std::int16_t d = CountCodonDifferences(text_a.view(), text_b.view());
-      differences_[cell] = static_cast<std::int8_t>(d);
       synonymous_[cell] = d == 0 ? 0.0f : CodonPairSynonymousDifferences(text_a.view(), ia, text_b.view(), d);
       nonsynonymous_[cell] = static_cast<float>(d) - synonymous_[cell];
     }

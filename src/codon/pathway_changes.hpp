@@ -34,24 +34,23 @@ void CountCodonPathwayChanges(std::string_view codon1, std::int16_t& index1, std
 void GetCodonSilentFractions(std::int16_t codon, CodonFractions& fractions);
 
 // Every codon pair of the current genetic code, tabulated once: the per-position changes, the
-// synonymous share of CodonPairSynonymousDifferences and the number of differing positions, and
-// the silent fractions of every codon. Indices are 0 to 63 (codon index - 1).
+// synonymous share of CodonPairSynonymousDifferences and the nonsynonymous share, and the silent
+// fractions of every codon. Indices are 0 to 63 (codon index - 1).
 class CodonPairTables {
  public:
   // Builds the tables from the current AminoAcidOfCodon and CodonDegeneracy.
   void Build();
   [[nodiscard]] const CodonChanges& Changes(int a, int b) const { return changes_[a * 64 + b]; }
   [[nodiscard]] float Synonymous(int a, int b) const { return synonymous_[a * 64 + b]; }
-  // The nonsynonymous share of a pair, differences minus the synonymous share: differences minus the synonymous share, in single precision.
+  // The nonsynonymous share of a pair: its differing positions less the synonymous share, in
+  // single precision.
   [[nodiscard]] float Nonsynonymous(int a, int b) const { return nonsynonymous_[a * 64 + b]; }
-  [[nodiscard]] int Differences(int a, int b) const { return differences_[a * 64 + b]; }
   [[nodiscard]] const CodonFractions& Fractions(int a) const { return fractions_[a]; }
 
  private:
   std::array<CodonChanges, 64 * 64> changes_{};
   std::array<float, 64 * 64> synonymous_{};
   std::array<float, 64 * 64> nonsynonymous_{};
-  std::array<std::int8_t, 64 * 64> differences_{};
   std::array<CodonFractions, 64> fractions_{};
 };
 

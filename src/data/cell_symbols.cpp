@@ -1,5 +1,7 @@
 #include "data/cell_symbols.hpp"
 
+#include <string>
+
 #include "data/data_model.hpp"
 
 namespace velmo {
@@ -52,11 +54,6 @@ CellRule CellRule::Stored(char missing) noexcept {
   CellRule r = Unchanged();
   Set(r, '?', missing);
   return r;
-}
-
-std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row) {
-  out = std::string(1, CellRule::Nexus(slot).Symbol(cell, reference, row == 1));
-  return out;
 }
 
 }  // namespace velmo

@@ -3,7 +3,6 @@
 // each a symbol for every byte and, where the file uses one, the match symbol for a cell equal to
 // the reference row's.
 #include <cstdint>
-#include <string>
 
 namespace velmo {
 
@@ -41,9 +40,5 @@ struct CellRule {
   // "N", MEGA "?") and the Roehl file ("N").
   [[nodiscard]] static CellRule Stored(char missing) noexcept;
 };
-
-// The symbol of a matrix cell under the slot's NEXUS rule, row 1 being the reference row. Left in
-// out too.
-std::string GetNexusCellSymbol(char cell, char reference, std::string& out, std::int16_t slot, std::int32_t row);
 
 }  // namespace velmo

@@ -61,6 +61,4 @@ inline constexpr SequenceCharTable kSequenceChars = BuildSequenceChars();
   return marks == kByteOnes;
 }
 
-[[nodiscard]] inline CharRule RuleOf(char c) { return SequenceChars().rule[static_cast<unsigned char>(c)]; }
-
 }  // namespace velmo

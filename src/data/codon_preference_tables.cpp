@@ -69,17 +69,6 @@ std::int16_t CodPrefUnPref::prefUnPref(std::int16_t i) const {
   }
 }
 
-std::string CodPrefUnPref::prefUnPref_s(std::int16_t i) const {
-  try {
-    return CodonStateMark(states_(i));
-  } catch (const std::exception& e) {
-    ReportCaught(e, "CodPrefUnPref:prefUnPref_s");
-    return "";
-  }
-}
-
-
-
 namespace {
 
 constexpr std::int16_t kBuiltIn = 8;
@@ -192,11 +181,6 @@ void GCPrefUnPref::creatModifyGC(const std::string& name, const Array1<std::int1
     ShowCodonPrefError(number, number == kErrOutOfMemory ? ErrorDescription(number) : std::string(e.what()),
                        "GCPrefUnPref:creatModifyGC");
   }
-}
-
-void GCPrefUnPref::changeFile(std::int16_t i, bool a) {
-  if (i < 0 || i > num_gc_) RaiseError(kErrSubscript);
-  tables_[static_cast<std::size_t>(i)]->sFile(a);
 }
 
 void GCPrefUnPref::copiar(GCPrefUnPrefRef& aux, bool flag) const {

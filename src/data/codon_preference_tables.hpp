@@ -42,9 +42,8 @@ class CodPrefUnPref {
 
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] bool File() const { return file_; }
-  // An index outside the state array shows the error box and gives 0 / the empty text.
+  // An index outside the state array shows the error box and gives 0.
   [[nodiscard]] std::int16_t prefUnPref(std::int16_t i) const;
-  [[nodiscard]] std::string prefUnPref_s(std::int16_t i) const;
   [[nodiscard]] std::int16_t GC() const { return gc_; }
 
   // A copy of the whole state array (indexes 0 to the upper bound).
@@ -96,7 +95,6 @@ class GCPrefUnPref {
   // Creates a user table, rebuilds the user table of that name, or (for a built-in name) only
   // sets the built-in table's File flag. `table` holds states 1 to its upper bound.
   void creatModifyGC(const std::string& name, const Array1<std::int16_t>& table, std::int16_t cgv, bool value);
-  void changeFile(std::int16_t i, bool a);
   // Copies this collection into aux: with flag true aux is first a new collection; the File
   // flags of the built-in tables are copied and every user table is created or rebuilt in aux.
   void copiar(GCPrefUnPrefRef& aux, bool flag = true) const;

@@ -189,8 +189,4 @@ std::string_view ThreeLetterAminoAcid(char letter) noexcept {
   }
 }
 
-std::string CodonToThreeLetterAminoAcid(std::string_view codon) {
-  return std::string(ThreeLetterAminoAcid(AminoAcidOfCodon[GetCodonIndex(codon)]));
-}
-
 }  // namespace velmo

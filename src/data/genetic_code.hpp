@@ -72,9 +72,6 @@ void BuildCodonDegeneracyTable();
 
 // The number of positions 1 to 3 at which two codon texts differ, character by character.
 [[nodiscard]] std::int16_t CountCodonDifferences(std::string_view codon1, std::string_view codon2);
-// The three-letter amino-acid name of a codon under the current code ("***" for a stop codon);
-// error 13 as GetCodonIndex.
-[[nodiscard]] std::string CodonToThreeLetterAminoAcid(std::string_view codon);
 // The three-letter name of a one-letter amino acid ("***" for "*"); "???" for any other letter.
 [[nodiscard]] std::string_view ThreeLetterAminoAcid(char letter) noexcept;
 

@@ -29,7 +29,6 @@ class CellRuns {
   CellRuns(const CellRuns&) = delete;
   CellRuns& operator=(const CellRuns&) = delete;
   ~CellRuns();
-  [[nodiscard]] std::size_t Run() const noexcept { return run_; }
   [[nodiscard]] char* Take();
 
  private:

@@ -52,37 +52,41 @@ void PutPaddedName(char* row, const std::string& name, std::size_t lead) noexcep
   std::memcpy(row, name.data(), name.size());
 }
 
+bool NexusMatrixInterleaved(std::int16_t slot, std::int32_t nchar) noexcept {
+  return FileInterleaved[slot] == 1 && FileBlockWidth[slot] > 0 && FileBlockWidth[slot] < nchar;
+}
+
 void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                              const std::vector<std::string>& names, const std::string& lineEnd,
-                             const DerivedMatrix& derived) {
-  const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] < nchar && FileBlockWidth[slot] > 0;
-  PutLineCopy(file, derived.format ? derived.format(interleaved) : FormatNexusFormatCommand(slot, interleaved), lineEnd);
-  if (derived.empty_line_after_format) PutLineCopy(file, "", lineEnd);
-  if (derived.char_labels != nullptr) WriteCharLabels(file, *derived.char_labels, nchar, lineEnd);
+                             const NexusMatrixBlock& block) {
+  const bool interleaved = NexusMatrixInterleaved(slot, nchar);
+  PutLineCopy(file, block.format ? block.format(interleaved) : FormatNexusFormatCommand(slot, interleaved), lineEnd);
+  if (block.empty_line_after_format) PutLineCopy(file, "", lineEnd);
+  if (block.char_labels != nullptr) WriteCharLabels(file, *block.char_labels, nchar, lineEnd);
   PutLineCopy(file, "MATRIX", lineEnd);
-  WriteNexusMatrixRows(file, ntax, nchar, names, lineEnd, derived,
-                       interleaved && !derived.single_block ? FileBlockWidth[slot] : 0);
+  WriteNexusMatrixRows(file, ntax, nchar, names, lineEnd, block,
+                       interleaved && !block.single_block ? FileBlockWidth[slot] : 0);
 }
 
 void WriteNexusMatrixRows(SafeFileWriter& file, std::int32_t ntax, std::int32_t nchar,
                           const std::vector<std::string>& names, const std::string& lineEnd,
-                          const DerivedMatrix& derived, std::int32_t blockWidth) {
-  const std::vector<std::string>* const texts = derived.rows;
+                          const NexusMatrixBlock& block, std::int32_t blockWidth) {
+  const std::vector<std::string>* const texts = block.rows;
   if (texts != nullptr) {
     if (static_cast<std::int32_t>(texts->size()) <= ntax) RaiseError(kErrSubscript);
     for (std::int32_t r = 1; r <= ntax; ++r)
       if (static_cast<std::int32_t>((*texts)[static_cast<std::size_t>(r)].size()) < nchar) RaiseError(kErrSubscript);
-  } else if (nchar > 0 && derived.sites == nullptr) {
+  } else if (nchar > 0 && block.sites == nullptr) {
     RaiseError(kErrSubscript);
   }
   const std::size_t width = NexusNameWidth(names, ntax);
   const std::size_t lead = width + 2;
   // The matrix's row of each taxon.
   std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(ntax, 0)));
-  if (derived.taxon_rows != nullptr) std::copy(derived.taxon_rows, derived.taxon_rows + rows.size(), rows.begin());
+  if (block.taxon_rows != nullptr) std::copy(block.taxon_rows, block.taxon_rows + rows.size(), rows.begin());
   else std::iota(rows.begin(), rows.end(), 1);
-  const MatrixCells cells{derived.matrix != nullptr ? derived.matrix : &Set1Matrix, derived.sites, derived.blank_sites,
-                          ntax >= 1 ? rows[0] : 0, &derived.rule};
+  const MatrixCells cells{block.matrix != nullptr ? block.matrix : &Set1Matrix, block.sites, block.blank_sites,
+                          ntax >= 1 ? rows[0] : 0, &block.rule};
   const bool apart = blockWidth > 0 && blockWidth < nchar;
   const std::int32_t w = apart ? blockWidth : nchar;
   const std::int32_t blocks = apart ? (nchar + w - 1) / w : 1;
@@ -113,15 +117,15 @@ void WriteNexusMatrixRows(SafeFileWriter& file, std::int32_t ntax, std::int32_t 
         if (texts != nullptr) {
           const char* const text = (*texts)[static_cast<std::size_t>(r0 + o)].data() + from;
           const char* const reference = (*texts)[1].data() + from;
-          for (std::int32_t i = 0; i < count; ++i) row[lead + static_cast<std::size_t>(i)] = derived.rule.Symbol(text[i], reference[i], r0 + o == 1);
+          for (std::int32_t i = 0; i < count; ++i) row[lead + static_cast<std::size_t>(i)] = block.rule.Symbol(text[i], reference[i], r0 + o == 1);
         }
       }
       if (texts == nullptr) LayOutRows(cells, from, count, rows.data() + (r0 - 1), k, {}, group.data() + lead, slot);
       file.Write({group.data(), group.size() - (r0 + k - 1 == ntax ? after.size() : 0)});
-      if (derived.gauge && !apart)
+      if (block.gauge && !apart)
         for (std::int32_t r = r0; r < r0 + k; ++r) (void)RaiseGauge(static_cast<int>(100.0 * r / ntax));
     }
-    if (derived.gauge && apart) (void)RaiseGauge(static_cast<int>(100.0 * (from + count) / nchar));
+    if (block.gauge && apart) (void)RaiseGauge(static_cast<int>(100.0 * (from + count) / nchar));
   }
   PutLineCopy(file, ";", lineEnd);
   PutLineCopy(file, "END;", lineEnd);

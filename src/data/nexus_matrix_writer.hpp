@@ -16,7 +16,7 @@ namespace velmo {
 class SafeFileWriter;
 
 // The cells of a matrix block and how its head differs from the plain one.
-struct DerivedMatrix {
+struct NexusMatrixBlock {
   // The cells: either rows of `matrix` (null: the set-1 matrix) at these sites, taxon t being row
   // taxon_rows[t - 1] (null: row t) and blank_sites[j - 1] nonzero (when given) writing column j
   // as a gap in every row; or the row texts `rows` (index 1..ntax, nchar characters each). Taxon
@@ -44,19 +44,22 @@ struct DerivedMatrix {
 [[nodiscard]] std::size_t NexusNameWidth(const std::vector<std::string>& names, std::int32_t ntax);
 // Writes name at row and blanks after it up to lead bytes.
 void PutPaddedName(char* row, const std::string& name, std::size_t lead) noexcept;
+// True when the slot's matrix of nchar columns goes in interleaved blocks: the slot asks for them
+// and its block width is positive and narrower than the matrix.
+[[nodiscard]] bool NexusMatrixInterleaved(std::int16_t slot, std::int32_t nchar) noexcept;
 
 // The matrix block from FORMAT to the empty line after "END;": name column at least 3 wide,
 // rulers under 1000 columns (or per interleaved block), an empty line between rows above 150
 // columns, interleaved blocks when the slot asks for them and they are narrower than the matrix.
 void WriteDerivedNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                              const std::vector<std::string>& names, const std::string& lineEnd,
-                             const DerivedMatrix& matrix);
+                             const NexusMatrixBlock& block);
 // The block's rows from the line after MATRIX to the empty line after "END;": in blocks of
 // blockWidth columns, each under its rulers and after an empty line from the block before; with a
 // blockWidth of 0, or of nchar or more, whole rows (rulers under 1000 columns, an empty line
 // between rows above 150 columns).
 void WriteNexusMatrixRows(SafeFileWriter& file, std::int32_t ntax, std::int32_t nchar,
                           const std::vector<std::string>& names, const std::string& lineEnd,
-                          const DerivedMatrix& matrix, std::int32_t blockWidth);
+                          const NexusMatrixBlock& block, std::int32_t blockWidth);
 
 }  // namespace velmo

@@ -353,7 +353,7 @@ void WriteConcatenatedNexusFile(SafeFileWriter& file, std::int32_t count) {
                          "[Number of NET Sites in the complete Data File: " + std::to_string(g_state.net_sites) + "]",
                          "[Number of FILES included in the complete Data File: " + std::to_string(count) + "]"});
   WriteDerivedNexusTaxaHeader(file, slot, g_labels, ntax, nchar, le, true);
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.rows = &Generated.GeneratedRows;
   matrix.rule = CellRule::Nexus(slot);
   WriteDerivedNexusMatrix(file, slot, ntax, nchar, g_labels, le, matrix);

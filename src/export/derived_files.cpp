@@ -101,7 +101,7 @@ void WritePolymorphicSitesNexusFile(SafeFileWriter& file, std::int16_t slot) {
                          SelectedRegionComment(), "[Sites with alignment gaps were " + std::string(GapWord(AnalysisOptionA)) + "]",
                          "[Substitutions considered: " + std::string(ClassWord(AnalysisOptionB)) + "]"});
   WriteDerivedNexusTaxaHeader(file, slot, names, n, nchar, le);
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.rows = &Generated.GeneratedRows;
   matrix.rule = CellRule::Nexus(slot);
   matrix.char_labels = &Generated.GeneratedSitePositions;
@@ -131,7 +131,7 @@ void WriteProteinNexusFile(SafeFileWriter& file, std::int16_t slot) {
   };
   const ProteinSymbols sym =
       ChooseProteinSymbols(first(FileMissingChar[slot], '?'), first(FileGapChar[slot], '-'), first(FileMatchChar[slot], '.'));
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.rows = &Generated.GeneratedRows;
   matrix.rule = CellRule::Protein(slot, sym.missing, sym.gap, sym.match);
   matrix.empty_line_after_format = true;
@@ -164,7 +164,7 @@ void WriteReverseComplementNexusFile(SafeFileWriter& file, std::int16_t slot) {
   // The region's cells from its last site down to its first, complemented as they are written.
   std::vector<std::int32_t> sites(static_cast<std::size_t>(std::max(m, 0)));
   for (std::int32_t j = 1; j <= m; ++j) sites[static_cast<std::size_t>(j - 1)] = RegionEnd - j + 1;
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.sites = sites.data();
   matrix.rule = CellRule::Complement(slot);
   matrix.single_block = true;

@@ -119,7 +119,7 @@ void WriteHaplotypeNexusFile(SafeFileWriter& file, std::int16_t h) {
   std::vector<char> blank;
   if (gaps == 1 && invariable == 2)
     for (std::int32_t j = 1; j <= nchar; ++j) blank.push_back(SiteClassSet1[Generated.GeneratedSitePositions[j]] == 5);
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.rule = CellRule::Nexus(slot);
   matrix.sites = nchar > 0 ? &Generated.GeneratedSitePositions[1] : nullptr;
   matrix.taxon_rows = firstRows.data();

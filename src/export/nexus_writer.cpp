@@ -64,7 +64,7 @@ std::vector<std::string> NexusTaxonLabels() {
 
 void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                       const std::vector<std::string>& names, const std::string& lineEnd) {
-  const bool interleaved = FileInterleaved[slot] == 1 && FileBlockWidth[slot] > 0 && FileBlockWidth[slot] < nchar;
+  const bool interleaved = NexusMatrixInterleaved(slot, nchar);
   if (NexusDataBlockIndex[slot] >= 0 &&
       NexusDataBlockIndex[slot] <= std::min<long>(NexusLastBlockIndex[slot], NexusBlockText[slot].Upper())) {
     RewriteNexusFormatCommand(file, slot, interleaved, lineEnd);
@@ -76,11 +76,11 @@ void WriteNexusMatrix(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax
   if (interleaved) {
     std::vector<std::int32_t> sites(static_cast<std::size_t>(nchar));
     std::iota(sites.begin(), sites.end(), 1);
-    DerivedMatrix matrix;
-    matrix.matrix = &SequenceMatrix;
-    matrix.sites = sites.data();
-    matrix.rule = rule;
-    WriteNexusMatrixRows(file, ntax, nchar, names, lineEnd, matrix, FileBlockWidth[slot]);
+    NexusMatrixBlock block;
+    block.matrix = &SequenceMatrix;
+    block.sites = sites.data();
+    block.rule = rule;
+    WriteNexusMatrixRows(file, ntax, nchar, names, lineEnd, block, FileBlockWidth[slot]);
     return;
   }
   // Rows broken after every 70 sites, an empty line between two rows, each under its name padded

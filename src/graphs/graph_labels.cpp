@@ -35,11 +35,6 @@ GraphLabel& GraphLabels::At(LabelId id) {
 }
 const GraphLabel& GraphLabels::Get(LabelId id) const { return const_cast<GraphLabels*>(this)->At(id); }
 
-std::string GraphLabels::Name(LabelId id) const {
-  const char* g = id.group == LabelGroup::Lh ? "Lh" : id.group == LabelGroup::Lv ? "Lv" : "Lab";
-  return std::string(g) + "(" + std::to_string(id.index) + ")";
-}
-
 void GraphLabels::Changed(LabelId id) {
   if (on_change) on_change(id, At(id));
 }

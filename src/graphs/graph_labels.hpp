@@ -39,7 +39,6 @@ class GraphLabels {
   void SetTop(LabelId id, int top);
   void SetVisible(LabelId id, bool on);
   void SetColours(LabelId id, DrawColour fore, DrawColour back);
-  [[nodiscard]] std::string Name(LabelId id) const;  // "Lh(0)", "Lab(9)"
 
   // Called after every change (the form copies the label); measures a caption in twips.
   std::function<void(LabelId, const GraphLabel&)> on_change;

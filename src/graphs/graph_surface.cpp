@@ -21,12 +21,6 @@ class Record {
     size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, v).ptr - buffer_);
     return *this;
   }
-  Record& Append(const Record& more) {
-    const std::size_t n = std::min(more.size_, sizeof buffer_ - size_);
-    std::memcpy(buffer_ + size_, more.buffer_, n);
-    size_ += n;
-    return *this;
-  }
   Record& Twips(double v) { return Word(" ").Number(std::lround(v)); }
   Record& Pen(int width, DrawStyle style) { return Word(" w=").Number(width).Word(" s=").Number(static_cast<int>(style)); }
   Record& Colour(DrawColour c) {

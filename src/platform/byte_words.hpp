@@ -26,9 +26,6 @@ inline constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
   return (~(((y & kLow7) + kLow7) | y | kLow7)) >> 7;
 }
 
-// The index (0 to 7) of the lowest marked byte of a non-zero word of marks.
-[[nodiscard]] inline int FirstMarkedByte(std::uint64_t marks) noexcept { return std::countr_zero(marks) / 8; }
-
 // The sum of the eight byte lanes of a word.
 [[nodiscard]] inline std::int64_t SumOfByteLanes(std::uint64_t v) noexcept {
   v = (v & 0x00FF00FF00FF00FFull) + ((v >> 8) & 0x00FF00FF00FF00FFull);

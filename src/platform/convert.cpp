@@ -106,11 +106,6 @@ std::int32_t CLng(double value) {
   return static_cast<std::int32_t>(r);
 }
 
-std::int16_t CIntText(std::string_view text) {
-  if (!IsNumeric(text)) RaiseError(kErrTypeMismatch);
-  return CInt(Val(text));
-}
-
 std::int32_t CLngText(std::string_view text) {
   if (!IsNumeric(text)) RaiseError(kErrTypeMismatch);
   return CLng(Val(text));
@@ -129,7 +124,6 @@ std::int32_t CLngWholeText(std::string_view text) {
 }
 
 double Int(double value) { return std::floor(value); }
-double Fix(double value) { return std::trunc(value); }
 
 float CSng(double value) {
   if (std::isnan(value)) RaiseError(kErrOverflow);
@@ -142,11 +136,6 @@ float CSng(double value) {
 double Divide(double a, double b) {
   if (b == 0.0) RaiseError(a == 0.0 ? kErrOverflow : kErrDivisionByZero);
   return CheckFinite(a / b);
-}
-
-long long IntDivide(long long a, long long b) {
-  if (b == 0) RaiseError(kErrDivisionByZero);
-  return a / b;
 }
 
 std::int16_t CheckInt16(long long value) {

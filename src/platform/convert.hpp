@@ -20,23 +20,19 @@ namespace velmo {
 [[nodiscard]] std::int16_t CInt(double value);
 [[nodiscard]] std::int32_t CLng(double value);
 // The same from a text: a text that is not a number raises error 13 (type mismatch).
-[[nodiscard]] std::int16_t CIntText(std::string_view text);
 [[nodiscard]] std::int32_t CLngText(std::string_view text);
 // A whole number typed or pasted into a number box: blanks around it, an optional sign and
 // digits only. Error 13 for any other text (a decimal point, an exponent, a letter, no digit),
 // error 6 beyond 32 bits.
 [[nodiscard]] std::int32_t CLngWholeText(std::string_view text);
-// Floor (Int) and truncation toward zero (Fix).
+// Floor.
 [[nodiscard]] double Int(double value);
-[[nodiscard]] double Fix(double value);
 // To single precision, with error 6 beyond its range.
 [[nodiscard]] float CSng(double value);
 
 // Checked arithmetic where the procedures rely on the runtime's errors: a / b raises 11
 // (division by zero) for b = 0, or 6 (overflow) for 0 / 0; a result that is not finite raises 6.
 [[nodiscard]] double Divide(double a, double b);
-// Integer division (truncating), error 11 for a zero divisor.
-[[nodiscard]] long long IntDivide(long long a, long long b);
 // A value stored into a 16- or 32-bit integer: error 6 outside the width.
 [[nodiscard]] std::int16_t CheckInt16(long long value);
 [[nodiscard]] std::int32_t CheckInt32(long long value);

@@ -31,7 +31,6 @@ class RuntimeError : public std::runtime_error {
   explicit RuntimeError(int number);
   RuntimeError(int number, const std::string& description);
   [[nodiscard]] int number() const noexcept { return number_; }
-  [[nodiscard]] std::string description() const { return what(); }
 
  private:
   int number_;

@@ -415,8 +415,5 @@ char* format_detail::WriteFixedGeneral(char* out, double value, int decimals, st
 std::string CStr(double value) { return PlainNumber(value, 15); }
 std::string CStrSingle(float value) { return PlainNumber(static_cast<double>(value), 7); }
 std::string CStr(long long value) { return std::to_string(value); }
-std::string Str(double value) { return value < 0 ? CStr(value) : ' ' + CStr(value); }
-std::string StrSingle(float value) { return value < 0 ? CStrSingle(value) : ' ' + CStrSingle(value); }
-std::string Str(long long value) { return value < 0 ? CStr(value) : ' ' + CStr(value); }
 
 }  // namespace velmo

@@ -133,12 +133,5 @@ inline constexpr bool kFourDecimalTextsAsNumbers = std::endian::native == std::e
 [[nodiscard]] inline std::string CStr(int value) { return CStr(static_cast<long long>(value)); }
 [[nodiscard]] inline std::string CStr(long value) { return CStr(static_cast<long long>(value)); }
 [[nodiscard]] inline std::string CStr(short value) { return CStr(static_cast<long long>(value)); }
-// The leading-blank form: a blank before a non-negative number, the minus sign otherwise.
-[[nodiscard]] std::string Str(double value);
-[[nodiscard]] std::string StrSingle(float value);
-[[nodiscard]] std::string Str(long long value);
-[[nodiscard]] inline std::string Str(int value) { return Str(static_cast<long long>(value)); }
-[[nodiscard]] inline std::string Str(long value) { return Str(static_cast<long long>(value)); }
-[[nodiscard]] inline std::string Str(short value) { return Str(static_cast<long long>(value)); }
 
 }  // namespace velmo

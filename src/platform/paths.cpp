@@ -44,11 +44,6 @@ std::string FileNameOf(std::string_view path) {
   return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
 }
 
-std::string FolderOf(std::string_view path) {
-  const auto p = path.rfind(kPathSeparator);
-  return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p));
-}
-
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string r(folder);

@@ -17,7 +17,6 @@ inline constexpr char kPathSeparator = '/';
 // the file is created empty so that no other caller gets the same name.
 [[nodiscard]] std::string UniqueTempPath(std::string_view stem, std::string_view extension);
 [[nodiscard]] std::string FileNameOf(std::string_view path);  // text after the last separator
-[[nodiscard]] std::string FolderOf(std::string_view path);    // text before it ("" when none)
 [[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
 [[nodiscard]] bool FileExists(const std::string& path);
 // The folder of the running program's executable; "" when the system does not tell it.

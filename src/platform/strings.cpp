@@ -40,21 +40,9 @@ long InStr(long start, std::string_view hay, std::string_view needle) {
   return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
 }
 
-long InStrRev(std::string_view hay, std::string_view needle) {
-  const auto pos = hay.rfind(needle);
-  return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
-}
-
 std::string Left(std::string_view s, long n) {
   if (n <= 0) return {};
   return std::string(s.substr(0, static_cast<std::size_t>(n)));
-}
-
-std::string Right(std::string_view s, long n) {
-  if (n <= 0) return {};
-  const auto len = static_cast<long>(s.size());
-  if (n >= len) return std::string(s);
-  return std::string(s.substr(static_cast<std::size_t>(len - n)));
 }
 
 std::string Mid(std::string_view s, long start, long length) {

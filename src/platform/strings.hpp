@@ -19,10 +19,7 @@ namespace velmo {
 // 0 when absent. An empty needle is found at `start` (when start <= length + 1).
 [[nodiscard]] long InStr(long start, std::string_view hay, std::string_view needle);
 [[nodiscard]] inline long InStr(std::string_view hay, std::string_view needle) { return InStr(1, hay, needle); }
-// Position (from 1) of the last occurrence; 0 when absent.
-[[nodiscard]] long InStrRev(std::string_view hay, std::string_view needle);
 [[nodiscard]] std::string Left(std::string_view s, long n);
-[[nodiscard]] std::string Right(std::string_view s, long n);
 // Substring from position `start` (1-based) of at most `length` bytes; to the end when length < 0.
 [[nodiscard]] std::string Mid(std::string_view s, long start, long length = -1);
 // The byte at position `pos` (1-based) as a one-character text, empty when out of range.

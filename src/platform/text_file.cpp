@@ -154,29 +154,6 @@ bool TextReader::ReadLine(std::string& line) {
   }
 }
 
-bool TextReader::SkipLine() {
-  if (Eof()) return false;
-  const bool lf_ends = breaks_ != LineBreaks::CrOrCrLf;
-  while (true) {
-    if (pos_ == end_ && !Fill()) return true;
-    const char* begin = buffer_.get() + pos_;
-    const char* stop = buffer_.get() + end_;
-    const char* p = FindLineBreak(begin, stop, lf_ends, usual_break_);
-    const auto taken = static_cast<std::size_t>(p - begin);
-    pos_ += taken;
-    consumed_ += static_cast<std::int64_t>(taken);
-    if (p == stop) continue;
-    EndBreak();
-    return true;
-  }
-}
-
-std::string TextReader::LineInput() {
-  std::string line;
-  LineInput(line);
-  return line;
-}
-
 void TextReader::LineInput(std::string& line) {
   if (!ReadLine(line)) RaiseError(62, "Input past end of file");
 }
@@ -469,30 +446,6 @@ void SafeFileWriter::Abandon() noexcept {
   buffered_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
-}
-
-AppendFile::~AppendFile() { Close(); }
-
-void AppendFile::Open(const std::string& path, bool truncate) {
-  Close();
-  file_ = std::fopen(path.c_str(), truncate ? "wb" : "ab");
-  if (!file_) RaiseError(OpenErrorNumber(errno));
-}
-
-void AppendFile::Write(std::string_view bytes) {
-  if (!file_) RaiseError(kErrBadFileName);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-    RaiseError(kErrPathAccess);
-}
-
-void AppendFile::WriteLine(std::string_view text, LineEnding ending) {
-  Write(text);
-  Write(LineEndingText(ending));
-}
-
-void AppendFile::Close() noexcept {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
 }
 
 std::string ReadWholeFile(const std::string& path) {

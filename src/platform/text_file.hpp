@@ -47,16 +47,12 @@ class TextReader {
   [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
   void Close() noexcept;
 
-  // Reads the next line without its terminator. Raises error 62 past the end of the file.
-  [[nodiscard]] std::string LineInput();
-  // Same, returning false at the end of the file instead of raising. The line's storage is
-  // reused from call to call, so long lines cost no repeated allocation.
+  // Reads the next line without its terminator into `line`, returning false at the end of the
+  // file. The line's storage is reused from call to call, so long lines cost no repeated
+  // allocation.
   bool ReadLine(std::string& line);
   // Same as ReadLine but raises error 62 past the end of the file.
   void LineInput(std::string& line);
-  // Reads past the next line break (by the rule in force) without keeping the text; false at the
-  // end of the file.
-  bool SkipLine();
   // Reads up to n bytes.
   [[nodiscard]] std::string ReadBytes(std::size_t n);
   [[nodiscard]] bool Eof();
@@ -144,23 +140,6 @@ class SafeFileWriter {
 // name without a process, as earlier versions wrote them, counts as such). Every successful
 // replace-write calls it.
 void RemoveStaleTemporaries(const std::string& target) noexcept;
-
-// An append-mode text file (the session output log); each write is flushed.
-class AppendFile {
- public:
-  AppendFile() = default;
-  ~AppendFile();
-  AppendFile(const AppendFile&) = delete;
-  AppendFile& operator=(const AppendFile&) = delete;
-  void Open(const std::string& path, bool truncate);
-  [[nodiscard]] bool IsOpen() const noexcept { return file_ != nullptr; }
-  void Write(std::string_view bytes);
-  void WriteLine(std::string_view text, LineEnding ending = LineEnding::CrLf);
-  void Close() noexcept;
-
- private:
-  std::FILE* file_ = nullptr;
-};
 
 // Whole-file helpers.
 [[nodiscard]] std::string ReadWholeFile(const std::string& path);

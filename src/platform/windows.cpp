@@ -13,13 +13,11 @@ class NoWindows final : public WindowServices {
   void Unload(const std::string&) override {}
   void Hide(const std::string&) override {}
   void Reload(const std::string&) override {}
-  bool Loaded(const std::string&) const override { return false; }
   void Repaint(const std::string&) override {}
   void BringMainToFront() override {}
   void RestoreNormal(const std::string&) override {}
   bool HelpContents() override { return false; }
   bool HelpSearch() override { return false; }
-  bool HelpContext(int) override { return false; }
   void HelpQuit() override {}
   bool OpenAddress(const std::string&) override { return false; }
   [[noreturn]] void EndProcess(int status) override {
@@ -50,19 +48,12 @@ void RecordingWindows::Hide(const std::string& form) { calls.push_back("Hide " +
 // Out of line: inlined into its callers, GCC 12 optimising misreads this literal's copy as out
 // of bounds.
 void RecordingWindows::BringMainToFront() { calls.push_back("BringMainToFront"); }
-bool RecordingWindows::Loaded(const std::string& form) const {
-  return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
-}
 bool RecordingWindows::HelpContents() {
   calls.push_back("HelpContents");
   return help_works;
 }
 bool RecordingWindows::HelpSearch() {
   calls.push_back("HelpSearch");
-  return help_works;
-}
-bool RecordingWindows::HelpContext(int context) {
-  calls.push_back("HelpContext " + std::to_string(context));
   return help_works;
 }
 bool RecordingWindows::OpenAddress(const std::string& address) {

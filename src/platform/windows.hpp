@@ -1,6 +1,6 @@
 #pragma once
-// What the Qt-free shell asks of the program's windows, by form name: unload, hide, repaint,
-// whether one is loaded, the help viewer, the desktop's browser and the end of the process. The
+// What the Qt-free shell asks of the program's windows, by form name: unload, hide, repaint, the
+// help viewer, the desktop's browser and the end of the process. The
 // Qt main window installs the real services; tests install a RecordingWindows.
 #include <functional>
 #include <string>
@@ -17,17 +17,15 @@ class WindowServices {
   virtual void Reload(const std::string& form) = 0;
   // Hides a form and keeps it loaded.
   virtual void Hide(const std::string& form) = 0;
-  [[nodiscard]] virtual bool Loaded(const std::string& form) const = 0;
   // Repaints now (a control of the main window, "botones", "mensajes", "panel3d1", or a form).
   virtual void Repaint(const std::string& what) = 0;
   // Brings the main window to the front.
   virtual void BringMainToFront() = 0;
   // Restores a minimised or maximised form to its normal size.
   virtual void RestoreNormal(const std::string& form) = 0;
-  // The help viewer: contents, keyword search, a context, quit. False when it could not open.
+  // The help viewer: contents, keyword search, quit. False when it could not open.
   virtual bool HelpContents() = 0;
   virtual bool HelpSearch() = 0;
-  virtual bool HelpContext(int context) = 0;
   virtual void HelpQuit() = 0;
   // Hands an address to the desktop's browser; false on failure.
   virtual bool OpenAddress(const std::string& address) = 0;
@@ -52,13 +50,11 @@ class RecordingWindows final : public WindowServices {
   void Unload(const std::string& form) override;
   void Hide(const std::string& form) override;
   void Reload(const std::string& form) override { calls.push_back("Reload " + form); }
-  bool Loaded(const std::string& form) const override;
   void Repaint(const std::string& what) override { calls.push_back("Repaint " + what); }
   void BringMainToFront() override;
   void RestoreNormal(const std::string& form) override { calls.push_back("RestoreNormal " + form); }
   bool HelpContents() override;
   bool HelpSearch() override;
-  bool HelpContext(int context) override;
   void HelpQuit() override { calls.push_back("HelpQuit"); }
   bool OpenAddress(const std::string& address) override;
   [[noreturn]] void EndProcess(int status) override;

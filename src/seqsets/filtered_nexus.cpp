@@ -25,7 +25,7 @@ namespace velmo {
 void WriteNexusMatrixBlock(SafeFileWriter& file, std::int16_t slot, std::int32_t ntax, std::int32_t nchar,
                            const std::vector<std::string>& names, const std::string& lineEnd) {
   if (nchar > FilterKeptSites.Upper()) RaiseError(kErrSubscript);
-  DerivedMatrix matrix;
+  NexusMatrixBlock matrix;
   matrix.sites = nchar > 0 ? &FilterKeptSites[1] : nullptr;
   matrix.rule = CellRule::Nexus(slot);
   WriteDerivedNexusMatrix(file, slot, ntax, nchar, names, lineEnd, matrix);

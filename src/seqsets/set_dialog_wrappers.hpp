@@ -67,7 +67,6 @@ class dlgDefPop {
   void mPop(Array1<PoblacionSecuencias>& sets) const;
 
   [[nodiscard]] const std::vector<std::string>& DisplayNames() const { return display_names_; }
-  [[nodiscard]] const Array1<PoblacionSecuencias>& SetsCopy() const { return sets_copy_; }
 
  private:
   bool loaded_ = false;

@@ -17,18 +17,6 @@ void ItemList::SelectAll(bool on) {
   SetItems(items);
 }
 
-void ItemList::Add(const std::vector<ListItem>& items) {
-  if (items.empty()) return;
-  std::vector<ListItem> all = Items();
-  all.reserve(all.size() + items.size());
-  for (ListItem it : items) {
-    it.selected = false;
-    all.push_back(std::move(it));
-  }
-  if (Sorted()) SortItems(all);
-  SetItems(all);
-}
-
 std::vector<std::string> MemoryItemList::Texts() const {
   std::vector<std::string> t;
   for (const ListItem& it : items_) t.push_back(it.text);

@@ -39,8 +39,6 @@ class ItemList {
   [[nodiscard]] virtual int Count() const { return static_cast<int>(Items().size()); }
 
   void Clear() { SetItems({}); }
-  // Adds items at the end, or at their sorted place when the list sorts; unselected.
-  void Add(const std::vector<ListItem>& items);
 };
 
 // A list held in memory (tests, and anything that needs a list without a window).

@@ -304,12 +304,4 @@ MenuModel& MainMenu() {
 
 static StateReset reset_main_menu([] { MainMenu().Reset(); });
 
-std::string PlainCaption(std::string_view caption) {
-  std::string out;
-  for (char c : caption)
-    if (c != '&') out += c;
-  if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
-  return out;
-}
-
 }  // namespace velmo

@@ -75,8 +75,4 @@ class MenuModel {
 // The main window's menus (one per program).
 [[nodiscard]] MenuModel& MainMenu();
 
-// A menu caption as a user reads it in a notice: without the access-key ampersands and without a
-// trailing "...".
-[[nodiscard]] std::string PlainCaption(std::string_view caption);
-
 }  // namespace velmo

@@ -3,10 +3,6 @@
 #include "data/analysed_sets.hpp"
 #include "data/data_model.hpp"
 #include "data/run_state.hpp"
-#include <cstdlib>
-#include <exception>
-
-#include "platform/error.hpp"
 #include "platform/host.hpp"
 #include "platform/state.hpp"
 #include "platform/strings.hpp"
@@ -145,28 +141,6 @@ void ClearRawSequenceArrays() {
 std::string OutOfMemoryText() {
   return Space(18) + "Out of memory" + kCr + kCr +
          "There is insufficient memory to complete the calculation. Try to reduce the number of programs running";
-}
-
-void ExitOnFatalError() {
-  int error_number = 0;
-  if (auto pending = std::current_exception()) {
-    try {
-      std::rethrow_exception(pending);
-    } catch (const std::exception& e) {
-      error_number = ErrorNumberOf(e);
-    } catch (...) {
-      error_number = kErrInvalidCall;
-    }
-  }
-  std::string text;
-  if (error_number == 7)
-    text = OutOfMemoryText() + kCr + kCr + Space(20) + "Exit  Velmo !";
-  else
-    text = std::string("Internal error") + kCr + kCr + "Exit  Velmo  !";
-  MsgBox(text, MsgButtons::OK, MsgIcon::Critical);
-  windows().HelpQuit();
-  windows().EndProcess(1);
-  std::abort();  // EndProcess does not return
 }
 
 void ShowNoPairwiseComparisonsMessage() {

@@ -53,11 +53,7 @@ void CloseOutputWindows();
 void ShowAnalysisNameInStatus();
 void UpdateMainCaption();
 void ClearRawSequenceArrays();
-// Called inside the handler of an error that cannot be recovered: shows the message for the error
-// being handled (7 out of memory, any other an internal error), tells the help viewer to quit and
-// ends the process.
-[[noreturn]] void ExitOnFatalError();
-// The out-of-memory text of ExitOnFatalError without its exit line.
+// The out-of-memory message of a run that stops for want of memory.
 [[nodiscard]] std::string OutOfMemoryText();
 void ShowNoPairwiseComparisonsMessage();
 

@@ -364,16 +364,4 @@ double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int
   }
 }
 
-std::int16_t BuscaLineasIdenticas(std::int32_t first, std::int32_t last) {
-  try {
-    std::int32_t largest = 1;
-    for (const std::int32_t size : GroupSet1Haplotypes(first, last))
-      if (size > largest) largest = size;
-    return CheckInt16(largest);
-  } catch (const std::exception&) {
-    ReportStatisticsFailure("Error computing BuscaLineasIdenticas()");
-    return 0;
-  }
-}
-
 }  // namespace velmo

@@ -15,9 +15,6 @@ namespace velmo {
 // untouched.
 [[nodiscard]] double ComputeHaplotypeDiversity(std::int32_t first, std::int32_t last, std::int16_t& h,
                                                double& variance);
-// The size of the largest group of identical sequences; on an error "Error computing
-// BuscaLineasIdenticas()", AnalysisFailed set, 0.
-[[nodiscard]] std::int16_t BuscaLineasIdenticas(std::int32_t first, std::int32_t last);
 
 // The group sizes in the order of their first sequences. `progress`, when given, is called with
 // i = 1 .. n - 1 (not necessarily every i, always ending with n - 1) as the work advances.

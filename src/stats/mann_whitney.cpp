@@ -47,19 +47,6 @@ double* SortedCopy(const Array1<double>& sample, double* to) {
 
 }  // namespace
 
-double ComputeTieCorrectionTerm(const Array1<double>& sorted) {
-  const long n = sorted.Upper();
-  const double* v = sorted.data();
-  TieRuns runs;
-  for (long i = 1; i <= n;) {
-    long t = 1;
-    while (i + t <= n && v[i + t] == v[i]) ++t;
-    runs.Add(t);
-    i += t;
-  }
-  return runs.Term();
-}
-
 double ComputeMannWhitneyZ(double u, std::int32_t n1, std::int32_t n2, double tie_term) {
   const long long product = static_cast<long long>(n1) * n2;
   const double half = static_cast<double>(product) / 2;

@@ -15,9 +15,6 @@ namespace velmo {
 // The codon-preference analysis passes its samples as 16-bit integers.
 [[nodiscard]] double RunMannWhitneyUTest(const Array1<std::int16_t>& sample1, const Array1<std::int16_t>& sample2,
                                          double& u);
-
-// Sum of t^3 - t over the runs of t >= 2 equal values of a sorted sample (positions 1..upper).
-[[nodiscard]] double ComputeTieCorrectionTerm(const Array1<double>& sorted);
 // z = (U - N1 N2 / 2) / sqrt(N1 N2 / (N (N - 1)) (N^3 - N - T) / 12), 0 when U is N1 N2 / 2.
 // The products are formed in 64 bits, so any sizes give a z.
 [[nodiscard]] double ComputeMannWhitneyZ(double u, std::int32_t n1, std::int32_t n2, double tie_term);

@@ -63,14 +63,6 @@ double LinearRegression(const LinearRegressionSums& s, double& a, double& t) {
   return b;
 }
 
-double LinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t) {
-  const long n = x.Upper();
-  if (n < 0) RaiseError(kErrSubscript);
-  LinearRegressionSums sums;
-  for (long i = 1; i <= n; ++i) sums.Add(x[i], y[i]);
-  return LinearRegression(sums, a, t);
-}
-
 }  // namespace
 
 double ComputeR2FromData(double k) {
@@ -78,15 +70,6 @@ double ComputeR2FromData(double k) {
     return R2FromData(k);
   } catch (const std::exception&) {
     ReportStatisticsFailure("Error computing the Kimbo and Tarsel R2 Test.");
-    return 0;
-  }
-}
-
-double ComputeLinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t) {
-  try {
-    return LinearRegression(x, y, a, t);
-  } catch (const std::exception&) {
-    ReportStatisticsFailure("Error computing Regresion statistics.");
     return 0;
   }
 }

@@ -10,14 +10,7 @@ namespace velmo {
 // Test.", sets AnalysisFailed and returns 0.
 [[nodiscard]] double ComputeR2FromData(double k);
 
-// The slope b of y = a + bx over the points 1..n (n the upper index of x), with the intercept in
-// `a` and Student's t of the slope in `t` (0 when its standard error is 0). On an error (no point,
-// or two points with different x) it shows "Error computing Regresion statistics.", sets
-// AnalysisFailed and returns 0; the outputs keep what was written before the failure.
-[[nodiscard]] double ComputeLinearRegression(const Array1<double>& x, const Array1<double>& y, double& a, double& t);
-
-// The running sums of the least-squares line, added point by point in the order of the points;
-// the list form above adds its points the same way, so both give the same line bit for bit.
+// The running sums of the least-squares line, added point by point in the order of the points.
 struct LinearRegressionSums {
   long n = 0;
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
@@ -30,7 +23,10 @@ struct LinearRegressionSums {
     sxy += x * y;
   }
 };
-// The line of the sums, with the list form's results and failure (its message, AnalysisFailed).
+// The slope b of y = a + bx over the points of the sums, with the intercept in `a` and Student's t
+// of the slope in `t` (0 when its standard error is 0). On an error (no point, or two points with
+// different x) it shows "Error computing Regresion statistics.", sets AnalysisFailed and returns
+// 0; the outputs keep what was written before the failure.
 [[nodiscard]] double ComputeLinearRegression(const LinearRegressionSums& sums, double& a, double& t);
 
 }  // namespace velmo

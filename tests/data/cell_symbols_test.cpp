@@ -37,19 +37,15 @@ TEST_F(CellSymbolsTest, CellSymbols) {
   for (const Case& c : cases) {
     FileUseMatchChar[1] = static_cast<std::int16_t>(c.match);
     FileIsRna[1] = static_cast<std::int16_t>(c.rna);
-    std::string out;
-    EXPECT_EQ(GetNexusCellSymbol(c.cell, c.ref, out, 1, c.row), c.out) << c.cell << c.row;
-    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(CellRule::Nexus(1).Symbol(c.cell, c.ref, c.row == 1), c.out[0]) << c.cell << c.row;
   }
   FileGapChar[1] = "~";
   FileMissingChar[1] = "N";
-  std::string out;
-  EXPECT_EQ(GetNexusCellSymbol('-', 'A', out, 1, 1), "~");
-  EXPECT_EQ(GetNexusCellSymbol('?', 'A', out, 1, 1), "N");
+  EXPECT_EQ(CellRule::Nexus(1).Symbol('-', 'A', true), '~');
+  EXPECT_EQ(CellRule::Nexus(1).Symbol('?', 'A', true), 'N');
 }
 
-// The NEXUS rule as one truth table: cell x reference x row 1 or later x match on/off x RNA, for
-// the one-cell routine and the rule the writers lay rows out with.
+// The NEXUS rule as one truth table: cell x reference x row 1 or later x match on/off x RNA.
 TEST_F(CellSymbolsTest, TheNexusRuleAgreesWithItsTable) {
   const char cells[] = {'A', 'T', '-', '?'};
   for (char cell : cells)
@@ -62,10 +58,8 @@ TEST_F(CellSymbolsTest, TheNexusRuleAgreesWithItsTable) {
             const bool matched = row != 1 && match == 1 && cell == ref;
             const char base = matched ? '.' : rna == 1 && cell == 'T' ? 'U' : cell;
             const char full = cell == '-' ? '-' : cell == '?' ? '?' : base;
-            std::string out;
             const std::string at = std::string(1, cell) + ref + std::to_string(row) + std::to_string(match) +
                                    std::to_string(rna);
-            EXPECT_EQ(GetNexusCellSymbol(cell, ref, out, 1, row), std::string(1, full)) << at;
             EXPECT_EQ(CellRule::Nexus(1).Symbol(cell, ref, row == 1), full) << at;
           }
 }

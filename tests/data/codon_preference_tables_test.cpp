@@ -23,14 +23,14 @@ TEST(CodPrefUnPrefTest, NewTableAndChecks) {
   CodPrefUnPref t;
   for (std::int16_t i = 1; i <= 64; ++i) {
     EXPECT_EQ(t.prefUnPref(i), 0);
-    EXPECT_EQ(t.prefUnPref_s(i), "");
+    EXPECT_EQ(CodonStateMark(t.prefUnPref(i)), "");
   }
   EXPECT_EQ(t.name(), "");
   EXPECT_EQ(t.GC(), 0);
   EXPECT_FALSE(t.File());
 
   t.sPrefUnPref(10, 5);
-  EXPECT_EQ(t.prefUnPref_s(10), " PP");
+  EXPECT_EQ(CodonStateMark(t.prefUnPref(10)), " PP");
   struct {
     std::int16_t i, v;
     const char* text;
@@ -206,7 +206,7 @@ TEST(GCPrefUnPrefTest, CopyAndMerge) {
   GCPrefUnPref other;
   other.creatModifyGC("A", AllStates(6), 1, false);
   other.creatModifyGC("C", AllStates(1), 1, false);
-  other.changeFile(3, true);
+  other.GiveMeTables(3)->sFile(true);
   const auto a_before = aux->GiveMeTables(9);
   other.copiar(aux, false);
   ASSERT_EQ(aux->numGC(), 11);

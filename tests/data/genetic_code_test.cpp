@@ -103,12 +103,6 @@ TEST_F(GeneticCodeTest, CodonIndexAndBadCodons) {
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.number(), kErrTypeMismatch) << bad;
     }
-    try {
-      (void)CodonToThreeLetterAminoAcid(bad);
-      ADD_FAILURE() << "no error for '" << bad << "'";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), kErrTypeMismatch) << bad;
-    }
   }
 }
 
@@ -165,12 +159,13 @@ TEST_F(GeneticCodeTest, DifferencesAndThreeLetterNames) {
   } diffs[] = {{"ATG", "ATG", 0}, {"ATG", "A-G", 1}, {"ATG", "CAT", 3}, {"ATG", "atg", 3}, {"AT", "ATG", 1}};
   for (const auto& d : diffs) EXPECT_EQ(CountCodonDifferences(d.a, d.b), d.n) << d.a << "/" << d.b;
 
+  const auto name = [](const char* codon) { return ThreeLetterAminoAcid(AminoAcidOfCodon[GetCodonIndex(codon)]); };
   SetGeneticCode(1);
-  EXPECT_EQ(CodonToThreeLetterAminoAcid("TGA"), "***");
-  EXPECT_EQ(CodonToThreeLetterAminoAcid("ATG"), "Met");
-  EXPECT_EQ(CodonToThreeLetterAminoAcid("GCT"), "Ala");
+  EXPECT_EQ(name("TGA"), "***");
+  EXPECT_EQ(name("ATG"), "Met");
+  EXPECT_EQ(name("GCT"), "Ala");
   SetGeneticCode(2);
-  EXPECT_EQ(CodonToThreeLetterAminoAcid("TGA"), "Trp");
+  EXPECT_EQ(name("TGA"), "Trp");
   const std::string letters = "ACDEFGHIKLMNPQRSTVWY*";
   const char* const names[] = {"Ala", "Cys", "Asp", "Glu", "Phe", "Gly", "His", "Ile", "Lys", "Leu", "Met",
                                "Asn", "Pro", "Gln", "Arg", "Ser", "Thr", "Val", "Trp", "Tyr", "***"};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/codon_preference_tables.hpp"
 #include "data/data_model.hpp"
 #include "data/nexus_fixture.hpp"
 #include "data/nexus_reader.hpp"
 #include "data/sequence_sets.hpp"
+#include "platform/output_file.hpp"
 #include "platform/recording_host.hpp"
 #include "platform/strings.hpp"
 #include "platform/text_file.hpp"
@@ -32,10 +35,13 @@ struct Read {
   std::string status;
 };
 
-Read ReadText(const std::string& body, const std::string& eol = "\r\n") {
+// Reads body as the file f.nex; `before` (when given) runs after the program's start, just before
+// the read.
+Read ReadText(const std::string& body, const std::string& eol = "\r\n", const std::function<void()>& before = {}) {
   TempFolder dir;
   const std::string path = dir.Write("f.nex", WithEol(body, eol));
   StartRead(path);
+  if (before) before();
   RecordingHost rec;
   host().SetBusy(true);
   host().SetStatusText("Reading File: f.nex");
@@ -198,10 +204,10 @@ TEST(NexusReaderTest, Refusals) {
   };
   TempFolder other;
   for (const auto& c : cases) {
-    // A stand-in for the session output log, open during the read.
-    AppendFile log;
-    log.Open(other.Path() + "/session.out", true);
-    const Read r = ReadText(c.file);
+    // The session output log's kind of file, open during the read.
+    std::int16_t log = 0;
+    const Read r =
+        ReadText(c.file, "\r\n", [&] { log = OpenOutputFile(other.Path() + "/session.out", OutputFileKind::Stream); });
     EXPECT_FALSE(r.ok) << c.name;
     ASSERT_EQ(r.messages.size(), 1u) << c.name;
     EXPECT_EQ(r.messages[0].text, c.message) << c.name;
@@ -209,8 +215,9 @@ TEST(NexusReaderTest, Refusals) {
     EXPECT_EQ(r.messages[0].icon, MsgIcon::Information) << c.name;
     EXPECT_FALSE(r.busy) << c.name;
     EXPECT_EQ(r.status, "") << c.name;
-    EXPECT_TRUE(log.IsOpen()) << c.name;
-    EXPECT_NO_THROW(log.WriteLine("still writable")) << c.name;
+    EXPECT_TRUE(IsOutputFileOpen(log)) << c.name;
+    EXPECT_NO_THROW(PrintLineToFile(log, "still writable")) << c.name;
+    CloseOutputFile(log);
   }
 }
 

@@ -116,8 +116,7 @@ TEST_F(RowLinesTest, RowsOfSymbolsAgreeWithTheCellRule) {
     for (std::int32_t r = first; r <= last; ++r)
       for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t site = list[static_cast<std::size_t>(i)];
-        std::string one;
-        want[static_cast<std::size_t>(r - first) * stride + place(i)] = GetNexusCellSymbol(m(site, r), m(site, 1), one, 1, r)[0];
+        want[static_cast<std::size_t>(r - first) * stride + place(i)] = CellRule::Nexus(1).Symbol(m(site, r), m(site, 1), r == 1);
       }
     ASSERT_EQ(out, want) << "trial " << trial << ": " << n << " rows, " << count << " sites, rows " << first << "-"
                          << last;

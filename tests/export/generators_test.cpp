@@ -482,13 +482,13 @@ TEST_F(GeneratorsTest, HaplotypeMatrixFromTheMatrixAsFromRowTexts) {
           texts[static_cast<std::size_t>(k)] += blank[static_cast<std::size_t>(j - 1)] ? '-' : Set1Matrix(Generated.GeneratedSitePositions[j], first.back());
       }
       ASSERT_GT(h, 16);
-      DerivedMatrix straight, plain;
+      NexusMatrixBlock straight, plain;
       straight.sites = &Generated.GeneratedSitePositions[1];
       straight.taxon_rows = first.data();
       straight.blank_sites = blank.data();
       straight.rule = plain.rule = CellRule::Nexus(1);
       plain.rows = &texts;
-      const auto write = [&](const DerivedMatrix& m) {
+      const auto write = [&](const NexusMatrixBlock& m) {
         return WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, h, nchar, names, "\r\n", m); });
       };
       EXPECT_EQ(write(straight), write(plain)) << "rows " << n << " width " << width << " interleaved " << interleaved;
@@ -505,7 +505,7 @@ TEST_F(GeneratorsTest, CharLabelsOfManySites) {
   Array1<std::int32_t> sites(kSites);
   for (std::int32_t j = 1; j <= kSites; ++j) sites[j] = 3 * j + 1000000;
   std::vector<std::string> rows = {"", std::string(kSites, 'A'), std::string(kSites, 'A')};
-  DerivedMatrix m;
+  NexusMatrixBlock m;
   m.rows = &rows;
   m.rule = CellRule::Nexus(1);
   m.char_labels = &sites;
@@ -701,7 +701,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
     for (std::int32_t j = 1; j <= c.columns; ++j) sites[j] = j;
     std::vector<std::string> rows = {"", std::string(static_cast<std::size_t>(c.columns), 'A'),
                                      std::string(static_cast<std::size_t>(c.columns), 'A')};
-    DerivedMatrix m;
+    NexusMatrixBlock m;
     m.rows = &rows;
     m.rule = CellRule::Nexus(1);
     if (c.labels) m.char_labels = &sites;
@@ -716,7 +716,7 @@ TEST_F(GeneratorsTest, MatrixFrameEdges) {
   FileIsRna[1] = 1;
   FileGapChar[1] = "~";
   std::vector<std::string> rows = {"", "AT-?", "AC-?"};
-  DerivedMatrix m;
+  NexusMatrixBlock m;
   m.rows = &rows;
   m.rule = CellRule::Nexus(1);
   const std::string text = WriteWith([&](SafeFileWriter& out) { WriteDerivedNexusMatrix(out, 1, 2, 4, {"", "a", "b"}, "\n", m); });

@@ -37,8 +37,7 @@ std::string PlainRow(std::int32_t r, const RowLines& lines, bool stored, char mi
   std::string cells;
   for (std::int32_t s = 1; s <= NumSites; ++s) {
     const char cell = m(s, r);
-    std::string one;
-    cells += stored ? (cell == '?' ? missing : cell) : GetNexusCellSymbol(cell, m(s, 1), one, 1, r)[0];
+    cells += stored ? (cell == '?' ? missing : cell) : CellRule::Nexus(1).Symbol(cell, m(s, 1), r == 1);
   }
   const std::string lead = LeadOf(r, lines.lead);
   const std::string counted = lead.substr(lines.lead - lines.phase) + cells;

@@ -21,21 +21,19 @@ TEST(ByteWordsTest, MarksExactlyTheEqualBytes) {
         if (place > 0) bytes[static_cast<std::size_t>(place - 1)] = static_cast<char>(sought + 1);
         if (place < 7) bytes[static_cast<std::size_t>(place + 1)] = static_cast<char>(sought - 1);
         const std::uint64_t marks = EqualByteMarks(LoadByteWord(bytes.data()), static_cast<char>(sought));
+        std::uint64_t want = 0;
         std::int64_t expected = 0;
-        int first = -1;
         for (int k = 0; k < 8; ++k) {
           if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]) != sought) continue;
+          want |= std::uint64_t{1} << (8 * k);
           ++expected;
-          if (first < 0) first = k;
         }
+        ASSERT_EQ(marks, want) << sought << " " << value << " " << place;
         ASSERT_EQ(SumOfByteLanes(marks), expected) << sought << " " << value << " " << place;
-        if (first >= 0) {
-          ASSERT_EQ(FirstMarkedByte(marks), first) << sought << " " << value << " " << place;
-        }
       }
     }
   }
-  EXPECT_EQ(FirstMarkedByte(EqualByteMarks(LoadByteWord("abcdefgh"), 'c')), 2);
+  EXPECT_EQ(EqualByteMarks(LoadByteWord("abcdefgh"), 'c'), std::uint64_t{1} << 16);
   EXPECT_EQ(SumOfByteLanes(0xFFFFFFFFFFFFFFFFull), 8 * 255);
 }
 

@@ -226,10 +226,8 @@ TEST(StringsTest, OneBasedHelpers) {
   EXPECT_EQ(InStr(7, "abcabc", "c"), 0);
   EXPECT_EQ(InStr("abc", "x"), 0);
   EXPECT_EQ(InStr(2, "abc", ""), 2);
-  EXPECT_EQ(InStrRev("a/b/c", "/"), 4);
   EXPECT_EQ(Left("abc", 2), "ab");
   EXPECT_EQ(Left("abc", 5), "abc");
-  EXPECT_EQ(Right("abc", 2), "bc");
   EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
   EXPECT_EQ(Mid("abcdef", 5), "ef");
   EXPECT_EQ(Mid("abc", 9, 2), "");

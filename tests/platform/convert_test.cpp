@@ -39,8 +39,8 @@ TEST(ConvertTest, IntegerConversionsRoundHalfToEven) {
   EXPECT_EQ(ErrorOf([] { (void)CInt(-32768.6); }), kErrOverflow);
   EXPECT_EQ(ErrorOf([] { (void)CLng(2147483647.5); }), kErrOverflow);
   EXPECT_EQ(ErrorOf([] { (void)CLng(1.0 / 0.0); }), kErrOverflow);
-  EXPECT_EQ(CIntText(" 42 "), 42);
-  EXPECT_EQ(ErrorOf([] { (void)CIntText("4x"); }), kErrTypeMismatch);
+  EXPECT_EQ(CLngText(" 42 "), 42);
+  EXPECT_EQ(ErrorOf([] { (void)CLngText("4x"); }), kErrTypeMismatch);
   EXPECT_EQ(ErrorOf([] { (void)CLngText(""); }), kErrTypeMismatch);
 }
 
@@ -59,10 +59,9 @@ TEST(ConvertTest, NumberBoxTextsAndKeys) {
   EXPECT_EQ(accepted, "\b\r0123456789");
 }
 
-TEST(ConvertTest, FloorTruncationAndSingle) {
+TEST(ConvertTest, FloorAndSingle) {
   EXPECT_EQ(Int(-2.5), -3);
   EXPECT_EQ(Int(2.5), 2);
-  EXPECT_EQ(Fix(-2.5), -2);
   EXPECT_EQ(CSng(0.1), 0.1f);
   EXPECT_EQ(ErrorOf([] { (void)CSng(1e39); }), kErrOverflow);
 }
@@ -72,8 +71,6 @@ TEST(ConvertTest, CheckedArithmetic) {
   EXPECT_EQ(ErrorOf([] { (void)Divide(1, 0); }), kErrDivisionByZero);
   EXPECT_EQ(ErrorOf([] { (void)Divide(0, 0); }), kErrOverflow);
   EXPECT_EQ(ErrorOf([] { (void)Divide(1e308, 1e-10); }), kErrOverflow);
-  EXPECT_EQ(ErrorOf([] { (void)IntDivide(3, 0); }), kErrDivisionByZero);
-  EXPECT_EQ(IntDivide(-7, 2), -3);
   EXPECT_EQ(ErrorOf([] { (void)CheckInt16(32768); }), kErrOverflow);
   EXPECT_EQ(CheckInt32(-2147483648LL), -2147483647 - 1);
   EXPECT_EQ(ErrorOf([] { (void)CheckInt32(2147483648LL); }), kErrOverflow);
@@ -84,8 +81,8 @@ TEST(ConvertTest, CheckedArithmetic) {
 TEST(ConvertTest, ErrorNumbersAndTexts) {
   EXPECT_EQ(ErrorNumberOf(RuntimeError(kErrSubscript)), 9);
   EXPECT_EQ(ErrorNumberOf(std::bad_alloc()), 7);
-  EXPECT_EQ(RuntimeError(kErrOverflow).description(), "Overflow");
-  EXPECT_EQ(RuntimeError(kErrDivisionByZero).description(), "Division by zero");
+  EXPECT_STREQ(RuntimeError(kErrOverflow).what(), "Overflow");
+  EXPECT_STREQ(RuntimeError(kErrDivisionByZero).what(), "Division by zero");
 }
 
 }  // namespace

@@ -65,22 +65,15 @@ TEST_F(FilesTest, LinesEndAtCrLfOrCrButNotAtLfAlone) {
   TextReader r;
   r.Open(Write("one", "x"));
   EXPECT_EQ(r.Lof(), 1);
-  EXPECT_EQ(r.LineInput(), "x");
+  std::string line;
+  r.LineInput(line);
+  EXPECT_EQ(line, "x");
   try {
-    (void)r.LineInput();
+    r.LineInput(line);
     FAIL();
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), 62);
   }
-}
-
-TEST_F(FilesTest, SkipLinePassesOneLineBreak) {
-  TextReader r;
-  r.Open(Write("skip", "#mega\r\n\nx\rlast"));
-  EXPECT_TRUE(r.SkipLine());
-  EXPECT_EQ(r.LineInput(), "\nx");
-  EXPECT_TRUE(r.SkipLine());
-  EXPECT_FALSE(r.SkipLine());
 }
 
 TEST_F(FilesTest, OpeningMissingFileRaisesFileNotFound) {
@@ -364,7 +357,6 @@ TEST_F(FilesTest, ReplaceWritesRemoveStaleTemporariesOfTheirTarget) {
 
 TEST_F(FilesTest, PathsUseTheNativeSeparator) {
   EXPECT_EQ(FileNameOf("/home/u/data/x.fas"), "x.fas");
-  EXPECT_EQ(FolderOf("/home/u/data/x.fas"), "/home/u/data");
   EXPECT_EQ(FileNameOf("x.fas"), "x.fas");
   EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
   EXPECT_EQ(JoinPath("/a", "b"), "/a/b");

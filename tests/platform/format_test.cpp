@@ -106,8 +106,6 @@ TEST(FormatTest, TextMasks) {
 TEST(FormatTest, PlainAndLeadingBlankText) {
   EXPECT_EQ(CStr(12LL), "12");
   EXPECT_EQ(CStr(-7), "-7");
-  EXPECT_EQ(Str(12), " 12");
-  EXPECT_EQ(Str(-7), "-7");
   EXPECT_EQ(CStr(0.5), "0.5");
   EXPECT_EQ(CStr(1.0 / 3.0), "0.333333333333333");
   EXPECT_EQ(CStr(2.0 / 3.0), "0.666666666666667");
@@ -118,9 +116,7 @@ TEST(FormatTest, PlainAndLeadingBlankText) {
   EXPECT_EQ(CStr(0.000015), "1.5E-05");
   EXPECT_EQ(CStr(-0.00012), "-0.00012");
   EXPECT_EQ(CStr(0.0000015), "1.5E-06");
-  EXPECT_EQ(Str(0.25), " 0.25");
   EXPECT_EQ(CStrSingle(1.0f / 3.0f), "0.3333333");
-  EXPECT_EQ(StrSingle(2.5f), " 2.5");
   EXPECT_EQ(CStrSingle(16290.0f), "16290");
   EXPECT_EQ(CStr(0.0), "0");
 }

@@ -81,10 +81,11 @@ TEST(LineInputTest, LongLinesAcrossTheBuffer) {
   WriteWholeFile(path, "ab\r\n" + long_line);
   TextReader in;
   in.Open(path);
-  EXPECT_EQ(in.LineInput(), "ab");
+  std::string line;
+  in.LineInput(line);
+  EXPECT_EQ(line, "ab");
   EXPECT_EQ(in.ReadBytes(long_line.size() + 5), long_line);
   EXPECT_TRUE(in.Eof());
-  std::string line;
   EXPECT_FALSE(in.ReadLine(line));
   in.Close();
   DeleteFile(path);

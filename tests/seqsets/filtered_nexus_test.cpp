@@ -271,10 +271,9 @@ std::string LiteralMatrixBlock(std::int16_t slot, std::int32_t ntax, std::int32_
     std::string line = names[static_cast<std::size_t>(r)];
     line.resize(width, ' ');
     line += "  ";
-    for (std::int32_t i = first; i <= last; ++i) {
-      std::string one;
-      line += GetNexusCellSymbol(Set1Matrix(FilterKeptSites[i], r), Set1Matrix(FilterKeptSites[i], 1), one, slot, r);
-    }
+    const CellRule rule = CellRule::Nexus(slot);
+    for (std::int32_t i = first; i <= last; ++i)
+      line += rule.Symbol(Set1Matrix(FilterKeptSites[i], r), Set1Matrix(FilterKeptSites[i], 1), r == 1);
     out += line + le;
   };
   if (!interleaved) {

@@ -1,5 +1,5 @@
 // The run helpers: minimum sample, default region, output-window count, caption, busy state,
-// the output reset and the fatal exit.
+// and the output reset.
 #include <gtest/gtest.h>
 
 #include "data/data_model.hpp"
@@ -145,38 +145,6 @@ TEST_F(RunHelpersTest, ResetForNewAnalysisHidesTheRunDialog) {
   AnalysisCode = 24;
   ResetOutputForNewAnalysis();
   EXPECT_EQ(std::find(windows_.calls.begin(), windows_.calls.end(), "Hide Form9"), windows_.calls.end());
-}
-
-TEST_F(RunHelpersTest, FatalExitShowsTheErrorAndEndsTheProcess) {
-  struct Case {
-    int number;
-    std::string text;
-  } cases[] = {
-      {7, std::string(18, ' ')
-              .append("Out of memory\r\rThere is insufficient memory to complete the calculation. Try to "
-                      "reduce the number of programs running\r\r")
-              .append(20, ' ')
-              .append("Exit  Velmo !")},
-      {9, "Internal error\r\rExit  Velmo  !"},
-  };
-  for (const auto& c : cases) {
-    host_.Clear();
-    windows_.calls.clear();
-    try {
-      try {
-        RaiseError(c.number);
-      } catch (const RuntimeError&) {
-        ExitOnFatalError();
-      }
-      FAIL() << "returned";
-    } catch (const ProcessEnded& end) {
-      EXPECT_EQ(end.status, 1);
-    }
-    ASSERT_EQ(host_.Messages().size(), 1u);
-    EXPECT_EQ(host_.Messages()[0].text, c.text);
-    EXPECT_EQ(host_.Messages()[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(windows_.calls, (std::vector<std::string>{"HelpQuit", "EndProcess 1"}));
-  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -74,7 +75,8 @@ TEST_F(HaplotypeTest, WorkedExamples) {
     EXPECT_EQ(h, c.h) << c.rows[0];
     EXPECT_NEAR(hd, c.hd, 5e-8) << c.rows[0];
     EXPECT_NEAR(variance, c.variance, 5e-8) << c.rows[0];
-    EXPECT_EQ(BuscaLineasIdenticas(1, sites), c.largest) << c.rows[0];
+    const std::vector<std::int32_t> groups = GroupSet1Haplotypes(1, sites);
+    EXPECT_EQ(*std::max_element(groups.begin(), groups.end()), c.largest) << c.rows[0];
   }
   EXPECT_EQ(AnalysisFailed, 0);
 }
@@ -90,7 +92,6 @@ TEST_F(HaplotypeTest, SixByFourteenFixture) {
   const double s2 = 4.0 / 36 + 4.0 / 36, s3 = 4.0 / 216 + 8.0 / 216;
   EXPECT_DOUBLE_EQ(hd, (1 - s2) * 6 / 5);
   EXPECT_DOUBLE_EQ(variance, 2.0 / 30 * (2.0 * 4 * (s3 - s2 * s2) + s2 - s2 * s2));
-  EXPECT_EQ(BuscaLineasIdenticas(1, 14), 2);
   // Over sites 1..3 only site 2 (sequence 1's singleton) and site 3 separate sequences.
   EXPECT_EQ(GroupSet1Haplotypes(1, 3), (std::vector<std::int32_t>{1, 1, 4}));
 }
@@ -134,10 +135,10 @@ TEST_F(HaplotypeTest, FailuresShowTheirMessages) {
   test::LoadSet1({"AC", "AG"});
   AnalysisFailed = 0;
   rec.Clear();
-  EXPECT_EQ(BuscaLineasIdenticas(1, 3), 0);
+  EXPECT_EQ(ComputeHaplotypeDiversity(1, 3, h, variance), 0);
   EXPECT_EQ(AnalysisFailed, 1);
   ASSERT_EQ(rec.Messages().size(), 1u);
-  EXPECT_EQ(rec.Messages()[0].text, "Error computing BuscaLineasIdenticas()");
+  EXPECT_EQ(rec.Messages()[0].text, "Error computing the Haplotype Diversity");
 }
 
 // The one-pass grouping against the plain founder comparisons, on random sets with long

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/error.hpp"
-#include "stats/index_sort.hpp"
 #include "stats/mann_whitney.hpp"
 
 namespace velmo {
@@ -89,45 +88,6 @@ double PlainMannWhitney(const std::vector<double>& x, const std::vector<double>&
   return (u - prod / 2) / std::sqrt(prod / (double(n) * (n - 1)) * (double(n) * n * n - n - tie) / 12);
 }
 
-TEST(IndexSortTest, SortsAndPlacesAsBothCallersExpect) {
-  Array1<double> v = Sample({3, 0, 3, 1}), places(4);
-  SortRealArrayAscending(4, v, places);
-  EXPECT_EQ(v, Sample({0, 1, 3, 3}));
-  EXPECT_EQ(places[2], 1);
-  EXPECT_EQ(places[4], 2);
-  EXPECT_EQ(places[1] + places[3], 7);
-  Array1<double> index;
-  BuildHeapSortIndexReal(4, Sample({3, 0, 3, 1}), index);
-  EXPECT_EQ(index[1], 2);
-  EXPECT_EQ(index[2], 4);
-  Array1<double> one = Sample({5}), one_place(1);
-  SortPooledSample(1, one, one_place);
-  EXPECT_EQ(one_place[1], 1);
-  Array1<double> short_places(2);
-  EXPECT_THROW(SortRealArrayAscending(4, v, short_places), RuntimeError);
-}
-
-// Random small inputs with many ties: the same sorted values and, for every value, a place that
-// holds an equal value, whatever order the sort leaves among equal values.
-TEST(IndexSortTest, MatchesThePlainHeapSortOnRandomInputs) {
-  std::mt19937 rng(7);
-  for (int round = 0; round < 500; ++round) {
-    const long n = 1 + static_cast<long>(rng() % 40);
-    Array1<double> values(n);
-    std::vector<double> plain(n + 1);
-    for (long i = 1; i <= n; ++i) plain[i] = values[i] = static_cast<double>(rng() % 6);
-    const std::vector<long> index = PlainHeapSortIndex(plain, n);
-    Array1<double> sorted = values, places(n);
-    SortSampleWithIndex(static_cast<double>(n), values, places);  // index form
-    for (long i = 1; i <= n; ++i) ASSERT_EQ(values[static_cast<long>(places[i])], plain[index[i]]);
-    SortRealArrayAscending(static_cast<double>(n), sorted, places);
-    for (long i = 1; i <= n; ++i) {
-      ASSERT_EQ(sorted[i], plain[index[i]]);
-      ASSERT_EQ(sorted[static_cast<long>(places[i])], values[i]);
-    }
-  }
-}
-
 TEST(MannWhitneyTest, WorkedExamples) {
   struct {
     Array1<double> x, y;
@@ -146,9 +106,6 @@ TEST(MannWhitneyTest, WorkedExamples) {
     EXPECT_EQ(u, c.u);
     EXPECT_NEAR(z, c.z, 5e-5);
   }
-  Array1<double> sorted = Sample({1, 2, 2, 2, 3, 4});
-  EXPECT_EQ(ComputeTieCorrectionTerm(sorted), 24);
-  EXPECT_EQ(ComputeTieCorrectionTerm(Sample({1, 2, 2, 3, 3, 3, 4, 4})), 6 + 24 + 6);
   // 16-bit samples, as the codon-preference analysis passes them.
   Array1<std::int16_t> a(3), b(3);
   for (int i = 1; i <= 3; ++i) a[i] = static_cast<std::int16_t>(i), b[i] = static_cast<std::int16_t>(i + 3);

@@ -60,26 +60,26 @@ TEST_F(RegressionTest, R2WithoutSegregatingSitesFails) {
   EXPECT_EQ(rec.Messages()[0].title, "Velmo");
 }
 
-Array1<double> Values(std::initializer_list<double> v) {
-  Array1<double> a(static_cast<long>(v.size()));
-  long i = 1;
-  for (double x : v) a[i++] = x;
-  return a;
+// The sums of the points (x[i], y[i]) in order.
+LinearRegressionSums Sums(std::initializer_list<double> x, std::initializer_list<double> y) {
+  LinearRegressionSums s;
+  for (auto i = x.begin(), j = y.begin(); i != x.end() && j != y.end(); ++i, ++j) s.Add(*i, *j);
+  return s;
 }
 
 TEST_F(RegressionTest, LinearRegressionCases) {
   struct {
-    Array1<double> x, y;
+    LinearRegressionSums sums;
     double b, a, t;
   } cases[] = {
-      {Values({1, 2, 3}), Values({2, 4, 7}), 2.5, -0.6666667, 8.660254},
-      {Values({1, 2, 3, 4}), Values({3, 5, 7, 9}), 2, 1, 0},  // a perfect fit: s^2 = 0, t = 0
-      {Values({2, 2, 2}), Values({1, 5, 6}), 0, 4, 0},        // all x equal
-      {Values({2, 2}), Values({1, 5}), 0, 3, 0},              // two points with equal x
+      {Sums({1, 2, 3}, {2, 4, 7}), 2.5, -0.6666667, 8.660254},
+      {Sums({1, 2, 3, 4}, {3, 5, 7, 9}), 2, 1, 0},  // a perfect fit: s^2 = 0, t = 0
+      {Sums({2, 2, 2}, {1, 5, 6}), 0, 4, 0},        // all x equal
+      {Sums({2, 2}, {1, 5}), 0, 3, 0},              // two points with equal x
   };
   for (const auto& c : cases) {
     double a = -99, t = -99;
-    EXPECT_NEAR(ComputeLinearRegression(c.x, c.y, a, t), c.b, 1e-12);
+    EXPECT_NEAR(ComputeLinearRegression(c.sums, a, t), c.b, 1e-12);
     EXPECT_NEAR(a, c.a, 5e-8);
     EXPECT_NEAR(t, c.t, 5e-7);
   }
@@ -89,18 +89,17 @@ TEST_F(RegressionTest, LinearRegressionCases) {
 TEST_F(RegressionTest, LinearRegressionFailures) {
   struct {
     const char* what;
-    Array1<double> x, y;
+    LinearRegressionSums sums;
     double a_after;
   } cases[] = {
-      {"two points", Values({1, 2}), Values({1, 3}), -1},  // the intercept is written first
-      {"empty", Array1<double>(0), Array1<double>(0), -99},
-      {"short y", Values({1, 2, 3}), Values({1, 2}), -99},
+      {"two points", Sums({1, 2}, {1, 3}), -1},  // the intercept is written first
+      {"empty", LinearRegressionSums{}, -99},
   };
   for (const auto& c : cases) {
     RecordingHost rec;
     AnalysisFailed = 0;
     double a = -99, t = -99;
-    EXPECT_EQ(ComputeLinearRegression(c.x, c.y, a, t), 0) << c.what;
+    EXPECT_EQ(ComputeLinearRegression(c.sums, a, t), 0) << c.what;
     EXPECT_EQ(AnalysisFailed, 1) << c.what;
     EXPECT_EQ(a, c.a_after) << c.what;
     EXPECT_EQ(t, -99) << c.what;

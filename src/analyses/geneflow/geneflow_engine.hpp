@@ -236,9 +236,6 @@ class GeneFlow_class {
   // One reassignment of the sequences to the populations.
   void ShuffleSequenceAssignment(std::vector<long>& order, std::int32_t& seed) const;
 
-  // The stage count the captions show (6 with replicates, else 5).
-  [[nodiscard]] double StageCount() const noexcept { return stage_count_; }
-
  private:
   struct Within {  // the four pair means of one member list, and Hs
     double ks = 0, ks_star = 0, zs = 0, zs_star = 0;

@@ -22,10 +22,6 @@ extern Array1<std::int16_t> OutgroupSiteFlags;
 // Passes at a monomorphic site of set 1, or when the outgroup nucleotide (A, C, G or T) occurs in
 // set 1; otherwise false, and the site joins AmbiguousOutgroupSites while the list is open.
 [[nodiscard]] bool IsOutgroupStateInformative(std::int32_t site);
-// The same count as the tests without an outgroup.
-[[nodiscard]] inline std::int16_t CountSingletonsAtSiteOutgroupCase(std::int32_t site) {
-  return CountSingletonsAtSite(site);
-}
 // The nucleotides carried by exactly one sequence of set 1 and not by the outgroup.
 [[nodiscard]] std::int32_t CountExternalMutationsAtSite(std::int32_t site);
 

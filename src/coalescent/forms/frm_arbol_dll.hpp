@@ -18,7 +18,6 @@ class frmArbolDLL final : public ui::Form {
   void UnloadEvent(bool& cancel) override;
 
   [[nodiscard]] CoalescentDialogBoxes Boxes() const;
-  [[nodiscard]] double LastTheta() const { return last_theta_; }
 
   ui::TabStrip SSTab1{*this, "SSTab1", -1, 2};
   // Input tab.

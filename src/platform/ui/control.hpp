@@ -118,11 +118,8 @@ class ControlArray {
     Bind(ref);
     return ref;
   }
-  void Remove(int index) { elements_.erase(index); }
   [[nodiscard]] bool Has(int index) const { return elements_.count(index) != 0; }
   T& operator()(int index) const { return *elements_.at(index); }
-  [[nodiscard]] int LBound() const { return elements_.empty() ? 0 : elements_.begin()->first; }
-  [[nodiscard]] int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
   [[nodiscard]] int Count() const { return static_cast<int>(elements_.size()); }
   template <class F>
   void ForEach(F f) const {
@@ -130,7 +127,6 @@ class ControlArray {
   }
 
   void OnClick(std::function<void(int)> f) { click_ = std::move(f); Rebind(); }
-  void OnChange(std::function<void(int)> f) { change_ = std::move(f); Rebind(); }
   void OnKeyPress(std::function<void(int, int&)> f) { key_ = std::move(f); Rebind(); }
   void OnLostFocus(std::function<void(int)> f) { lost_ = std::move(f); Rebind(); }
   void OnGotFocus(std::function<void(int)> f) { got_ = std::move(f); Rebind(); }
@@ -140,7 +136,6 @@ class ControlArray {
   void Bind(T& el) {
     const int i = el.Index();
     if (click_) el.Click = [f = click_, i] { f(i); };
-    if (change_) el.Change = [f = change_, i] { f(i); };
     if (key_) el.KeyPress = [f = key_, i](int& k) { f(i, k); };
     if (lost_) el.LostFocus = [f = lost_, i] { f(i); };
     if (got_) el.GotFocus = [f = got_, i] { f(i); };
@@ -148,7 +143,7 @@ class ControlArray {
   Container* parent_;
   std::string name_;
   std::map<int, std::unique_ptr<T>> elements_;
-  std::function<void(int)> click_, change_, lost_, got_;
+  std::function<void(int)> click_, lost_, got_;
   std::function<void(int, int&)> key_;
 };
 

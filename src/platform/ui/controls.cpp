@@ -114,10 +114,6 @@ void TextBox::SetSelLength(int n) {
     edit_->setTextCursor(c);
   }
 }
-int TextBox::SelStart() const {
-  if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-  return edit_->textCursor().selectionStart();
-}
 int TextBox::SelLength() const {
   if (line_) return static_cast<int>(line_->selectedText().size());
   return static_cast<int>(edit_->textCursor().selectedText().size());
@@ -125,9 +121,6 @@ int TextBox::SelLength() const {
 void TextBox::SelectAll() {
   if (line_) line_->selectAll();
   if (edit_) edit_->selectAll();
-}
-void TextBox::ScrollToEnd() {
-  if (edit_) edit_->moveCursor(QTextCursor::End);
 }
 
 void TextBox::Insert(int key) {
@@ -393,9 +386,6 @@ void ListControl::NoteInserted(int index) {
   data_.resize(static_cast<std::size_t>(ListCount() - 1), 0);
   data_.insert(data_.begin() + index, 0);
 }
-void ListControl::NoteRemoved(int index) {
-  if (static_cast<std::size_t>(index) < data_.size()) data_.erase(data_.begin() + index);
-}
 int ListControl::Find(const std::string& entry) const {
   for (int i = 0; i < ListCount(); ++i)
     if (List(i) == entry) return i;
@@ -436,13 +426,6 @@ void ComboBox::AddItem(const std::string& text, int index) {
   if (combo_->count() == 1 && !combo_->isEditable()) combo_->setCurrentIndex(-1);
   quiet_ = false;
 }
-void ComboBox::RemoveItem(int index) {
-  if (index < 0 || index >= ListCount()) return;
-  quiet_ = true;
-  combo_->removeItem(index);
-  quiet_ = false;
-  NoteRemoved(index);
-}
 void ComboBox::Clear() {
   quiet_ = true;
   combo_->clear();
@@ -472,11 +455,6 @@ void ListBox::AddItem(const std::string& text, int index) {
   list_->insertItem(at, ToQt(text));
   NoteInserted(at);
 }
-void ListBox::RemoveItem(int index) {
-  if (index < 0 || index >= ListCount()) return;
-  delete list_->takeItem(index);
-  NoteRemoved(index);
-}
 void ListBox::Clear() {
   quiet_ = true;
   list_->clear();
@@ -505,7 +483,6 @@ bool ListBox::Selected(int index) const {
 void ListBox::SetSelected(int index, bool on) {
   if (auto* it = list_->item(index)) it->setSelected(on);
 }
-int ListBox::SelCount() const { return static_cast<int>(list_->selectedItems().size()); }
 std::string ListBox::UserSet(const std::string& value) {
   if (!multi_) return ListControl::UserSet(value);
   if (!Enabled()) return FullName() + " is disabled";
@@ -544,8 +521,6 @@ std::string ScrollBar::UserDrag(const std::string& value) {
   return UserSet(value);
 }
 void ScrollBar::SetRange(int min, int max) { bar_->setRange(std::min(min, max), std::max(min, max)); }
-void ScrollBar::SetMin(int v) { bar_->setMinimum(v); }
-void ScrollBar::SetMax(int v) { bar_->setMaximum(v); }
 void ScrollBar::SetValue(int v) { bar_->setValue(v); }
 int ScrollBar::Value() const { return bar_->value(); }
 int ScrollBar::Min() const { return bar_->minimum(); }
@@ -574,7 +549,6 @@ TabStrip::TabStrip(Container& parent, std::string name, int index, int tabs)
   QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this] { Fire(Click); });
 }
 void TabStrip::SetTabCaption(int i, const std::string& caption) { tabs_->setTabText(i, ToQt(caption)); }
-void TabStrip::SetTabEnabled(int i, bool on) { tabs_->setTabEnabled(i, on); }
 void TabStrip::SetCurrent(int i) { tabs_->setCurrentIndex(i); }
 int TabStrip::Current() const { return tabs_->currentIndex(); }
 std::string TabStrip::UserSet(const std::string& value) {
@@ -595,15 +569,7 @@ Timer::Timer() {
   });
 }
 void Timer::SetInterval(int ms) {
-  interval_ = ms;
-  Apply();
-}
-void Timer::SetEnabled(bool on) {
-  enabled_ = on;
-  Apply();
-}
-void Timer::Apply() {
-  if (enabled_ && interval_ > 0) timer_.start(interval_);
+  if (ms > 0) timer_.start(ms);
   else timer_.stop();
 }
 

@@ -54,15 +54,10 @@ class TextBox : public Control {
   void SetMaxLength(int n);  // 0: no limit
   void SetAlignment(Align a);
   void SetLocked(bool on);
-  [[nodiscard]] bool Locked() const { return locked_; }
-  [[nodiscard]] bool MultiLine() const { return multi_; }
   void SetSelStart(int pos);
   void SetSelLength(int n);
-  [[nodiscard]] int SelStart() const;
   [[nodiscard]] int SelLength() const;
   void SelectAll();
-  // Scrolls a multi-line box to its end.
-  void ScrollToEnd();
   std::string UserSet(const std::string& value) override;
   bool TypeKey(int key) override;
   std::string ShownText() const override { return Text(); }
@@ -180,7 +175,6 @@ class ListControl : public Control {
  public:
   using Control::Control;
   virtual void AddItem(const std::string& text, int index = -1) = 0;
-  virtual void RemoveItem(int index) = 0;
   virtual void Clear() = 0;
   [[nodiscard]] virtual int ListCount() const = 0;
   [[nodiscard]] virtual std::string List(int index) const = 0;
@@ -194,9 +188,8 @@ class ListControl : public Control {
   std::string UserSet(const std::string& value) override;
 
  protected:
-  // Keeps the item data in step with an entry added or removed at `index`.
+  // Keeps the item data in step with an entry added at `index`.
   void NoteInserted(int index);
-  void NoteRemoved(int index);
   std::vector<long> data_;
 };
 
@@ -205,7 +198,6 @@ class ComboBox : public ListControl {
  public:
   ComboBox(Container& parent, std::string name, int index = -1, bool drop_down_list = true);
   void AddItem(const std::string& text, int index = -1) override;
-  void RemoveItem(int index) override;
   void Clear() override;
   int ListCount() const override;
   std::string List(int index) const override;
@@ -224,7 +216,6 @@ class ListBox : public ListControl {
  public:
   ListBox(Container& parent, std::string name, int index = -1, bool multi_select = false);
   void AddItem(const std::string& text, int index = -1) override;
-  void RemoveItem(int index) override;
   void Clear() override;
   int ListCount() const override;
   std::string List(int index) const override;
@@ -232,8 +223,6 @@ class ListBox : public ListControl {
   int ListIndex() const override;
   bool Selected(int index) const override;
   void SetSelected(int index, bool on);
-  [[nodiscard]] bool MultiSelect() const { return multi_; }
-  [[nodiscard]] int SelCount() const;
   // Entries separated by "|" select several entries of a multi-select list.
   std::string UserSet(const std::string& value) override;
 
@@ -247,8 +236,6 @@ class ScrollBar : public Control {
  public:
   ScrollBar(Container& parent, std::string name, int index = -1, bool vertical = false);
   void SetRange(int min, int max);
-  void SetMin(int v);
-  void SetMax(int v);
   void SetValue(int v);
   [[nodiscard]] int Value() const;
   [[nodiscard]] int Min() const;
@@ -284,7 +271,6 @@ class TabStrip : public Control {
   Page& Tab(int i) { return *pages_.at(static_cast<std::size_t>(i)); }
   [[nodiscard]] int Tabs() const { return static_cast<int>(pages_.size()); }
   void SetTabCaption(int i, const std::string& caption);
-  void SetTabEnabled(int i, bool on);
   void SetCurrent(int i);
   [[nodiscard]] int Current() const;
   std::string UserSet(const std::string& value) override;
@@ -294,21 +280,15 @@ class TabStrip : public Control {
   std::vector<std::unique_ptr<Page>> pages_;
 };
 
-// A timer: Timer fires every `interval` milliseconds while enabled (0 stops it).
+// A timer: OnTimer fires every `ms` milliseconds set by SetInterval (0 stops it).
 class Timer {
  public:
   Timer();
   void SetInterval(int ms);
-  [[nodiscard]] int Interval() const { return interval_; }
-  void SetEnabled(bool on);
-  [[nodiscard]] bool Enabled() const { return enabled_; }
   std::function<void()> OnTimer;
 
  private:
-  void Apply();
   QTimer timer_;
-  int interval_ = 0;
-  bool enabled_ = true;
 };
 
 }  // namespace velmo::ui

@@ -323,8 +323,6 @@ void Form::SendToBack() {
   Window()->lower();
 }
 
-bool Form::Enabled() const { return root_->isEnabled(); }
-void Form::SetEnabled(bool on) { root_->setEnabled(on); }
 
 FormSlot& RegisterForm(const std::string& name, FormFactory factory) {
   auto& s = Slots()[name];

@@ -88,8 +88,6 @@ class Form : public Container {
   void SendToBack();
   int help_context = 0;
   std::string tag;
-  [[nodiscard]] bool Enabled() const;
-  void SetEnabled(bool on);
 
   // Controls by name ("Text1", "Text5(0)"); nullptr when the form has none of that name.
   [[nodiscard]] Control* FindControl(const std::string& full_name) const;
@@ -100,8 +98,6 @@ class Form : public Container {
   void Minimize();
   [[nodiscard]] bool Minimized() const;
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
-  // The control that has the focus in this form (nullptr when none).
-  [[nodiscard]] Control* ActiveControl() const { return focused_; }
 
   // Layer internals: controls register here; focus moves fire GotFocus and LostFocus.
   void AddControl(Control* c);

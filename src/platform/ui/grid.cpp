@@ -6,7 +6,6 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "platform/ui/events.hpp"
 #include "platform/ui/text_fit.hpp"
@@ -152,9 +151,6 @@ int Grid::CellExtra(const QTableWidgetItem& it) const {
 int Grid::CellTextWidth(int row, int col) const {
   const QTableWidgetItem* it = row >= 0 && col >= 0 && row < Rows() && col < Cols() ? table_->item(row, col) : nullptr;
   if (!it) return 0;
-  const QVariant font = it->data(Qt::FontRole);
-  const std::optional<QFontMetricsF> own =
-      font.isValid() ? std::optional<QFontMetricsF>(std::in_place, font.value<QFont>().resolve(table_->font()), table_->viewport()) : std::nullopt;
   qreal widest = 0;
   // Blanks at the end of a line take no room: the drawing lets them hang past the cell's edge.
   const QString text = it->text();
@@ -164,7 +160,7 @@ int Grid::CellTextWidth(int row, int col) const {
     qsizetype last = end;
     while (last > from && text.at(last - 1).isSpace()) --last;
     const QString line = from == 0 && last == text.size() ? text : text.mid(from, last - from);
-    widest = std::max(widest, own ? own->horizontalAdvance(line) : LineAdvance(line));
+    widest = std::max(widest, LineAdvance(line));
     from = end + 1;
   }
   return static_cast<int>(std::ceil(widest));
@@ -293,14 +289,6 @@ void Grid::SetCellBackColor(const QColor& c) {
 void Grid::SetCellForeColor(const QColor& c) {
   if (auto* it = Cell(row_, col_)) it->setForeground(c);
 }
-void Grid::SetCellBold(bool on) {
-  if (auto* it = Cell(row_, col_)) {
-    QFont f = it->font();
-    f.setBold(on);
-    it->setFont(f);
-    FitColumnTo(it, row_, col_);
-  }
-}
 void Grid::SetGridFont(const std::string& name, double points) {
   SetFont(name, points);
   for (int r = 0; r < Rows(); ++r)
@@ -387,15 +375,6 @@ void FlexGrid::MergeRow(int row, bool on) {
     c = end;
   }
   mergeable_rows_[static_cast<std::size_t>(row)] = on;
-}
-void FlexGrid::MergeCol(int col, bool on) {
-  for (int r = 0; r < Rows();) {
-    int end = r + 1;
-    if (on)
-      while (end < Rows() && TextMatrix(end, col) == TextMatrix(r, col) && !TextMatrix(r, col).empty()) ++end;
-    if (table_->rowSpan(r, col) != end - r || table_->columnSpan(r, col) != 1) table_->setSpan(r, col, end - r, 1);
-    r = end;
-  }
 }
 
 }  // namespace velmo::ui

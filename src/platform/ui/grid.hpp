@@ -68,7 +68,6 @@ class Grid : public Control {
   void SetCellAlignment(int code);
   void SetCellBackColor(const QColor& c);
   void SetCellForeColor(const QColor& c);
-  void SetCellBold(bool on);
   void SetGridFont(const std::string& name, double points);
   void SetScrollBars(bool on);
   // Whether the grid shows a vertical scroll bar: its rows do not all fit in its height.
@@ -136,12 +135,11 @@ class Grid : public Control {
 class FlexGrid : public Grid {
  public:
   using Grid::Grid;
-  // Merges neighbouring cells of equal text in a row (or a column). A row marked mergeable also
+  // Merges neighbouring cells of equal text in a row. A row marked mergeable also
   // lets a left-aligned text span the cells holding a single blank after it, so that a title shows
   // whole over its block (widening the block's last column when even that is too narrow); its
   // columns do not widen to such a text while it is written, and the cells keep their texts.
   void MergeRow(int row, bool on);
-  void MergeCol(int col, bool on);
 };
 
 // The hierarchical flex grid: a flex grid with that control's defaults (2 rows, 2 columns, one

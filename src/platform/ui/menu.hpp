@@ -25,7 +25,6 @@ class MenuItem {
   [[nodiscard]] const std::string& Name() const { return name_; }
   [[nodiscard]] int Index() const { return index_; }
   [[nodiscard]] std::string FullName() const;
-  [[nodiscard]] MenuItem* Parent() const { return parent_; }
 
   // Adds an item (a separator when the caption is "-"), or a submenu, at the end of this menu.
   MenuItem& Add(const std::string& name, const std::string& caption, const std::string& shortcut = "",

@@ -41,33 +41,14 @@ void PictureBox::EnsureSize() {
   image_ = grown;
 }
 
-void PictureBox::SetScale(double left, double top, double right, double bottom) {
-  scaled_ = true;
-  left_ = left;
-  top_ = top;
-  right_ = right;
-  bottom_ = bottom;
-}
-void PictureBox::ResetScale() { scaled_ = false; }
-
-QPointF PictureBox::Map(double x, double y) const {
-  if (!scaled_) return {x / kTwipsPerPixel, y / kTwipsPerPixel};
-  const QSize s = Widget()->size();
-  return {(x - left_) / (right_ - left_) * s.width(), (y - top_) / (bottom_ - top_) * s.height()};
-}
-double PictureBox::ScaleX(double d) const {
-  return scaled_ ? d / (right_ - left_) * Widget()->width() : d / kTwipsPerPixel;
-}
-double PictureBox::ScaleY(double d) const {
-  return scaled_ ? d / (bottom_ - top_) * Widget()->height() : d / kTwipsPerPixel;
-}
+QPointF PictureBox::Map(double x, double y) const { return {x / kTwipsPerPixel, y / kTwipsPerPixel}; }
 
 void PictureBox::Cls() {
   EnsureSize();
   image_.fill(back_);
   picture_size_ = {};
-  current_x = scaled_ ? left_ : 0;
-  current_y = scaled_ ? top_ : 0;
+  current_x = 0;
+  current_y = 0;
   Widget()->update();
 }
 void PictureBox::SetBackColor(const QColor& c) {
@@ -141,7 +122,7 @@ void PictureBox::Circle(double x, double y, double radius, const QColor& c) {
   EnsureSize();
   QPainter p(&image_);
   p.setPen(QPen(c, draw_width_));
-  p.drawEllipse(Map(x, y), ScaleX(radius), ScaleX(radius));
+  p.drawEllipse(Map(x, y), radius / kTwipsPerPixel, radius / kTwipsPerPixel);
   current_x = x;
   current_y = y;
   Widget()->update();
@@ -163,17 +144,17 @@ void PictureBox::Print(const std::string& text) {
   const QFontMetricsF m(font_, &image_);
   const QPointF at = Map(current_x, current_y);
   p.drawText(QPointF(at.x(), at.y() + m.ascent()), ToQt(text));
-  current_x = scaled_ ? left_ : 0;
+  current_x = 0;
   current_y += TextHeight(text);
   Widget()->update();
 }
 double PictureBox::TextWidth(const std::string& text) const {
   const double px = QFontMetricsF(font_, &image_).horizontalAdvance(ToQt(text));
-  return scaled_ ? px * (right_ - left_) / std::max(1, Widget()->width()) : px * kTwipsPerPixel;
+  return px * kTwipsPerPixel;
 }
 double PictureBox::TextHeight(const std::string&) const {
   const double px = QFontMetricsF(font_, &image_).height();
-  return scaled_ ? px * (bottom_ - top_) / std::max(1, Widget()->height()) : px * kTwipsPerPixel;
+  return px * kTwipsPerPixel;
 }
 void PictureBox::SetPicture(const QImage& image) {
   EnsureSize();

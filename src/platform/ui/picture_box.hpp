@@ -1,8 +1,8 @@
 #pragma once
 // A picture box with persistent drawing: everything drawn goes into an image kept with the box,
-// so it stays after being covered or hidden. Coordinates are in twips from the top-left corner,
-// or in the user scale set by SetScale (left, top, right, bottom). Text prints at CurrentX and
-// CurrentY and moves CurrentY to the next line. The box also holds controls.
+// so it stays after being covered or hidden. Coordinates are in twips from the top-left corner.
+// Text prints at CurrentX and CurrentY and moves CurrentY to the next line. The box also holds
+// controls.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -21,9 +21,7 @@ class PictureBox : public Control, public Container {
   QWidget* ContainerWidget() const override { return Widget(); }
   Form& OwnerForm() override { return Control::OwnerForm(); }
 
-  void SetScale(double left, double top, double right, double bottom);
-  void ResetScale();  // back to twips
-  void Cls();         // clears to the back colour; CurrentX and CurrentY return to the origin
+  void Cls();  // clears to the back colour; CurrentX and CurrentY return to the origin
   void SetBackColor(const QColor& c);
   void SetForeColor(const QColor& c) { fore_ = c; }
   void SetDrawWidth(int pixels) { draw_width_ = pixels; }
@@ -62,8 +60,6 @@ class PictureBox : public Control, public Container {
   template <class Coordinate>
   void DrawLineRun(const Coordinate* xs, const Coordinate* ys, std::size_t points, const QColor& c);
   [[nodiscard]] QPen LinePen(const QColor& c) const;
-  double ScaleX(double d) const;
-  double ScaleY(double d) const;
   void EnsureSize();
   QImage image_;
   QSize picture_size_;
@@ -71,8 +67,6 @@ class PictureBox : public Control, public Container {
   QFont font_;
   int draw_width_ = 1;
   DrawStyle draw_style_ = DrawStyle::Solid;
-  bool scaled_ = false;
-  double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
 };
 
 }  // namespace velmo::ui

@@ -55,9 +55,7 @@ VELMO_REGISTER_FORM(SysInfo);
 
 }  // namespace
 
-void CopyTextToClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); }
 void CopyImageToClipboard(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
-std::string ClipboardText() { return FromQt(QGuiApplication::clipboard()->text(), true); }
 QImage ClipboardImage() { return QGuiApplication::clipboard()->image(); }
 
 bool SaveBmp(const QImage& image, const std::string& path) {

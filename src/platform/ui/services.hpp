@@ -7,9 +7,7 @@
 
 namespace velmo::ui {
 
-void CopyTextToClipboard(const std::string& text);
 void CopyImageToClipboard(const QImage& image);
-[[nodiscard]] std::string ClipboardText();
 [[nodiscard]] QImage ClipboardImage();
 // False when the file could not be written.
 [[nodiscard]] bool SaveBmp(const QImage& image, const std::string& path);

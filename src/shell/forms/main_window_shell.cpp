@@ -316,7 +316,6 @@ class QtWindows final : public WindowServices {
   void Hide(const std::string& form) override {
     if (ui::Form* f = ui::LoadedForm(form)) f->Hide();
   }
-  bool Loaded(const std::string& form) const override { return ui::LoadedForm(form) != nullptr; }
   void Repaint(const std::string& what) override {
     MainWindow* w = ui::TheMainWindow();
     if (!w) return;
@@ -341,10 +340,6 @@ class QtWindows final : public WindowServices {
   }
   bool HelpSearch() override {
     ui::ShowHelpSearch();
-    return true;
-  }
-  bool HelpContext(int context) override {
-    ui::ShowHelp(context);
     return true;
   }
   void HelpQuit() override { ui::QuitHelp(); }

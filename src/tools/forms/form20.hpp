@@ -18,8 +18,6 @@ class Form20 final : public ui::Form {
 
   void ShowBoxes(const DistributionBoxes& boxes);
   [[nodiscard]] DistributionBoxes Boxes() const;
-  [[nodiscard]] const DistributionWindowState& WindowState() const { return state_; }
-  [[nodiscard]] int LastCountBoxIndex() const { return last_count_box_; }
 
   ui::TabStrip SSTab1{*this, "SSTab1", -1, 4};
   // Tab 0: the binomial formula and its three boxes.

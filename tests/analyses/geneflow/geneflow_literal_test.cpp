@@ -1,17 +1,17 @@
 // The engine against a plain transcription of its stages (n x n matrices of doubles, mid-ranks
-// through the index sort, O(n^2) scans for Snn) on random samples in every gap mode: every value,
+// by a plain sort, O(n^2) scans for Snn) on random samples in every gap mode: every value,
 // population field, pair cell and P value must be the same number, to the last bit (a replicate's
 // own Ks* and Zs* within rounding).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 
 #include "analyses/geneflow/geneflow_engine.hpp"
 #include "analyses/geneflow/geneflow_fixture.hpp"
 #include "stats/chi_square_tail.hpp"
-#include "stats/index_sort.hpp"
 
 namespace velmo {
 namespace {
@@ -119,7 +119,17 @@ struct Literal {
         vec(++p) = d(i, j);
         pos[i][j] = p;
       }
-    SortRealArrayAscending(static_cast<double>(m), vec, places);
+    // The distances in ascending order, and each pair's place in that order.
+    {
+      std::vector<long> order(static_cast<std::size_t>(m));
+      std::iota(order.begin(), order.end(), 1);
+      std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return vec(a) < vec(b); });
+      const Array1<double> unsorted = vec;
+      for (long k = 1; k <= m; ++k) {
+        vec(k) = unsorted(order[static_cast<std::size_t>(k - 1)]);
+        places(order[static_cast<std::size_t>(k - 1)]) = static_cast<double>(k);
+      }
+    }
     std::vector<double> rank(static_cast<std::size_t>(m + 1));
     for (long q = 1; q <= m;) {
       long t = 1;

@@ -38,13 +38,11 @@ class FormWindows final : public WindowServices {
   void Hide(const std::string& form) override {
     if (ui::Form* f = ui::LoadedForm(form)) f->Hide();
   }
-  bool Loaded(const std::string& form) const override { return ui::LoadedForm(form) != nullptr; }
   void Repaint(const std::string&) override {}
   void BringMainToFront() override {}
   void RestoreNormal(const std::string&) override {}
   bool HelpContents() override { return true; }
   bool HelpSearch() override { return true; }
-  bool HelpContext(int) override { return true; }
   void HelpQuit() override {}
   bool OpenAddress(const std::string&) override { return true; }
   [[noreturn]] void EndProcess(int) override { std::abort(); }

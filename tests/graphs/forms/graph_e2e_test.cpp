@@ -36,6 +36,16 @@
 namespace velmo {
 namespace {
 
+// A menu caption as a user reads it: without the access-key ampersands and without a trailing
+// "...".
+std::string PlainCaption(std::string_view caption) {
+  std::string out;
+  for (char c : caption)
+    if (c != '&') out += c;
+  if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
+  return out;
+}
+
 // A 24-bit bitmap as the file holds it.
 struct Bitmap {
   int width = 0, height = 0;

@@ -216,8 +216,6 @@ TEST_F(MainWindowTest, HelpSystemInformationChildWindowsAndPictures) {
   EXPECT_EQ(saved.pixelColor(150, 80), QColor(0, 0, 255));
   CopyImageToClipboard(child.Picture1.Image());
   EXPECT_EQ(ClipboardImage().pixelColor(10, 10), QColor(255, 0, 0));
-  CopyTextToClipboard("a\r\nb");
-  EXPECT_EQ(ClipboardText(), "a\r\nb");
 }
 
 // A menu item shows a check mark only while it is checked: an item never checked, or checked and
