@@ -87,7 +87,7 @@ void Prepare(long n, long sites, bool again = false) {
   FileInterleaved[1] = 0;
   DomainSets.ReDim(100);
   for (long k = 1; k <= 100; ++k) {
-    DomainSets[k].Name = "d" + std::to_string(k);
+    DomainSets[k].Name = 'd' + std::to_string(k);
     DomainSets[k].Sites.ReDim(100);
     for (long i = 1; i <= 100; ++i) DomainSets[k].Sites[i] = static_cast<std::int32_t>((k - 1) * (sites / 100) + i);
   }

@@ -42,7 +42,7 @@ PopulationArray Populations(long n, long npop) {
   PopulationArray p(1);
   for (long i = 0; i < npop; ++i) {
     PoblacionIncluidas pop;
-    pop.namePop("P" + std::to_string(i + 1));
+    pop.namePop('P' + std::to_string(i + 1));
     pop.NseqsPop(static_cast<double>(n / npop));
     pop.beginPop(static_cast<double>(1 + i * (n / npop)));
     p.push_back(pop);
@@ -58,7 +58,7 @@ PopulationArray PartsOf32767(long parts) {
   for (long i = 0; i < parts; ++i) {
     const long size = 32767 / parts + (i < 32767 % parts ? 1 : 0);
     PoblacionIncluidas pop;
-    pop.namePop("P" + std::to_string(i + 1));
+    pop.namePop('P' + std::to_string(i + 1));
     pop.NseqsPop(static_cast<double>(size));
     pop.beginPop(static_cast<double>(begin));
     p.push_back(pop);

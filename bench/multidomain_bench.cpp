@@ -76,7 +76,7 @@ void Prepare(std::int32_t n, long sites, bool distinct_rows) {
   unsettled.ReDim(sites);
   for (long s = 1; s <= sites; ++s) unsettled(s) = 1;
   velmo::Set1Names.ReDim(n);
-  for (std::int32_t q = 1; q <= n; ++q) velmo::Set1Names[q] = "s" + std::to_string(q);
+  for (std::int32_t q = 1; q <= n; ++q) velmo::Set1Names[q] = 's' + std::to_string(q);
   velmo::ClassifyRows(velmo::Set1Matrix, n, unsettled, 1, velmo::SiteClassSet1);
   velmo::DiversityOfRows(velmo::Set1Matrix, n, velmo::SiteClassSet1, velmo::SiteDiversitySet1);
   velmo::SiteCodonPosition.ReDim(sites);
@@ -91,7 +91,7 @@ void Domains(long count, long sites) {
   const long per = sites / count;
   for (long d = 1; d <= count; ++d) {
     velmo::CharacterSet& c = velmo::DomainSets(d);
-    c.Name = "d" + std::to_string(d);
+    c.Name = 'd' + std::to_string(d);
     c.Sites.ReDim(per);
     for (long i = 1; i <= per; ++i) c.Sites(i) = static_cast<std::int32_t>((d - 1) * per + i);
   }

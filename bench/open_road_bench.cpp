@@ -175,7 +175,7 @@ void WcLines(benchmark::State& state) {
 std::vector<std::string> DuplicateNames() {
   std::vector<std::string> names{""};
   for (int k = 1; k <= 32767; ++k) {
-    std::string n = "s" + std::to_string(k <= 16384 ? (k + 1) / 2 : k);
+    std::string n = 's' + std::to_string(k <= 16384 ? (k + 1) / 2 : k);
     names.push_back(n + std::string(20 - n.size(), ' '));
   }
   return names;

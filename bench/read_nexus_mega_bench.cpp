@@ -66,7 +66,7 @@ std::string File(int kind, long n) {
   if (auto it = made.find(key); it != made.end()) return it->second;
   const long sites = Sites();
   const auto rows = Alignment(n, sites);
-  const std::string path = (Folder() / ("f" + std::to_string(kind) + "_" + std::to_string(n))).string();
+  const std::string path = (Folder() / ('f' + std::to_string(kind) + "_" + std::to_string(n))).string();
   std::ofstream f(path, std::ios::binary);
   auto name = [](long t) { return "seq" + std::to_string(t); };
   if (kind <= 1) {

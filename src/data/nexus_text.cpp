@@ -206,7 +206,7 @@ std::string FormatCodonPositionSets(std::string_view sep, std::int32_t first, st
     }
     if (!items.empty()) lists.push_back("      " + std::to_string(k) + ":" + items);
   }
-  std::string sepComma = "," + std::string(sep);
+  std::string sepComma = ',' + std::string(sep);
   return JoinLines(lists, sepComma);
 }
 

@@ -45,9 +45,10 @@ void RecordingWindows::Unload(const std::string& form) {
   if (on_unload) on_unload(form);
 }
 void RecordingWindows::Hide(const std::string& form) { calls.push_back("Hide " + form); }
-// Out of line: inlined into its callers, GCC 12 optimising misreads this literal's copy as out
-// of bounds.
-void RecordingWindows::BringMainToFront() { calls.push_back("BringMainToFront"); }
+// Out of line, and the text made in its place in the list: GCC 12 optimising misreads the copy of
+// this literal into a temporary text as out of bounds, inlined into the callers (-O2) and here,
+// where the temporary is moved into the list (-O3).
+void RecordingWindows::BringMainToFront() { calls.emplace_back("BringMainToFront"); }
 bool RecordingWindows::HelpContents() {
   calls.push_back("HelpContents");
   return help_works;

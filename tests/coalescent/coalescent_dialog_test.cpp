@@ -58,7 +58,7 @@ TEST_F(CoalescentDialogTest, RunChecks) {
        [](CoalescentDialogBoxes& b) { b.recombination = 2; b.recombination_enabled = true; b.r = '5'; b.sites = '1'; }, 18},
       {"sites 1 with R 0",
        [](CoalescentDialogBoxes& b) { b.recombination = 2; b.recombination_enabled = true; b.r = '0'; b.sites = '1'; }, 0},
-      {"50000 at 1 %", [](CoalescentDialogBoxes& b) { b.replicates = "50000"; b.percent = "1"; }, 14},
+      {"50000 at 1 %", [](CoalescentDialogBoxes& b) { b.replicates = "50000"; b.percent = '1'; }, 14},
       {"50000 at 95 %", [](CoalescentDialogBoxes& b) { b.replicates = "50000"; }, 0},
       {"seed pasted", [](CoalescentDialogBoxes& b) { b.seed = "-4"; }, 27},
   };

@@ -117,7 +117,7 @@ TEST_F(AlignmentBuilderTest, TheGaugeMovesWithTheFirstGroupLaidOut) {
   {
     AlignmentBuilder rows(matrix, &progress);
     for (std::int64_t q = 1; q <= kSequences; ++q) {
-      const FixedText20 name("s" + std::to_string(q));
+      const FixedText20 name('s' + std::to_string(q));
       if (q > 1) rows.BeginSequence(name);
       std::int64_t site = 0;
       ASSERT_EQ(rows.ScanLine(Sequence(q, kSites), site).stop, AlignmentBuilder::Stop::End);

@@ -23,7 +23,7 @@ Alignment Current() {
   Alignment a;
   for (long t = 1; t <= NumSequences; ++t) {
     a.rows.push_back(testing::Row(t));
-    a.names.push_back(SequenceNames(t).str());
+    a.names.emplace_back(SequenceNames(t).view());
   }
   return a;
 }

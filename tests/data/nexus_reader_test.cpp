@@ -448,7 +448,10 @@ TEST(NexusReaderTest, LocusByLocusBlocksReadAsOneLinePerTaxon) {
     }
   auto grouped = [](const std::string& part) {
     std::string out;
-    for (std::size_t i = 0; i < part.size(); i += 10) out += (i ? " " : "") + part.substr(i, 10);
+    for (std::size_t i = 0; i < part.size(); i += 10) {
+      if (i > 0) out += ' ';
+      out.append(part, i, 10);
+    }
     return out;
   };
   const std::string head = "BEGIN DATA;\nDIMENSIONS NTAX=4 NCHAR=" + std::to_string(nchar) + ";\nFORMAT DATATYPE=DNA";
@@ -494,8 +497,9 @@ TEST(NexusReaderTest, InterleaveNoIsSequential) {
 }
 
 std::string Codons330() {
-  return "BEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=330;\nFORMAT DATATYPE=DNA;\nMATRIX\na " + std::string(330, 'A') +
-         "\n;\nEND;\nBEGIN CODONS;\n";
+  return std::string("BEGIN DATA;\nDIMENSIONS NTAX=1 NCHAR=330;\nFORMAT DATATYPE=DNA;\nMATRIX\na ")
+      .append(330, 'A')
+      .append("\n;\nEND;\nBEGIN CODONS;\n");
 }
 
 TEST(NexusReaderTest, CodonPositions) {

@@ -59,7 +59,7 @@ inline ReadState Capture(const RecordingHost& rec) {
       std::string seq;
       for (long site = 1; site <= NumSites; ++site) seq += FileSequenceMatrix(site, q);
       s.sequences.push_back(seq);
-      s.names.push_back(SequenceNames(q).str());
+      s.names.emplace_back(SequenceNames(q).view());
     }
   }
   return s;
@@ -172,7 +172,7 @@ inline void ExpectRead(const ReadState& s, const std::vector<std::string>& seque
   EXPECT_TRUE(s.boxes.empty()) << s.boxes.front().text;
   EXPECT_EQ(s.sequences, sequences);
   std::vector<std::string> padded;
-  for (const auto& n : names) padded.push_back(FixedText20(n).str());
+  for (const auto& n : names) padded.emplace_back(FixedText20(n).view());
   EXPECT_EQ(s.names, padded);
   EXPECT_EQ(s.count, static_cast<long>(sequences.size()));
   if (!sequences.empty()) {

@@ -56,12 +56,11 @@ class Generator {
     std::vector<std::string> out;
     for (std::size_t p = 0; p < seq.size(); p += width) {
       std::string line = seq.substr(p, width);
-      // GCC 12 takes this insert of one character for an overlapping copy of 2^63 bytes when it
-      // optimises (-Wrestrict); the line stays as it is, as the draws' order feeds the golden.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-      if (Chance(40)) line.insert(Below(static_cast<std::uint32_t>(line.size()) + 1), Chance(500) ? " " : "\t");
-#pragma GCC diagnostic pop
+      // The blank is drawn before its place, the order the golden was recorded in.
+      if (Chance(40)) {
+        const char blank = Chance(500) ? ' ' : '\t';
+        line.insert(Below(static_cast<std::uint32_t>(line.size()) + 1), 1, blank);
+      }
       if (Chance(20)) line = "  " + line;
       out.push_back(line);
       if (Chance(15)) out.push_back(Chance(500) ? "" : "   ");

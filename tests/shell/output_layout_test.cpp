@@ -36,7 +36,7 @@ TEST_F(OutputLayoutTest, BannerTitleSeparatorAndClosingLine) {
   EXPECT_EQ(OutputBannerItem(), banner[0] + "\r\n" + banner[1]);
   EXPECT_EQ(TitleBlockLines(AnalysisTitles[2]), (std::vector<std::string>{" DNA Polymorphism", ' ' + std::string(16, '-')}));
   const std::string sep = LogSeparatorItem();
-  EXPECT_EQ(sep, "\r\n" + std::string(38, '<') + std::string(38, '>') + "\r\n\r\n");
+  EXPECT_EQ(sep, std::string("\r\n").append(38, '<').append(38, '>').append("\r\n\r\n"));
   EXPECT_EQ(SessionClosingLine(), " Velmo Session Terminated on  07 - March - 2024  14:03:07");
 }
 

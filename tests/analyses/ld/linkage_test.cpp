@@ -96,7 +96,7 @@ TEST_F(LinkageTest, DistanceRemovesTheGappedShareOfClassFiveSites) {
   std::vector<std::string> wide(20, std::string(30, 'A'));
   wide[9] = std::string(15, 'A') + std::string(15, 'G');
   wide[19] = std::string(15, 'C') + std::string(15, 'T');
-  for (int s : {11, 13, 15}) wide[static_cast<std::size_t>(s)] = std::string(15, '-') + std::string(15, 'A');
+  for (int s : {11, 13, 15}) wide[static_cast<std::size_t>(s)] = std::string(15, '-').append(15, 'A');
   RunOn(wide);  // 10 - 1.5 = 8.5 -> 8
   EXPECT_EQ(Grid().Cell(1, 2), "    8");
   // One site with half of the sequences gapped, then a run of entering sites: every distance from

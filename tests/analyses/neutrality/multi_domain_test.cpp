@@ -206,7 +206,7 @@ TEST_F(MultiDomainTest, TheTextCopyHoldsTheHeaderAndTheWrittenRows) {
 TEST_F(MultiDomainTest, TwentyFiveDomainsGrowTheGrid) {
   Open({"AACGTAACGTAACGTAACGTAACGT", "AGCGTAGCGTAGCGTAGCGTAGCGT", "AGCTTAGCTTAGCTTAGCTTAGCTT", "AACGAAACGAAACGAAACGAAACGA"});
   std::vector<std::pair<std::string, std::vector<std::int32_t>>> sets;
-  for (std::int32_t s = 1; s <= 24; ++s) sets.push_back({"d" + std::to_string(s), {s}});
+  for (std::int32_t s = 1; s <= 24; ++s) sets.push_back({'d' + std::to_string(s), {s}});
   SetDomains(sets);
   ComputeDomainOverview();
   ASSERT_EQ(AnalysisFailed, 0);
@@ -219,7 +219,7 @@ TEST_F(MultiDomainTest, TwentyFiveDomainsGrowTheGrid) {
 TEST_F(MultiDomainTest, TheRowsStopAtTheGridCapacity) {
   Open({"AACGTAACGTAACGTAACGTAACGT", "AGCGTAGCGTAGCGTAGCGTAGCGT", "AGCTTAGCTTAGCTTAGCTTAGCTT", "AACGAAACGAAACGAAACGAAACGA"});
   std::vector<std::pair<std::string, std::vector<std::int32_t>>> sets;
-  for (std::int32_t s = 1; s <= 24; ++s) sets.push_back({"d" + std::to_string(s), {s}});
+  for (std::int32_t s = 1; s <= 24; ++s) sets.push_back({'d' + std::to_string(s), {s}});
   for (const long capacity : {25L, 26L}) {
     SetDomains(sets);
     result_output().Clear();

@@ -352,7 +352,7 @@ TEST_F(GeneFlowEndToEndTest, TheGaugeMovesWithinEveryStage) {
   ui::TheMainWindow()->gauge1.Widget()->removeEventFilter(&painted);
   EXPECT_SCRIPT_OK(r);
   for (int stage = 1; stage <= 6; ++stage) {
-    const std::string caption = "Computing Gene Flow (" + std::to_string(stage) + "/6) ...";
+    const std::string caption = std::string("Computing Gene Flow (").append(std::to_string(stage)).append("/6) ...");
     EXPECT_GE(painted.seen[caption].size(), 20u) << caption;
   }
 }
