@@ -25,6 +25,15 @@ void LayOutRows(const MatrixCells& cells, std::int32_t from, std::int32_t n, con
   for (std::int32_t i = from; i < from + n; ++i) {
     const char* const column = m.Site(cells.sites[i]);
     char* const to = out + place;
+    // A hint that changes no byte: the group's cells of the column eight sites on. The columns
+    // lie a whole sequence apart, too far for the processor to see them coming, so without it the
+    // walk waits on memory at every site (measured: the export of 1,000 x 200,000 takes half as
+    // long again without it).
+    if (i + 8 < from + n) {
+      const char* const ahead = m.Site(cells.sites[i + 8]);
+      __builtin_prefetch(ahead + rows[0]);
+      __builtin_prefetch(ahead + rows[count - 1]);
+    }
     const char reference = referenceRow >= 1 ? column[referenceRow] : '-';
     if (cells.blank != nullptr && cells.blank[i] != 0) {
       const char gap = rule.Plain('-');

@@ -22,6 +22,7 @@
 #include "platform/error.hpp"
 #include "platform/format.hpp"
 #include "platform/host.hpp"
+#include "platform/large_block.hpp"
 #include "platform/state.hpp"
 #include "platform/text_file.hpp"
 #include "platform/windows.hpp"
@@ -243,7 +244,17 @@ bool AppendDataFileToConcatenation(std::int32_t index) {
     // Every allocation before any change, so that the rows grow together or not at all.
     std::vector<std::string>& rows = Generated.GeneratedRows;
     if (rows.size() != static_cast<std::size_t>(n) + 1) rows.resize(static_cast<std::size_t>(n) + 1);
-    for (std::int32_t j = 1; j <= n; ++j) rows[static_cast<std::size_t>(j)].reserve(static_cast<std::size_t>(total));
+    // A row that grows takes room for the files to come (its capacity doubles). The heap may hand
+    // that room out already touched, resident though unused; its far half, which the next files
+    // are the least likely to fill, is given back, so that the rows hold about their length in
+    // memory without the near pages, filled soon, costing a first touch again.
+    for (std::int32_t j = 1; j <= n; ++j) {
+      std::string& row = rows[static_cast<std::size_t>(j)];
+      const std::size_t had = row.capacity();
+      row.reserve(static_cast<std::size_t>(total));
+      const std::size_t spare = row.capacity() - row.size();  // past the terminator, plus its own
+      if (row.capacity() != had) ReleaseSparePages(row.data() + row.size() + 1 + spare / 2, spare - spare / 2);
+    }
     g_state.charset_lines.reserve(g_state.charset_lines.size() + 1);
     g_state.charset_names.reserve(g_state.charset_names.size() + 1);
     std::string kept_name = names.back();
