@@ -323,7 +323,6 @@ void Form::SendToBack() {
   Window()->lower();
 }
 
-
 FormSlot& RegisterForm(const std::string& name, FormFactory factory) {
   auto& s = Slots()[name];
   if (!s) s = std::make_unique<FormSlot>();

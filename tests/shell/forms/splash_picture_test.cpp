@@ -39,6 +39,12 @@ bool OnTopAtItsMiddle(const ui::Form& f) {
   return top && (top == f.Window() || f.Window()->isAncestorOf(top));
 }
 
+// The main window's start-up picture (null: none).
+SplashPanel* StartPicture() {
+  QWidget* main = ui::MainWindowWidget();
+  return main ? main->findChild<SplashPanel*>("Panel3D1") : nullptr;
+}
+
 // Chooses the window's entry in the Window menu, as a click on it does.
 void ChooseInWindowMenu(const ui::Form& f) {
   ui::NotifyWindowListChanged();
@@ -87,10 +93,9 @@ TEST_F(SplashPictureTest, ThePictureCoversTheChildWindowAreaUntilTheFileMenuOpen
   Start();
   ui::MainWindow* main = ui::TheMainWindow();
   ASSERT_NE(main, nullptr);
-  auto* splash = main->Window()->findChild<SplashPanel*>("Panel3D1");
-  ASSERT_NE(splash, nullptr);
+  SplashPanel* splash = StartPicture();
+  ASSERT_TRUE(splash && splash->isVisible());
   QMdiArea* area = main->MdiArea();
-  ASSERT_TRUE(splash->isVisible());
   EXPECT_EQ(splash->mapTo(main->Window(), QPoint(0, 0)), area->mapTo(main->Window(), QPoint(0, 0)));
   EXPECT_EQ(splash->size(), area->size());
   EXPECT_EQ(SplashHelix::RowCountFor(ui::Twips(splash->height())), splash->helix.RowCount());
@@ -115,11 +120,8 @@ TEST_F(SplashPictureTest, ThePictureCoversTheChildWindowAreaUntilTheFileMenuOpen
 
 TEST_F(SplashPictureTest, TheResultsOfAFileOpenedByItsShortcutAreNotCoveredByThePicture) {
   Start();
-  ui::MainWindow* main = ui::TheMainWindow();
-  ASSERT_NE(main, nullptr);
-  auto* splash = main->Window()->findChild<SplashPanel*>("Panel3D1");
-  ASSERT_NE(splash, nullptr);
-  ASSERT_TRUE(splash->isVisible());
+  SplashPanel* splash = StartPicture();
+  ASSERT_TRUE(splash && splash->isVisible());
   // Ctrl+O reaches Open without opening the File menu; DNA Polymorphism in sliding windows gives
   // the report and its table.
   const auto r = Continue("file " + Fixture("../poldiv/genes.nex") + "\nkey Ctrl+O\nclick Form1.Command1\n"
@@ -147,7 +149,7 @@ TEST_F(SplashPictureTest, EveryRoadToADataFileAndEveryChildWindowHidesThePicture
                            "menu MenuCalculator\n"}) {
     SCOPED_TRACE(road);
     ui::StartProgram();
-    auto* splash = ui::MainWindowWidget()->findChild<SplashPanel*>("Panel3D1");
+    SplashPanel* splash = StartPicture();
     ASSERT_TRUE(splash && splash->isVisible());
     EXPECT_SCRIPT_OK(ui::RunScript(road, Path("road.log")));
     EXPECT_EQ(SplashHidden, -1);
